@@ -1,0 +1,227 @@
+#include "fonts.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+
+#include <imgui_freetype.h>
+#include <unicode/utf8.h>
+
+extern "C" {
+extern const unsigned char desktop_dejavusans_ttf[], desktop_dejavusans_ttf_end[];
+extern const unsigned char desktop_dejavusans_bold_ttf[], desktop_dejavusans_bold_ttf_end[];
+extern const unsigned char desktop_dejavusansmono_ttf[], desktop_dejavusansmono_ttf_end[];
+extern const unsigned char desktop_dejavuserif_ttf[], desktop_dejavuserif_ttf_end[];
+extern const unsigned char desktop_dejavuserif_italic_ttf[], desktop_dejavuserif_italic_ttf_end[];
+extern const unsigned char desktop_dejavuserif_bold_ttf[], desktop_dejavuserif_bold_ttf_end[];
+}
+
+namespace desktop {
+namespace {
+
+struct Face {
+    const unsigned char* begin;
+    const unsigned char* end;
+};
+
+const Face kSans{desktop_dejavusans_ttf, desktop_dejavusans_ttf_end};
+const Face kBold{desktop_dejavusans_bold_ttf, desktop_dejavusans_bold_ttf_end};
+const Face kMono{desktop_dejavusansmono_ttf, desktop_dejavusansmono_ttf_end};
+const Face kSerif{desktop_dejavuserif_ttf, desktop_dejavuserif_ttf_end};
+const Face kSerifIt{desktop_dejavuserif_italic_ttf, desktop_dejavuserif_italic_ttf_end};
+const Face kSerifBf{desktop_dejavuserif_bold_ttf, desktop_dejavuserif_bold_ttf_end};
+
+// Characters the window draws: Latin, Greek, punctuation, super- and subscript
+// digits, letterlike symbols, arrows, mathematical operators, floor/ceiling
+// brackets, a few shapes and signs of the controls (check marks, sun and moon).
+const ImWchar kTextRanges[] = {
+    0x0020, 0x00FF,  // Basic Latin, Latin-1
+    0x0100, 0x017F,  // Latin Extended-A
+    0x0370, 0x03FF,  // Greek
+    0x1E40, 0x1E41,  // Ṁ ṁ
+    0x1E8A, 0x1E8B,  // Ẋ ẋ
+    0x2000, 0x206F,  // General Punctuation (dashes, primes, bullet, ellipsis)
+    0x2070, 0x209F,  // superscript and subscript digits
+    0x20AC, 0x20AC,  // euro sign
+    0x2100, 0x214F,  // letterlike symbols (ℓ, ℏ, Ω, ℃)
+    0x2190, 0x21FF,  // arrows
+    0x2200, 0x22FF,  // mathematical operators
+    0x2308, 0x230B,  // ceiling and floor
+    0x25A0, 0x25CF,  // squares, triangles, circles
+    0x2600, 0x2600,  // ☀
+    0x263E, 0x263E,  // ☾
+    0x2713, 0x2717,  // check marks and crosses
+    0x27E8, 0x27EB,  // angle brackets
+    0x2A00, 0x2A0C,  // n-ary operators
+    0,
+};
+
+// Monospace text is numbers and identifiers.
+const ImWchar kMonoRanges[] = {
+    0x0020, 0x00FF,
+    0x0370, 0x03FF,
+    0x2010, 0x2027,
+    0x2212, 0x2212,
+    0,
+};
+
+// The largest formula sizes only draw big operators (sums, products, integrals).
+const ImWchar kBigOperatorRanges[] = {
+    0x0020, 0x0020,
+    0x2140, 0x2140,  // ⅀
+    0x220F, 0x2211,  // ∏ ∐ ∑
+    0x222B, 0x2233,  // ∫ ∬ ∭ ∮ ∯ ∰ ∱ ∲ ∳
+    0x22C0, 0x22C3,  // ⋀ ⋁ ⋂ ⋃
+    0x2A00, 0x2A0C,  // ⨀ ⨁ ⨂ ... ⨌
+    0,
+};
+
+struct FamilyPlan {
+    FontFamily family;
+    std::vector<const Face*> faces;  // the family's own face first, then fallbacks
+    std::vector<float> sizes;
+    const ImWchar* ranges;
+    std::vector<float> big_sizes;  // baked with kBigOperatorRanges only
+};
+
+// Sizes in points. Pages: labels 11.5, small 12, fallback scripts 13.2, button 14,
+// body 14.5, headings 17 and 22, fallback equation 20, titles 24 and 26.
+// Formulas: equation 21 (shrunk to 14.7 at the least), conditions 15.5 (to
+// 11.625), scripts 0.71 and limits down to half the size, big operators 1.1 to
+// 1.75 times the size.
+std::vector<FamilyPlan> family_plans() {
+    return {
+        {FontFamily::Prose, {&kSans}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, kTextRanges, {}},
+        {FontFamily::Bold, {&kBold, &kSans}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, kTextRanges, {}},
+        {FontFamily::Mono, {&kMono, &kSans}, {14.0f}, kMonoRanges, {}},
+        {FontFamily::Math, {&kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {31.0f, 37.0f}},
+        {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {}},
+        {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {}},
+    };
+}
+
+size_t planned_font_count() {
+    size_t n = 0;
+    for (const auto& p : family_plans()) n += p.sizes.size() + p.big_sizes.size();
+    return n;
+}
+
+void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float size, const ImWchar* ranges) {
+    bool first = true;
+    for (const Face* face : plan.faces) {
+        ImFontConfig cfg;
+        cfg.FontDataOwnedByAtlas = false;  // the bytes live in the executable
+        cfg.MergeMode = !first;            // later faces only add glyphs the earlier lack
+        cfg.OversampleH = 1;               // FreeType renders at the pixel size
+        cfg.OversampleV = 1;
+        cfg.PixelSnapH = false;
+        std::snprintf(cfg.Name, sizeof cfg.Name, "%.*s %g", int(font_family_name(plan.family).size()),
+                      font_family_name(plan.family).data(), double(size));
+        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face->begin), int(face->end - face->begin), size,
+                                   &cfg, ranges);
+        first = false;
+    }
+}
+
+bool has_all_glyphs(const ImFont* font, std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t i = 0, n = int32_t(text.size());
+    while (i < n) {
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0 || c > 0xFFFF) continue;  // drawn as the fallback glyph whatever the bake
+        if (font->FindGlyphNoFallback(ImWchar(c)) == nullptr) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string_view font_family_name(FontFamily f) {
+    switch (f) {
+        case FontFamily::Prose: return "prose";
+        case FontFamily::Bold: return "bold";
+        case FontFamily::Mono: return "mono";
+        case FontFamily::Math: return "math";
+        case FontFamily::MathIt: return "math-it";
+        case FontFamily::MathBf: return "math-bf";
+    }
+    return "prose";
+}
+
+bool FontSet::empty() const {
+    return std::all_of(families.begin(), families.end(), [](const auto& v) { return v.empty(); });
+}
+
+ImFont* FontSet::pick(FontFamily f, float size) const {
+    const auto& bakes = families[size_t(f)];
+    if (bakes.empty()) return nullptr;
+    for (const Baked& b : bakes)
+        if (b.size >= size - 0.01f) return b.font;
+    return bakes.back().font;
+}
+
+ImFont* FontSet::pick_for_text(FontFamily f, float size, std::string_view text) const {
+    const auto& bakes = families[size_t(f)];
+    if (bakes.empty()) return nullptr;
+    size_t k = 0;
+    while (k + 1 < bakes.size() && bakes[k].size < size - 0.01f) ++k;
+    for (size_t j = k + 1; j-- > 0;)
+        if (has_all_glyphs(bakes[j].font, text)) return bakes[j].font;
+    return bakes[k].font;
+}
+
+void install_fonts(ImGuiContext* ctx) {
+    ImGuiContext* previous = ImGui::GetCurrentContext();
+    ImGui::SetCurrentContext(ctx);
+    ImFontAtlas& atlas = *ImGui::GetIO().Fonts;
+
+    // Installing the same definitions again changes nothing.
+    FontSet existing = font_set(atlas);
+    size_t existing_count = 0;
+    for (const auto& v : existing.families) existing_count += v.size();
+    if (existing_count == planned_font_count() && size_t(atlas.Fonts.Size) == existing_count) {
+        ImGui::SetCurrentContext(previous);
+        return;
+    }
+
+    atlas.Clear();
+    atlas.FontBuilderIO = ImGuiFreeType::GetBuilderForFreeType();
+    atlas.FontBuilderFlags = ImGuiFreeTypeBuilderFlags_LightHinting;
+    // Glyphs are drawn scaled; a one-pixel border keeps neighbours from bleeding in.
+    atlas.TexGlyphPadding = 1;
+
+    for (const FamilyPlan& plan : family_plans()) {
+        for (float size : plan.sizes) add_family_font(atlas, plan, size, plan.ranges);
+        for (float size : plan.big_sizes) add_family_font(atlas, plan, size, kBigOperatorRanges);
+    }
+    ImGui::GetIO().FontDefault = atlas.Fonts.Size > 0 ? atlas.Fonts[0] : nullptr;
+    ImGui::SetCurrentContext(previous);
+}
+
+FontSet font_set(const ImFontAtlas& atlas) {
+    FontSet set;
+    for (ImFont* font : atlas.Fonts) {
+        if (font == nullptr || font->ConfigData == nullptr) continue;
+        std::string_view name(font->ConfigData->Name, strnlen(font->ConfigData->Name, sizeof font->ConfigData->Name));
+        size_t blank = name.rfind(' ');
+        if (blank == std::string_view::npos) continue;
+        std::string_view family = name.substr(0, blank), size_text = name.substr(blank + 1);
+        float size = 0;
+        auto [end, ec] = std::from_chars(size_text.data(), size_text.data() + size_text.size(), size);
+        if (ec != std::errc() || end != size_text.data() + size_text.size() || !(size > 0)) continue;
+        for (size_t f = 0; f < kFontFamilyCount; ++f)
+            if (font_family_name(FontFamily(f)) == family) set.families[f].push_back({size, font});
+    }
+    for (auto& bakes : set.families)
+        std::stable_sort(bakes.begin(), bakes.end(), [](const auto& a, const auto& b) { return a.size < b.size; });
+    return set;
+}
+
+FontSet current_font_set() {
+    if (ImGui::GetCurrentContext() == nullptr) return {};
+    return font_set(*ImGui::GetIO().Fonts);
+}
+
+}  // namespace desktop

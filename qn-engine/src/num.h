@@ -1,0 +1,28 @@
+// Significant-digit number text.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qn {
+
+// x with n significant digits in the layout of C's %.{n}g: correctly rounded
+// from the exact binary value (ties to even), plain notation for decimal
+// exponents -4 <= E < n, exponent notation ("1.23457e+06", "1e-05") otherwise,
+// no trailing zeros and no trailing point. n = 0 counts as 1; n must not exceed 65536.
+// "nan", "inf", "-inf", "0" and "-0" for the special values.
+std::string format_sig(double x, uint32_t n);
+
+// The standard decimal reader for doubles: an optional sign, then digits with an
+// optional point (at least one digit on either side) and an optional exponent,
+// or "inf", "infinity", "nan" in any letter case; nothing else, no white space.
+// Correctly rounded; an overflow gives an infinity and an underflow a zero.
+std::optional<double> parse_decimal_text(std::string_view text);
+
+// The message the decimal reader gives for a text it refuses:
+// "cannot parse float from empty string" or "invalid float literal".
+const char* float_parse_error(std::string_view text);
+
+}  // namespace qn

@@ -1,0 +1,493 @@
+#include "units.h"
+
+#include <unicode/uchar.h>
+
+#include <cmath>
+
+#include "num.h"
+#include "py/iter_utf8.h"
+#include "pymath.h"
+
+namespace qn {
+
+namespace {
+
+// ---------------------------------------------------------------- exponent arithmetic
+
+using i128 = __int128;
+
+i128 gcd128(i128 a, i128 b) {
+    if (a < 0) a = -a;
+    if (b < 0) b = -b;
+    while (b != 0) {
+        i128 t = a % b;
+        a = b;
+        b = t;
+    }
+    return a;
+}
+
+// num/den reduced with a positive denominator; none when it does not fit 64 bits.
+std::optional<Rational64> make_rational(i128 num, i128 den) {
+    if (den == 0) return std::nullopt;
+    if (den < 0) {
+        num = -num;
+        den = -den;
+    }
+    if (num == 0) return Rational64{0, 1};
+    i128 g = gcd128(num, den);
+    num /= g;
+    den /= g;
+    if (num > INT64_MAX || num < INT64_MIN || den > INT64_MAX) return std::nullopt;
+    return Rational64{static_cast<int64_t>(num), static_cast<int64_t>(den)};
+}
+
+std::optional<Rational64> add_rational(Rational64 a, Rational64 b, bool subtract) {
+    i128 bn = subtract ? -static_cast<i128>(b.num) : static_cast<i128>(b.num);
+    // Products of two 64-bit values fit 127 bits; their sum may not, so check.
+    i128 x = static_cast<i128>(a.num) * b.den;
+    i128 y = bn * a.den;
+    i128 sum;
+    if (__builtin_add_overflow(x, y, &sum)) return std::nullopt;
+    return make_rational(sum, static_cast<i128>(a.den) * b.den);
+}
+
+Quantity dimensionless() { return Quantity{}; }
+
+Quantity from_entry(const UnitEntry& e, double factor) {
+    Quantity q;
+    q.dim = Dimension::whole(e.exp);
+    q.factor = factor;
+    return q;
+}
+
+PyError not_a_unit(std::string_view text) { return PyError::value("not a unit: " + std::string(text)); }
+
+bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+
+// Letters of unit words besides ASCII: degree sign, micro sign, Greek mu, Omega.
+bool is_word_char(char32_t c) {
+    return is_ascii_letter(c) || c == 0x00B0 || c == 0x00B5 || c == 0x03BC || c == 0x03A9;
+}
+
+bool is_unicode_alnum(char32_t c) {
+    UChar32 u = static_cast<UChar32>(c);
+    if (u_hasBinaryProperty(u, UCHAR_ALPHABETIC)) return true;
+    int8_t t = u_charType(u);
+    return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
+}
+
+struct SpecialUnit {
+    std::string_view symbol;
+    size_t dim;
+    double factor;
+    double offset;
+};
+
+constexpr SpecialUnit kSpecialUnits[] = {
+    {"\u00B0", kDimRad, 0.017453292519943295, 0.0},
+    {"deg", kDimRad, 0.017453292519943295, 0.0},
+    {"rev", kDimRad, 6.283185307179586, 0.0},
+    {"\u00B0C", kDimK, 1.0, 273.15},
+    {"degC", kDimK, 1.0, 273.15},
+};
+
+// SI prefixes; a symbol takes at most one.
+std::optional<double> prefix_factor(char32_t c) {
+    switch (c) {
+        case 'G': return 1e9;
+        case 'M': return 1e6;
+        case 'k': return 1000.0;
+        case 'c': return 0.01;
+        case 'm': return 0.001;
+        case 'u':
+        case 0x00B5:
+        case 0x03BC: return 1e-6;
+        case 'n': return 1e-9;
+        case 'p': return 1e-12;
+        case 'f': return 1e-15;
+        default: return std::nullopt;
+    }
+}
+
+// Splits a normalised unit text into tokens; false on a character that begins none.
+bool tokenize(std::string_view s, std::vector<std::string>& out) {
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t start = i;
+        char32_t c = utf8_next(s, i);
+        if (utf8::is_white_space(c)) continue;
+        if (c == '(' || c == ')' || c == '*' || c == '/' || c == '%') {
+            out.emplace_back(1, static_cast<char>(c));
+            continue;
+        }
+        if (is_ascii_digit(c)) {
+            if (c != '1') return false;
+            if (i < s.size()) {
+                size_t j = i;
+                char32_t next = utf8_next(s, j);
+                if (is_unicode_alnum(next) || next == '.' || next == '_') return false;
+            }
+            out.emplace_back("1");
+            continue;
+        }
+        if (is_word_char(c)) {
+            while (i < s.size()) {
+                size_t j = i;
+                if (!is_word_char(utf8_next(s, j))) break;
+                i = j;
+            }
+            out.emplace_back(s.substr(start, i - start));
+            continue;
+        }
+        if (c == '^') {
+            auto digits = [&](size_t& k) {
+                size_t b = k;
+                while (k < s.size() && is_ascii_digit(static_cast<unsigned char>(s[k]))) ++k;
+                return k > b;
+            };
+            auto blanks = [&](size_t& k) {
+                while (k < s.size()) {
+                    size_t j = k;
+                    if (!utf8::is_white_space(utf8_next(s, j))) break;
+                    k = j;
+                }
+            };
+            size_t k = i;
+            if (k < s.size() && s[k] == '(') {
+                ++k;
+                blanks(k);
+                if (k < s.size() && s[k] == '-') ++k;
+                if (!digits(k)) return false;
+                blanks(k);
+                if (k < s.size() && s[k] == '/') {
+                    ++k;
+                    blanks(k);
+                    if (!digits(k)) return false;
+                    blanks(k);
+                }
+                if (k >= s.size() || s[k] != ')') return false;
+                ++k;
+            } else {
+                if (k < s.size() && s[k] == '-') ++k;
+                if (!digits(k)) return false;
+                if (k + 1 < s.size() && s[k] == '.' && is_ascii_digit(static_cast<unsigned char>(s[k + 1]))) {
+                    ++k;
+                    digits(k);
+                }
+            }
+            out.emplace_back(s.substr(start, k - start));
+            i = k;
+            continue;
+        }
+        return false;
+    }
+    return true;
+}
+
+// Reads a signed whole number of ASCII digits that fits 64 bits.
+std::optional<int64_t> whole_number(std::string_view t) {
+    bool neg = false;
+    size_t i = 0;
+    if (i < t.size() && (t[i] == '+' || t[i] == '-')) neg = t[i++] == '-';
+    if (i >= t.size()) return std::nullopt;
+    i128 v = 0;
+    for (; i < t.size(); ++i) {
+        if (!is_ascii_digit(static_cast<unsigned char>(t[i]))) return std::nullopt;
+        v = v * 10 + (t[i] - '0');
+        if (v > static_cast<i128>(INT64_MAX) + 1) return std::nullopt;
+    }
+    if (neg) v = -v;
+    if (v > INT64_MAX || v < INT64_MIN) return std::nullopt;
+    return static_cast<int64_t>(v);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- table
+
+Dimension Dimension::whole(std::array<int64_t, 8> e) {
+    Dimension d;
+    for (size_t k = 0; k < 8; ++k) d.exp[k] = Rational64{e[k], 1};
+    return d;
+}
+
+std::optional<UnitEntry> unit_symbol(std::string_view s) {
+    struct Row {
+        std::string_view symbol;
+        std::array<int64_t, 8> exp;
+        double factor;
+        bool prefixable;
+    };
+    //                 kg  m   s   A  K mol cd rad
+    static const Row rows[] = {
+        {"%", {0, 0, 0, 0, 0, 0, 0, 0}, 0.01, false},
+        {"A", {0, 0, 0, 1, 0, 0, 0, 0}, 1, true},
+        {"C", {0, 0, 1, 1, 0, 0, 0, 0}, 1, true},
+        {"F", {-1, -2, 4, 2, 0, 0, 0, 0}, 1, true},
+        {"H", {1, 2, -2, -2, 0, 0, 0, 0}, 1, true},
+        {"J", {1, 2, -2, 0, 0, 0, 0, 0}, 1, true},
+        {"K", {0, 0, 0, 0, 1, 0, 0, 0}, 1, true},
+        {"L", {0, 3, 0, 0, 0, 0, 0, 0}, 0.001, true},
+        {"N", {1, 1, -2, 0, 0, 0, 0, 0}, 1, true},
+        {"S", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, true},
+        {"T", {1, 0, -2, -1, 0, 0, 0, 0}, 1, true},
+        {"V", {1, 2, -3, -1, 0, 0, 0, 0}, 1, true},
+        {"W", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+        {"g", {1, 0, 0, 0, 0, 0, 0, 0}, 0.001, true},
+        {"h", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+        {"m", {0, 1, 0, 0, 0, 0, 0, 0}, 1, true},
+        {"s", {0, 0, 1, 0, 0, 0, 0, 0}, 1, true},
+        {"t", {1, 0, 0, 0, 0, 0, 0, 0}, 1000, false},
+        {"kg", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+        {"cd", {0, 0, 0, 0, 0, 0, 1, 0}, 1, false},
+        {"hr", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+        {"Pa", {1, -1, -2, 0, 0, 0, 0, 0}, 1, true},
+        {"Hz", {0, 0, -1, 0, 0, 0, 0, 0}, 1, true},
+        {"\u03A9", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
+        {"Wb", {1, 2, -2, -1, 0, 0, 0, 0}, 1, true},
+        {"eV", {1, 2, -2, 0, 0, 0, 0, 0}, 1.602176634e-19, true},
+        {"Wh", {1, 2, -2, 0, 0, 0, 0, 0}, 3600, true},
+        {"Nm", {1, 2, -2, 0, 0, 0, 0, 0}, 1, false},
+        {"ft", {0, 1, 0, 0, 0, 0, 0, 0}, 0.3048, false},
+        {"mi", {0, 1, 0, 0, 0, 0, 0, 0}, 1609.344, false},
+        {"yd", {0, 1, 0, 0, 0, 0, 0, 0}, 0.9144, false},
+        {"hp", {1, 2, -3, 0, 0, 0, 0, 0}, 745.6998715822702, false},
+        {"yr", {0, 0, 1, 0, 0, 0, 0, 0}, 31557600, false},
+        {"VA", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+        {"mol", {0, 0, 0, 0, 0, 1, 0, 0}, 1, true},
+        {"rad", {0, 0, 0, 0, 0, 0, 0, 1}, 1, true},
+        {"min", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
+        {"day", {0, 0, 1, 0, 0, 0, 0, 0}, 86400, false},
+        {"atm", {1, -1, -2, 0, 0, 0, 0, 0}, 101325, false},
+        {"bar", {1, -1, -2, 0, 0, 0, 0, 0}, 100000, true},
+        {"ohm", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
+        {"mph", {0, 1, -1, 0, 0, 0, 0, 0}, 0.44704, false},
+        {"cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4.184, true},
+        {"Cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4184, false},
+        {"rpm", {0, 0, -1, 0, 0, 0, 0, 1}, 0.10471975511965977, false},
+        {"var", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+        {"VAr", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+        {"mho", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, false},
+        {"mmHg", {1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false},
+    };
+    for (const Row& r : rows)
+        if (r.symbol == s) return UnitEntry{r.exp, r.factor, r.prefixable};
+    return std::nullopt;
+}
+
+std::string normalize_unit_text(char32_t c) {
+    switch (c) {
+        case 0x00B2: return "^2";
+        case 0x00B3: return "^3";
+        case 0x00B7:
+        case 0x22C5: return "*";
+        case 0x2212: return "-";
+        default: {
+            std::string s;
+            utf8_append(s, c);
+            return s;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- exponents
+
+std::optional<Rational64> parse_exponent(std::string_view raw) {
+    std::string_view t = utf8::trim_white_space(raw);
+    size_t slash = t.find('/');
+    if (slash != std::string_view::npos) {
+        auto num = whole_number(utf8::trim_white_space(t.substr(0, slash)));
+        auto den = whole_number(utf8::trim_white_space(t.substr(slash + 1)));
+        if (!num || !den || *den == 0) return std::nullopt;
+        return make_rational(*num, *den);
+    }
+    size_t point = t.find('.');
+    if (point != std::string_view::npos) {
+        std::string_view before = t.substr(0, point);
+        std::string_view after = t.substr(point + 1);
+        bool neg = false;
+        if (!before.empty() && (before[0] == '+' || before[0] == '-')) {
+            neg = before[0] == '-';
+            before.remove_prefix(1);
+        }
+        if (after.size() > 18) return std::nullopt;
+        std::string joined(before);
+        joined += after;
+        if (joined.empty()) return std::nullopt;
+        for (char c : joined)
+            if (!is_ascii_digit(static_cast<unsigned char>(c))) return std::nullopt;
+        auto whole = whole_number(joined);
+        if (!whole) return std::nullopt;
+        int64_t den = 1;
+        for (size_t k = 0; k < after.size(); ++k) den *= 10;
+        return make_rational(neg ? -static_cast<i128>(*whole) : static_cast<i128>(*whole), den);
+    }
+    auto whole = whole_number(t);
+    if (!whole) return std::nullopt;
+    return Rational64{*whole, 1};
+}
+
+std::optional<Dimension> raise_dimension(const Dimension& d, Rational64 p) {
+    Dimension out;
+    for (size_t k = 0; k < 8; ++k) {
+        auto r = make_rational(static_cast<i128>(d.exp[k].num) * p.num, static_cast<i128>(d.exp[k].den) * p.den);
+        if (!r) return std::nullopt;
+        out.exp[k] = *r;
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- grammar
+
+PyResult<Quantity> parse_quantity(std::string_view text) {
+    std::string norm;
+    norm.reserve(text.size());
+    for (size_t i = 0; i < text.size();) norm += normalize_unit_text(utf8_next(text, i));
+    for (size_t at; (at = norm.find("**")) != std::string::npos;) norm.replace(at, 2, "^");
+    std::string_view s = utf8::trim_white_space(norm);
+    if (s.empty() || utf8::count(s) > 60) return PyError::value("empty or oversized unit");
+    std::vector<std::string> tokens;
+    if (!tokenize(s, tokens)) return not_a_unit(text);
+    size_t pos = 0;
+    QN_TRY(Quantity q, parse_unit_product(tokens, pos, text));
+    if (pos < tokens.size()) return not_a_unit(text);
+    return q;
+}
+
+PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
+    QN_TRY(Quantity acc, parse_unit(tokens, pos, text));
+    while (pos < tokens.size() && (tokens[pos] == "*" || tokens[pos] == "/")) {
+        bool divide = tokens[pos] == "/";
+        ++pos;
+        QN_TRY(Quantity term, parse_unit(tokens, pos, text));
+        if (acc.offset != 0.0 || term.offset != 0.0)
+            return PyError::value("an offset unit cannot be combined with another unit");
+        for (size_t k = 0; k < 8; ++k) {
+            auto r = add_rational(acc.dim.exp[k], term.dim.exp[k], divide);
+            if (!r) return not_a_unit(text);
+            acc.dim.exp[k] = *r;
+        }
+        acc.factor = divide ? acc.factor / term.factor : acc.factor * term.factor;
+        acc.offset = 0.0;
+    }
+    return acc;
+}
+
+PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
+    if (pos >= tokens.size()) return not_a_unit(text);
+    const std::string& tok = tokens[pos++];
+    Quantity term;
+    if (tok == "1") {
+        term = dimensionless();
+    } else if (tok == "(") {
+        QN_TRY(Quantity inner, parse_unit_product(tokens, pos, text));
+        if (pos >= tokens.size() || tokens[pos] != ")") return PyError::value("unbalanced parenthesis");
+        ++pos;
+        term = inner;
+    } else if (tok[0] == ')' || tok[0] == '*' || tok[0] == '/' || tok[0] == '^') {
+        return not_a_unit(text);
+    } else if (auto e = unit_symbol(tok)) {
+        term = from_entry(*e, e->factor);
+    } else {
+        bool found = false;
+        for (const SpecialUnit& sp : kSpecialUnits) {
+            if (sp.symbol == tok) {
+                term = Quantity{};
+                term.dim.exp[sp.dim] = Rational64{1, 1};
+                term.factor = sp.factor;
+                term.offset = sp.offset;
+                found = true;
+                break;
+            }
+        }
+        if (!found) {
+            size_t i = 0;
+            char32_t first = utf8_next(tok, i);
+            auto pf = prefix_factor(first);
+            if (pf && i < tok.size()) {
+                auto e = unit_symbol(std::string_view(tok).substr(i));
+                if (e && e->prefixable) {
+                    term = from_entry(*e, *pf * e->factor);
+                    found = true;
+                }
+            }
+        }
+        if (!found) return PyError::value("unknown unit: " + tok);
+    }
+
+    if (pos < tokens.size() && tokens[pos][0] == '^') {
+        std::string_view body = std::string_view(tokens[pos]).substr(1);
+        ++pos;
+        auto strip = [](char32_t c) { return c == '(' || c == ')' || utf8::is_white_space(c); };
+        // Strip blanks and parentheses from both ends, then drop the inner blanks.
+        while (!body.empty()) {
+            size_t i = 0;
+            if (!strip(utf8_next(body, i))) break;
+            body.remove_prefix(i);
+        }
+        while (!body.empty() && (body.back() == '(' || body.back() == ')' || body.back() == ' ' ||
+                                 (body.back() >= '\t' && body.back() <= '\r')))
+            body.remove_suffix(1);
+        std::string compact;
+        for (size_t i = 0; i < body.size();) {
+            size_t b = i;
+            char32_t c = utf8_next(body, i);
+            if (!utf8::is_white_space(c)) compact.append(body.substr(b, i - b));
+        }
+        auto p = parse_exponent(compact);
+        if (!p) return not_a_unit(text);
+        if (term.offset != 0.0) return PyError::value("an offset unit cannot be raised to a power");
+        term.factor = float_pow(term.factor, static_cast<double>(p->num) / static_cast<double>(p->den));
+        auto d = raise_dimension(term.dim, *p);
+        if (!d) return not_a_unit(text);
+        term.dim = *d;
+    }
+    return term;
+}
+
+// ---------------------------------------------------------------- entered quantities
+
+std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& v, std::string_view default_unit) {
+    if (v.is_int()) return std::pair<double, std::string>(static_cast<double>(v.as_int()), std::string(default_unit));
+    if (v.is_float()) return std::pair<double, std::string>(v.as_float(), std::string(default_unit));
+    if (!v.is_text()) return std::nullopt;
+    std::string_view s = v.as_text();
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t j = i;
+        if (!utf8::is_white_space(utf8_next(s, j))) break;
+        i = j;
+    }
+    if (i >= s.size()) return std::nullopt;
+    const size_t start = i;
+    auto digit = [&](size_t k) { return k < s.size() && is_ascii_digit(static_cast<unsigned char>(s[k])); };
+    if (s[i] == '+' || s[i] == '-') ++i;
+    if (digit(i)) {
+        while (digit(i)) ++i;
+        if (i < s.size() && s[i] == '.') {
+            ++i;
+            while (digit(i)) ++i;
+        }
+    } else if (i < s.size() && s[i] == '.' && digit(i + 1)) {
+        ++i;
+        while (digit(i)) ++i;
+    } else {
+        return std::nullopt;
+    }
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        if (digit(k)) {
+            while (digit(k)) ++k;
+            i = k;
+        }
+    }
+    auto number = parse_decimal_text(s.substr(start, i - start));
+    if (!number) return std::nullopt;
+    std::string_view rest = utf8::trim_white_space(s.substr(i));
+    return std::pair<double, std::string>(*number, rest.empty() ? std::string(default_unit) : std::string(rest));
+}
+
+}  // namespace qn

@@ -1,0 +1,81 @@
+// Units of measure: reading unit texts ("km/h", "J/(mol*K)", "°C") into their
+// dimension, factor to SI and offset, and splitting an entered quantity
+// ("3.5 km", "20°C", a bare number) into its number and unit text.
+// Everything here is a pure function.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lib.h"
+#include "py/value.h"
+
+namespace qn {
+
+// An exponent: a reduced fraction with a positive denominator (zero is 0/1).
+struct Rational64 {
+    int64_t num = 0;
+    int64_t den = 1;
+    bool operator==(const Rational64&) const = default;
+};
+
+// Exponents of kg, m, s, A, K, mol, cd, rad, in this order. Being always reduced,
+// two dimensions are equal exactly when their exponent pairs are.
+struct Dimension {
+    std::array<Rational64, 8> exp{};
+    bool operator==(const Dimension&) const = default;
+    // Whole-number exponents in the order above; texts beyond 8 are not allowed.
+    static Dimension whole(std::array<int64_t, 8> e);
+};
+
+enum DimensionIndex : size_t { kDimKg, kDimM, kDimS, kDimA, kDimK, kDimMol, kDimCd, kDimRad };
+
+// One row of the unit symbol table.
+struct UnitEntry {
+    std::array<int64_t, 8> exp{};
+    double factor = 1.0;   // SI value of one of the unit
+    bool prefixable = false;
+};
+
+// What a unit text reads as: a value v in the unit is v * factor + offset in SI.
+struct Quantity {
+    Dimension dim;
+    double factor = 1.0;
+    double offset = 0.0;  // 273.15 for degrees Celsius, 0 otherwise
+};
+
+// The fixed, case-sensitive symbol table ("m", "kg", "Pa", "mmHg", ...).
+std::optional<UnitEntry> unit_symbol(std::string_view symbol);
+
+// Replacement text of one character of a unit text: "²" -> "^2", "³" -> "^3",
+// "·" and "⋅" -> "*", "−" -> "-"; any other character unchanged.
+std::string normalize_unit_text(char32_t c);
+
+// A whole unit text (no number). Failure messages: "empty or oversized unit",
+// "not a unit: {}", "unknown unit: {}", "unbalanced parenthesis",
+// "an offset unit cannot be combined with another unit",
+// "an offset unit cannot be raised to a power".
+PyResult<Quantity> parse_quantity(std::string_view unit_text);
+
+// The two levels of the unit grammar, over the tokens of a normalised unit text;
+// both advance pos. `text` is the caller's unit text, used in messages only.
+PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text);
+PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text);
+
+// "2", "-1", "1/2", " -3 / 2 ", "0.5", "-1.25" -> reduced fractions; none otherwise.
+std::optional<Rational64> parse_exponent(std::string_view text);
+
+// Every exponent multiplied by p; none when a result does not fit 64 bits.
+std::optional<Dimension> raise_dimension(const Dimension& d, Rational64 p);
+
+// An entered quantity: a JSON integer or double in the default unit, or a text
+// "<number> [unit]" ("3.5 km", "20°C", ".5 m", "1e3 m"); none for anything else.
+// The returned unit text is the default when none is written.
+std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& v, std::string_view default_unit);
+
+}  // namespace qn

@@ -1,0 +1,66 @@
+// Flight mechanics shared by the aircraft-performance procedures.
+#include "procedures/helpers.h"
+
+namespace skyvane {
+
+Py ground_roll_setup(const Py& W, const Py& S, const Py& h, const Py& mu, const Py& CL, const Py& CD) {
+    check_weight_and_wing_area(W, S);
+    check_range(mu, 0, 0.8, "the friction coefficient must lie between 0 and 0.8");
+    check_range(CL, 0, 3.0, "the ground-run lift coefficient must lie between 0 and 3");
+    check_range(CD, 0.005, 1.0, "the ground-run drag coefficient must lie between 0.005 and 1");
+    Py rho = isa_density(h);
+    Py g = standard_gravity();
+    Py gs = (g * rho) * S;
+    Py net = CD - mu * CL;
+    Py top = gs * net;
+    return top / (2 * W);
+}
+
+Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
+    Py root = math::sqrt(n * n - 1);
+    Py omega = (g * root) / V;
+    Py phi_deg = math::degrees(math::acos(1.0 / n));
+    Py R = V / omega;
+    Py omega_deg = omega / radians_per_degree();
+    Py t_360 = (Py(2) * pi) / omega;
+    return round_result(
+        dict({{"n", n}, {"phi_deg", phi_deg}, {"R", R}, {"omega", omega}, {"omega_deg", omega_deg}, {"t_360", t_360}}));
+}
+
+Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, const Py& CD0, const Py& K) {
+    Py a = ((0.5 * rho) * S) * CD0;
+    Py bn = ((2 * K) * W) * W;
+    Py b = bn / (rho * S);
+    Py tt = T * T;
+    Py ab = (12 * a) * b;
+    Py disc = math::sqrt(tt + ab);
+    Py num = T + disc;
+    Py V2 = num / (6 * a);
+    Py V = math::sqrt(V2);
+    Py drag_a = (a * V) * V;
+    Py excess = T - drag_a;
+    Py drag_b = b / (V * V);
+    Py net = excess - drag_b;
+    Py RC = (V * net) / W;
+    return tuple({V, RC});
+}
+
+Py make_drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W) {
+    return function([rho, S, CD0, K, W](const Py& V) {
+        Py q = ((0.5 * rho) * V) * V;
+        Py parasite = (q * S) * CD0;
+        Py kww = (K * W) * W;
+        Py induced = kww / (q * S);
+        return parasite + induced;
+    });
+}
+
+Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& CD0, const Py& K) {
+    return function([W, S, T0, CD0, K](const Py& h) {
+        Py rho = isa_density(h);
+        Py T = (T0 * rho) / sea_level_density();
+        return jet_max_climb_rate(W, S, rho, T, CD0, K)[1];
+    });
+}
+
+}  // namespace skyvane
