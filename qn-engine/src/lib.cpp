@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine.h"
 #include "num.h"
 
 namespace qn {
@@ -27,6 +28,47 @@ Json input_to_json(const InputValue& v) {
         case InputValue::Kind::Json: return v.as_json();
     }
     return Json();
+}
+
+std::vector<NamedInput> request_inputs(const Json& inputs) {
+    std::vector<NamedInput> out;
+    if (inputs.is_object()) {
+        out.reserve(inputs.members().size());
+        for (const JsonMember& m : inputs.members()) out.push_back(NamedInput{m.key, json_to_input(m.value)});
+    } else if (inputs.is_array()) {
+        out.reserve(inputs.items().size());
+        for (const Json& e : inputs.items()) {
+            std::string name = e.is_array() && e[0].is_string() ? e[0].text() : std::string();
+            out.push_back(NamedInput{std::move(name), json_to_input(e.is_array() ? e[1] : Json())});
+        }
+    }
+    return out;
+}
+
+JsonRun run_json_detail(const ModelRecord& model, std::string_view request) {
+    JsonRun out;
+    auto parsed = json_parse(request);
+    if (!parsed) {
+        std::string reply = "{\"outcome\":\"UNRECOGNIZED_FORMAT\",\"message\":";
+        json_write_string(reply, "not a JSON request: " + parsed.error().message);
+        reply += '}';
+        out.reply = std::move(reply);
+        return out;
+    }
+    out.request = std::move(*parsed);
+    const Json& req = out.request;
+    std::vector<NamedInput> inputs = request_inputs(req["inputs"]);
+    std::string key = req["key"].is_string() ? req["key"].text() : std::string();
+    std::optional<std::string> target;
+    if (req["target"].is_string()) target = req["target"].text();
+    RunResult r = run(model, key, inputs, target);
+    out.reply = write_run_result(r);
+    out.result = std::move(r);
+    return out;
+}
+
+std::string run_json(const ModelRecord& model, std::string_view request) {
+    return run_json_detail(model, request).reply;
 }
 
 }  // namespace qn

@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -11,6 +13,8 @@
 #include "json.h"
 
 namespace qn {
+
+struct ModelRecord;
 
 // One input value of a run. JSON null, booleans, arrays and objects stay JSON;
 // JSON numbers become Int or Float and JSON strings Text, so a Json held here
@@ -62,5 +66,14 @@ struct NamedInput {
 InputValue json_to_input(const Json& j);
 // Int and Float as JSON numbers (NaN and infinities as null), Text as a string.
 Json input_to_json(const InputValue& v);
+
+// The engine's JSON entry: a request text {"key", "inputs", "target"} in, the
+// run's reply text out (compact JSON, members in the RunResult order). A text
+// that is not JSON gives "UNRECOGNIZED_FORMAT" with "not a JSON request: {}".
+// "inputs" may be an object (name -> value) or an array of [name, value] pairs.
+std::string run_json(const ModelRecord& model, std::string_view request);
+
+// The inputs of a request's "inputs" member, in order.
+std::vector<NamedInput> request_inputs(const Json& inputs);
 
 }  // namespace qn

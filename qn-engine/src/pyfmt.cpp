@@ -66,7 +66,7 @@ std::string format_sci(double x, uint64_t decimals) {
     return printf_double("%.*e", static_cast<int>(decimals), x);
 }
 
-// The float core: a spec text without fill, alignment or width ("+,.3f", ".12g", "%").
+// The float core: a format spec text without fill, alignment or width ("+,.3f", ".12g", "%").
 std::string float_core(double x, std::string_view s) {
     bool plus = false, grouping = false;
     if (!s.empty() && s[0] == '+') {
@@ -152,11 +152,11 @@ template <class Mag>
 FormatAnswer format_int_impl(bool negative, const Mag& magnitude, std::string_view spec_text) {
     auto parsed = parse_format_spec(spec_text);
     if (!parsed) return FormatAnswer::not_applicable();
-    const FormatSpec& spec = *parsed;
+    const FormatSpec& fspec = *parsed;
 
     int base;
     bool upper = false;
-    const std::string& type = spec.type;
+    const std::string& type = fspec.type;
     if (type.empty() || type == "d" || type == "n") base = 10;
     else if (type == "b") base = 2;
     else if (type == "o") base = 8;
@@ -166,13 +166,13 @@ FormatAnswer format_int_impl(bool negative, const Mag& magnitude, std::string_vi
         if (negative || !is_scalar(magnitude)) return FormatAnswer::error("%c arg not in range(0x110000)");
         std::string ch;
         utf8_append(ch, static_cast<char32_t>(to_u64(magnitude)));
-        return FormatAnswer::ok(pad_formatted(spec, "", "", ch, '<'));
+        return FormatAnswer::ok(pad_formatted(fspec, "", "", ch, '<'));
     } else {
         return FormatAnswer::not_applicable();
     }
 
-    if (spec.precision) return FormatAnswer::error("Precision not allowed in integer format specifier");
-    if (spec.grouping == ',' && base != 10) return FormatAnswer::error("Cannot specify ',' with '" + type + "'.");
+    if (fspec.precision) return FormatAnswer::error("Precision not allowed in integer format specifier");
+    if (fspec.grouping == ',' && base != 10) return FormatAnswer::error("Cannot specify ',' with '" + type + "'.");
 
     size_t bits = bit_length(magnitude);
     if (base == 10 && bits > kRefuseBits) return FormatAnswer::error(int_text_limit_error().message);
@@ -182,34 +182,34 @@ FormatAnswer format_int_impl(bool negative, const Mag& magnitude, std::string_vi
     if (upper)
         for (char& c : digits)
             if (c >= 'a' && c <= 'f') c = static_cast<char>(c - 'a' + 'A');
-    if (spec.grouping) digits = group_digits(digits, spec.grouping, base == 10 ? 3 : 4);
+    if (fspec.grouping) digits = group_digits(digits, fspec.grouping, base == 10 ? 3 : 4);
 
-    std::string_view sign = negative ? "-" : spec.sign == '+' ? "+" : spec.sign == ' ' ? " " : "";
+    std::string_view sign = negative ? "-" : fspec.sign == '+' ? "+" : fspec.sign == ' ' ? " " : "";
     std::string_view prefix;
-    if (spec.alternate) {
+    if (fspec.alternate) {
         if (type == "b") prefix = "0b";
         else if (type == "o") prefix = "0o";
         else if (type == "x") prefix = "0x";
         else if (type == "X") prefix = "0X";
     }
-    return FormatAnswer::ok(pad_formatted(spec, sign, prefix, digits, '>'));
+    return FormatAnswer::ok(pad_formatted(fspec, sign, prefix, digits, '>'));
 }
 
 }  // namespace
 
-// ---------------------------------------------------------------- spec parser
+// ---------------------------------------------------------------- format spec parser
 
-std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
+std::optional<FormatSpec> parse_format_spec(std::string_view fspec) {
     FormatSpec out;
     size_t i = 0;
     // Alignment: a fill character may be any code point, so look at the second one.
     {
         size_t j = 0;
-        if (!spec.empty()) {
-            char32_t first = utf8_next(spec, j);
-            if (j < spec.size()) {
+        if (!fspec.empty()) {
+            char32_t first = utf8_next(fspec, j);
+            if (j < fspec.size()) {
                 size_t k = j;
-                char32_t second = utf8_next(spec, k);
+                char32_t second = utf8_next(fspec, k);
                 if (is_align(second)) {
                     out.fill = first;
                     out.align = static_cast<char>(second);
@@ -222,24 +222,24 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
             }
         }
     }
-    if (i < spec.size() && (spec[i] == '+' || spec[i] == '-' || spec[i] == ' ')) out.sign = spec[i++];
-    if (i < spec.size() && spec[i] == 'z') ++i;
-    if (i < spec.size() && spec[i] == '#') out.alternate = true, ++i;
-    if (i < spec.size() && spec[i] == '0') out.zero = true, ++i;
-    if (i < spec.size() && is_digit(static_cast<unsigned char>(spec[i]))) {
+    if (i < fspec.size() && (fspec[i] == '+' || fspec[i] == '-' || fspec[i] == ' ')) out.sign = fspec[i++];
+    if (i < fspec.size() && fspec[i] == 'z') ++i;
+    if (i < fspec.size() && fspec[i] == '#') out.alternate = true, ++i;
+    if (i < fspec.size() && fspec[i] == '0') out.zero = true, ++i;
+    if (i < fspec.size() && is_digit(static_cast<unsigned char>(fspec[i]))) {
         uint64_t w = 0;
-        if (!read_u64(spec, i, w) || w > kFormatMaxWidth) return std::nullopt;
+        if (!read_u64(fspec, i, w) || w > kFormatMaxWidth) return std::nullopt;
         out.width = w;
     }
-    if (i < spec.size() && (spec[i] == ',' || spec[i] == '_')) out.grouping = spec[i++];
-    if (i < spec.size() && spec[i] == '.') {
+    if (i < fspec.size() && (fspec[i] == ',' || fspec[i] == '_')) out.grouping = fspec[i++];
+    if (i < fspec.size() && fspec[i] == '.') {
         ++i;
-        if (i >= spec.size() || !is_digit(static_cast<unsigned char>(spec[i]))) return std::nullopt;
+        if (i >= fspec.size() || !is_digit(static_cast<unsigned char>(fspec[i]))) return std::nullopt;
         uint64_t p = 0;
-        if (!read_u64(spec, i, p)) return std::nullopt;
+        if (!read_u64(fspec, i, p)) return std::nullopt;
         out.precision = p;
     }
-    std::string_view rest = spec.substr(i);
+    std::string_view rest = fspec.substr(i);
     if (count_code_points(rest) > 1) return std::nullopt;
     out.type = std::string(rest);
     if (out.zero && out.align == 0) {
@@ -251,23 +251,23 @@ std::optional<FormatSpec> parse_format_spec(std::string_view spec) {
 
 // ---------------------------------------------------------------- padding and grouping
 
-std::string pad_formatted(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
+std::string pad_formatted(const FormatSpec& fspec, std::string_view sign, std::string_view prefix,
                           std::string_view body, char default_align) {
     size_t len = count_code_points(sign) + count_code_points(prefix) + count_code_points(body);
     std::string out;
-    if (len >= spec.width) {
+    if (len >= fspec.width) {
         out.reserve(sign.size() + prefix.size() + body.size());
         out.append(sign).append(prefix).append(body);
         return out;
     }
-    size_t n = static_cast<size_t>(spec.width) - len;
+    size_t n = static_cast<size_t>(fspec.width) - len;
     std::string fill;
-    utf8_append(fill, spec.fill);
+    utf8_append(fill, fspec.fill);
     auto fills = [&](size_t k) {
         for (size_t i = 0; i < k; ++i) out += fill;
     };
     out.reserve(sign.size() + prefix.size() + body.size() + n * fill.size());
-    switch (spec.align ? spec.align : default_align) {
+    switch (fspec.align ? fspec.align : default_align) {
         case '<': out.append(sign).append(prefix).append(body); fills(n); break;
         case '=': out.append(sign).append(prefix); fills(n); out.append(body); break;
         case '^': fills(n / 2); out.append(sign).append(prefix).append(body); fills(n - n / 2); break;
@@ -295,47 +295,47 @@ std::string format_fixed(double x, uint64_t decimals, bool grouping) {
     return grouping ? group_thousands(out) : out;
 }
 
-FormatAnswer format_int(bool negative, const mpz_class& magnitude, std::string_view spec) {
-    return format_int_impl(negative, magnitude, spec);
+FormatAnswer format_int(bool negative, const mpz_class& magnitude, std::string_view fspec) {
+    return format_int_impl(negative, magnitude, fspec);
 }
 
-FormatAnswer format_int(bool negative, uint64_t magnitude, std::string_view spec) {
-    return format_int_impl(negative, magnitude, spec);
+FormatAnswer format_int(bool negative, uint64_t magnitude, std::string_view fspec) {
+    return format_int_impl(negative, magnitude, fspec);
 }
 
-FormatAnswer format_int(int64_t value, std::string_view spec) {
+FormatAnswer format_int(int64_t value, std::string_view fspec) {
     uint64_t mag = value < 0 ? ~static_cast<uint64_t>(value) + 1 : static_cast<uint64_t>(value);
-    return format_int_impl(value < 0, mag, spec);
+    return format_int_impl(value < 0, mag, fspec);
 }
 
 std::string format_float(double x, std::string_view spec_text) {
     if (spec_text.empty()) return float_repr(x);
-    auto spec = parse_format_spec(spec_text);
-    if (!spec || !(spec->width > 0 || spec->align != 0 || spec->sign == ' ')) return float_core(x, spec_text);
+    auto fspec = parse_format_spec(spec_text);
+    if (!fspec || !(fspec->width > 0 || fspec->align != 0 || fspec->sign == ' ')) return float_core(x, spec_text);
 
     std::string core;
-    if (spec->sign == '+') core += '+';
-    if (spec->grouping) core += spec->grouping;
-    if (spec->precision) {
+    if (fspec->sign == '+') core += '+';
+    if (fspec->grouping) core += fspec->grouping;
+    if (fspec->precision) {
         core += '.';
-        core += std::to_string(*spec->precision);
+        core += std::to_string(*fspec->precision);
     }
-    core += spec->type;
+    core += fspec->type;
     std::string result = core.empty() ? float_repr(x) : float_core(x, core);
     std::string_view body = result, sign;
     if (!result.empty() && (result[0] == '-' || result[0] == '+')) {
         sign = body.substr(0, 1);
         body.remove_prefix(1);
-    } else if (spec->sign == ' ') {
+    } else if (fspec->sign == ' ') {
         sign = " ";
     }
-    return pad_formatted(*spec, sign, "", body, '>');
+    return pad_formatted(*fspec, sign, "", body, '>');
 }
 
-std::optional<std::string> format_number(const mpq_class& x, std::string_view spec) {
+std::optional<std::string> format_number(const mpq_class& x, std::string_view fspec) {
     // Only ".Nf" / ".+Nf" with one or two digits.
-    if (spec.size() < 3 || spec[0] != '.' || spec.back() != 'f') return std::nullopt;
-    std::string_view digits = spec.substr(1, spec.size() - 2);
+    if (fspec.size() < 3 || fspec[0] != '.' || fspec.back() != 'f') return std::nullopt;
+    std::string_view digits = fspec.substr(1, fspec.size() - 2);
     if (!digits.empty() && digits[0] == '+') digits.remove_prefix(1);
     if (digits.empty() || digits.size() > 2) return std::nullopt;
     for (char c : digits)
@@ -362,8 +362,8 @@ std::optional<std::string> format_number(const mpq_class& x, std::string_view sp
 
 // ---------------------------------------------------------------- format()
 
-PyResult<std::string> builtin_format(const PyValue& v, std::string_view spec) {
-    auto unsupported = [&] { return PyError::unsupported("format spec " + std::string(spec) + " for this value"); };
+PyResult<std::string> builtin_format(const PyValue& v, std::string_view fspec) {
+    auto unsupported = [&] { return PyError::unsupported("format spec " + std::string(fspec) + " for this value"); };
     auto from_answer = [&](FormatAnswer a, auto&& fallback) -> PyResult<std::string> {
         switch (a.status) {
             case FormatAnswer::Status::Text: return std::move(a.text);
@@ -373,44 +373,44 @@ PyResult<std::string> builtin_format(const PyValue& v, std::string_view spec) {
     };
     switch (v.kind()) {
         case Kind::Bool:
-            if (spec.empty()) return std::string(v.as_bool() ? "True" : "False");
-            return from_answer(format_int(false, uint64_t{v.as_bool() ? 1u : 0u}, spec),
-                               [&] { return format_float(v.as_bool() ? 1.0 : 0.0, spec); });
+            if (fspec.empty()) return std::string(v.as_bool() ? "True" : "False");
+            return from_answer(format_int(false, uint64_t{v.as_bool() ? 1u : 0u}, fspec),
+                               [&] { return format_float(v.as_bool() ? 1.0 : 0.0, fspec); });
         case Kind::Int:
-            return from_answer(format_int(v.as_int(), spec),
-                               [&] { return format_float(static_cast<double>(v.as_int()), spec); });
+            return from_answer(format_int(v.as_int(), fspec),
+                               [&] { return format_float(static_cast<double>(v.as_int()), fspec); });
         case Kind::BigInt: {
             const mpz_class& n = v.bigint();
-            if (spec.empty() || spec == "d") return int_to_decimal(n);
-            if (spec == "," || spec == ",d") {
+            if (fspec.empty() || fspec == "d") return int_to_decimal(n);
+            if (fspec == "," || fspec == ",d") {
                 QN_TRY(std::string text, int_to_decimal(n));
                 return group_thousands(text);
             }
             mpz_class mag = abs(n);
-            return from_answer(format_int(sgn(n) < 0, mag, spec), [&]() -> PyResult<std::string> {
+            return from_answer(format_int(sgn(n) < 0, mag, fspec), [&]() -> PyResult<std::string> {
                 double d = bigint_to_double(n);
                 if (std::isinf(d)) return PyError::overflow();
-                return format_float(d, spec);
+                return format_float(d, fspec);
             });
         }
         case Kind::Float:
-            return format_float(v.as_float(), spec);
+            return format_float(v.as_float(), fspec);
         case Kind::Complex: {
-            if (spec.empty()) return value_to_string(v);
-            std::string re = format_float(v.real(), spec), im = format_float(v.imag(), spec);
+            if (fspec.empty()) return value_to_string(v);
+            std::string re = format_float(v.real(), fspec), im = format_float(v.imag(), fspec);
             if (im.empty() || im[0] != '-') im.insert(im.begin(), '+');
             return re + im + "j";
         }
         case Kind::Fraction: {
-            if (spec.empty()) return value_to_string(v);
-            if (auto s = format_number(v.fraction(), spec)) return std::move(*s);
-            return format_float(rational_to_double(v.fraction()), spec);
+            if (fspec.empty()) return value_to_string(v);
+            if (auto s = format_number(v.fraction(), fspec)) return std::move(*s);
+            return format_float(rational_to_double(v.fraction()), fspec);
         }
         case Kind::Str:
-            if (spec.empty()) return v.str();
+            if (fspec.empty()) return v.str();
             return unsupported();
         default:
-            if (spec.empty()) return value_to_string(v);
+            if (fspec.empty()) return value_to_string(v);
             return unsupported();
     }
 }

@@ -1,10 +1,10 @@
-// Python's format() builtin with the format-specification mini-language for
+// Python's format() builtin with the format specification mini-language for
 // the runtime's numbers, and the numeric "%" operator.
 //
-// The formatters are lenient towards numbers: a spec an integer cannot use
+// The formatters are lenient towards numbers: a format spec an integer cannot use
 // hands the value to the float formatter, and the float formatter never fails
 // (an unknown presentation falls back to the repr text). Strings and
-// containers accept only the empty spec. Neither format() nor "%" ticks the
+// containers accept only the empty format spec. Neither format() nor "%" ticks the
 // work budget.
 #pragma once
 
@@ -19,7 +19,7 @@
 
 namespace qn {
 
-// Largest width a spec may ask for, in characters.
+// Largest width a format spec may ask for, in characters.
 inline constexpr uint64_t kFormatMaxWidth = 1048576;
 
 struct FormatSpec {
@@ -36,7 +36,7 @@ struct FormatSpec {
 
 // Reads [[fill]align][sign][z][#][0][width][grouping][.precision][type].
 // With the zero flag and no explicit alignment, fill becomes '0' and align '='.
-std::optional<FormatSpec> parse_format_spec(std::string_view spec);
+std::optional<FormatSpec> parse_format_spec(std::string_view fspec);
 
 // The three-way answer of the integer and Fraction formatters.
 struct FormatAnswer {
@@ -50,16 +50,16 @@ struct FormatAnswer {
 };
 
 // An integer given as sign and magnitude. Errors are Value errors for the caller.
-FormatAnswer format_int(bool negative, const mpz_class& magnitude, std::string_view spec);
-FormatAnswer format_int(bool negative, uint64_t magnitude, std::string_view spec);
-FormatAnswer format_int(int64_t value, std::string_view spec);
+FormatAnswer format_int(bool negative, const mpz_class& magnitude, std::string_view fspec);
+FormatAnswer format_int(bool negative, uint64_t magnitude, std::string_view fspec);
+FormatAnswer format_int(int64_t value, std::string_view fspec);
 
-// A double under any spec; always answers text.
-std::string format_float(double x, std::string_view spec);
+// A double under any format spec; always answers text.
+std::string format_float(double x, std::string_view fspec);
 
 // A Fraction under ".Nf" (N of one or two digits, optionally "+N"): exact rounding, ties to even.
-// Not applicable (nullopt) for every other spec.
-std::optional<std::string> format_number(const mpq_class& x, std::string_view spec);
+// Not applicable (nullopt) for every other format spec.
+std::optional<std::string> format_number(const mpq_class& x, std::string_view fspec);
 
 // Fixed-point text with exactly `decimals` digits after the point, correctly rounded from the
 // double's exact value; "nan", "inf", "-inf" for non-finite x.
@@ -68,12 +68,12 @@ std::string format_fixed(double x, uint64_t decimals, bool grouping);
 // Commas between thousands of the integer part after an optional leading "-".
 std::string group_thousands(std::string_view text);
 
-// Pads sign + prefix + body to the spec's width with its fill and alignment (or `default_align`).
-std::string pad_formatted(const FormatSpec& spec, std::string_view sign, std::string_view prefix,
+// Pads sign + prefix + body to the format spec's width with its fill and alignment (or `default_align`).
+std::string pad_formatted(const FormatSpec& fspec, std::string_view sign, std::string_view prefix,
                           std::string_view body, char default_align);
 
-// format(value, spec). The caller wraps the text into a str value.
-PyResult<std::string> builtin_format(const PyValue& value, std::string_view spec);
+// format(value, format spec). The caller wraps the text into a str value.
+PyResult<std::string> builtin_format(const PyValue& value, std::string_view fspec);
 
 // a % b on numbers: floor remainder with the sign of the divisor.
 PyResult<PyValue> value_mod(const PyValue& a, const PyValue& b);

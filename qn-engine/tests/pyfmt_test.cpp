@@ -1,4 +1,4 @@
-// format() with the format-specification mini-language, and the numeric "%".
+// format() with the format specification mini-language, and the numeric "%".
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -86,11 +86,11 @@ TEST(PyFmt, FormatAgreesWithPythonTable) {
 TEST(PyFmt, OwnRules) {
     struct Case {
         PyValue v;
-        const char* spec;
+        const char* fspec;
         const char* want;
     };
     const Case cases[] = {
-        // a spec with a sign but no width keeps the 12-digit core; "+" with no type
+        // a format spec with a sign but no width keeps the 12-digit core; "+" with no type
         {PyValue::floating(1.0 / 3), "+", "+0.333333333333"},
         {PyValue::floating(1.0 / 3), "+10", "+0.333333333333"},
         {PyValue::floating(1.5), ".3", "1.5"},
@@ -136,14 +136,14 @@ TEST(PyFmt, OwnRules) {
         {fraction_value(mpq_class(2, 3)), "10.2f", "      0.67"},
         {fraction_value(mpq_class(1, 3)), "", "1/3"},
         {fraction_value(mpq_class(1, 3)), "g", "0.333333"},
-        // other kinds with the empty spec
+        // other kinds with the empty format spec
         {PyValue::boolean(true), "", "True"},
         {PyValue::none(), "", "None"},
         {str_value("abc"), "", "abc"},
         {PyValue::complex(1.0, 2.0), "", "(1+2j)"},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(answer_text(builtin_format(c.v, c.spec)), c.want) << value_repr(c.v) << " '" << c.spec << "'";
+        EXPECT_EQ(answer_text(builtin_format(c.v, c.fspec)), c.want) << value_repr(c.v) << " '" << c.fspec << "'";
 }
 
 TEST(PyFmt, Errors) {

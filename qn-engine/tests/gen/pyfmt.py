@@ -5,7 +5,7 @@ Only cases where the runtime's format() and % agree with Python are written here
 the runtime's own rules (unknown float types fall back to repr, upper-case types are
 not upper-cased, the precision-less core for '-', '#', '_' ...) are tested by hand.
 
-Columns of pyfmt_format.tsv: value, spec, expected. A value is written "kind:text"
+Columns of pyfmt_format.tsv: value, format spec, expected. A value is written "kind:text"
 (i: int, f: float, b: bool, c: complex as re,im). An expected error is "!Value:message".
 Columns of pyfmt_mod.tsv: a, b, expected repr (or "!ZeroDivision"); values as above plus
 q: Fraction as num/den.
@@ -22,43 +22,43 @@ def enc(s):
     return s.replace("\\", "\\\\").replace("\t", "\\t").replace("\n", "\\n")
 
 
-def fmt_row(kind, text, value, spec):
+def fmt_row(kind, text, value, fspec):
     try:
-        out = format(value, spec)
+        out = format(value, fspec)
     except ValueError as e:
         out = "!Value:" + str(e)
-    return "\t".join([f"{kind}:{text}", enc(spec), enc(out)])
+    return "\t".join([f"{kind}:{text}", enc(fspec), enc(out)])
 
 
 def float_cases():
     values = [0.0, -0.0, 0.1, 0.5, 1.5, 2.25, -3.5, 1234.5, 1234567.891, 0.30000000000000004,
               1 / 3, -2 / 3, 123456789012.5, 1e-7, 1.5e-5, 6.02214076e23, 1e300, 5e-324,
               999999.5, 0.125, float("inf"), float("-inf"), float("nan")]
-    specs = []
+    fspecs = []
     for t in ["f", "e", "g", "%"]:
         for prec in ["", ".0", ".2", ".12"]:
             for head in ["", "+", " ", ",", "+,", "10", "<12", ">12", "^12", "=12", "*^15", "012", "+012", " 9",
                          "é>11"]:
                 if "," in head and t == "e":
                     continue
-                specs.append(head + prec + t)
+                fspecs.append(head + prec + t)
     # empty type: repr padded
-    specs += ["10", "<10", "^11", "x>12", " ", " 8", "=10"]
+    fspecs += ["10", "<10", "^11", "x>12", " ", " 8", "=10"]
     rows = []
     for v in values:
-        for s in specs:
+        for s in fspecs:
             rows.append(fmt_row("f", repr(v), v, s))
     return rows
 
 
 def int_cases():
     values = [0, 5, -5, 65, 255, 1234567, -1234567, 3735928559, 2**63 - 1, -2**63, 2**70, -(3**50), 10**30]
-    specs = ["", "d", "5", "<5", "^7", "=+8", "+", " ", ",", "_", ",d", "_d", "b", "#b", "#010b", "o", "#o",
+    fspecs = ["", "d", "5", "<5", "^7", "=+8", "+", " ", ",", "_", ",d", "_d", "b", "#b", "#010b", "o", "#o",
              "x", "#x", "X", "#X", "_x", "_b", "#_x", "08", "+08", "*>10,", ",x", ",b", ".2", ".2d", ".2f",
              "e", ".3e", "g", ".12g", "%", ",.2f", "010.3f", "c", ">5c", "0<5"]
     rows = []
     for v in values:
-        for s in specs:
+        for s in fspecs:
             if s.endswith("c") and not (0 <= v < 0xD800):
                 continue
             rows.append(fmt_row("i", str(v), v, s))

@@ -143,8 +143,8 @@ bool contains(const Py& container, const Py& item) {
 
 std::string str(const Py& x) { return qn::value_to_string(x.value()); }
 
-std::string format(const Py& x, std::string_view spec) {
-    auto r = qn::builtin_format(x.value(), spec);
+std::string format(const Py& x, std::string_view fspec) {
+    auto r = qn::builtin_format(x.value(), fspec);
     if (!r) raise(std::move(r).error());
     return std::move(*r);
 }

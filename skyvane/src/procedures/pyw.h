@@ -141,7 +141,7 @@ Py reversed(const Py& iterable);              // a new list
 Py enumerate(const Py& iterable);             // list of (index, element) tuples
 bool contains(const Py& container, const Py& item);  // `item in container`
 std::string str(const Py& x);                 // str(x)
-std::string format(const Py& x, std::string_view spec);  // format(x, spec)
+std::string format(const Py& x, std::string_view fspec);  // format(x, format spec)
 // The elements of an iterable (list, tuple, str, dict keys), for a C++ range-for.
 std::vector<Py> iterate(const Py& iterable);
 // d[key] = value on a dict or a list.

@@ -1,0 +1,425 @@
+#include "coerce.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdint>
+
+#include "num.h"
+#include "py/iter.h"
+#include "py/iter_utf8.h"
+#include "py/methods.h"
+#include "py/py.h"
+#include "pyre.h"
+
+namespace qn {
+
+namespace {
+
+constexpr std::string_view kMinusSign = "\xE2\x88\x92";  // U+2212
+
+std::string replace_all(std::string_view s, std::string_view from, std::string_view to) {
+    std::string out;
+    size_t i = 0;
+    while (true) {
+        size_t j = s.find(from, i);
+        if (j == std::string_view::npos) break;
+        out.append(s.substr(i, j - i));
+        out.append(to);
+        i = j + from.size();
+    }
+    out.append(s.substr(i));
+    return out;
+}
+
+std::string remove_chars(std::string_view s, std::string_view chars) {
+    std::string out;
+    for (char c : s)
+        if (chars.find(c) == std::string_view::npos) out += c;
+    return out;
+}
+
+std::string lower_trimmed(std::string_view s) { return text_lower(utf8::trim_white_space(s)); }
+
+// Every code point of a text as a one-character text.
+std::vector<InputValue> characters(std::string_view s) {
+    std::vector<InputValue> out;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t start = i;
+        utf8_next(s, i);
+        out.push_back(InputValue::text(std::string(s.substr(start, i - start))));
+    }
+    return out;
+}
+
+std::string items_repr(const std::vector<InputValue>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        out += input_value_repr(items[i]);
+    }
+    return out + "]";
+}
+
+// The "entries" bounds shared by text, vector and edges.
+std::optional<std::string> check_count(const InputSpec& spec, uint64_t n) {
+    if (spec.min_length && n < *spec.min_length)
+        return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+               std::to_string(n);
+    if (spec.max_length && n > *spec.max_length)
+        return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+               std::to_string(n);
+    return std::nullopt;
+}
+
+// Reads "+12", "-1_000", "1,000" after the caller's clean-up: sign then ASCII digits.
+std::optional<int64_t> read_i64(std::string_view s) {
+    if (!s.empty() && s[0] == '+') s.remove_prefix(1);
+    if (s.empty() || s[0] == '+') return std::nullopt;
+    size_t digits_from = s[0] == '-' ? 1 : 0;
+    if (digits_from == s.size()) return std::nullopt;
+    for (size_t i = digits_from; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return std::nullopt;
+    int64_t v = 0;
+    auto r = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
+    return v;
+}
+
+Coerced coerce_text(const InputSpec& spec, const InputValue& value) {
+    if (!value.is_text()) return Coerced::fail(spec.symbol + ": expected text, got " + input_value_repr(value));
+    if (auto m = check_count(spec, utf8::count(value.as_text()))) return Coerced::fail(*m);
+    return Coerced::ok(CoercedInput::text(value.as_text()));
+}
+
+Coerced coerce_choice(const InputSpec& spec, const InputValue& value) {
+    std::string given = lower_trimmed(input_value_text(value));
+    for (const std::string& c : spec.choices)
+        if (text_lower(c) == given) return Coerced::ok(CoercedInput::text(c));
+    std::string list;
+    for (size_t i = 0; i < spec.choices.size(); ++i) {
+        if (i) list += ", ";
+        list += spec.choices[i];
+    }
+    return Coerced::fail(spec.symbol + ": one of " + list + "; got " + input_value_repr(value));
+}
+
+Coerced coerce_boolean(const InputSpec& spec, const InputValue& value) {
+    if (value.is_bool()) return Coerced::ok(CoercedInput::boolean(value.as_json().as_bool()));
+    std::string t = lower_trimmed(input_value_text(value));
+    if (t == "1" || t == "yes" || t == "true") return Coerced::ok(CoercedInput::boolean(true));
+    if (t == "0" || t == "no" || t == "false") return Coerced::ok(CoercedInput::boolean(false));
+    return Coerced::fail(spec.symbol + ": expected true or false, got " + input_value_repr(value));
+}
+
+Coerced coerce_integer(const InputSpec& spec, const InputValue& value) {
+    auto not_exact = [&] {
+        return Coerced::fail(spec.symbol + ": expected a whole number written exactly, got " + input_value_repr(value));
+    };
+    if (value.is_bool()) return Coerced::fail(spec.symbol + ": expected a whole number, got " + input_value_repr(value));
+    int64_t n = 0;
+    if (value.is_int()) {
+        n = value.as_int();
+    } else if (value.is_text() && looks_like_integer_text(value.as_text())) {
+        std::string t = replace_all(utf8::trim_white_space(value.as_text()), kMinusSign, "-");
+        auto r = read_i64(remove_chars(t, ",_"));
+        if (!r) return not_exact();
+        n = *r;
+    } else {
+        auto d = coerce_number(value, spec.symbol);
+        if (!d) return Coerced::fail(d.error().message);
+        if (*d != std::trunc(*d) || std::fabs(*d) > 9007199254740992.0) return not_exact();
+        n = static_cast<int64_t>(*d);
+    }
+    double x = static_cast<double>(n);
+    if (spec.min && spec.min->value > x)
+        return Coerced::fail(spec.symbol + ": must be at least " + spec.min->text + ", got " + format_sig(x, 6));
+    if (spec.max && x > spec.max->value)
+        return Coerced::fail(spec.symbol + ": must be at most " + spec.max->text + ", got " + format_sig(x, 6));
+    return Coerced::ok(CoercedInput::integer(n));
+}
+
+std::vector<InputValue> texts_of(const std::vector<std::string>& items) {
+    std::vector<InputValue> out;
+    out.reserve(items.size());
+    for (const std::string& s : items) out.push_back(InputValue::text(s));
+    return out;
+}
+
+Coerced coerce_vector(const InputSpec& spec, const InputValue& value) {
+    std::vector<InputValue> entries;
+    if (value.is_text()) {
+        entries = texts_of(split_list_text(value.as_text()));
+    } else {
+        auto items = input_list_items(value);
+        if (!items) return Coerced::wrong_kind();
+        entries = std::move(*items);
+    }
+    std::vector<double> xs;
+    xs.reserve(entries.size());
+    for (const InputValue& e : entries) {
+        auto d = coerce_number(e, spec.symbol);
+        if (!d) return Coerced::fail(d.error().message);
+        xs.push_back(*d);
+    }
+    if (auto m = check_count(spec, xs.size())) return Coerced::fail(*m);
+    return Coerced::ok(CoercedInput::vector(std::move(xs)));
+}
+
+// Row texts of a matrix written as text.
+std::vector<std::string> matrix_row_texts(std::string_view text) {
+    std::string_view t = utf8::trim_white_space(text);
+    std::vector<std::string> rows;
+    auto keep = [&](std::string_view row) {
+        if (!utf8::trim_white_space(row).empty()) rows.emplace_back(row);
+    };
+    if (t.substr(0, 2) == "[[") {
+        while (!t.empty() && t.front() == '[') t.remove_prefix(1);
+        while (!t.empty() && t.back() == ']') t.remove_suffix(1);
+        // Cut at "]" + white space + at most one "," + white space + "[".
+        auto skip_space = [&](size_t i) {
+            while (i < t.size()) {
+                size_t j = i;
+                if (!utf8::is_white_space(utf8_next(t, j))) break;
+                i = j;
+            }
+            return i;
+        };
+        size_t start = 0;
+        size_t i = 0;
+        while (i < t.size()) {
+            if (t[i] == ']') {
+                size_t j = skip_space(i + 1);
+                if (j < t.size() && t[j] == ',') j = skip_space(j + 1);
+                if (j < t.size() && t[j] == '[') {
+                    keep(t.substr(start, i - start));
+                    start = i = j + 1;
+                    continue;
+                }
+            }
+            ++i;
+        }
+        keep(t.substr(start));
+    } else {
+        size_t start = 0;
+        for (size_t i = 0; i <= t.size(); ++i) {
+            if (i == t.size() || t[i] == ';') {
+                keep(t.substr(start, i - start));
+                start = i + 1;
+            }
+        }
+    }
+    return rows;
+}
+
+Coerced coerce_matrix(const InputSpec& spec, const InputValue& value) {
+    std::vector<std::vector<InputValue>> rows;
+    if (value.is_text()) {
+        for (const std::string& r : matrix_row_texts(value.as_text())) rows.push_back(texts_of(split_list_text(r)));
+    } else {
+        auto items = input_list_items(value);
+        if (!items) return Coerced::wrong_kind();
+        for (const InputValue& row : *items) {
+            if (row.is_text()) {
+                rows.push_back(characters(row.as_text()));
+                continue;
+            }
+            auto cells = input_list_items(row);
+            if (!cells) return Coerced::wrong_kind();
+            rows.push_back(std::move(*cells));
+        }
+    }
+    std::vector<std::vector<double>> m;
+    m.reserve(rows.size());
+    for (const auto& row : rows) {
+        std::vector<double> r;
+        r.reserve(row.size());
+        for (const InputValue& e : row) {
+            auto d = coerce_number(e, spec.symbol);
+            if (!d) return Coerced::fail(d.error().message);
+            r.push_back(*d);
+        }
+        m.push_back(std::move(r));
+    }
+    bool rectangular = !m.empty() && !m[0].empty();
+    for (const auto& r : m)
+        if (r.size() != m.front().size()) rectangular = false;
+    if (!rectangular) return Coerced::fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
+    return Coerced::ok(CoercedInput::matrix(std::move(m)));
+}
+
+constexpr std::string_view kEdgeSplit = R"([;,]\s*)";
+constexpr std::string_view kEdgeDashed =
+    "\\s*([^\\s\\-\xE2\x80\x93]+)\\s*[-\xE2\x80\x93]\\s*([^\\s\\-\xE2\x80\x93]+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
+constexpr std::string_view kEdgeSpaced = "\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
+
+// The items of each edge written in a text, or a message.
+PyResult<std::vector<std::vector<InputValue>>> edge_texts(const InputSpec& spec, std::string_view text) {
+    QN_TRY(PyValue splitter, re_compile(kEdgeSplit, 0));
+    QN_TRY(PyValue dashed, re_compile(kEdgeDashed, 0));
+    QN_TRY(PyValue spaced, re_compile(kEdgeSpaced, 0));
+    QN_TRY(PyValue pieces, re_split(splitter, str_value(utf8::trim_white_space(text)), 0));
+    std::vector<std::vector<InputValue>> edges;
+    for (const PyValue& p : pieces.list().items) {
+        if (!p.is(Kind::Str)) continue;
+        std::string_view piece = utf8::trim_white_space(p.str());
+        if (piece.empty()) continue;
+        PyValue subject = str_value(piece);
+        QN_TRY(PyValue m, re_match(dashed, "fullmatch", subject, 0));
+        if (m.is_none()) {
+            QN_TRY(PyValue m2, re_match(spaced, "fullmatch", subject, 0));
+            m = std::move(m2);
+        }
+        if (m.is_none())
+            return PyError::value(spec.symbol + ": cannot read the edge " + str_repr(piece) + "; write 'A-B 4' or 'A B 4'");
+        std::vector<InputValue> items;
+        for (int64_t g = 1; g <= 3; ++g) {
+            QN_TRY(PyValue grp, match_group(m, PyValue::integer(g)));
+            if (grp.is(Kind::Str)) items.push_back(InputValue::text(grp.str()));
+        }
+        edges.push_back(std::move(items));
+    }
+    return edges;
+}
+
+Coerced coerce_edges(const InputSpec& spec, const InputValue& value) {
+    std::vector<std::vector<InputValue>> raw;
+    if (value.is_text()) {
+        auto r = edge_texts(spec, value.as_text());
+        if (!r) return Coerced::fail(r.error().message);
+        raw = std::move(*r);
+    } else {
+        auto items = input_list_items(value);
+        if (!items) return Coerced::wrong_kind();
+        for (const InputValue& e : *items) {
+            if (e.is_text()) {
+                raw.push_back(characters(e.as_text()));
+                continue;
+            }
+            auto parts = input_list_items(e);
+            if (!parts) return Coerced::wrong_kind();
+            raw.push_back(std::move(*parts));
+        }
+    }
+    std::vector<CoercedEdge> edges;
+    size_t weighted = 0;
+    for (const auto& items : raw) {
+        if (items.size() != 2 && items.size() != 3)
+            return Coerced::fail(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " + items_repr(items));
+        CoercedEdge e;
+        e.from = std::string(utf8::trim_white_space(input_value_text(items[0])));
+        e.to = std::string(utf8::trim_white_space(input_value_text(items[1])));
+        if (e.from.empty() || e.to.empty())
+            return Coerced::fail(spec.symbol + ": an edge needs two node names; got " + items_repr(items));
+        if (items.size() == 3) {
+            auto w = coerce_number(items[2], spec.symbol);
+            if (!w) return Coerced::fail(w.error().message);
+            e.weight = *w;
+            ++weighted;
+        }
+        edges.push_back(std::move(e));
+    }
+    if (weighted != 0 && weighted != edges.size())
+        return Coerced::fail(spec.symbol + ": give a weight for every edge or for none");
+    if (auto m = check_count(spec, edges.size())) return Coerced::fail(*m);
+    return Coerced::ok(CoercedInput::edges(std::move(edges)));
+}
+
+}  // namespace
+
+std::string input_value_repr(const InputValue& value) {
+    switch (value.kind()) {
+        case InputValue::Kind::Int: return std::to_string(value.as_int());
+        case InputValue::Kind::Float: return float_repr(value.as_float());
+        case InputValue::Kind::Text: return str_repr(value.as_text());
+        case InputValue::Kind::Json: return json_display(value.as_json());
+    }
+    return {};
+}
+
+std::string input_value_text(const InputValue& value) {
+    return value.is_text() ? value.as_text() : input_value_repr(value);
+}
+
+std::vector<std::string> split_list_text(std::string_view text) {
+    std::string_view t = utf8::trim_white_space(text);
+    if (t.size() >= 2 && t.front() == '[' && t.back() == ']') t = t.substr(1, t.size() - 2);
+    std::vector<std::string> out;
+    std::string cur;
+    size_t i = 0;
+    while (i < t.size()) {
+        size_t start = i;
+        char32_t c = utf8_next(t, i);
+        if (c == ',' || c == ';' || utf8::is_white_space(c)) {
+            if (!cur.empty()) out.push_back(std::move(cur));
+            cur.clear();
+        } else {
+            cur.append(t.substr(start, i - start));
+        }
+    }
+    if (!cur.empty()) out.push_back(std::move(cur));
+    return out;
+}
+
+std::optional<std::vector<InputValue>> input_list_items(const InputValue& value) {
+    if (value.is_array()) {
+        std::vector<InputValue> out;
+        out.reserve(value.as_json().items().size());
+        for (const Json& j : value.as_json().items()) out.push_back(json_to_input(j));
+        return out;
+    }
+    if (value.is_object()) {
+        std::vector<InputValue> out;
+        for (const JsonMember& m : value.as_json().members()) out.push_back(InputValue::text(m.key));
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool looks_like_integer_text(std::string_view text) {
+    std::string_view t = utf8::trim_white_space(text);
+    if (!t.empty() && (t[0] == '+' || t[0] == '-')) {
+        t.remove_prefix(1);
+    } else if (t.substr(0, kMinusSign.size()) == kMinusSign) {
+        t.remove_prefix(kMinusSign.size());
+    }
+    if (t.empty() || t[0] < '0' || t[0] > '9') return false;
+    for (char c : t)
+        if (!((c >= '0' && c <= '9') || c == ',' || c == '_')) return false;
+    return true;
+}
+
+PyResult<double> coerce_number(const InputValue& value, std::string_view symbol) {
+    std::string sym(symbol);
+    double d = 0.0;
+    switch (value.kind()) {
+        case InputValue::Kind::Int: d = static_cast<double>(value.as_int()); break;
+        case InputValue::Kind::Float: d = value.as_float(); break;
+        case InputValue::Kind::Text: {
+            std::string t = remove_chars(replace_all(value.as_text(), kMinusSign, "-"), ",");
+            auto r = parse_float_text(t);
+            if (!r) return PyError::value(sym + ": " + input_value_repr(value) + " is not a number");
+            d = *r;
+            break;
+        }
+        case InputValue::Kind::Json:
+            if (value.is_bool()) return PyError::value(sym + ": expected a number, got " + input_value_repr(value));
+            return PyError::value(sym + ": " + input_value_repr(value) + " is not a number");
+    }
+    if (!std::isfinite(d)) return PyError::value(sym + ": " + input_value_repr(value) + " is not a finite number");
+    return d;
+}
+
+Coerced coerce_input(const InputSpec& spec, const InputValue& value) {
+    const std::string& t = spec.type;
+    if (t == "text") return coerce_text(spec, value);
+    if (t == "choice") return coerce_choice(spec, value);
+    if (t == "boolean") return coerce_boolean(spec, value);
+    if (t == "integer") return coerce_integer(spec, value);
+    if (t == "vector") return coerce_vector(spec, value);
+    if (t == "matrix") return coerce_matrix(spec, value);
+    if (t == "edges") return coerce_edges(spec, value);
+    return Coerced::fail(spec.symbol + ": unknown input type " + str_repr(t));
+}
+
+}  // namespace qn

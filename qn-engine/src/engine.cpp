@@ -1,0 +1,455 @@
+#include "engine.h"
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include <unicode/uchar.h>
+
+#include "coerce.h"
+#include "num.h"
+#include "py/iter_utf8.h"
+#include "py/utf8.h"
+#include "units.h"
+
+namespace qn {
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+std::string blanks_for_underscores(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '_') c = ' ';
+    return out;
+}
+
+const InputSpec* find_input(const Procedure& proc, std::string_view symbol) {
+    for (const InputSpec& in : proc.inputs)
+        if (in.symbol == symbol) return &in;
+    return nullptr;
+}
+
+const OutputSpec* find_output(const Procedure& proc, std::string_view symbol) {
+    for (const OutputSpec& out : proc.outputs)
+        if (out.symbol == symbol) return &out;
+    return nullptr;
+}
+
+template <class V>
+void put(std::vector<std::pair<std::string, V>>& map, const std::string& key, V value) {
+    for (auto& [k, v] : map) {
+        if (k == key) {
+            v = std::move(value);
+            return;
+        }
+    }
+    map.emplace_back(key, std::move(value));
+}
+
+// The real value of a complex one when its imaginary part is negligible, else NaN.
+double test_value(const PyResult<Cplx>& z) {
+    if (!z) return kNaN;
+    return std::fabs(z->im) <= 1e-12 * std::max(std::fabs(z->re), 1.0) ? z->re : kNaN;
+}
+
+bool condition_holds(const std::string& op, double v) {
+    if (op == ">") return v > 0;
+    if (op == "<") return v < 0;
+    if (op == ">=") return v >= 0;
+    if (op == "<=") return v <= 0;
+    if (op == "!=") return std::fabs(v) > 1e-12;
+    return false;
+}
+
+std::string takes_list(const Procedure& proc) {
+    std::string out;
+    for (size_t i = 0; i < proc.inputs.size(); ++i) {
+        if (i) out += ", ";
+        out += proc.inputs[i].symbol + " (" + proc.inputs[i].meaning + ")";
+    }
+    return out;
+}
+
+bool is_double_word_char(char32_t c) { return c == 'e' || c == 'E'; }
+
+}  // namespace
+
+// ---------------------------------------------------------------- results
+
+RunResult fail_result(std::string_view code, std::string message) {
+    RunResult r;
+    r.outcome = std::string(code);
+    r.message = std::move(message);
+    return r;
+}
+
+RunResult internal_error_result() {
+    return fail_result(kInternalError,
+                       "Internal error: this is a defect in the engine, not a property of your question. Please "
+                       "report it with the question.");
+}
+
+RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std::string, double>> si,
+                               std::string_view message) {
+    RunResult r = fail_result(kInvalidInput, proc.name + ": " + std::string(message) + ".");
+    r.si = std::move(si);
+    r.solved_for = proc.primary;
+    return r;
+}
+
+std::string kind_unit_text(const ModelRecord& model, std::string_view kind) {
+    if (kind == "number") return "";
+    const QuantityKind* k = model.pack.find_kind(kind);
+    return k ? k->unit : "";
+}
+
+std::vector<ValueEntry> output_values(const Procedure& proc, const ModelRecord& model,
+                                      std::vector<std::pair<std::string, Json>> outputs) {
+    std::vector<ValueEntry> out;
+    out.reserve(outputs.size());
+    for (auto& [symbol, value] : outputs) {
+        const OutputSpec* spec = find_output(proc, symbol);
+        std::string unit = spec ? kind_unit_text(model, spec->kind) : "";
+        out.push_back(ValueEntry{std::move(symbol), std::move(value), std::move(unit)});
+    }
+    return out;
+}
+
+RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, double residual,
+                     std::vector<std::pair<std::string, double>> si, const std::vector<std::string>& order,
+                     const Bindings& numbers, const std::vector<std::pair<std::string, std::string>>& texts,
+                     const ModelRecord& model) {
+    RunResult r;
+    const OutputSpec* primary = find_output(proc, proc.primary);
+    std::optional<double> candidate;
+    for (const ValueEntry& e : values) {
+        if (e.symbol != proc.primary) continue;
+        if (e.value.is_number()) {
+            auto d = e.value.number_as_double();
+            if (d && std::isfinite(*d)) candidate = *d;
+        }
+        break;
+    }
+    if (residual <= 1e-9) {
+        r.outcome = std::string(kSolved);
+        r.value = candidate;
+        r.values = std::move(values);
+    } else {
+        r.outcome = std::string(kInternalError);
+        r.message = "I computed a value but it did not pass the checks, so I am not showing it.";
+    }
+    r.unit = primary ? kind_unit_text(model, primary->kind) : "";
+    r.si = std::move(si);
+    r.phrase = proc.outputs.empty() ? "" : proc.outputs.front().meaning;
+    r.assumptions = proc.assumptions;
+    r.name = proc.name;
+    r.equation = proc.method;
+    for (const std::string& name : order) {
+        const InputSpec* spec = find_input(proc, name);
+        auto it = numbers.find(name);
+        r.used_inputs.push_back(
+            UsedInput{name, spec ? kind_unit_text(model, spec->kind) : "", it == numbers.end() ? kNaN : it->second, ""});
+    }
+    for (const auto& [name, text] : texts) r.used_inputs.push_back(UsedInput{name, "", kNaN, text});
+    r.solved_for = proc.primary;
+    r.target = proc.primary;
+    return r;
+}
+
+RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind) {
+    return fail_result(kInvalidInput, "cannot read " + input.name + "=" + input_value_repr(input.value) +
+                                          ": give a number and a unit of " + blanks_for_underscores(kind_name) +
+                                          " (e.g. '3 " + kind.unit + "').");
+}
+
+// ---------------------------------------------------------------- JSON form
+
+void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions) {
+    if (assumptions.empty()) return;
+    out += ",\"assumptions\":[";
+    for (size_t i = 0; i < assumptions.size(); ++i) {
+        if (i) out += ',';
+        json_write_string(out, assumptions[i]);
+    }
+    out += ']';
+}
+
+std::string write_run_result(const RunResult& r) {
+    std::string out = "{\"outcome\":";
+    json_write_string(out, r.outcome);
+    out += ",\"message\":";
+    json_write_string(out, r.message);
+    out += ",\"value\":";
+    out += r.value ? json_double_text(*r.value) : "null";  // a non-finite value writes null
+    out += ",\"unit\":";
+    if (r.unit) {
+        json_write_string(out, *r.unit);
+    } else {
+        out += "null";
+    }
+    if (r.solved_for) {
+        out += ",\"solved_for\":";
+        json_write_string(out, *r.solved_for);
+    }
+    if (!r.si.empty()) {
+        out += ",\"si\":[";
+        for (size_t i = 0; i < r.si.size(); ++i) {
+            if (i) out += ',';
+            out += '[';
+            json_write_string(out, r.si[i].first);
+            out += ',';
+            out += json_double_text(r.si[i].second);
+            out += ']';
+        }
+        out += ']';
+    }
+    if (!r.values.empty()) {
+        out += ",\"values\":[";
+        for (size_t i = 0; i < r.values.size(); ++i) {
+            if (i) out += ',';
+            out += '[';
+            json_write_string(out, r.values[i].symbol);
+            out += ',';
+            json_write_to(out, r.values[i].value);
+            out += ',';
+            json_write_string(out, r.values[i].unit);
+            out += ']';
+        }
+        out += ']';
+    }
+    if (r.target) {
+        out += ",\"target\":";
+        json_write_string(out, *r.target);
+    }
+    if (!r.phrase.empty()) {
+        out += ",\"phrase\":";
+        json_write_string(out, r.phrase);
+    }
+    serialize_assumptions(out, r.assumptions);
+    if (!r.name.empty()) {
+        out += ",\"name\":";
+        json_write_string(out, r.name);
+    }
+    if (!r.equation.empty()) {
+        out += ",\"equation\":";
+        json_write_string(out, r.equation);
+    }
+    out += '}';
+    return out;
+}
+
+Json run_result_json(const RunResult& r) {
+    Json o = Json::object();
+    o.append("outcome", Json::string(r.outcome));
+    o.append("message", Json::string(r.message));
+    o.append("value", r.value ? Json::number(*r.value) : Json::null());
+    o.append("unit", r.unit ? Json::string(*r.unit) : Json::null());
+    if (r.solved_for) o.append("solved_for", Json::string(*r.solved_for));
+    if (!r.si.empty()) {
+        Json a = Json::array();
+        for (const auto& [name, v] : r.si) a.push_back(Json::array({Json::string(name), Json::number(v)}));
+        o.append("si", std::move(a));
+    }
+    if (!r.values.empty()) {
+        Json a = Json::array();
+        for (const ValueEntry& e : r.values)
+            a.push_back(Json::array({Json::string(e.symbol), e.value, Json::string(e.unit)}));
+        o.append("values", std::move(a));
+    }
+    if (r.target) o.append("target", Json::string(*r.target));
+    if (!r.phrase.empty()) o.append("phrase", Json::string(r.phrase));
+    if (!r.assumptions.empty()) {
+        Json a = Json::array();
+        for (const std::string& s : r.assumptions) a.push_back(Json::string(s));
+        o.append("assumptions", std::move(a));
+    }
+    if (!r.name.empty()) o.append("name", Json::string(r.name));
+    if (!r.equation.empty()) o.append("equation", Json::string(r.equation));
+    return o;
+}
+
+// ---------------------------------------------------------------- the run
+
+std::optional<double> read_plain_number(const InputValue& v) {
+    switch (v.kind()) {
+        case InputValue::Kind::Int: return static_cast<double>(v.as_int());
+        case InputValue::Kind::Float: return v.as_float();
+        case InputValue::Kind::Json:
+            if (v.is_bool()) return v.as_json().as_bool() ? 1.0 : 0.0;
+            return std::nullopt;
+        case InputValue::Kind::Text: break;
+    }
+    // Drop every white space (a blank used as a thousands separator included).
+    std::string t;
+    std::string_view s = v.as_text();
+    bool letters = false;
+    size_t i = 0;
+    while (i < s.size()) {
+        size_t start = i;
+        char32_t c = utf8_next(s, i);
+        if (utf8::is_white_space(c)) continue;
+        if (u_isUAlphabetic(static_cast<UChar32>(c)) && !is_double_word_char(c)) letters = true;
+        t.append(s.substr(start, i - start));
+    }
+    if (size_t slash = t.find('/'); slash != std::string::npos) {
+        auto num = parse_decimal_text(std::string_view(t).substr(0, slash));
+        auto den = parse_decimal_text(std::string_view(t).substr(slash + 1));
+        if (!num || !den || *den == 0.0) return std::nullopt;
+        return *num / *den;
+    }
+    if (t.empty() || letters) return std::nullopt;
+    return parse_decimal_text(t);
+}
+
+RunResult run(const ModelRecord& model, std::string_view key, const std::vector<NamedInput>& inputs,
+              const std::optional<std::string>& target) {
+    if (find_procedure(model.pack.procedures, key)) return run_procedure(model, key, inputs, target);
+    if (const Relation* rel = find_relation(model.pack.relations, key)) return run_relation(model.pack, *rel, inputs, target);
+    return fail_result(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+}
+
+RunResult run_procedure(const ModelRecord& model, std::string_view key, const std::vector<NamedInput>& inputs,
+                        const std::optional<std::string>& /*target*/) {
+    const Procedure* found = find_procedure(model.pack.procedures, key);
+    if (!found) return fail_result(kInvalidInput, "unknown capability '" + std::string(key) + "'");
+    const Procedure& proc = *found;
+    const Pack& pack = model.pack;
+
+    Bindings numbers;
+    std::vector<std::string> order;
+    std::vector<std::pair<std::string, std::string>> texts;
+    InputMap accepted;
+
+    for (const NamedInput& in : inputs) {
+        const InputSpec* spec = find_input(proc, in.name);
+        if (!spec)
+            return fail_result(kInvalidInput, "'" + in.name + "' is not an input of " + std::string(key) +
+                                                  ". It takes: " + takes_list(proc) + ".");
+        const std::string& type = spec->type;
+        if (!type.empty() && type != "number") {
+            if (type != "choice" && !proc.native)
+                return fail_result(kInvalidInput, in.name + ": a " + type + " input is not supported by this build.");
+            Coerced c = coerce_input(*spec, in.value);
+            if (!c.ok()) {
+                if (c.message()) return fail_result(kInvalidInput, *c.message() + ".");
+                return fail_result(kInvalidInput,
+                                   in.name + ": expected a " + type + ", got " + input_value_repr(in.value) + ".");
+            }
+            if (c.value().kind() == CoercedInput::Kind::Text) put(texts, in.name, c.value().as_text());
+            accepted.insert_or_assign(in.name, c.take());
+            continue;
+        }
+
+        double si = 0.0;
+        const QuantityKind* kind = spec->kind == "number" || pack.kinds.empty() ? nullptr : pack.find_kind(spec->kind);
+        if (!kind) {
+            auto x = read_plain_number(in.value);
+            if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
+            si = *x;
+        } else {
+            auto read = read_input_quantity(in.value, kind->unit);
+            if (!read) return describe_input_value(in, spec->kind, *kind);
+            auto q = parse_quantity(read->second);
+            if (!q) return describe_input_value(in, spec->kind, *kind);
+            if (!(q->dim == kind->dim))
+                return fail_result(kInvalidInput, in.name + " is a " + blanks_for_underscores(spec->kind) +
+                                                      ": its unit must be like " + kind->unit + ", not '" +
+                                                      read->second + "'.");
+            si = read->first * q->factor + (kind->difference ? 0.0 : q->offset);
+        }
+        if (numbers.find(in.name) == numbers.end()) order.push_back(in.name);
+        numbers[in.name] = si;
+        accepted.insert_or_assign(in.name, CoercedInput::number(si));
+    }
+
+    std::vector<const InputSpec*> missing;
+    for (const InputSpec& spec : proc.inputs)
+        if (spec.required && accepted.find(spec.symbol) == accepted.end()) missing.push_back(&spec);
+    if (!missing.empty()) {
+        std::string symbols, meanings;
+        for (size_t i = 0; i < missing.size(); ++i) {
+            symbols += (i ? ", " : "") + missing[i]->symbol;
+            meanings += (i ? "; " : "") + missing[i]->meaning;
+        }
+        return fail_result(kNeedsInput, std::string(key) + " needs " + symbols + " (" + meanings +
+                                            "). Example: " + proc.structured_example + ".");
+    }
+
+    std::vector<std::pair<std::string, double>> si;
+    si.reserve(order.size());
+    for (const std::string& name : order) si.emplace_back(name, numbers[name]);
+
+    for (const InputSpec& spec : proc.inputs) {
+        if (spec.kind != "integer") continue;
+        auto it = numbers.find(spec.symbol);
+        if (it == numbers.end()) continue;
+        double x = it->second;
+        if (!(x == std::trunc(x)) && !std::isinf(x))
+            return invalid_input_result(proc, si, spec.symbol + " must be a whole number");
+    }
+
+    for (const Condition& c : proc.conditions) {
+        double v = test_value(eval_node(c.diff, numbers));
+        if (!condition_holds(c.op, v))
+            return invalid_input_result(proc, si, "the condition " + c.text + " does not hold for these inputs");
+    }
+
+    if (proc.native) {
+        if (!model.native) return internal_error_result();
+        NativeOutcome out;
+        model.native(out, key, accepted);
+        switch (out.kind) {
+            case NativeOutcome::Kind::Declined: return internal_error_result();
+            case NativeOutcome::Kind::Failed: return invalid_input_result(proc, std::move(si), out.message);
+            case NativeOutcome::Kind::Solved:
+                return finish_run(proc, output_values(proc, model, std::move(out.outputs)), out.residual, std::move(si),
+                                  order, numbers, texts, model);
+        }
+        return internal_error_result();
+    }
+
+    // Outputs from their declared expressions.
+    std::vector<ValueEntry> values;
+    Bindings extended = numbers;
+    for (const OutputSpec& out : proc.outputs) {
+        if (!out.expr) return internal_error_result();
+        auto z = eval_node(*out.expr, numbers);
+        if (!z || !std::isfinite(z->re) || !std::isfinite(z->im)) return internal_error_result();
+        if (std::fabs(z->im) > 1e-12 * std::max(std::fabs(z->re), 1.0))
+            return invalid_input_result(proc, si, out.symbol + " has no real value for these inputs");
+        int cls = std::fpclassify(z->re);
+        if (cls == FP_ZERO || cls == FP_SUBNORMAL) {
+            auto m = decimal_exponent(*out.expr, numbers);
+            if (m && std::isfinite(*m) && *m < -307) {
+                char buf[32];
+                std::snprintf(buf, sizeof buf, "%.0f", std::floor(*m));
+                return invalid_input_result(proc, si,
+                                            "with these inputs, " + out.symbol + " comes out at about 1e" + buf +
+                                                ", smaller than the smallest number this program can represent "
+                                                "(about 1e-308): it is effectively zero");
+            }
+        }
+        Json number = Json::number(z->re + 0.0);
+        auto back = number.number_as_double();
+        extended[out.symbol] = back && std::isfinite(*back) ? *back : kNaN;
+        values.push_back(ValueEntry{out.symbol, std::move(number), kind_unit_text(model, out.kind)});
+    }
+    double residual = 0.0;
+    for (const Equation& eq : proc.equations) {
+        auto l = eval_node(eq.lhs, extended);
+        auto r = eval_node(eq.rhs, extended);
+        double contribution = std::numeric_limits<double>::infinity();
+        if (l && r) {
+            double diff = complex_modulus(l->re - r->re, l->im - r->im);
+            double scale = std::max(complex_modulus(l->re, l->im) + complex_modulus(r->re, r->im), 1.0);
+            contribution = diff / scale;
+        }
+        if (std::isnan(contribution)) continue;
+        residual = std::max(residual, contribution);
+    }
+    return finish_run(proc, std::move(values), residual, std::move(si), order, numbers, texts, model);
+}
+
+}  // namespace qn

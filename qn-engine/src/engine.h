@@ -1,0 +1,133 @@
+// The engine's run of one capability: a key, named inputs and an optional
+// target in, one RunResult out. Procedures are checked and converted here and
+// computed by the model's native entry (or their declared output expressions);
+// formula relations are solved by the engine itself (engine_relations.cpp).
+// Every failure is a RunResult with an outcome code and a message.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "expr.h"
+#include "json.h"
+#include "lib.h"
+#include "model.h"
+#include "pack.h"
+
+namespace qn {
+
+// One output of a run: symbol, value as the computation gave it, unit text
+// (empty for dimensionless outputs).
+struct ValueEntry {
+    std::string symbol;
+    Json value;
+    std::string unit;
+    bool operator==(const ValueEntry&) const = default;
+};
+
+// One input as the finished run used it. A number-typed input has its kind's SI
+// unit, its SI value and an empty text; a text input an empty unit, NaN and its text.
+struct UsedInput {
+    std::string name;
+    std::string unit;
+    double si = 0.0;
+    std::string text;
+};
+
+struct RunResult {
+    std::optional<double> value;  // the primary output, for SOLVED only, when finite
+    std::string outcome;
+    std::string message;  // empty for SOLVED
+    std::vector<std::pair<std::string, double>> si;
+    std::vector<ValueEntry> values;
+    std::string phrase;
+    std::vector<std::string> assumptions;
+    std::string name;
+    std::string equation;
+    std::vector<UsedInput> used_inputs;  // never written to JSON
+    std::optional<std::string> unit;
+    std::optional<std::string> solved_for;
+    std::optional<std::string> target;
+};
+
+// ---------------------------------------------------------------- outcome codes
+
+inline constexpr std::string_view kSolved = "SOLVED";
+inline constexpr std::string_view kNeedsInput = "NEEDS_INPUT";
+inline constexpr std::string_view kInvalidInput = "INVALID_INPUT";
+inline constexpr std::string_view kUnrecognizedFormat = "UNRECOGNIZED_FORMAT";
+inline constexpr std::string_view kAmbiguous = "AMBIGUOUS";
+inline constexpr std::string_view kOutOfScope = "OUT_OF_SCOPE";
+inline constexpr std::string_view kInternalError = "INTERNAL_ERROR";
+
+// ---------------------------------------------------------------- the run
+
+// Procedures first (by exact key), then formula relations; any other key is
+// "INVALID_INPUT" with "unknown capability '{}'". Only relations read target.
+RunResult run(const ModelRecord& model, std::string_view key, const std::vector<NamedInput>& inputs,
+              const std::optional<std::string>& target);
+
+// The procedure path of run, for a key that names a procedure.
+RunResult run_procedure(const ModelRecord& model, std::string_view key, const std::vector<NamedInput>& inputs,
+                        const std::optional<std::string>& target);
+
+// A dimensionless number from a given value: integers, doubles and booleans as
+// numbers; texts with every white space removed, "3/4" as a quotient, no letters
+// but "e"/"E"; none for anything else.
+std::optional<double> read_plain_number(const InputValue& v);
+
+// ---------------------------------------------------------------- results
+
+// The given outcome and message; nothing else.
+RunResult fail_result(std::string_view code, std::string message);
+// "INTERNAL_ERROR" with the engine-defect message.
+RunResult internal_error_result();
+// "INVALID_INPUT" with "{procedure name}: {message}." plus si and solved_for.
+RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std::string, double>> si,
+                               std::string_view message);
+// "" for the kind "number"; otherwise the SI unit of the pack's kind ("" when unknown).
+std::string kind_unit_text(const ModelRecord& model, std::string_view kind);
+// Outputs with the unit of the procedure's declared output of each symbol.
+std::vector<ValueEntry> output_values(const Procedure& proc, const ModelRecord& model,
+                                      std::vector<std::pair<std::string, Json>> outputs);
+// The result of a computed run: SOLVED when residual <= 1e-9, else INTERNAL_ERROR.
+// texts: the text inputs in the order they were accepted.
+RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, double residual,
+                     std::vector<std::pair<std::string, double>> si, const std::vector<std::string>& order,
+                     const Bindings& numbers, const std::vector<std::pair<std::string, std::string>>& texts,
+                     const ModelRecord& model);
+// "INVALID_INPUT": "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
+RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind);
+
+// ---------------------------------------------------------------- JSON form
+
+// Appends ,"assumptions":[...] (the separating comma included); nothing for an empty list.
+void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions);
+// The compact JSON text of a result: "outcome", "message", "value", "unit", then
+// "solved_for", "si", "values", "target", "phrase", "assumptions", "name",
+// "equation" each only when present and not empty.
+std::string write_run_result(const RunResult& r);
+// The same object as a JSON value.
+Json run_result_json(const RunResult& r);
+
+// ---------------------------------------------------------------- the JSON entry
+
+// run_json (lib.h) with what a caller may keep: the parsed request (null when
+// the text did not parse) and the run's result (none when no run was made).
+struct JsonRun {
+    std::string reply;
+    Json request;
+    std::optional<RunResult> result;
+};
+JsonRun run_json_detail(const ModelRecord& model, std::string_view request);
+
+// ---------------------------------------------------------------- formula relations
+
+// The relation run (engine_relations.cpp).
+RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<NamedInput>& inputs,
+                       const std::optional<std::string>& target);
+
+}  // namespace qn

@@ -1,0 +1,291 @@
+// The run of a procedure through run_json: input checks, units, coercion,
+// missing inputs, conditions, the native entry and the reply's JSON form.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "coerce.h"
+#include "engine.h"
+#include "lib.h"
+#include "pack.h"
+
+namespace qn {
+namespace {
+
+const char* kPack = R"pack({
+  "kinds": {
+    "length": {"dim": ["0", "1"], "unit": "m"},
+    "speed": {"dim": ["0", "1", "-1"], "unit": "m/s"},
+    "temperature": {"dim": ["0", "0", "0", "0", "1"], "unit": "K"},
+    "temperature_difference": {"dim": ["0", "0", "0", "0", "1"], "unit": "K", "difference": true},
+    "amount_of_substance": {"dim": ["0", "0", "0", "0", "0", "1"], "unit": "mol"}
+  },
+  "relations": [],
+  "procedures": [
+    {"key": "t_native", "name": "Native test", "method": "y = v*t", "primary": "y", "native": true,
+     "inputs": [
+       {"symbol": "v", "kind": "speed", "meaning": "the speed"},
+       {"symbol": "h", "kind": "length", "meaning": "the height"},
+       {"symbol": "T", "kind": "temperature", "meaning": "the temperature", "required": false},
+       {"symbol": "dT", "kind": "temperature_difference", "meaning": "a rise", "required": false},
+       {"symbol": "n", "kind": "integer", "meaning": "a count", "required": false},
+       {"symbol": "k", "kind": "number", "meaning": "a factor", "required": false},
+       {"symbol": "N", "kind": "amount_of_substance", "meaning": "an amount", "required": false},
+       {"symbol": "mode", "kind": "number", "type": "choice", "choices": ["fast", "slow"], "meaning": "the mode", "required": false},
+       {"symbol": "pts", "kind": "number", "type": "vector", "meaning": "points", "required": false}
+     ],
+     "outputs": [{"symbol": "z", "kind": "number", "meaning": "the first output"},
+                 {"symbol": "y", "kind": "length", "meaning": "the distance"}],
+     "conditions": [{"text": "v > 0", "diff": {"s": "v"}, "op": ">"}],
+     "equations": [], "assumptions": ["flat earth", "no wind"],
+     "structured_example": "solve('t_native', v='3 m/s', h='2 m')"},
+    {"key": "t_expr", "name": "Expression test", "method": "y = a*b", "primary": "y",
+     "inputs": [{"symbol": "a", "kind": "length", "meaning": "a length"},
+                {"symbol": "b", "kind": "number", "meaning": "a factor"},
+                {"symbol": "w", "kind": "number", "type": "vector", "meaning": "weights", "required": false}],
+     "outputs": [{"symbol": "y", "kind": "length", "meaning": "the product", "expr": {"*": [{"s": "a"}, {"s": "b"}]}},
+                 {"symbol": "r", "kind": "number", "meaning": "a root", "expr": {"^": [{"s": "b"}, {"q": [1, 2]}]}},
+                 {"symbol": "u", "kind": "number", "meaning": "tiny", "expr": {"^": [{"n": 10}, {"*": [{"n": -1}, {"s": "b"}]}]}}],
+     "equations": [{"lhs": {"s": "y"}, "rhs": {"*": [{"s": "a"}, {"s": "b"}]}}],
+     "assumptions": [], "structured_example": "solve('t_expr', a='1 m', b='2')"},
+    {"key": "t_empty", "name": "No inputs", "method": "", "primary": "q", "native": true,
+     "inputs": [], "outputs": [{"symbol": "q", "kind": "number", "meaning": "q"}], "structured_example": "solve('t_empty')"}
+  ]
+})pack";
+
+// The fake native entry: records what it was given and answers as told.
+struct Fake {
+    std::string key;
+    InputMap inputs;
+    NativeOutcome answer;
+    int calls = 0;
+};
+Fake g_fake;
+
+void fake_native(NativeOutcome& out, std::string_view key, const InputMap& inputs) {
+    ++g_fake.calls;
+    g_fake.key = std::string(key);
+    g_fake.inputs = inputs;
+    out = g_fake.answer;
+}
+
+class EngineRun : public ::testing::Test {
+protected:
+    static const ModelRecord& model() {
+        static const ModelRecord m = [] {
+            auto p = load_pack(kPack);
+            EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error().message);
+            return ModelRecord{p.ok() ? std::move(*p) : Pack{}, &fake_native};
+        }();
+        return m;
+    }
+    void SetUp() override {
+        g_fake = Fake{};
+        g_fake.answer = NativeOutcome::solved({{"z", Json::integer(7)}, {"y", Json::number_text("12.5")}}, 0.0);
+    }
+    static std::string call(std::string_view request) { return run_json(model(), request); }
+    static Json reply(std::string_view request) {
+        auto r = json_parse(call(request));
+        EXPECT_TRUE(r.ok());
+        return r.ok() ? *r : Json();
+    }
+    static std::string outcome(std::string_view request) { return reply(request)["outcome"].text(); }
+    static std::string message(std::string_view request) { return reply(request)["message"].text(); }
+};
+
+TEST_F(EngineRun, SolvedReplyHasEveryMemberInOrder) {
+    EXPECT_EQ(call(R"({"key": "t_native", "inputs": {"v": "3 km/h", "h": "2 ft", "mode": " SLOW "}, "target": null})"),
+              R"({"outcome":"SOLVED","message":"","value":12.5,"unit":"m","solved_for":"y",)"
+              R"("si":[["v",0.8333333333333334],["h",0.6096]],"values":[["z",7,""],["y",12.5,"m"]],"target":"y",)"
+              R"("phrase":"the first output","assumptions":["flat earth","no wind"],"name":"Native test","equation":"y = v*t"})");
+    EXPECT_EQ(g_fake.calls, 1);
+    EXPECT_EQ(g_fake.key, "t_native");
+    ASSERT_EQ(g_fake.inputs.size(), 3u);
+    EXPECT_EQ(g_fake.inputs.at("mode"), CoercedInput::text("slow"));
+    EXPECT_EQ(g_fake.inputs.at("h"), CoercedInput::number(0.6096));
+}
+
+TEST_F(EngineRun, RefusedRequests) {
+    struct Case {
+        const char* request;
+        const char* outcome;
+        const char* message;
+    } cases[] = {
+        {R"({"key": "t_nope", "inputs": {}})", "INVALID_INPUT", "unknown capability 't_nope'"},
+        {R"({"key": "T_NATIVE", "inputs": {}})", "INVALID_INPUT", "unknown capability 'T_NATIVE'"},
+        {R"({"key": "t_native ", "inputs": {}})", "INVALID_INPUT", "unknown capability 't_native '"},
+        {R"({"inputs": {}})", "INVALID_INPUT", "unknown capability ''"},
+        {R"({"key": "t_native", "inputs": {"v": "3 m/s"}})", "NEEDS_INPUT",
+         "t_native needs h (the height). Example: solve('t_native', v='3 m/s', h='2 m')."},
+        {R"({"key": "t_native", "inputs": {"T": "3 K"}})", "NEEDS_INPUT",
+         "t_native needs v, h (the speed; the height). Example: solve('t_native', v='3 m/s', h='2 m')."},
+        {R"({"key": "t_native", "inputs": {"v": "3 kg", "h": "1 m"}})", "INVALID_INPUT",
+         "v is a speed: its unit must be like m/s, not 'kg'."},
+        {R"({"key": "t_native", "inputs": {"N": "3 kg", "v": 1, "h": 1}})", "INVALID_INPUT",
+         "N is a amount of substance: its unit must be like mol, not 'kg'."},
+        {R"({"key": "t_native", "inputs": {"v": "3 kt", "h": "1 m"}})", "INVALID_INPUT",
+         "cannot read v='3 kt': give a number and a unit of speed (e.g. '3 m/s')."},
+        {R"({"key": "t_native", "inputs": {"v": "fast", "h": "1 m"}})", "INVALID_INPUT",
+         "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s')."},
+        {R"({"key": "t_native", "inputs": {"v": null, "h": "1 m"}})", "INVALID_INPUT",
+         "cannot read v=None: give a number and a unit of speed (e.g. '3 m/s')."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "abc"}})", "INVALID_INPUT", "k='abc' is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "1/0"}})", "INVALID_INPUT", "k='1/0' is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": ""}})", "INVALID_INPUT", "k='' is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": [1]}})", "INVALID_INPUT", "k=[1] is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "mode": "medium"}})", "INVALID_INPUT",
+         "mode: one of fast, slow; got 'medium'."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "pts": 5}})", "INVALID_INPUT",
+         "pts: expected a vector, got 5."},
+        {R"({"key": "t_native", "inputs": {"q": 1}})", "INVALID_INPUT",
+         "'q' is not an input of t_native. It takes: v (the speed), h (the height), T (the temperature), dT (a rise), "
+         "n (a count), k (a factor), N (an amount), mode (the mode), pts (points)."},
+        {R"({"key": "t_empty", "inputs": {"q": 1}})", "INVALID_INPUT", "'q' is not an input of t_empty. It takes: ."},
+        {R"({"key": "t_expr", "inputs": {"a": 1, "b": 1, "w": "1 2"}})", "INVALID_INPUT",
+         "w: a vector input is not supported by this build."},
+        // The first bad input in the given order; a bad input before a missing one.
+        {R"({"key": "t_native", "inputs": {"k": "x", "v": "1 kg"}})", "INVALID_INPUT", "k='x' is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 0, "h": 1}})", "INVALID_INPUT",
+         "Native test: the condition v > 0 does not hold for these inputs."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "n": 2.5}})", "INVALID_INPUT",
+         "Native test: n must be a whole number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "n": "nan"}})", "INVALID_INPUT",
+         "n='nan' is not a number."},
+        {"{\"key\": \"t_native\", \"inputs\": {\"v\": 1,}}", "UNRECOGNIZED_FORMAT", nullptr},
+        {"", "UNRECOGNIZED_FORMAT", nullptr},
+    };
+    for (const Case& c : cases) {
+        Json r = reply(c.request);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << c.request;
+        if (c.message) {
+            EXPECT_EQ(r["message"].text(), c.message) << c.request;
+        } else {
+            EXPECT_EQ(r["message"].text().rfind("not a JSON request: ", 0), 0u) << r["message"].text();
+            EXPECT_GT(r["message"].text().size(), std::string("not a JSON request: ").size());
+        }
+    }
+    EXPECT_EQ(g_fake.calls, 0);
+}
+
+TEST_F(EngineRun, RefusedJsonForms) {
+    // fail_result: four members only.
+    EXPECT_EQ(call(R"({"key": "nope"})"),
+              R"({"outcome":"INVALID_INPUT","message":"unknown capability 'nope'","value":null,"unit":null})");
+    // invalid_input_result: solved_for and si.
+    EXPECT_EQ(call(R"({"key": "t_native", "inputs": {"v": -1, "h": "2 km"}})"),
+              R"({"outcome":"INVALID_INPUT","message":"Native test: the condition v > 0 does not hold for these inputs.",)"
+              R"("value":null,"unit":null,"solved_for":"y","si":[["v",-1.0],["h",2000.0]]})");
+    EXPECT_EQ(call("not json"), call("not json"));
+    Json bad = reply("{\"key\": 1");
+    EXPECT_EQ(bad.members().size(), 2u);
+}
+
+TEST_F(EngineRun, NativeOutcomes) {
+    const char* req = R"({"key": "t_native", "inputs": {"v": 2, "h": 1}})";
+    g_fake.answer = NativeOutcome::declined();
+    EXPECT_EQ(outcome(req), "INTERNAL_ERROR");
+    EXPECT_EQ(message(req),
+              "Internal error: this is a defect in the engine, not a property of your question. Please report it with "
+              "the question.");
+    g_fake.answer = NativeOutcome::failed("the Mach number must lie between 1 and 50");
+    EXPECT_EQ(outcome(req), "INVALID_INPUT");
+    EXPECT_EQ(message(req), "Native test: the Mach number must lie between 1 and 50.");
+
+    // The residual gate.
+    g_fake.answer = NativeOutcome::solved({{"y", Json::integer(3)}}, 1e-9);
+    EXPECT_EQ(outcome(req), "SOLVED");
+    for (double bad : {1.0000000001e-9, double(NAN), double(INFINITY)}) {
+        g_fake.answer = NativeOutcome::solved({{"y", Json::integer(3)}}, bad);
+        EXPECT_EQ(call(req),
+                  R"({"outcome":"INTERNAL_ERROR","message":"I computed a value but it did not pass the checks, so I am not showing it.",)"
+                  R"("value":null,"unit":"m","solved_for":"y","si":[["v",2.0],["h",1.0]],"target":"y","phrase":"the first output",)"
+                  R"("assumptions":["flat earth","no wind"],"name":"Native test","equation":"y = v*t"})");
+    }
+
+    // A primary output that is no finite number: value null, values kept; an
+    // undeclared output gets an empty unit.
+    g_fake.answer = NativeOutcome::solved({{"y", Json::array({Json::integer(1)})}, {"extra", Json::null()}}, 0.0);
+    Json r = reply(req);
+    EXPECT_TRUE(r["value"].is_null());
+    EXPECT_EQ(json_write(r["values"]), R"([["y",[1],"m"],["extra",null,""]])");
+    g_fake.answer = NativeOutcome::solved({{"y", Json::number_text("1e400")}}, 0.0);
+    EXPECT_TRUE(reply(req)["value"].is_null());
+
+    // A model without a native entry.
+    ModelRecord bare{model().pack, nullptr};
+    EXPECT_EQ(json_parse(run_json(bare, req))->find("outcome")->text(), "INTERNAL_ERROR");
+}
+
+TEST_F(EngineRun, NumbersAndUnits) {
+    auto si_of = [&](const char* inputs) {
+        std::string req = std::string(R"({"key": "t_native", "inputs": )") + inputs + "}";
+        return json_write(reply(req)["si"]);
+    };
+    EXPECT_EQ(si_of(R"({"v": 3, "h": "3"})"), R"([["v",3.0],["h",3.0]])");                // SI by default
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "T": "5 °C", "dT": "5 °C"})"),
+              R"([["v",1.0],["h",1.0],["T",278.15],["dT",5.0]])");                          // offset for T only
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "1 000 000"})"), R"([["v",1.0],["h",1.0],["k",1000000.0]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "3/4"})"), R"([["v",1.0],["h",1.0],["k",0.75]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "2e3"})"), R"([["v",1.0],["h",1.0],["k",2000.0]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": true})"), R"([["v",1.0],["h",1.0],["k",1.0]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": "4"})"), R"([["v",1.0],["h",1.0],["n",4.0]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": 1e400})"), R"([["v",1.0],["h",1.0],["n",null]])");
+    // A repeated input keeps its first place and takes the last value.
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "v": 5})"), R"([["v",5.0],["h",1.0]])");
+    // Array form of inputs; a choice is no part of si.
+    EXPECT_EQ(json_write(reply(R"({"key": "t_native", "inputs": [["v", 2], ["h", "1 m"], ["mode", "fast"]]})")["si"]),
+              R"([["v",2.0],["h",1.0]])");
+    // The target is ignored by the procedure path.
+    EXPECT_EQ(reply(R"({"key": "t_native", "inputs": {"v": 1, "h": 1}, "target": "nothing"})")["target"].text(), "y");
+}
+
+TEST_F(EngineRun, DeclaredExpressions) {
+    EXPECT_EQ(call(R"({"key": "t_expr", "inputs": {"a": "2 km", "b": 4}})"),
+              R"({"outcome":"SOLVED","message":"","value":8000.0,"unit":"m","solved_for":"y",)"
+              R"("si":[["a",2000.0],["b",4.0]],"values":[["y",8000.0,"m"],["r",2.0,""],["u",0.0001,""]],)"
+              R"("target":"y","phrase":"the product","name":"Expression test","equation":"y = a*b"})");
+    EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1, "b": -4}})"),
+              "Expression test: r has no real value for these inputs.");
+    EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1, "b": 400}})"),
+              "Expression test: with these inputs, u comes out at about 1e-400, smaller than the smallest number this "
+              "program can represent (about 1e-308): it is effectively zero.");
+}
+
+TEST(RunResultJson, WriterAndValueAgree) {
+    RunResult r = fail_result("SOLVED", "");
+    r.value = 1.5;
+    r.unit = "";
+    r.si = {{"a", NAN}, {"b", -0.0}};
+    r.values = {{"x", Json::number_text("1.50"), ""}};
+    r.assumptions = {"a \"quoted\" one"};
+    EXPECT_EQ(write_run_result(r), json_write(run_result_json(r)));
+    EXPECT_EQ(write_run_result(r),
+              R"({"outcome":"SOLVED","message":"","value":1.5,"unit":"","si":[["a",null],["b",-0.0]],)"
+              R"("values":[["x",1.50,""]],"assumptions":["a \"quoted\" one"]})");
+    r.value = INFINITY;
+    EXPECT_EQ(json_parse(write_run_result(r))->find("value")->is_null(), true);
+    std::string tail;
+    serialize_assumptions(tail, {});
+    EXPECT_EQ(tail, "");
+    serialize_assumptions(tail, {"x", "y"});
+    EXPECT_EQ(tail, R"(,"assumptions":["x","y"])");
+}
+
+TEST(PlainNumber, Reader) {
+    struct Case {
+        InputValue v;
+        std::optional<double> expected;
+    } cases[] = {
+        {InputValue::text("1 234"), 1234.0}, {InputValue::text("3/4"), 0.75}, {InputValue::text("-1/-4"), 0.25},
+        {InputValue::text("1/0"), std::nullopt}, {InputValue::text("abc"), std::nullopt},
+        {InputValue::text(""), std::nullopt}, {InputValue::text("2e3"), 2000.0}, {InputValue::text("2E-1"), 0.2},
+        {InputValue::text("inf"), std::nullopt}, {InputValue::text("1/x"), std::nullopt},
+        {InputValue::integer(-3), -3.0}, {InputValue::json(Json::boolean(false)), 0.0},
+        {InputValue::json(Json()), std::nullopt},
+    };
+    for (const Case& c : cases) EXPECT_EQ(read_plain_number(c.v), c.expected) << input_value_repr(c.v);
+}
+
+}  // namespace
+}  // namespace qn

@@ -1,0 +1,44 @@
+// The engine's JSON entry over the model record, end to end.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "json.h"
+#include "lib.h"
+
+namespace {
+
+TEST(RunJson, DensityAltitudeWorkedExample) {
+    std::string reply = qn::run_json(skyvane::model_record(),
+                                     R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"288.15 K"},"target":null})");
+    auto r = qn::json_parse(reply);
+    ASSERT_TRUE(r.ok()) << reply;
+    EXPECT_EQ((*r)["outcome"].text(), "SOLVED") << reply;
+    EXPECT_EQ((*r)["solved_for"].text(), "h_rho");
+    EXPECT_EQ((*r)["unit"].text(), "m");
+    auto values = (*r)["values"];
+    ASSERT_EQ(values.size(), 5u) << reply;
+    auto value_of = [&](std::string_view symbol) -> double {
+        for (const qn::Json& v : values.items())
+            if (v[0].text() == symbol) return v[1].number_as_double().value_or(-1e300);
+        return -1e300;
+    };
+    EXPECT_NEAR(value_of("rho"), 1.225, 1e-5);  // the worked example gives 4 digits
+    EXPECT_DOUBLE_EQ(value_of("sigma"), 1.0);
+    EXPECT_NEAR(value_of("h_rho"), 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(value_of("p"), 101325.0);
+    EXPECT_EQ(json_write((*r)["si"]), R"([["hp",0.0],["T",288.15]])");
+}
+
+TEST(RunJson, RefusalsThroughTheModel) {
+    const auto& m = skyvane::model_record();
+    auto outcome = [&](std::string_view req) { return (*qn::json_parse(qn::run_json(m, req)))["message"].text(); };
+    EXPECT_EQ(outcome(R"({"key":"skyv_nope","inputs":{}})"), "unknown capability 'skyv_nope'");
+    EXPECT_EQ(outcome(R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m"}})"),
+              "skyv_density_altitude needs T (outside air temperature (K, °C, °F)). Example: "
+              "solve('skyv_density_altitude', hp='0 m', T='288.15 K').");
+    EXPECT_EQ(outcome(R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"15 m"}})"),
+              "T is a temperature: its unit must be like K, not 'm'.");
+}
+
+}  // namespace
