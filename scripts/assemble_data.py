@@ -53,7 +53,8 @@ def pack(out, base_path, frags):
     doc["labels"] = dict(sorted(doc.get("labels", {}).items()))
     doc["procedures"] = [procs[k] for k in sorted(procs)]
     doc["forms"] = forms
-    write(out, doc)
+    # The pack's top-level keys are kept in alphabetical order.
+    write(out, dict(sorted(doc.items())))
 
 
 def model(out, base_path, frags):

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "procedures/helpers.h"
+#include "py/engine_values.h"
 #include "py/iter.h"
 #include "py/methods.h"
 #include "py/py.h"
@@ -160,11 +161,8 @@ const LengthIndex& length_index() {
 const std::array<ComputeFn, kCount>& computes() {
     static const std::array<ComputeFn, kCount> bound = [] {
         std::array<ComputeFn, kCount> fns{};
-        using Hook = std::span<const Binding> (*)();
-        const Hook hooks[] = {&bindings_atmosphere_airspeeds, &bindings_aero_stability, &bindings_performance,
-                              &bindings_compressible, &bindings_rockets, &bindings_orbits};
-        for (Hook hook : hooks) {
-            for (const Binding& b : hook()) {
+        for (BindingTopic topic : binding_topics()) {
+            for (const Binding& b : topic()) {
                 const Capability* c = find_capability(b.key);
                 if (c == nullptr) broken("a compute is bound to the unknown capability " + std::string(b.key));
                 std::size_t i = static_cast<std::size_t>(c - kTable);
@@ -176,75 +174,6 @@ const std::array<ComputeFn, kCount>& computes() {
         return fns;
     }();
     return bound;
-}
-
-// ---------------------------------------------------------------- conversions
-
-qn::PyValue input_value(const qn::CoercedInput& in) {
-    using K = qn::CoercedInput::Kind;
-    switch (in.kind()) {
-        case K::Number:
-            return qn::PyValue::floating(in.as_number());
-        case K::Integer:
-            return qn::PyValue::integer(in.as_integer());
-        case K::Text:
-            return qn::str_value(in.as_text());
-        case K::Boolean:
-            return qn::PyValue::boolean(in.as_boolean());
-        case K::Vector:
-            return qn::float_list_value(in.as_vector());
-        case K::Matrix: {
-            std::vector<qn::PyValue> rows;
-            for (const auto& row : in.as_matrix()) rows.push_back(qn::float_list_value(row));
-            return qn::list_value(std::move(rows));
-        }
-        case K::Edges: {
-            std::vector<qn::PyValue> edges;
-            for (const qn::CoercedEdge& e : in.as_edges()) {
-                std::vector<qn::PyValue> parts = {qn::str_value(e.from), qn::str_value(e.to)};
-                if (e.weight) parts.push_back(qn::PyValue::floating(*e.weight));
-                edges.push_back(qn::tuple_value(std::move(parts)));
-            }
-            return qn::list_value(std::move(edges));
-        }
-    }
-    return qn::PyValue();
-}
-
-qn::Json output_json(const qn::PyValue& v) {
-    switch (v.kind()) {
-        case qn::Kind::None:
-            return qn::Json::null();
-        case qn::Kind::Bool:
-            return qn::Json::boolean(v.as_bool());
-        case qn::Kind::Int:
-            return qn::Json::integer(v.as_int());
-        case qn::Kind::BigInt: {
-            auto text = qn::int_to_decimal(v.bigint());
-            return text ? qn::Json::number_text(std::move(*text)) : qn::Json::null();
-        }
-        case qn::Kind::Float: {
-            double d = v.as_float();
-            if (!std::isfinite(d)) return qn::Json::null();
-            return qn::Json::number_text(qn::float_repr(d == 0.0 ? 0.0 : d));
-        }
-        case qn::Kind::Str:
-            return qn::Json::string(v.str());
-        case qn::Kind::List:
-        case qn::Kind::Tuple: {
-            std::vector<qn::Json> items;
-            const auto& src = v.kind() == qn::Kind::List ? v.list().items : v.tuple().items;
-            for (const qn::PyValue& x : src) items.push_back(output_json(x));
-            return qn::Json::array(std::move(items));
-        }
-        case qn::Kind::Dict: {
-            std::vector<qn::JsonMember> members;
-            for (const auto& [k, x] : v.dict().items) members.push_back({qn::value_to_string(k), output_json(x)});
-            return qn::Json::object(std::move(members));
-        }
-        default:
-            return qn::Json::string(qn::value_to_string(v));
-    }
 }
 
 bool debugging() { return std::getenv("QN_DEBUG") != nullptr; }
@@ -287,7 +216,7 @@ Check self_check(const Capability& cap, ComputeFn compute, const qn::PyValue& fi
     // The second run, on values converted afresh from the checked inputs.
     std::vector<std::pair<qn::PyValue, qn::PyValue>> given;
     given.reserve(inputs.size());
-    for (const auto& [symbol, in] : inputs) given.emplace_back(qn::str_value(symbol), input_value(in));
+    for (const auto& [symbol, in] : inputs) given.emplace_back(qn::str_value(symbol), qn::inputs_to_values(in));
     qn::PyValue d = qn::dict_value(std::move(given));
     std::vector<qn::PyValue> args;
     args.reserve(cap.input_count);
@@ -339,6 +268,13 @@ Check self_check(const Capability& cap, ComputeFn compute, const qn::PyValue& fi
 // ---------------------------------------------------------------- public
 
 std::span<const Capability> capability_table() { return {kTable, kCount}; }
+
+std::span<const BindingTopic> binding_topics() {
+    static constexpr BindingTopic topics[] = {&bindings_atmosphere_airspeeds, &bindings_aero_stability,
+                                              &bindings_performance,          &bindings_compressible,
+                                              &bindings_rockets,              &bindings_orbits};
+    return topics;
+}
 
 const Capability* find_capability(std::string_view key) {
     if (key.size() < kMinKey || key.size() > kMaxKey) return nullptr;
@@ -428,7 +364,7 @@ qn::NativeOutcome pack_capability(const Capability& cap, ComputeFn compute, qn::
     if (!result.is(qn::Kind::Dict)) return qn::NativeOutcome::declined();
     std::vector<std::pair<std::string, qn::Json>> outputs;
     outputs.reserve(result.dict().items.size());
-    for (const auto& [k, v] : result.dict().items) outputs.emplace_back(qn::value_to_string(k), output_json(v));
+    for (const auto& [k, v] : result.dict().items) outputs.emplace_back(qn::value_to_string(k), qn::value_to_json(v));
 
     Check check = self_check(cap, compute, result, inputs);
     if (check.error) {
@@ -455,7 +391,7 @@ void native_solve(qn::NativeOutcome& out, std::string_view key, const qn::InputM
     for (const CapabilityInput& in : cap->inputs()) {
         auto it = inputs.find(in.symbol);
         if (it != inputs.end()) {
-            args.push_back(input_value(it->second));
+            args.push_back(qn::inputs_to_values(it->second));
             continue;
         }
         if (in.required()) {

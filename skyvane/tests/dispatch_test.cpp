@@ -256,6 +256,44 @@ TEST_F(PackerFixture, FirstRunOutcomes) {
     EXPECT_EQ(err, "internal error: ZeroDivision\n");
 }
 
+// A compute whose outputs exercise the JSON number text of the packer.
+qn::PyResult<qn::PyValue> number_text_compute(std::vector<qn::PyValue>&) {
+    return guarded([&]() -> Py {
+        return dict({{"small", 1e-7},
+                     {"large", 1e16},
+                     {"wide", 123456789012345.0},
+                     {"tiny_plain", 0.00001},
+                     {"negative_zero", -0.0},
+                     {"count", 12},
+                     {"z", Py(qn::PyValue::complex(1.0, -2.0))},
+                     {"not_finite", inf}});
+    });
+}
+
+// Outputs are written in the engine's JSON number form, not in Python's repr
+// ("1e-7", not "1e-07"), and a complex value is an object of its two parts.
+TEST_F(PackerFixture, OutputsInTheEngineNumberForm) {
+    std::vector<qn::PyValue> args;
+    qn::NativeOutcome out =
+        pack_capability(kProbe, &number_text_compute, number_text_compute(args), inputs);
+    ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved);
+    const std::pair<const char*, const char*> want[] = {
+        {"small", "1e-7"},
+        {"large", "1e+16"},
+        {"wide", "123456789012345.0"},
+        {"tiny_plain", "0.00001"},
+        {"negative_zero", "0.0"},
+        {"count", "12"},
+        {"z", R"({"re":1.0,"im":-2.0})"},
+        {"not_finite", "null"},
+    };
+    ASSERT_EQ(out.outputs.size(), std::size(want));
+    for (std::size_t i = 0; i < std::size(want); ++i) {
+        EXPECT_EQ(out.outputs[i].first, want[i].first);
+        EXPECT_EQ(qn::json_write(out.outputs[i].second), want[i].second) << want[i].first;
+    }
+}
+
 TEST(ResidualText, PositionalShortestDigits) {
     const std::pair<double, const char*> table[] = {
         {0.5, "0.5"}, {2.5e-7, "0.00000025"}, {3.0, "3"}, {1e20, "100000000000000000000"},

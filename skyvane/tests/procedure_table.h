@@ -39,9 +39,10 @@ struct Case {
     bool subset = false;
 };
 
+// The binding of a key, searched in every topic's bindings.
 inline const Binding* find_binding(std::string_view key) {
-    for (auto table : {bindings_atmosphere_airspeeds(), bindings_aero_stability()})
-        for (const Binding& b : table)
+    for (BindingTopic topic : binding_topics())
+        for (const Binding& b : topic())
             if (b.key == key) return &b;
     return nullptr;
 }

@@ -23,50 +23,9 @@ constexpr const char* kUpstream = "the upstream Mach number must lie between 1 a
 double above(double x) { return std::nextafter(x, kInf); }
 double below(double x) { return std::nextafter(x, -kInf); }
 
-// The compute that the dispatch runs for a key (every topic's bindings).
-qn::PyResult<qn::PyValue> run_bound(const char* key, std::vector<qn::PyValue> args) {
-    const Capability* cap = find_capability(key);
-    if (!cap) return qn::PyError::other(std::string("no capability ") + key);
-    ComputeFn fn = bound_compute(*cap);
-    if (!fn) return qn::PyError::other(std::string("no compute bound for ") + key);
-    if (cap->inputs().size() != args.size()) return qn::PyError::other("wrong argument count");
-    return fn(args);
-}
-
-// As check_case, through the dispatch's own binding lookup.
-void check(const Case& c) {
-    SCOPED_TRACE(c.name);
-    auto r = run_bound(c.key, c.args);
-    if (c.message) {
-        ASSERT_FALSE(r.ok()) << "expected the failure: " << c.message;
-        EXPECT_EQ(r.error().kind, qn::ErrorKind::Value) << r.error().debug_text();
-        EXPECT_EQ(r.error().message, c.message);
-        return;
-    }
-    ASSERT_TRUE(r.ok()) << r.error().debug_text();
-    auto entries = dict_entries(*r);
-    if (c.subset) {
-        for (const auto& [name, want] : c.outputs) {
-            auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
-            ASSERT_NE(it, entries.end()) << name;
-            EXPECT_EQ(it->second.value().as_float(), want) << name << ": got " << format(it->second, ".17g");
-        }
-        return;
-    }
-    ASSERT_EQ(entries.size(), c.outputs.size());
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const auto& [key, value] = entries[i];
-        EXPECT_EQ(key, c.outputs[i].first);
-        ASSERT_EQ(value.kind(), qn::Kind::Float) << key;
-        double got = value.value().as_float();
-        EXPECT_EQ(got, c.outputs[i].second) << key << ": got " << format(value, ".17g");
-        if (c.outputs[i].second == 0.0) EXPECT_FALSE(std::signbit(got)) << key << " must be a positive zero";
-    }
-}
-
 // One output of a successful run, unrounded beyond the procedure's own rounding.
 double output(const char* key, std::vector<qn::PyValue> args, const char* name) {
-    auto r = run_bound(key, std::move(args));
+    auto r = run_compute(key, std::move(args));
     if (!r.ok()) {
         ADD_FAILURE() << key << ": " << r.error().debug_text();
         return kNaN;
@@ -85,7 +44,7 @@ std::string case_name(const ::testing::TestParamInfo<Case>& info) {
 }
 
 class IsentropicTable : public ::testing::TestWithParam<Case> {};
-TEST_P(IsentropicTable, Computes) { check(GetParam()); }
+TEST_P(IsentropicTable, Computes) { check_case(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Isentropic, IsentropicTable,
@@ -175,20 +134,20 @@ TEST(MachFromAreaRatio, SubsonicLimitIsTheRatioAtMach1e4) {
         FAIL() << f.error.debug_text();
     }
     EXPECT_GE(output("skyv_mach_from_area_ratio", {F(limit * (1 - 1e-9)), S("subsonic"), F(1.4)}, "M"), 1e-4);
-    check(Case{"just above the limit", "skyv_mach_from_area_ratio", {F(limit * (1 + 1e-9)), S("subsonic"), F(1.4)}, {},
+    check_case(Case{"just above the limit", "skyv_mach_from_area_ratio", {F(limit * (1 + 1e-9)), S("subsonic"), F(1.4)}, {},
                "the Mach number lies outside 1e-4 to 100"});
 }
 
 // A ratio so close to 1 that the temperature ratio rounds to 1 gives M = 0;
 // the area ratio's division by it is not one of the procedure's own checks.
 TEST(MachFromPressureRatio, RatioWithinRoundingOfOneIsNotAValueError) {
-    auto r = run_bound("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)});
+    auto r = run_compute("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)});
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, qn::ErrorKind::ZeroDivision);
 }
 
 class NormalShockTable : public ::testing::TestWithParam<Case> {};
-TEST_P(NormalShockTable, Computes) { check(GetParam()); }
+TEST_P(NormalShockTable, Computes) { check_case(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     NormalShocks, NormalShockTable,
@@ -230,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 class NozzleShockTable : public ::testing::TestWithParam<Case> {};
-TEST_P(NozzleShockTable, Computes) { check(GetParam()); }
+TEST_P(NozzleShockTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kBackPressure =
     "a normal shock stands inside the nozzle only for back pressures between the exit-shock and the critical subsonic "
@@ -299,8 +258,8 @@ struct NozzleLimits : ::testing::Test {
 };
 
 TEST_F(NozzleLimits, BoundsAreRefused) {
-    check(Case{"at p_sub", "skyv_nozzle_normal_shock", at(p_sub), {}, kBackPressure});
-    check(Case{"at p_shock", "skyv_nozzle_normal_shock", at(p_shock), {}, kBackPressure});
+    check_case(Case{"at p_sub", "skyv_nozzle_normal_shock", at(p_sub), {}, kBackPressure});
+    check_case(Case{"at p_shock", "skyv_nozzle_normal_shock", at(p_shock), {}, kBackPressure});
 }
 
 TEST_F(NozzleLimits, ShockMovesFromThroatToExit) {
@@ -317,7 +276,7 @@ TEST_F(NozzleLimits, ShockMovesFromThroatToExit) {
 }
 
 class ObliqueShockTable : public ::testing::TestWithParam<Case> {};
-TEST_P(ObliqueShockTable, Computes) { check(GetParam()); }
+TEST_P(ObliqueShockTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kDetached = "the deflection exceeds the maximum for an attached oblique shock (the shock detaches)";
 constexpr const char* kDeflection = "the deflection angle must lie between 0 and 90 degrees";
@@ -407,14 +366,14 @@ TEST(ObliqueShock, DeflectionAtAndNearTheMaximum) {
     } catch (Fail& f) {
         FAIL() << f.error.debug_text();
     }
-    check(Case{"at theta max", "skyv_oblique_shock", {F(2.0), F(theta_max), S("weak"), F(1.4)}, {}, kDetached});
+    check_case(Case{"at theta max", "skyv_oblique_shock", {F(2.0), F(theta_max), S("weak"), F(1.4)}, {}, kDetached});
     double near = theta_max * (1 - 1e-12);
     EXPECT_NEAR(output("skyv_oblique_shock", {F(2.0), F(near), S("weak"), F(1.4)}, "beta_deg"), beta_star_deg, 1e-3);
     EXPECT_NEAR(output("skyv_oblique_shock", {F(2.0), F(near), S("strong"), F(1.4)}, "beta_deg"), beta_star_deg, 1e-3);
 }
 
 class PrandtlMeyerTable : public ::testing::TestWithParam<Case> {};
-TEST_P(PrandtlMeyerTable, Computes) { check(GetParam()); }
+TEST_P(PrandtlMeyerTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kPmAngle = "the Prandtl-Meyer angle must lie between 0 and nu(50)";
 constexpr const char* kTurn = "the turning angle must lie between 0 and 90 degrees";
@@ -476,12 +435,12 @@ TEST(MachFromPrandtlMeyer, AngleJustBelowMach50) {
     } catch (Fail& f) {
         FAIL() << f.error.debug_text();
     }
-    check(Case{"at nu(50)", "skyv_mach_from_prandtl_meyer", {F(nu50), F(1.4)}, {}, kPmAngle});
+    check_case(Case{"at nu(50)", "skyv_mach_from_prandtl_meyer", {F(nu50), F(1.4)}, {}, kPmAngle});
     EXPECT_NEAR(output("skyv_mach_from_prandtl_meyer", {F(below(nu50)), F(1.4)}, "M"), 50.0, 1e-6);
 }
 
 class FannoTable : public ::testing::TestWithParam<Case> {};
-TEST_P(FannoTable, Computes) { check(GetParam()); }
+TEST_P(FannoTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kFannoMach = "the Mach number must lie between 0.05 and 10 (not 1)";
 
@@ -522,7 +481,7 @@ TEST(FannoFlow, JustAboveSonic) {
 }
 
 class RayleighTable : public ::testing::TestWithParam<Case> {};
-TEST_P(RayleighTable, Computes) { check(GetParam()); }
+TEST_P(RayleighTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kRayleighMach = "the Mach number must lie between 0.05 and 10";
 
@@ -551,7 +510,7 @@ INSTANTIATE_TEST_SUITE_P(
     case_name);
 
 class ChokedFlowTable : public ::testing::TestWithParam<Case> {};
-TEST_P(ChokedFlowTable, Computes) { check(GetParam()); }
+TEST_P(ChokedFlowTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kChokedPositive =
     "the stagnation pressure, stagnation temperature, throat area and gas constant must be a positive number";

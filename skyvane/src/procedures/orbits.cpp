@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "procedures/helpers.h"
-#include "pymath.h"
 
 namespace skyvane {
 
@@ -30,9 +29,6 @@ Py vis_viva(const Py& mu, const Py& r, const Py& a) {
 
 // sqrt(mu / r): the circular orbital speed at radius r.
 Py circular_speed(const Py& mu, const Py& r) { return math::sqrt(mu / r); }
-
-// math.radians(x).
-Py radians(const Py& x) { return take(qn::math_call("radians", x.value())); }
 
 // sqrt(sum(x*x for x in v)).
 Py magnitude(const Py& v) {
@@ -259,10 +255,10 @@ qn::PyResult<qn::PyValue> skyv_lambert_problem(Py r1, Py r2, Py tof, Py directio
             Py full = 2 * Py(pi);
             dth = full - dth;
         }
-        bool angle_ok = radians(2) <= dth && dth <= radians(358);
+        bool angle_ok = math::radians(2) <= dth && dth <= math::radians(358);
         if (angle_ok) {
             Py off = abs(dth - Py(pi));
-            angle_ok = radians(2) <= off;
+            angle_ok = math::radians(2) <= off;
         }
         require(angle_ok,
                 "the transfer angle must be between 2 and 358 degrees and not within 2 degrees of 180 (the "

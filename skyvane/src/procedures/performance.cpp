@@ -14,19 +14,12 @@
 #include <utility>
 
 #include "procedures/helpers.h"
-#include "pyfmt.h"
-#include "pymath.h"
 
 namespace skyvane {
 
 namespace {
 
 constexpr const char* kWithinAtmosphere = "the altitude must lie between -1 km and 47 km (standard atmosphere layers to 47 km)";
-
-// math.log1p, math.atanh and the % operator of the runtime.
-Py log1p(const Py& x) { return take(qn::math_call("log1p", x.value())); }
-Py atanh(const Py& x) { return take(qn::math_call("atanh", x.value())); }
-Py modulo(const Py& a, const Py& b) { return take(qn::value_mod(a.value(), b.value())); }
 
 // lo <= x <= hi for a number x; the upper comparison only when the lower holds.
 bool between(const Py& x, const Py& lo, const Py& hi) { return is_number(x) && lo <= x && x <= hi; }
@@ -273,7 +266,7 @@ qn::PyResult<qn::PyValue> skyv_takeoff_ground_roll(Py W, Py S, Py h, Py T, Py mu
         Py size = abs(x);
         Py s;
         if (Py(1e-8) < size) {
-            Py log_term = -log1p(-x);
+            Py log_term = -math::log1p(-x);
             s = log_term / (2 * B);
         } else {
             Py base = (VLO * VLO) / (2 * A);
@@ -286,7 +279,7 @@ qn::PyResult<qn::PyValue> skyv_takeoff_ground_roll(Py W, Py S, Py h, Py T, Py mu
             Py series = (1 + x / 3) + (x * x) / 5;
             t = base * series;
         } else if (0 < B) {
-            Py angle = atanh(math::sqrt(x));
+            Py angle = math::atanh(math::sqrt(x));
             t = angle / math::sqrt(A * B);
         } else {
             Py angle = math::atan(math::sqrt(-x));
@@ -311,7 +304,7 @@ qn::PyResult<qn::PyValue> skyv_landing_ground_roll(Py W, Py S, Py h, Py VTD, Py 
         Py size = abs(x);
         Py s;
         if (Py(1e-8) < size) {
-            Py log_term = log1p(x);
+            Py log_term = math::log1p(x);
             s = log_term / (2 * B);
         } else {
             Py base = (VTD * VTD) / (2 * A);
@@ -327,7 +320,7 @@ qn::PyResult<qn::PyValue> skyv_landing_ground_roll(Py W, Py S, Py h, Py VTD, Py 
             Py angle = math::atan(math::sqrt(x));
             t = angle / math::sqrt(A * B);
         } else {
-            Py angle = atanh(math::sqrt(-x));
+            Py angle = math::atanh(math::sqrt(-x));
             t = angle / math::sqrt((-A) * B);
         }
         return round_result(dict({{"s", s}, {"t", t}}));
@@ -356,7 +349,7 @@ qn::PyResult<qn::PyValue> skyv_wind_triangle(Py TAS, Py course, Py wind_from, Py
         Py head = wind_speed * math::cos(d);
         Py GS = along - head;
         require(0.01 * TAS < GS, "the headwind would stop the aircraft over the ground");
-        Py heading = modulo(math::degrees(course + wca), 360.0);
+        Py heading = math::degrees(course + wca) % 360.0;
         Py wca_deg = math::degrees(wca);
         Py GS_kt = GS / mps_per_knot();
         return round_result(dict({{"heading_deg", heading}, {"wca_deg", wca_deg}, {"GS", GS}, {"GS_kt", GS_kt}}));

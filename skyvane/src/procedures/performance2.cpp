@@ -10,14 +10,10 @@
 #include "procedures/performance2.h"
 
 #include "procedures/helpers.h"
-#include "pymath.h"
 
 namespace skyvane {
 
 namespace {
-
-// math.expm1 of the runtime: exp(x) - 1 without the cancellation near 0.
-Py expm1(const Py& x) { return take(qn::math_call("expm1", x.value())); }
 
 // ln(W0 / W1), the weight ratio of a cruise.
 Py log_weight_ratio(const Py& W0, const Py& W1) {
@@ -192,7 +188,7 @@ qn::PyResult<qn::PyValue> skyv_jet_fuel_for_range(Py R, Py V, Py c, Py LD, Py W0
         require(limit <= W1, "the fuel needed would exceed 80% of the initial weight");
         // The fuel weight from expm1, so a short cruise keeps its digits.
         Py minus_w0 = -W0;
-        Py Wf = minus_w0 * expm1(-x);
+        Py Wf = minus_w0 * math::expm1(-x);
         Py mf = Wf / g0;
         return round_result(dict({{"W1", W1}, {"Wf", Wf}, {"mf", mf}}));
     });

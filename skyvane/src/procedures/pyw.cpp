@@ -70,6 +70,7 @@ Py operator+(const Py& a, const Py& b) { return take(qn::value_add(a.value(), b.
 Py operator-(const Py& a, const Py& b) { return take(qn::value_sub(a.value(), b.value())); }
 Py operator*(const Py& a, const Py& b) { return take(qn::value_mul(a.value(), b.value())); }
 Py operator/(const Py& a, const Py& b) { return take(qn::value_truediv(a.value(), b.value())); }
+Py operator%(const Py& a, const Py& b) { return take(qn::value_mod(a.value(), b.value())); }
 Py operator-(const Py& a) { return take(qn::value_neg(a.value())); }
 Py pow(const Py& a, const Py& b) { return take(qn::value_pow(a.value(), b.value())); }
 
@@ -96,7 +97,9 @@ bool is_number(const Py& x) {
 namespace math {
 Py sqrt(const Py& x) { return take(qn::math_call("sqrt", x.value())); }
 Py exp(const Py& x) { return take(qn::math_call("exp", x.value())); }
+Py expm1(const Py& x) { return take(qn::math_call("expm1", x.value())); }
 Py log(const Py& x) { return take(qn::math_call("log", x.value())); }
+Py log1p(const Py& x) { return take(qn::math_call("log1p", x.value())); }
 Py sin(const Py& x) { return take(qn::math_call("sin", x.value())); }
 Py cos(const Py& x) { return take(qn::math_call("cos", x.value())); }
 Py tan(const Py& x) { return take(qn::math_call("tan", x.value())); }
@@ -104,7 +107,9 @@ Py asin(const Py& x) { return take(qn::math_call("asin", x.value())); }
 Py acos(const Py& x) { return take(qn::math_call("acos", x.value())); }
 Py atan(const Py& x) { return take(qn::math_call("atan", x.value())); }
 Py sinh(const Py& x) { return take(qn::math_call("sinh", x.value())); }
+Py atanh(const Py& x) { return take(qn::math_call("atanh", x.value())); }
 Py degrees(const Py& x) { return take(qn::math_call("degrees", x.value())); }
+Py radians(const Py& x) { return take(qn::math_call("radians", x.value())); }
 Py isfinite(const Py& x) { return take(qn::math_call("isfinite", x.value())); }
 Py atan2(const Py& y, const Py& x) { return take(qn::math_atan2(y.value(), x.value())); }
 }  // namespace math

@@ -85,11 +85,13 @@ private:
     qn::PyValue v_;
 };
 
-// Arithmetic: value_add, value_sub, value_mul, value_truediv (each one budget step).
+// Arithmetic: value_add, value_sub, value_mul, value_truediv, value_mod (each one
+// budget step). a % b is Python's modulo: the result takes the sign of b.
 Py operator+(const Py& a, const Py& b);
 Py operator-(const Py& a, const Py& b);
 Py operator*(const Py& a, const Py& b);
 Py operator/(const Py& a, const Py& b);
+Py operator%(const Py& a, const Py& b);
 Py operator-(const Py& a);  // value_neg
 // a ** b (value_pow; no budget step).
 Py pow(const Py& a, const Py& b);
@@ -114,7 +116,9 @@ bool is_number(const Py& x);
 namespace math {
 Py sqrt(const Py& x);
 Py exp(const Py& x);
+Py expm1(const Py& x);  // exp(x) - 1 without the cancellation near 0
 Py log(const Py& x);
+Py log1p(const Py& x);  // log(1 + x) without the cancellation near 0
 Py sin(const Py& x);
 Py cos(const Py& x);
 Py tan(const Py& x);
@@ -122,7 +126,9 @@ Py asin(const Py& x);
 Py acos(const Py& x);
 Py atan(const Py& x);
 Py sinh(const Py& x);
+Py atanh(const Py& x);
 Py degrees(const Py& x);
+Py radians(const Py& x);
 Py isfinite(const Py& x);  // a bool value
 Py atan2(const Py& y, const Py& x);
 }  // namespace math

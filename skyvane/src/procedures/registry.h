@@ -81,6 +81,11 @@ std::span<const Binding> bindings_compressible();
 std::span<const Binding> bindings_rockets();
 std::span<const Binding> bindings_orbits();
 
+// The six binding functions above, in one list: what the dispatch collects its
+// computes from.
+using BindingTopic = std::span<const Binding> (*)();
+std::span<const BindingTopic> binding_topics();
+
 // Defaults made by functions (the others are literals in the table).
 qn::PyResult<qn::PyValue> default_g();   // standard_gravity
 qn::PyResult<qn::PyValue> default_a0();  // 2 * pi, a runtime multiplication

@@ -72,6 +72,18 @@ Py expansion_root(const Py& x, const Py& g) {
     return math::sqrt(lead * bracket);
 }
 
+// The ideal exhaust velocity sqrt((2g/(g-1)) R Tc (1 - x ** ((g-1)/g))), x the
+// exit-to-chamber pressure ratio.
+Py ideal_exhaust_speed(const Py& g, const Py& R, const Py& Tc, const Py& x) {
+    Py twog = 2.0 * g;
+    Py lead = twog / (g - 1.0);
+    Py lead_R = lead * R;
+    Py a = lead_R * Tc;
+    Py e = (g - 1.0) / g;
+    Py b = 1.0 - pow(x, e);
+    return math::sqrt(a * b);
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- rocket equation
@@ -299,13 +311,7 @@ qn::PyResult<qn::PyValue> skyv_ideal_exhaust_velocity(Py Tc, Py Mw, Py gamma, Py
         require(is_number(pe) && Py(0) <= pe && pe < pc,
                 "the exit pressure must be at least 0 and below the chamber pressure");
         Py x = pe / pc;
-        Py twog = 2.0 * g;
-        Py lead = twog / (g - 1.0);
-        Py lead_R = lead * R;
-        Py a = lead_R * Tc;
-        Py e = (g - 1.0) / g;
-        Py b = 1.0 - pow(x, e);
-        Py ve = math::sqrt(a * b);
+        Py ve = ideal_exhaust_speed(g, R, Tc, x);
         Py Me = Py(0) < x ? mach_for_pressure_ratio(x, g) : Py(std::numeric_limits<double>::infinity());
         require(static_cast<bool>(math::isfinite(Me)),
                 "an exit pressure of zero gives an infinite exit Mach number; use a positive exit pressure");
@@ -368,13 +374,7 @@ qn::PyResult<qn::PyValue> skyv_rocket_engine_performance(Py pc, Py Tc, Py Mw, Py
         Py pcAt = pc * At;
         Py mdot = pcAt / c_star;
 
-        Py twog = 2.0 * g;
-        Py lead = twog / (g - 1.0);
-        Py lead_R = lead * R;
-        Py a = lead_R * Tc;
-        Py e = (g - 1.0) / g;
-        Py b = 1.0 - pow(pe_pc, e);
-        Py ve = math::sqrt(a * b);
+        Py ve = ideal_exhaust_speed(g, R, Tc, pe_pc);
 
         Py momentum = mdot * ve;
         Py pe_again = pe_pc * pc;

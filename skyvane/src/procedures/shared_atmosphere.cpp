@@ -15,6 +15,29 @@ Py falling_layer(const Py& x, const Py& bases) {
     return i;
 }
 
+// What the inverses read: the layer base heights, base temperatures, lapse
+// rates and base pressures, the gas constant of air and standard gravity,
+// fetched in this order.
+struct InverseTables {
+    Py Hb, Tb, L, pb, R, g0;
+};
+
+InverseTables inverse_tables() {
+    // A braced initialiser evaluates its elements in order.
+    return InverseTables{isa_base_heights(), isa_base_temperatures(), isa_lapse_rates(),
+                         isa_base_pressures(), air_gas_constant(), standard_gravity()};
+}
+
+// The height in the isothermal layer i at which a quantity that falls
+// exponentially through it (pressure and density alike) has fallen from its
+// base value bases[i] to x.
+Py isothermal_height(const Py& Hb, const Py& Tb, const Py& bases, const Py& i, const Py& x, const Py& R,
+                     const Py& g0) {
+    Py scale = (R * Tb[i]) / g0;
+    Py ratio = bases[i] / x;
+    return Hb[i] + scale * math::log(ratio);
+}
+
 }  // namespace
 
 Py geopotential_height(const Py& h) {
@@ -88,18 +111,9 @@ Py standard_atmosphere(const Py& h) {
 Py isa_density(const Py& h) { return standard_atmosphere(h)[2]; }
 
 Py height_for_pressure(const Py& p) {
-    Py Hb = isa_base_heights();
-    Py Tb = isa_base_temperatures();
-    Py L = isa_lapse_rates();
-    Py pb = isa_base_pressures();
-    Py R = air_gas_constant();
-    Py g0 = standard_gravity();
+    auto [Hb, Tb, L, pb, R, g0] = inverse_tables();
     Py i = falling_layer(p, pb);
-    if (L[i] == 0.0) {
-        Py scale = (R * Tb[i]) / g0;
-        Py ratio = pb[i] / p;
-        return Hb[i] + scale * math::log(ratio);
-    }
+    if (L[i] == 0.0) return isothermal_height(Hb, Tb, pb, i, p, R, g0);
     Py ratio = p / pb[i];
     Py exponent = (-R * L[i]) / g0;
     Py T = Tb[i] * pow(ratio, exponent);
@@ -108,12 +122,7 @@ Py height_for_pressure(const Py& p) {
 }
 
 Py height_for_density(const Py& rho) {
-    Py Hb = isa_base_heights();
-    Py Tb = isa_base_temperatures();
-    Py L = isa_lapse_rates();
-    Py pb = isa_base_pressures();
-    Py R = air_gas_constant();
-    Py g0 = standard_gravity();
+    auto [Hb, Tb, L, pb, R, g0] = inverse_tables();
     std::vector<Py> bases;
     const std::size_t layers = iterate(Hb).size();
     for (std::size_t j = 0; j < layers; ++j) {  // range(len(Hb)): the loop itself costs no step
@@ -123,11 +132,7 @@ Py height_for_density(const Py& rho) {
     }
     Py rho_b = list(std::move(bases));
     Py i = falling_layer(rho, rho_b);
-    if (L[i] == 0.0) {
-        Py scale = (R * Tb[i]) / g0;
-        Py ratio = rho_b[i] / rho;
-        return Hb[i] + scale * math::log(ratio);
-    }
+    if (L[i] == 0.0) return isothermal_height(Hb, Tb, rho_b, i, rho, R, g0);
     Py ex = g0 / (R * L[i]);
     Py ratio = rho / rho_b[i];
     Py exponent = -1.0 / (ex + 1.0);
