@@ -62,12 +62,12 @@ std::string items_repr(const std::vector<InputValue>& items) {
 }
 
 // The "entries" bounds shared by text, vector and edges.
-std::optional<std::string> check_count(const InputSpec& spec, uint64_t n) {
-    if (spec.min_length && n < *spec.min_length)
-        return spec.symbol + ": needs at least " + std::to_string(*spec.min_length) + " entries, got " +
+std::optional<std::string> check_count(const InputSpec& decl, uint64_t n) {
+    if (decl.min_length && n < *decl.min_length)
+        return decl.symbol + ": needs at least " + std::to_string(*decl.min_length) + " entries, got " +
                std::to_string(n);
-    if (spec.max_length && n > *spec.max_length)
-        return spec.symbol + ": allows at most " + std::to_string(*spec.max_length) + " entries, got " +
+    if (decl.max_length && n > *decl.max_length)
+        return decl.symbol + ": allows at most " + std::to_string(*decl.max_length) + " entries, got " +
                std::to_string(n);
     return std::nullopt;
 }
@@ -86,37 +86,37 @@ std::optional<int64_t> read_i64(std::string_view s) {
     return v;
 }
 
-Coerced coerce_text(const InputSpec& spec, const InputValue& value) {
-    if (!value.is_text()) return Coerced::fail(spec.symbol + ": expected text, got " + input_value_repr(value));
-    if (auto m = check_count(spec, utf8::count(value.as_text()))) return Coerced::fail(*m);
+Coerced coerce_text(const InputSpec& decl, const InputValue& value) {
+    if (!value.is_text()) return Coerced::fail(decl.symbol + ": expected text, got " + input_value_repr(value));
+    if (auto m = check_count(decl, utf8::count(value.as_text()))) return Coerced::fail(*m);
     return Coerced::ok(CoercedInput::text(value.as_text()));
 }
 
-Coerced coerce_choice(const InputSpec& spec, const InputValue& value) {
+Coerced coerce_choice(const InputSpec& decl, const InputValue& value) {
     std::string given = lower_trimmed(input_value_text(value));
-    for (const std::string& c : spec.choices)
+    for (const std::string& c : decl.choices)
         if (text_lower(c) == given) return Coerced::ok(CoercedInput::text(c));
     std::string list;
-    for (size_t i = 0; i < spec.choices.size(); ++i) {
+    for (size_t i = 0; i < decl.choices.size(); ++i) {
         if (i) list += ", ";
-        list += spec.choices[i];
+        list += decl.choices[i];
     }
-    return Coerced::fail(spec.symbol + ": one of " + list + "; got " + input_value_repr(value));
+    return Coerced::fail(decl.symbol + ": one of " + list + "; got " + input_value_repr(value));
 }
 
-Coerced coerce_boolean(const InputSpec& spec, const InputValue& value) {
+Coerced coerce_boolean(const InputSpec& decl, const InputValue& value) {
     if (value.is_bool()) return Coerced::ok(CoercedInput::boolean(value.as_json().as_bool()));
     std::string t = lower_trimmed(input_value_text(value));
     if (t == "1" || t == "yes" || t == "true") return Coerced::ok(CoercedInput::boolean(true));
     if (t == "0" || t == "no" || t == "false") return Coerced::ok(CoercedInput::boolean(false));
-    return Coerced::fail(spec.symbol + ": expected true or false, got " + input_value_repr(value));
+    return Coerced::fail(decl.symbol + ": expected true or false, got " + input_value_repr(value));
 }
 
-Coerced coerce_integer(const InputSpec& spec, const InputValue& value) {
+Coerced coerce_integer(const InputSpec& decl, const InputValue& value) {
     auto not_exact = [&] {
-        return Coerced::fail(spec.symbol + ": expected a whole number written exactly, got " + input_value_repr(value));
+        return Coerced::fail(decl.symbol + ": expected a whole number written exactly, got " + input_value_repr(value));
     };
-    if (value.is_bool()) return Coerced::fail(spec.symbol + ": expected a whole number, got " + input_value_repr(value));
+    if (value.is_bool()) return Coerced::fail(decl.symbol + ": expected a whole number, got " + input_value_repr(value));
     int64_t n = 0;
     if (value.is_int()) {
         n = value.as_int();
@@ -126,16 +126,16 @@ Coerced coerce_integer(const InputSpec& spec, const InputValue& value) {
         if (!r) return not_exact();
         n = *r;
     } else {
-        auto d = coerce_number(value, spec.symbol);
+        auto d = coerce_number(value, decl.symbol);
         if (!d) return Coerced::fail(d.error().message);
         if (*d != std::trunc(*d) || std::fabs(*d) > 9007199254740992.0) return not_exact();
         n = static_cast<int64_t>(*d);
     }
     double x = static_cast<double>(n);
-    if (spec.min && spec.min->value > x)
-        return Coerced::fail(spec.symbol + ": must be at least " + spec.min->text + ", got " + format_sig(x, 6));
-    if (spec.max && x > spec.max->value)
-        return Coerced::fail(spec.symbol + ": must be at most " + spec.max->text + ", got " + format_sig(x, 6));
+    if (decl.min && decl.min->value > x)
+        return Coerced::fail(decl.symbol + ": must be at least " + decl.min->text + ", got " + format_sig(x, 6));
+    if (decl.max && x > decl.max->value)
+        return Coerced::fail(decl.symbol + ": must be at most " + decl.max->text + ", got " + format_sig(x, 6));
     return Coerced::ok(CoercedInput::integer(n));
 }
 
@@ -146,7 +146,7 @@ std::vector<InputValue> texts_of(const std::vector<std::string>& items) {
     return out;
 }
 
-Coerced coerce_vector(const InputSpec& spec, const InputValue& value) {
+Coerced coerce_vector(const InputSpec& decl, const InputValue& value) {
     std::vector<InputValue> entries;
     if (value.is_text()) {
         entries = texts_of(split_list_text(value.as_text()));
@@ -158,11 +158,11 @@ Coerced coerce_vector(const InputSpec& spec, const InputValue& value) {
     std::vector<double> xs;
     xs.reserve(entries.size());
     for (const InputValue& e : entries) {
-        auto d = coerce_number(e, spec.symbol);
+        auto d = coerce_number(e, decl.symbol);
         if (!d) return Coerced::fail(d.error().message);
         xs.push_back(*d);
     }
-    if (auto m = check_count(spec, xs.size())) return Coerced::fail(*m);
+    if (auto m = check_count(decl, xs.size())) return Coerced::fail(*m);
     return Coerced::ok(CoercedInput::vector(std::move(xs)));
 }
 
@@ -212,22 +212,34 @@ std::vector<std::string> matrix_row_texts(std::string_view text) {
     return rows;
 }
 
-Coerced coerce_matrix(const InputSpec& spec, const InputValue& value) {
+// A list of lists (matrix rows, edges) given as a JSON list: a text item stands
+// for the list of its characters ("12" is 1, 2), any other item must be a list.
+// None when the value or an item is not a list.
+std::optional<std::vector<std::vector<InputValue>>> nested_list_items(const InputValue& value) {
+    auto items = input_list_items(value);
+    if (!items) return std::nullopt;
+    std::vector<std::vector<InputValue>> out;
+    out.reserve(items->size());
+    for (const InputValue& item : *items) {
+        if (item.is_text()) {
+            out.push_back(characters(item.as_text()));
+            continue;
+        }
+        auto inner = input_list_items(item);
+        if (!inner) return std::nullopt;
+        out.push_back(std::move(*inner));
+    }
+    return out;
+}
+
+Coerced coerce_matrix(const InputSpec& decl, const InputValue& value) {
     std::vector<std::vector<InputValue>> rows;
     if (value.is_text()) {
         for (const std::string& r : matrix_row_texts(value.as_text())) rows.push_back(texts_of(split_list_text(r)));
     } else {
-        auto items = input_list_items(value);
-        if (!items) return Coerced::wrong_kind();
-        for (const InputValue& row : *items) {
-            if (row.is_text()) {
-                rows.push_back(characters(row.as_text()));
-                continue;
-            }
-            auto cells = input_list_items(row);
-            if (!cells) return Coerced::wrong_kind();
-            rows.push_back(std::move(*cells));
-        }
+        auto nested = nested_list_items(value);
+        if (!nested) return Coerced::wrong_kind();
+        rows = std::move(*nested);
     }
     std::vector<std::vector<double>> m;
     m.reserve(rows.size());
@@ -235,7 +247,7 @@ Coerced coerce_matrix(const InputSpec& spec, const InputValue& value) {
         std::vector<double> r;
         r.reserve(row.size());
         for (const InputValue& e : row) {
-            auto d = coerce_number(e, spec.symbol);
+            auto d = coerce_number(e, decl.symbol);
             if (!d) return Coerced::fail(d.error().message);
             r.push_back(*d);
         }
@@ -244,7 +256,7 @@ Coerced coerce_matrix(const InputSpec& spec, const InputValue& value) {
     bool rectangular = !m.empty() && !m[0].empty();
     for (const auto& r : m)
         if (r.size() != m.front().size()) rectangular = false;
-    if (!rectangular) return Coerced::fail(spec.symbol + ": expected a rectangular matrix (rows of equal length)");
+    if (!rectangular) return Coerced::fail(decl.symbol + ": expected a rectangular matrix (rows of equal length)");
     return Coerced::ok(CoercedInput::matrix(std::move(m)));
 }
 
@@ -254,7 +266,7 @@ constexpr std::string_view kEdgeDashed =
 constexpr std::string_view kEdgeSpaced = "\\s*(\\S+)\\s+(\\S+)(?:\\s+([-+\xE2\x88\x92]?[\\d.]+(?:[eE][-+]?\\d+)?))?\\s*";
 
 // The items of each edge written in a text, or a message.
-PyResult<std::vector<std::vector<InputValue>>> edge_texts(const InputSpec& spec, std::string_view text) {
+PyResult<std::vector<std::vector<InputValue>>> edge_texts(const InputSpec& decl, std::string_view text) {
     QN_TRY(PyValue splitter, re_compile(kEdgeSplit, 0));
     QN_TRY(PyValue dashed, re_compile(kEdgeDashed, 0));
     QN_TRY(PyValue spaced, re_compile(kEdgeSpaced, 0));
@@ -271,7 +283,7 @@ PyResult<std::vector<std::vector<InputValue>>> edge_texts(const InputSpec& spec,
             m = std::move(m2);
         }
         if (m.is_none())
-            return PyError::value(spec.symbol + ": cannot read the edge " + str_repr(piece) + "; write 'A-B 4' or 'A B 4'");
+            return PyError::value(decl.symbol + ": cannot read the edge " + str_repr(piece) + "; write 'A-B 4' or 'A B 4'");
         std::vector<InputValue> items;
         for (int64_t g = 1; g <= 3; ++g) {
             QN_TRY(PyValue grp, match_group(m, PyValue::integer(g)));
@@ -282,37 +294,29 @@ PyResult<std::vector<std::vector<InputValue>>> edge_texts(const InputSpec& spec,
     return edges;
 }
 
-Coerced coerce_edges(const InputSpec& spec, const InputValue& value) {
+Coerced coerce_edges(const InputSpec& decl, const InputValue& value) {
     std::vector<std::vector<InputValue>> raw;
     if (value.is_text()) {
-        auto r = edge_texts(spec, value.as_text());
+        auto r = edge_texts(decl, value.as_text());
         if (!r) return Coerced::fail(r.error().message);
         raw = std::move(*r);
     } else {
-        auto items = input_list_items(value);
-        if (!items) return Coerced::wrong_kind();
-        for (const InputValue& e : *items) {
-            if (e.is_text()) {
-                raw.push_back(characters(e.as_text()));
-                continue;
-            }
-            auto parts = input_list_items(e);
-            if (!parts) return Coerced::wrong_kind();
-            raw.push_back(std::move(*parts));
-        }
+        auto nested = nested_list_items(value);
+        if (!nested) return Coerced::wrong_kind();
+        raw = std::move(*nested);
     }
     std::vector<CoercedEdge> edges;
     size_t weighted = 0;
     for (const auto& items : raw) {
         if (items.size() != 2 && items.size() != 3)
-            return Coerced::fail(spec.symbol + ": each edge is (u, v) or (u, v, weight); got " + items_repr(items));
+            return Coerced::fail(decl.symbol + ": each edge is (u, v) or (u, v, weight); got " + items_repr(items));
         CoercedEdge e;
         e.from = std::string(utf8::trim_white_space(input_value_text(items[0])));
         e.to = std::string(utf8::trim_white_space(input_value_text(items[1])));
         if (e.from.empty() || e.to.empty())
-            return Coerced::fail(spec.symbol + ": an edge needs two node names; got " + items_repr(items));
+            return Coerced::fail(decl.symbol + ": an edge needs two node names; got " + items_repr(items));
         if (items.size() == 3) {
-            auto w = coerce_number(items[2], spec.symbol);
+            auto w = coerce_number(items[2], decl.symbol);
             if (!w) return Coerced::fail(w.error().message);
             e.weight = *w;
             ++weighted;
@@ -320,8 +324,8 @@ Coerced coerce_edges(const InputSpec& spec, const InputValue& value) {
         edges.push_back(std::move(e));
     }
     if (weighted != 0 && weighted != edges.size())
-        return Coerced::fail(spec.symbol + ": give a weight for every edge or for none");
-    if (auto m = check_count(spec, edges.size())) return Coerced::fail(*m);
+        return Coerced::fail(decl.symbol + ": give a weight for every edge or for none");
+    if (auto m = check_count(decl, edges.size())) return Coerced::fail(*m);
     return Coerced::ok(CoercedInput::edges(std::move(edges)));
 }
 
@@ -410,16 +414,16 @@ PyResult<double> coerce_number(const InputValue& value, std::string_view symbol)
     return d;
 }
 
-Coerced coerce_input(const InputSpec& spec, const InputValue& value) {
-    const std::string& t = spec.type;
-    if (t == "text") return coerce_text(spec, value);
-    if (t == "choice") return coerce_choice(spec, value);
-    if (t == "boolean") return coerce_boolean(spec, value);
-    if (t == "integer") return coerce_integer(spec, value);
-    if (t == "vector") return coerce_vector(spec, value);
-    if (t == "matrix") return coerce_matrix(spec, value);
-    if (t == "edges") return coerce_edges(spec, value);
-    return Coerced::fail(spec.symbol + ": unknown input type " + str_repr(t));
+Coerced coerce_input(const InputSpec& decl, const InputValue& value) {
+    const std::string& t = decl.type;
+    if (t == "text") return coerce_text(decl, value);
+    if (t == "choice") return coerce_choice(decl, value);
+    if (t == "boolean") return coerce_boolean(decl, value);
+    if (t == "integer") return coerce_integer(decl, value);
+    if (t == "vector") return coerce_vector(decl, value);
+    if (t == "matrix") return coerce_matrix(decl, value);
+    if (t == "edges") return coerce_edges(decl, value);
+    return Coerced::fail(decl.symbol + ": unknown input type " + str_repr(t));
 }
 
 }  // namespace qn

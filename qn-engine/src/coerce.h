@@ -45,8 +45,8 @@ private:
     std::optional<std::string> message_;
 };
 
-// Checks and converts one input by spec.type (compared exactly).
-Coerced coerce_input(const InputSpec& spec, const InputValue& value);
+// Checks and converts one input by its declared type, decl.type (compared exactly).
+Coerced coerce_input(const InputSpec& decl, const InputValue& value);
 
 // A finite double from an integer, a double or a number text ("−" read as "-",
 // "," removed, then float()'s rules); messages "{}: expected a number, got {}",

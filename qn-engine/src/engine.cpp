@@ -18,13 +18,6 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-std::string blanks_for_underscores(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c == '_') c = ' ';
-    return out;
-}
-
 const InputSpec* find_input(const Procedure& proc, std::string_view symbol) {
     for (const InputSpec& in : proc.inputs)
         if (in.symbol == symbol) return &in;
@@ -99,6 +92,13 @@ RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std:
     return r;
 }
 
+std::string underscores_to_blanks(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c == '_') c = ' ';
+    return out;
+}
+
 std::string kind_unit_text(const ModelRecord& model, std::string_view kind) {
     if (kind == "number") return "";
     const QuantityKind* k = model.pack.find_kind(kind);
@@ -110,8 +110,8 @@ std::vector<ValueEntry> output_values(const Procedure& proc, const ModelRecord& 
     std::vector<ValueEntry> out;
     out.reserve(outputs.size());
     for (auto& [symbol, value] : outputs) {
-        const OutputSpec* spec = find_output(proc, symbol);
-        std::string unit = spec ? kind_unit_text(model, spec->kind) : "";
+        const OutputSpec* decl = find_output(proc, symbol);
+        std::string unit = decl ? kind_unit_text(model, decl->kind) : "";
         out.push_back(ValueEntry{std::move(symbol), std::move(value), std::move(unit)});
     }
     return out;
@@ -147,10 +147,10 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
     r.name = proc.name;
     r.equation = proc.method;
     for (const std::string& name : order) {
-        const InputSpec* spec = find_input(proc, name);
+        const InputSpec* decl = find_input(proc, name);
         auto it = numbers.find(name);
         r.used_inputs.push_back(
-            UsedInput{name, spec ? kind_unit_text(model, spec->kind) : "", it == numbers.end() ? kNaN : it->second, ""});
+            UsedInput{name, decl ? kind_unit_text(model, decl->kind) : "", it == numbers.end() ? kNaN : it->second, ""});
     }
     for (const auto& [name, text] : texts) r.used_inputs.push_back(UsedInput{name, "", kNaN, text});
     r.solved_for = proc.primary;
@@ -160,7 +160,7 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
 
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind) {
     return fail_result(kInvalidInput, "cannot read " + input.name + "=" + input_value_repr(input.value) +
-                                          ": give a number and a unit of " + blanks_for_underscores(kind_name) +
+                                          ": give a number and a unit of " + underscores_to_blanks(kind_name) +
                                           " (e.g. '3 " + kind.unit + "').");
 }
 
@@ -323,15 +323,15 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
     InputMap accepted;
 
     for (const NamedInput& in : inputs) {
-        const InputSpec* spec = find_input(proc, in.name);
-        if (!spec)
+        const InputSpec* decl = find_input(proc, in.name);
+        if (!decl)
             return fail_result(kInvalidInput, "'" + in.name + "' is not an input of " + std::string(key) +
                                                   ". It takes: " + takes_list(proc) + ".");
-        const std::string& type = spec->type;
+        const std::string& type = decl->type;
         if (!type.empty() && type != "number") {
             if (type != "choice" && !proc.native)
                 return fail_result(kInvalidInput, in.name + ": a " + type + " input is not supported by this build.");
-            Coerced c = coerce_input(*spec, in.value);
+            Coerced c = coerce_input(*decl, in.value);
             if (!c.ok()) {
                 if (c.message()) return fail_result(kInvalidInput, *c.message() + ".");
                 return fail_result(kInvalidInput,
@@ -343,18 +343,18 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         }
 
         double si = 0.0;
-        const QuantityKind* kind = spec->kind == "number" || pack.kinds.empty() ? nullptr : pack.find_kind(spec->kind);
+        const QuantityKind* kind = decl->kind == "number" || pack.kinds.empty() ? nullptr : pack.find_kind(decl->kind);
         if (!kind) {
             auto x = read_plain_number(in.value);
             if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
             si = *x;
         } else {
             auto read = read_input_quantity(in.value, kind->unit);
-            if (!read) return describe_input_value(in, spec->kind, *kind);
+            if (!read) return describe_input_value(in, decl->kind, *kind);
             auto q = parse_quantity(read->second);
-            if (!q) return describe_input_value(in, spec->kind, *kind);
+            if (!q) return describe_input_value(in, decl->kind, *kind);
             if (!(q->dim == kind->dim))
-                return fail_result(kInvalidInput, in.name + " is a " + blanks_for_underscores(spec->kind) +
+                return fail_result(kInvalidInput, in.name + " is a " + underscores_to_blanks(decl->kind) +
                                                       ": its unit must be like " + kind->unit + ", not '" +
                                                       read->second + "'.");
             si = read->first * q->factor + (kind->difference ? 0.0 : q->offset);
@@ -365,8 +365,8 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
     }
 
     std::vector<const InputSpec*> missing;
-    for (const InputSpec& spec : proc.inputs)
-        if (spec.required && accepted.find(spec.symbol) == accepted.end()) missing.push_back(&spec);
+    for (const InputSpec& decl : proc.inputs)
+        if (decl.required && accepted.find(decl.symbol) == accepted.end()) missing.push_back(&decl);
     if (!missing.empty()) {
         std::string symbols, meanings;
         for (size_t i = 0; i < missing.size(); ++i) {
@@ -381,13 +381,13 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
     si.reserve(order.size());
     for (const std::string& name : order) si.emplace_back(name, numbers[name]);
 
-    for (const InputSpec& spec : proc.inputs) {
-        if (spec.kind != "integer") continue;
-        auto it = numbers.find(spec.symbol);
+    for (const InputSpec& decl : proc.inputs) {
+        if (decl.kind != "integer") continue;
+        auto it = numbers.find(decl.symbol);
         if (it == numbers.end()) continue;
         double x = it->second;
         if (!(x == std::trunc(x)) && !std::isinf(x))
-            return invalid_input_result(proc, si, spec.symbol + " must be a whole number");
+            return invalid_input_result(proc, si, decl.symbol + " must be a whole number");
     }
 
     for (const Condition& c : proc.conditions) {

@@ -88,6 +88,8 @@ RunResult internal_error_result();
 // "INVALID_INPUT" with "{procedure name}: {message}." plus si and solved_for.
 RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std::string, double>> si,
                                std::string_view message);
+// A kind or situation name as people read it: every "_" becomes a blank.
+std::string underscores_to_blanks(std::string_view s);
 // "" for the kind "number"; otherwise the SI unit of the pack's kind ("" when unknown).
 std::string kind_unit_text(const ModelRecord& model, std::string_view kind);
 // Outputs with the unit of the procedure's declared output of each symbol.

@@ -22,13 +22,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-std::string blanks(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c == '_') c = ' ';
-    return out;
-}
-
 std::string kind_unit(const Pack& pack, std::string_view kind) {
     const QuantityKind* k = pack.find_kind(kind);
     return k ? k->unit : "";
@@ -46,7 +39,7 @@ bool breaks_sign(std::string_view sign, double v) {
     return false;
 }
 
-std::string meaning_of(const RelationSymbol& s) { return s.desc.empty() ? blanks(s.kind) : s.desc; }
+std::string meaning_of(const RelationSymbol& s) { return s.desc.empty() ? underscores_to_blanks(s.kind) : s.desc; }
 
 std::string unit_of(const Pack& pack, const RelationSymbol& s) {
     std::string u = kind_unit(pack, s.kind);
@@ -392,7 +385,7 @@ std::optional<std::string> resolve_quantity_name(const std::vector<RelationSymbo
         if (role.empty()) role = "plain";
         return unique([&](const RelationSymbol& s) { return s.kind == kind && s.role == role; });
     }
-    std::string norm = blanks(text_lower(utf8::trim_white_space(text)));
+    std::string norm = underscores_to_blanks(text_lower(utf8::trim_white_space(text)));
     std::string key = norm;
     for (char& c : key)
         if (c == ' ') c = '_';
@@ -414,8 +407,8 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
     std::string list;
     for (size_t i = 0; i < rel.symbols.size(); ++i) {
         const RelationSymbol& s = rel.symbols[i];
-        list += (i ? ", " : "") + s.name + " (" + blanks(s.kind) + (s.role != "plain" ? "/" + s.role : "") + ", " +
-                kind_unit(pack, s.kind) + ")";
+        list += (i ? ", " : "") + s.name + " (" + underscores_to_blanks(s.kind) +
+                (s.role != "plain" ? "/" + s.role : "") + ", " + kind_unit(pack, s.kind) + ")";
     }
 
     Bindings bindings;
@@ -448,8 +441,9 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
         auto q = parse_quantity(read->second);
         if (!q) return describe_input_value(in, sym->kind, *kind);
         if (!(q->dim == kind->dim))
-            return fail_result(kInvalidInput, in.name + " is a " + blanks(sym->kind) + ": its unit must be like " +
-                                                  kind->unit + ", not '" + read->second + "'.");
+            return fail_result(kInvalidInput, in.name + " is a " + underscores_to_blanks(sym->kind) +
+                                                  ": its unit must be like " + kind->unit + ", not '" + read->second +
+                                                  "'.");
         bind(*name, read->first * q->factor + (kind->difference ? 0.0 : q->offset));
         std::string shown = format_sig(read->first, 6) + " " + read->second;
         set_display(*name, std::string(utf8::trim_white_space(shown)));
@@ -563,7 +557,8 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
 
     if (!rel.requires_.empty()) {
         std::string req;
-        for (size_t i = 0; i < rel.requires_.size(); ++i) req += (i ? ", " : "") + blanks(rel.requires_[i]);
+        for (size_t i = 0; i < rel.requires_.size(); ++i)
+            req += (i ? ", " : "") + underscores_to_blanks(rel.requires_[i]);
         assumptions.push_back("the situation is: " + req);
     }
     RunResult r;

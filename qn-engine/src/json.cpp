@@ -1,6 +1,7 @@
 #include "json.h"
 
 #include "num.h"
+#include "py/utf8.h"
 
 #include <charconv>
 #include <cmath>
@@ -128,24 +129,30 @@ std::optional<double> Json::number_as_double() const {
     return parse_decimal_text(text_);
 }
 
-std::optional<int64_t> Json::number_as_int64() const {
-    if (kind_ != JsonKind::Number) return std::nullopt;
-    const char* b = text_.data();
-    const char* e = b + text_.size();
-    int64_t v = 0;
+namespace {
+
+// The whole number a number text holds exactly ("12", "-3"); none for "1.0", "1e3"
+// or a value outside T.
+template <typename T>
+std::optional<T> whole_number(std::string_view text) {
+    const char* b = text.data();
+    const char* e = b + text.size();
+    T v = 0;
     auto r = std::from_chars(b, e, v);
     if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
     return v;
 }
 
+}  // namespace
+
+std::optional<int64_t> Json::number_as_int64() const {
+    if (kind_ != JsonKind::Number) return std::nullopt;
+    return whole_number<int64_t>(text_);
+}
+
 std::optional<uint64_t> Json::number_as_uint64() const {
     if (kind_ != JsonKind::Number) return std::nullopt;
-    const char* b = text_.data();
-    const char* e = b + text_.size();
-    uint64_t v = 0;
-    auto r = std::from_chars(b, e, v);
-    if (r.ec != std::errc() || r.ptr != e) return std::nullopt;
-    return v;
+    return whole_number<uint64_t>(text_);
 }
 
 bool Json::operator==(const Json& o) const {
@@ -390,24 +397,6 @@ private:
         return 0;
     }
 
-    static void put_utf8(std::string& s, uint32_t cp) {
-        if (cp < 0x80) {
-            s.push_back(static_cast<char>(cp));
-        } else if (cp < 0x800) {
-            s.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else if (cp < 0x10000) {
-            s.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        } else {
-            s.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-            s.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-        }
-    }
-
     // Length of the well-formed UTF-8 sequence at i_, or 0.
     size_t utf8_len() const {
         const auto* p = reinterpret_cast<const unsigned char*>(t_.data()) + i_;
@@ -506,7 +495,7 @@ private:
                         }
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     }
-                    put_utf8(s, cp);
+                    utf8_append(s, static_cast<char32_t>(cp));
                     break;
                 }
                 default:

@@ -19,7 +19,7 @@ InputValue J(std::string_view json) {
 }
 InputValue T(std::string s) { return InputValue::text(std::move(s)); }
 
-InputSpec spec(std::string type) {
+InputSpec decl(std::string type) {
     InputSpec s;
     s.symbol = "x";
     s.type = std::move(type);
@@ -65,7 +65,7 @@ struct Case {
     const char* expected;
 };
 
-void run_cases(const std::vector<Case>& cases, InputSpec base = spec("")) {
+void run_cases(const std::vector<Case>& cases, InputSpec base = decl("")) {
     for (const Case& c : cases) {
         InputSpec s = base;
         s.type = c.type;
@@ -79,6 +79,9 @@ TEST(Coerce, Vector) {
         {"vector", T("1 2 3"), "vec(1 2 3)"},
         {"vector", T("1;2;3"), "vec(1 2 3)"},
         {"vector", T("1,000"), "vec(1 0)"},
+        // Entries are read as float() reads them: underscores between digits, white space around.
+        {"vector", J(R"(["1_000", " 5 ", "1e1_0"])"), "vec(1000 5 10000000000)"},
+        {"vector", T("1__0"), "!x: '1__0' is not a number"},
         {"vector", J(R"([1, "2", 3.5])"), "vec(1 2 3.5)"},
         {"vector", J(R"({"1": 0, "2": 0})"), "vec(1 2)"},  // an object gives its keys
         {"vector", J("5"), "WRONG_KIND"},
@@ -95,7 +98,7 @@ TEST(Coerce, Vector) {
         {"vector", J("[[1]]"), "!x: [1] is not a number"},
         {"vector", J("[1e400]"), "!x: nan is not a finite number"},
     });
-    InputSpec bounded = spec("vector");
+    InputSpec bounded = decl("vector");
     bounded.min_length = 3;
     EXPECT_EQ(show(bounded, T("[]")), "!x: needs at least 3 entries, got 0");
     // A bad entry is reported before a wrong count.
@@ -146,7 +149,7 @@ TEST(Coerce, Edges) {
         {"edges", J("[5]"), "WRONG_KIND"},
         {"edges", J("5"), "WRONG_KIND"},
     });
-    InputSpec bounded = spec("edges");
+    InputSpec bounded = decl("edges");
     bounded.min_length = 2;
     EXPECT_EQ(show(bounded, T("A-B")), "!x: needs at least 2 entries, got 1");
 }
@@ -171,7 +174,7 @@ TEST(Coerce, Integer) {
         {"integer", J("9007199254740992.0"), "int 9007199254740992"},
         {"integer", J("9007199254740994.0"), "!x: expected a whole number written exactly, got 9007199254740994.0"},
     });
-    InputSpec bounded = spec("integer");
+    InputSpec bounded = decl("integer");
     bounded.max = NumberBound{6.0, "6"};
     bounded.min = NumberBound{0.5, "0.5"};
     EXPECT_EQ(show(bounded, T("7")), "!x: must be at most 6, got 7");
@@ -181,7 +184,7 @@ TEST(Coerce, Integer) {
 }
 
 TEST(Coerce, ChoiceBooleanText) {
-    InputSpec choice = spec("choice");
+    InputSpec choice = decl("choice");
     choice.choices = {"Prandtl-Glauert", "karman-tsien"};
     EXPECT_EQ(show(choice, T("KARMAN-TSIEN ")), "text karman-tsien");
     EXPECT_EQ(show(choice, T("prandtl-glauert")), "text Prandtl-Glauert");
@@ -206,7 +209,7 @@ TEST(Coerce, ChoiceBooleanText) {
         {"number", T("3"), "!x: unknown input type 'number'"},
         {"Vector", T("3"), "!x: unknown input type 'Vector'"},
     });
-    InputSpec text = spec("text");
+    InputSpec text = decl("text");
     text.max_length = 3;
     EXPECT_EQ(show(text, T("äöü")), "text äöü");
     EXPECT_EQ(show(text, T("abcd")), "!x: allows at most 3 entries, got 4");

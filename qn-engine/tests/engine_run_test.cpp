@@ -133,6 +133,7 @@ TEST_F(EngineRun, RefusedRequests) {
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "abc"}})", "INVALID_INPUT", "k='abc' is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "1/0"}})", "INVALID_INPUT", "k='1/0' is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": ""}})", "INVALID_INPUT", "k='' is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "1_000"}})", "INVALID_INPUT", "k='1_000' is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": [1]}})", "INVALID_INPUT", "k=[1] is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "mode": "medium"}})", "INVALID_INPUT",
          "mode: one of fast, slow; got 'medium'."},
@@ -283,6 +284,8 @@ TEST(PlainNumber, Reader) {
         {InputValue::text("inf"), std::nullopt}, {InputValue::text("1/x"), std::nullopt},
         {InputValue::integer(-3), -3.0}, {InputValue::json(Json::boolean(false)), 0.0},
         {InputValue::json(Json()), std::nullopt},
+        // The standard decimal reader, not float(): no underscores; blanks anywhere are dropped first.
+        {InputValue::text("1_000"), std::nullopt}, {InputValue::text(" 5 "), 5.0},
     };
     for (const Case& c : cases) EXPECT_EQ(read_plain_number(c.v), c.expected) << input_value_repr(c.v);
 }

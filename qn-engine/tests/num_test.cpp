@@ -2,25 +2,20 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 
 #include "num.h"
+#include "tsv_table.h"
 
 using qn::format_sig;
 
 TEST(FormatSig, MatchesPrintfG) {
-    std::ifstream in(QN_TEST_DATA "/format_sig.tsv");
-    ASSERT_TRUE(in) << "missing format_sig.tsv";
-    std::string line;
+    const auto table = qn::testdata::read_tsv("format_sig.tsv");
+    ASSERT_FALSE(table.empty());
     size_t count = 0;
-    while (std::getline(in, line)) {
-        std::istringstream fields(line);
-        std::string xs, ns, want;
-        std::getline(fields, xs, '\t');
-        std::getline(fields, ns, '\t');
-        std::getline(fields, want, '\t');
+    for (const qn::testdata::TsvRow& row : table) {
+        ASSERT_EQ(row.size(), 3u) << "line " << row.line;
+        const std::string &xs = row[0], &ns = row[1], &want = row[2];
         double x = 0;
         auto r = std::from_chars(xs.data(), xs.data() + xs.size(), x);
         ASSERT_EQ(r.ec, std::errc()) << xs;

@@ -4,32 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "py/py.h"
+#include "tsv_table.h"
 
 using namespace qn;
 
 namespace {
-
-std::vector<std::vector<std::string>> read_table(const std::string& name) {
-    std::ifstream in(std::string(QN_TEST_DATA) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::vector<std::string> cols;
-        std::stringstream ss(line);
-        std::string c;
-        while (std::getline(ss, c, '\t')) cols.push_back(c);
-        rows.push_back(cols);
-    }
-    return rows;
-}
 
 double hex_double(const std::string& s) { return std::strtod(s.c_str(), nullptr); }
 
@@ -78,7 +61,7 @@ int64_t ulps(double a, double b) {
 }  // namespace
 
 TEST(PyCoreTables, ArithmeticComparisonsConversionsAgreeWithPython) {
-    auto rows = read_table("py_core_arith.tsv");
+    auto rows = testdata::read_tsv("py_core_arith.tsv");
     ASSERT_GT(rows.size(), 1000u);
     int failures = 0;
     for (const auto& row : rows) {
@@ -121,7 +104,7 @@ TEST(PyCoreTables, ArithmeticComparisonsConversionsAgreeWithPython) {
 
 TEST(PyCoreTables, FloatAndComplexReprAgreeWithPython) {
     int failures = 0;
-    for (const auto& row : read_table("py_core_repr.tsv")) {
+    for (const auto& row : testdata::read_tsv("py_core_repr.tsv")) {
         std::string got = value_repr(decode(row[0]));
         if (got != row[1] && ++failures <= 40) ADD_FAILURE() << row[0] << ": got " << got << ", want " << row[1];
     }
@@ -129,7 +112,7 @@ TEST(PyCoreTables, FloatAndComplexReprAgreeWithPython) {
 }
 
 TEST(PyCoreTables, FractionsOfDoublesAgreeWithPython) {
-    for (const auto& row : read_table("py_core_fraction.tsv")) {
+    for (const auto& row : testdata::read_tsv("py_core_fraction.tsv")) {
         double x = hex_double(row[0].substr(2));
         auto exact = fraction_from_float(x);
         ASSERT_TRUE(exact.ok());

@@ -167,7 +167,9 @@ TEST(PyOwnRules, Table) {
         std::vector<PyValue> args = testlit::parse_args(c.args);
         PyResult<PyValue> r = testlit::run_op(c.op, recv, args);
         EXPECT_EQ(testlit::outcome_text(r, /*all_messages=*/true), c.expected);
-        if (*c.after) EXPECT_EQ(value_repr(recv), c.after) << "receiver after the call";
+        if (*c.after) {
+            EXPECT_EQ(value_repr(recv), c.after) << "receiver after the call";
+        }
     }
 }
 
@@ -212,7 +214,13 @@ TEST(PyOwnRules, ParseFloatTextSignsAndRefusals) {
     EXPECT_EQ(parse_float_text("1e99999999999999999999"), HUGE_VAL);
     EXPECT_EQ(parse_float_text("-1e-99999999999999999999"), 0.0);
     EXPECT_EQ(parse_float_text("0.000e99999"), 0.0);
-    for (const char* bad : {"1e", ".", "e5", "+-1", "0x10", "", "\x1c" "1", "1\xc2\xa0" "2", "١"})
+    EXPECT_EQ(parse_float_text("1e1_0"), 1e10);
+    auto nan = parse_float_text("-nan");  // NaN drops the sign
+    ASSERT_TRUE(nan);
+    EXPECT_TRUE(std::isnan(*nan));
+    EXPECT_FALSE(std::signbit(*nan));
+    for (const char* bad :
+         {"1e", ".", "e5", "+-1", "-+1", "1_e5", "1._5", "in_f", "0x10", "", "\x1c" "1", "1\xc2\xa0" "2", "١"})
         EXPECT_FALSE(parse_float_text(bad)) << bad;
 }
 
@@ -231,7 +239,9 @@ TEST(PyIteration, ListLoopSeesAppendsAndRemovals) {
     std::vector<std::string> seen;
     while (auto v = iter_next(*it)) {
         seen.push_back(value_repr(*v));
-        if (seen.size() == 1) ASSERT_TRUE(call_method(l, "append", std::vector<PyValue>{PyValue::integer(3)}));
+        if (seen.size() == 1) {
+            ASSERT_TRUE(call_method(l, "append", std::vector<PyValue>{PyValue::integer(3)}));
+        }
     }
     EXPECT_EQ(seen, (std::vector<std::string>{"1", "2", "3"}));
     EXPECT_FALSE(iter_next(*it)) << "the end mark repeats";

@@ -3,44 +3,15 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "py/py.h"
 #include "pyfmt.h"
+#include "tsv_table.h"
 
 namespace qn {
 namespace {
-
-std::string decode_field(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char c = s[++i];
-            out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
-
-std::vector<std::vector<std::string>> read_table(const std::string& name) {
-    std::ifstream in(std::string(QN_TEST_DATA) + "/" + name);
-    EXPECT_TRUE(in.good()) << name;
-    std::vector<std::vector<std::string>> rows;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::vector<std::string> cols;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            cols.push_back(decode_field(line.substr(start, tab - start)));
-        cols.push_back(decode_field(line.substr(start)));
-        rows.push_back(std::move(cols));
-    }
-    return rows;
-}
 
 // "i:-5", "f:0.1", "b:True", "c:1.0,2.0", "q:7/2"
 PyValue value_of(const std::string& text) {
@@ -70,7 +41,7 @@ std::string answer_text(const PyResult<std::string>& r) {
 }
 
 TEST(PyFmt, FormatAgreesWithPythonTable) {
-    auto rows = read_table("pyfmt_format.tsv");
+    auto rows = testdata::read_tsv("pyfmt_format.tsv", testdata::Escapes::Backslash);
     ASSERT_GT(rows.size(), 1000u);
     int failures = 0;
     for (const auto& row : rows) {
@@ -203,7 +174,7 @@ TEST(PyFmt, LargeAndClampedPrecision) {
 }
 
 TEST(PyFmt, ModAgreesWithPythonTable) {
-    auto rows = read_table("pyfmt_mod.tsv");
+    auto rows = testdata::read_tsv("pyfmt_mod.tsv", testdata::Escapes::Backslash);
     ASSERT_GT(rows.size(), 100u);
     for (const auto& row : rows) {
         ASSERT_EQ(row.size(), 3u);

@@ -5,13 +5,12 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
-#include <fstream>
 #include <limits>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "py/py.h"
+#include "tsv_table.h"
 #include "pymath.h"
 
 using namespace qn;
@@ -20,14 +19,6 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-std::vector<std::string> split_tabs(const std::string& line) {
-    std::vector<std::string> out;
-    std::istringstream in(line);
-    std::string f;
-    while (std::getline(in, f, '\t')) out.push_back(f);
-    return out;
-}
 
 double parse_hex(const std::string& s) {
     if (s == "nan") return kNaN;
@@ -67,13 +58,11 @@ PyValue big(const char* decimal) { return int_from_bigint(mpz_class(decimal)); }
 // The C library's results must be those of the published algorithms: the table was
 // written from glibc (2.28 and later) and holds the hard cases of the four kernels.
 TEST(MathKernels, PublishedAlgorithmsBitForBit) {
-    std::ifstream in(QN_TEST_DATA "/math_kernels.tsv");
-    ASSERT_TRUE(in) << "missing math_kernels.tsv";
-    std::string line;
+    const auto table = testdata::read_tsv("math_kernels.tsv");
+    ASSERT_FALSE(table.empty());
     size_t cases = 0;
-    while (std::getline(in, line)) {
-        const auto f = split_tabs(line);
-        ASSERT_EQ(f.size(), 4u) << line;
+    for (const testdata::TsvRow& f : table) {
+        ASSERT_EQ(f.size(), 4u) << f.text();
         const double x = parse_hex(f[1]);
         const double want = parse_hex(f[3]);
         double got;
@@ -85,7 +74,7 @@ TEST(MathKernels, PublishedAlgorithmsBitForBit) {
             got = float_log2(x);
         else
             got = float_pow(x, parse_hex(f[2]));
-        EXPECT_TRUE(same_double(got, want)) << line << "\n got " << show(got);
+        EXPECT_TRUE(same_double(got, want)) << f.text() << "\n got " << show(got);
         ++cases;
     }
     EXPECT_GT(cases, 1000u);
@@ -94,13 +83,11 @@ TEST(MathKernels, PublishedAlgorithmsBitForBit) {
 // Independent of the table: every finite result is within one ulp of the correctly
 // rounded value (the published algorithms stay below 0.52 ulp).
 TEST(MathKernels, WithinOneUlpOfCorrectRounding) {
-    std::ifstream in(QN_TEST_DATA "/math_kernels.tsv");
-    ASSERT_TRUE(in);
+    const auto table = testdata::read_tsv("math_kernels.tsv");
+    ASSERT_FALSE(table.empty());
     mpfr_t a, b, r;
     mpfr_inits2(53, a, b, r, static_cast<mpfr_ptr>(nullptr));
-    std::string line;
-    while (std::getline(in, line)) {
-        const auto f = split_tabs(line);
+    for (const testdata::TsvRow& f : table) {
         const double x = parse_hex(f[1]);
         const double y = f[2] == "-" ? 0.0 : parse_hex(f[2]);
         double got;
@@ -122,7 +109,7 @@ TEST(MathKernels, WithinOneUlpOfCorrectRounding) {
         // mpfr_get_d rounds a second time in the subnormal range; allow for it there.
         const double want = mpfr_get_d(r, MPFR_RNDN);
         if (!std::isfinite(got) || !std::isfinite(want) || got == 0.0 || want == 0.0) continue;
-        EXPECT_LE(ulp_distance(got, want), 1u) << line << "\n got " << show(got) << " want " << show(want);
+        EXPECT_LE(ulp_distance(got, want), 1u) << f.text() << "\n got " << show(got) << " want " << show(want);
     }
     mpfr_clears(a, b, r, static_cast<mpfr_ptr>(nullptr));
 }
@@ -267,13 +254,11 @@ std::string check_result(const PyResult<PyValue>& got, const std::string& want, 
 }  // namespace
 
 TEST(MathModule, AgreesWithPython) {
-    std::ifstream in(QN_TEST_DATA "/math_module.tsv");
-    ASSERT_TRUE(in) << "missing math_module.tsv";
-    std::string line;
+    const auto table = testdata::read_tsv("math_module.tsv");
+    ASSERT_FALSE(table.empty());
     size_t cases = 0;
-    while (std::getline(in, line)) {
-        const auto f = split_tabs(line);
-        ASSERT_EQ(f.size(), 4u) << line;
+    for (const testdata::TsvRow& f : table) {
+        ASSERT_EQ(f.size(), 4u) << f.text();
         const PyValue arg = table_argument(f[1]);
         const auto got = math_call(f[0], arg);
         const std::string problem = check_result(got, f[2], std::stoull(f[3]));

@@ -1,29 +1,16 @@
 // Regular expressions: translation of Python's syntax, matching, split, sub and match methods.
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <string>
 #include <vector>
 
 #include "py/iter.h"
 #include "py/py.h"
 #include "pyre.h"
+#include "tsv_table.h"
 
 namespace qn {
 namespace {
-
-std::string decode_field(const std::string& s) {
-    std::string out;
-    for (size_t i = 0; i < s.size(); ++i) {
-        if (s[i] == '\\' && i + 1 < s.size()) {
-            char c = s[++i];
-            out += c == 't' ? '\t' : c == 'n' ? '\n' : c;
-        } else {
-            out += s[i];
-        }
-    }
-    return out;
-}
 
 PyValue compile_ok(std::string_view pattern, int64_t flags = 0) {
     auto r = re_compile(pattern, flags);
@@ -34,17 +21,11 @@ PyValue compile_ok(std::string_view pattern, int64_t flags = 0) {
 std::string error_text(const PyError& e) { return std::string(error_kind_name(e.kind)) + ":" + e.message; }
 
 TEST(PyRe, AgreesWithPythonTable) {
-    std::ifstream in(QN_TEST_DATA "/pyre.tsv");
-    ASSERT_TRUE(in.good());
-    std::string line;
+    const auto table = testdata::read_tsv("pyre.tsv", testdata::Escapes::Backslash);
+    ASSERT_FALSE(table.empty());
     int rows = 0;
-    while (std::getline(in, line)) {
-        std::vector<std::string> c;
-        size_t start = 0;
-        for (size_t tab; (tab = line.find('\t', start)) != std::string::npos; start = tab + 1)
-            c.push_back(decode_field(line.substr(start, tab - start)));
-        c.push_back(decode_field(line.substr(start)));
-        ASSERT_EQ(c.size(), 6u) << line;
+    for (const testdata::TsvRow& c : table) {
+        ASSERT_EQ(c.size(), 6u) << "line " << c.line;
         ++rows;
         const std::string &op = c[0], &pattern = c[1], &want = c[5];
         PyValue pat = compile_ok(pattern, std::stoll(c[2]));

@@ -319,6 +319,7 @@ TEST(Units, ReadInputQuantity) {
         {InputValue::text("\xC2\xA0" "3\xE2\x80\x83m\xE3\x80\x80"), P{3, "m"}},
         {InputValue::text("1E+2kg"), P{100, "kg"}},
         {InputValue::text("3 m/s extra"), P{3, "m/s extra"}},
+        {InputValue::text("1_000 m"), P{1, "_000 m"}},  // the number ends where the decimal reader stops
         {InputValue::integer(7), P{7, "m/s"}},
         {InputValue::floating(2.5), P{2.5, "m/s"}},
         {InputValue::text("abc"), std::nullopt},

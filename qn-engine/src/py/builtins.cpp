@@ -1,10 +1,10 @@
 // The builtin functions float(), abs(), len(), sum(), zip(), min(), max(),
 // reversed(), dict() and enumerate(), and the float text reader.
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdlib>
 
+#include "num.h"
 #include "py/iter.h"
 #include "py/iter_borrow.h"
 #include "py/iter_utf8.h"
@@ -17,52 +17,13 @@ namespace qn {
 
 namespace {
 
-bool ascii_iequal(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 bool is_digit(char c) { return c >= '0' && c <= '9'; }
-
-// Decimal magnitude of a literal whose value is out of the double range:
-// positive means it overflowed, otherwise it underflowed to zero.
-bool literal_overflows(std::string_view s) {
-    size_t e_pos = s.find_first_of("eE");
-    std::string_view mant = s.substr(0, e_pos);
-    long long exp10 = 0;
-    if (e_pos != std::string_view::npos) {
-        std::string_view ex = s.substr(e_pos + 1);
-        bool neg = false;
-        if (!ex.empty() && (ex[0] == '+' || ex[0] == '-')) { neg = ex[0] == '-'; ex.remove_prefix(1); }
-        for (char c : ex) {
-            exp10 = exp10 * 10 + (c - '0');
-            if (exp10 > 1000000000LL) { exp10 = 1000000000LL; break; }
-        }
-        if (neg) exp10 = -exp10;
-    }
-    // position of the first non-zero digit relative to the point
-    size_t point = mant.find('.');
-    std::string_view int_part = mant.substr(0, point);
-    std::string_view frac_part = point == std::string_view::npos ? std::string_view{} : mant.substr(point + 1);
-    size_t lead = int_part.find_first_not_of('0');
-    long long mag;
-    if (lead != std::string_view::npos) {
-        mag = static_cast<long long>(int_part.size() - lead);
-    } else {
-        size_t z = frac_part.find_first_not_of('0');
-        mag = z == std::string_view::npos ? -1000000000LL : -static_cast<long long>(z);
-    }
-    return mag + exp10 > 0;
-}
 
 }  // namespace
 
+// Python's float() syntax: surrounding white space, one sign and underscores
+// between digits are this reader's own; the rest (digits, point, exponent, the
+// words for infinity and NaN, overflow and underflow) is the decimal reader's.
 std::optional<double> parse_float_text(std::string_view text) {
     std::string_view s = utf8::trim_white_space(text);
     if (s.empty()) return std::nullopt;
@@ -71,46 +32,22 @@ std::optional<double> parse_float_text(std::string_view text) {
         negative = s[0] == '-';
         s.remove_prefix(1);
     }
-    if (s.empty()) return std::nullopt;
-    if (ascii_iequal(s, "inf") || ascii_iequal(s, "infinity"))
-        return negative ? -HUGE_VAL : HUGE_VAL;
-    if (ascii_iequal(s, "nan")) return std::nan("");
-
-    if (s[0] == '_') return std::nullopt;
+    // Empty, a second sign, or a leading underscore.
+    if (s.empty() || s[0] == '+' || s[0] == '-' || s[0] == '_') return std::nullopt;
     std::string clean;
     clean.reserve(s.size());
-    bool digit_seen = false;
     for (size_t i = 0; i < s.size(); ++i) {
-        char c = s[i];
-        if (c == '_') {
-            if (i == 0 || i + 1 >= s.size() || !is_digit(s[i - 1]) || !is_digit(s[i + 1])) return std::nullopt;
+        if (s[i] == '_') {
+            if (i + 1 >= s.size() || !is_digit(s[i - 1]) || !is_digit(s[i + 1])) return std::nullopt;
             continue;
         }
-        if (is_digit(c)) {
-            digit_seen = true;
-        } else if (c != '.' && c != 'e' && c != 'E' && c != '+' && c != '-') {
-            return std::nullopt;
-        }
-        clean += c;
+        clean += s[i];
     }
-    if (!digit_seen) return std::nullopt;
-    char first = clean[0];
-    if (first == 'e' || first == 'E' || first == '+' || first == '-') return std::nullopt;
-
-    double value = 0.0;
-    const char* b = clean.data();
-    const char* e = b + clean.size();
-    auto r = std::from_chars(b, e, value, std::chars_format::general);
-    if (r.ptr != e) return std::nullopt;  // trailing text ("1e", "1.2.3") or nothing read
-    if (r.ec == std::errc::result_out_of_range) {
-        value = literal_overflows(clean) ? HUGE_VAL : 0.0;
-    } else if (r.ec != std::errc()) {
-        return std::nullopt;
-    }
-    return negative ? -value : value;
+    auto value = parse_decimal_text(clean);
+    if (!value) return std::nullopt;
+    if (std::isnan(*value)) return std::nan("");  // NaN drops the sign
+    return negative ? -*value : *value;
 }
-
-// ---------------------------------------------------------------- float()
 
 PyResult<PyValue> float_from_str(const PyValue& x) {
     if (x.is(Kind::Str)) {

@@ -1,0 +1,452 @@
+// The window shell: a GLFW window with an OpenGL 3 context, Dear ImGui on top,
+// the event loop and the per-frame update; figure textures; the window icon.
+#include <cmath>
+
+#include <GLFW/glfw3.h>
+#include <GL/gl.h>
+#include <signal.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include <backends/imgui_impl_glfw.h>
+#include <backends/imgui_impl_opengl3.h>
+#include <imgui_internal.h>
+
+#define STB_IMAGE_STATIC
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_PNG
+#define STBI_NO_STDIO
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#endif
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+#include "app.h"
+#include "app_ui.h"
+#include "fonts.h"
+#include "titles.h"
+
+extern "C" {
+extern const unsigned char desktop_icon_png[], desktop_icon_png_end[];
+}
+
+namespace desktop {
+
+namespace {
+
+// Textures may be made and released: the window's context is current on the
+// main thread.
+std::atomic<bool> g_gl_ready{false};
+// A close asked for by a signal (SIGTERM, SIGINT); the loop closes the window.
+volatile sig_atomic_t g_close_signal = 0;
+// Input arrived since the last frame.
+std::atomic<bool> g_input_seen{false};
+std::string g_glfw_error;
+
+void on_close_signal(int) { g_close_signal = 1; }
+
+void wake_window() {
+    if (g_gl_ready.load()) glfwPostEmptyEvent();
+}
+
+void on_glfw_error(int, const char* text) { g_glfw_error = text != nullptr ? text : "unknown error"; }
+
+// Marks input; the toolkit's own callbacks are chained after these.
+void seen_cursor(GLFWwindow*, double, double) { g_input_seen = true; }
+void seen_button(GLFWwindow*, int, int, int) { g_input_seen = true; }
+void seen_scroll(GLFWwindow*, double, double) { g_input_seen = true; }
+void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
+
+// The toolkit reads keys as up or down once a frame, so a key pressed and
+// released between two frames would never be seen. The release of a key pressed
+// since the last frame waits for the next one.
+struct HeldRelease {
+    int key, scancode, mods;
+};
+std::vector<HeldRelease> g_held_releases;
+std::vector<int> g_pressed_this_frame;
+
+void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+    g_input_seen = true;
+    if (action == GLFW_PRESS) {
+        g_pressed_this_frame.push_back(key);
+    } else if (action == GLFW_RELEASE &&
+               std::find(g_pressed_this_frame.begin(), g_pressed_this_frame.end(), key) !=
+                   g_pressed_this_frame.end()) {
+        g_held_releases.push_back({key, scancode, mods});
+        return;
+    }
+    ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+}
+
+// After a frame: the held releases reach the toolkit for the next one.
+void release_held_keys(GLFWwindow* window) {
+    g_pressed_this_frame.clear();
+    std::vector<HeldRelease> held;
+    held.swap(g_held_releases);
+    for (const HeldRelease& r : held) ImGui_ImplGlfw_KeyCallback(window, r.key, r.scancode, GLFW_RELEASE, r.mods);
+}
+void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
+void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
+void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
+
+// What the toolkit keeps of the navigation panel between frames.
+struct NavPanel {
+    float width = 330.0f;
+    bool dragging = false;
+};
+
+bool pressed(int key, bool repeat) { return ImGui::IsKeyPressed(key, repeat); }
+
+// Removes this frame's press of a key from the input.
+void consume(int key) {
+    ImGuiIO& io = ImGui::GetIO();
+    io.KeysDown[key] = false;
+    io.KeysDownDuration[key] = -1.0f;
+}
+
+void handle_shortcuts(DesktopApp& app) {
+    ImGuiIO& io = ImGui::GetIO();
+    if (io.KeyCtrl && pressed(GLFW_KEY_K, false)) {
+        consume(GLFW_KEY_K);
+        app.focus_search = true;
+    }
+    // The focus record of the last frame, before any widget of this one exists.
+    const bool focused = ImGui::GetActiveID() != 0;
+    const bool enter = pressed(GLFW_KEY_ENTER, true) || pressed(GLFW_KEY_KP_ENTER, true);
+    if (io.KeyCtrl && enter) {
+        consume(GLFW_KEY_ENTER);
+        consume(GLFW_KEY_KP_ENTER);
+        start_compute(app);
+    } else if (enter && app.capability_page() != nullptr && !focused) {
+        start_compute(app);
+    }
+}
+
+constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize |
+                                         ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoCollapse |
+                                         ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoBringToFrontOnFocus |
+                                         ImGuiWindowFlags_NoScrollbar | ImGuiWindowFlags_NoScrollWithMouse;
+
+void update(DesktopApp& app, NavPanel& nav, const std::string& title) {
+    apply_job_messages(app);
+    const Palette p = palette_for(app.dark);
+    handle_shortcuts(app);
+
+    const ImGuiViewport* vp = ImGui::GetMainViewport();
+    const ImVec2 origin = vp->Pos, size = vp->Size;
+
+    // Top bar: full width, as tall as its contents.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(14.0f, 9.0f));
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowRounding, 0.0f);
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, p.surface);
+    ImGui::SetNextWindowPos(origin);
+    ImGui::SetNextWindowSize(ImVec2(size.x, 0.0f));
+    ImGui::Begin("##top", nullptr, kPanelFlags | ImGuiWindowFlags_AlwaysAutoResize);
+    top_panel_body(p.accent, app);
+    const float top_h = std::max(ImGui::GetWindowHeight(), 20.0f);
+    ImGui::GetWindowDrawList()->AddLine(ImVec2(origin.x, origin.y + top_h - 0.5f),
+                                        ImVec2(origin.x + size.x, origin.y + top_h - 0.5f), p.border, 1.0f);
+    ImGui::End();
+    ImGui::PopStyleColor();
+
+    // Navigation panel on the left, its right edge dragged between 250 and 560.
+    nav.width = std::clamp(nav.width, 250.0f, 560.0f);
+    const float body_y = origin.y + top_h, body_h = std::max(size.y - top_h, 1.0f);
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(12.0f, 12.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, p.surface);
+    ImGui::SetNextWindowPos(ImVec2(origin.x, body_y));
+    ImGui::SetNextWindowSize(ImVec2(nav.width, body_h));
+    ImGui::Begin("##nav", nullptr, kPanelFlags);
+    search_panel(app, p);
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar();
+
+    // Central page: what is left.
+    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(20.0f, 14.0f));
+    ImGui::PushStyleColor(ImGuiCol_WindowBg, p.bg);
+    ImGui::SetNextWindowPos(ImVec2(origin.x + nav.width, body_y));
+    ImGui::SetNextWindowSize(ImVec2(std::max(size.x - nav.width, 1.0f), body_h));
+    ImGui::Begin("##central", nullptr, kPanelFlags);
+    central_panel_body(app, p);
+    ImGui::End();
+    ImGui::PopStyleColor();
+    ImGui::PopStyleVar(4);
+
+    // The navigation panel's edge: a line, and a handle to drag it by.
+    {
+        ImGuiIO& io = ImGui::GetIO();
+        const float x = origin.x + nav.width;
+        const ImRect edge(ImVec2(x - 3.0f, body_y), ImVec2(x + 3.0f, body_y + body_h));
+        const bool hovered = !ImGui::IsAnyItemActive() && edge.Contains(io.MousePos) &&
+                             !ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup);
+        if (hovered && ImGui::IsMouseClicked(0)) nav.dragging = true;
+        if (nav.dragging) {
+            nav.width = std::clamp(io.MousePos.x - origin.x, 250.0f, 560.0f);
+            if (!ImGui::IsMouseDown(0)) nav.dragging = false;
+        }
+        if (hovered || nav.dragging) ImGui::SetMouseCursor(ImGuiMouseCursor_ResizeEW);
+        const ImU32 line = nav.dragging ? p.accent : hovered ? ImGui::GetColorU32(ImGuiCol_SeparatorHovered) : p.border;
+        ImGui::GetBackgroundDrawList()->AddLine(ImVec2(x - 0.5f, body_y), ImVec2(x - 0.5f, body_y + body_h), line,
+                                                hovered || nav.dragging ? 2.0f : 1.0f);
+    }
+
+    // The About window.
+    if (app.about_open) {
+        bool open = true;
+        const std::string name = "About " + title;
+        ImGui::SetNextWindowSize(ImVec2(420.0f, 0.0f), ImGuiCond_Always);
+        ImGui::SetNextWindowPos(ImVec2(origin.x + size.x * 0.5f, origin.y + size.y * 0.4f), ImGuiCond_Appearing,
+                                ImVec2(0.5f, 0.5f));
+        ImGui::PushStyleColor(ImGuiCol_WindowBg, p.raised);
+        if (ImGui::Begin(name.c_str(), &open,
+                         ImGuiWindowFlags_NoCollapse | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoSavedSettings))
+            about_body(p.muted, p.accent);
+        ImGui::End();
+        ImGui::PopStyleColor();
+        app.about_open = open;
+    }
+}
+
+struct DecodedIcon {
+    int width = 0, height = 0;
+    unsigned char* pixels = nullptr;
+    ~DecodedIcon() {
+        if (pixels != nullptr) stbi_image_free(pixels);
+    }
+};
+
+}  // namespace
+
+// ---------------------------------------------------------------- textures
+
+GpuTexture::~GpuTexture() {
+    if (id != 0 && g_gl_ready.load()) {
+        const GLuint name = id;
+        glDeleteTextures(1, &name);
+    }
+}
+
+std::vector<FigureView> figures_to_textures(std::vector<RasterFigure> figures) {
+    std::vector<FigureView> views;
+    views.reserve(figures.size());
+    for (RasterFigure& f : figures) {
+        FigureView view;
+        view.figure = std::move(f);
+        const RgbaImage* image = view.figure.image.get();
+        if (image != nullptr && g_gl_ready.load() && image->width > 0 && image->height > 0 &&
+            image->pixels.size() >= size_t(image->width) * image->height * 4) {
+            // Straight alpha as the rasteriser gives it: the renderer blends straight alpha.
+            auto texture = std::make_shared<GpuTexture>();
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            glBindTexture(GL_TEXTURE_2D, name);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F /* GL_CLAMP_TO_EDGE */);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, 0x812F);
+            glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, GLsizei(image->width), GLsizei(image->height), 0, GL_RGBA,
+                         GL_UNSIGNED_BYTE, image->pixels.data());
+            texture->id = name;
+            texture->width = image->width;
+            texture->height = image->height;
+            view.texture = std::move(texture);
+        }
+        views.push_back(std::move(view));
+    }
+    return views;
+}
+
+// ---------------------------------------------------------------- the window
+
+struct AppWindow::Impl {
+    GLFWwindow* window = nullptr;
+    ImGuiContext* ctx = nullptr;
+    bool glfw_up = false;
+    bool backends_up = false;
+    std::string title;
+    std::unique_ptr<DesktopApp> app;
+    bool applied_dark = true;
+    NavPanel nav;
+    std::chrono::steady_clock::time_point active_until;
+    bool continuous = true;
+};
+
+AppWindow::AppWindow() : impl_(std::make_unique<Impl>()) {}
+
+AppWindow::~AppWindow() { close(); }
+
+DesktopApp* AppWindow::app() { return impl_->app.get(); }
+
+bool AppWindow::open(const LaunchOptions& options, std::string& error) {
+    Impl& w = *impl_;
+    struct sigaction action {};
+    action.sa_handler = &on_close_signal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    g_close_signal = 0;
+
+    glfwSetErrorCallback(&on_glfw_error);
+    if (glfwInit() == GLFW_FALSE) {
+        error = g_glfw_error.empty() ? "the window system is not available" : g_glfw_error;
+        return false;
+    }
+    w.glfw_up = true;
+    w.title = app_title();
+    const std::string app_id = program_name();
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    glfwWindowHintString(GLFW_X11_CLASS_NAME, app_id.c_str());
+    glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_id.c_str());
+    w.window = glfwCreateWindow(1320, 860, w.title.c_str(), nullptr, nullptr);
+    if (w.window == nullptr) {
+        error = g_glfw_error.empty() ? "no OpenGL 3 window could be created" : g_glfw_error;
+        close();
+        return false;
+    }
+    glfwSetWindowSizeLimits(w.window, 760, 520, GLFW_DONT_CARE, GLFW_DONT_CARE);
+    {
+        DecodedIcon icon;
+        int channels = 0;
+        icon.pixels = stbi_load_from_memory(desktop_icon_png, int(desktop_icon_png_end - desktop_icon_png),
+                                            &icon.width, &icon.height, &channels, 4);
+        if (icon.pixels != nullptr) {
+            GLFWimage image{icon.width, icon.height, icon.pixels};
+            glfwSetWindowIcon(w.window, 1, &image);
+        }
+    }
+    glfwMakeContextCurrent(w.window);
+    glfwSwapInterval(1);
+
+    glfwSetCursorPosCallback(w.window, &seen_cursor);
+    glfwSetMouseButtonCallback(w.window, &seen_button);
+    glfwSetScrollCallback(w.window, &seen_scroll);
+    glfwSetKeyCallback(w.window, &seen_key);
+    glfwSetCharCallback(w.window, &seen_char);
+    glfwSetWindowFocusCallback(w.window, &seen_focus);
+    glfwSetCursorEnterCallback(w.window, &seen_enter);
+
+    IMGUI_CHECKVERSION();
+    w.ctx = ImGui::CreateContext();
+    ImGuiIO& io = ImGui::GetIO();
+    io.IniFilename = nullptr;  // nothing is saved between runs
+    io.LogFilename = nullptr;
+    ImGui_ImplGlfw_InitForOpenGL(w.window, true);
+    ImGui_ImplOpenGL3_Init("#version 130");
+    glfwSetKeyCallback(w.window, &on_key);  // in front of the toolkit's, which it calls
+    w.backends_up = true;
+    g_gl_ready = true;
+
+    // The application: fonts, theme (the window system reports no theme of its
+    // own here, so the fallback is dark), state, warm-up, start action.
+    install_fonts(w.ctx);
+    w.applied_dark = resolve_theme(options.theme, true);
+    apply_theme(w.applied_dark);
+    start_warm_up();
+    w.app = make_app_state(options, w.applied_dark, &wake_window);
+    w.active_until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    return true;
+}
+
+bool AppWindow::frame() {
+    using clock = std::chrono::steady_clock;
+    Impl& w = *impl_;
+    if (w.window == nullptr || !w.app) return false;
+    if (w.continuous)
+        glfwPollEvents();
+    else
+        glfwWaitEventsTimeout(0.25);
+    if (g_close_signal != 0) glfwSetWindowShouldClose(w.window, GLFW_TRUE);
+    if (glfwWindowShouldClose(w.window) != GLFW_FALSE) return false;
+    const clock::time_point frame_start = clock::now();
+    if (g_input_seen.exchange(false)) w.active_until = frame_start + std::chrono::milliseconds(400);
+
+    DesktopApp& app = *w.app;
+    if (w.applied_dark != app.dark) {
+        w.applied_dark = app.dark;
+        apply_theme(w.applied_dark);
+    }
+    ImGui_ImplOpenGL3_NewFrame();
+    ImGui_ImplGlfw_NewFrame();
+    ImGui::NewFrame();
+    update(app, w.nav, w.title);
+    ImGui::Render();
+    int fb_w = 0, fb_h = 0;
+    glfwGetFramebufferSize(w.window, &fb_w, &fb_h);
+    glViewport(0, 0, fb_w, fb_h);
+    const ImVec4 clear = ImGui::ColorConvertU32ToFloat4(palette_for(app.dark).bg);
+    glClearColor(clear.x, clear.y, clear.z, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    glfwSwapBuffers(w.window);
+    const bool held_keys = !g_held_releases.empty();
+    release_held_keys(w.window);
+
+    const CapabilityPage* page = app.capability_page();
+    w.continuous = clock::now() < w.active_until || (page != nullptr && page->busy) ||
+                   ImGui::GetIO().WantTextInput || ImGui::IsAnyMouseDown() || app.jobs->pending() > 0 ||
+                   w.applied_dark != app.dark || held_keys;
+    // About 60 frames a second where the buffer swap does not wait.
+    const auto spent = clock::now() - frame_start;
+    if (w.continuous && spent < std::chrono::milliseconds(15))
+        std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
+    return true;
+}
+
+void AppWindow::close() {
+    Impl& w = *impl_;
+    // The state goes first: its textures need the context.
+    w.app.reset();
+    g_held_releases.clear();
+    g_pressed_this_frame.clear();
+    if (w.backends_up) {
+        ImGui_ImplOpenGL3_Shutdown();
+        ImGui_ImplGlfw_Shutdown();
+        w.backends_up = false;
+    }
+    g_gl_ready = false;
+    if (w.ctx != nullptr) {
+        ImGui::DestroyContext(w.ctx);
+        w.ctx = nullptr;
+    }
+    if (w.window != nullptr) {
+        glfwDestroyWindow(w.window);
+        w.window = nullptr;
+    }
+    if (w.glfw_up) {
+        glfwTerminate();
+        w.glfw_up = false;
+    }
+}
+
+int run_app_window(const LaunchOptions& options, std::string& error) {
+    {
+        AppWindow window;
+        if (!window.open(options, error)) return 1;
+        while (window.frame()) {
+        }
+    }
+    // Computations still running would meet the process's static data being torn
+    // down; end at once instead (nothing is saved anyway).
+    if (running_job_threads() > 0) {
+        std::fflush(nullptr);
+        std::_Exit(0);
+    }
+    return 0;
+}
+
+}  // namespace desktop

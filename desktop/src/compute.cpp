@@ -1,0 +1,264 @@
+#include "compute.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+
+#include "num.h"
+#include "services.h"
+
+namespace desktop {
+
+ComputeResult crashed_compute_result() {
+    ComputeResult r;
+    r.outcome = "INTERNAL_ERROR";
+    r.message = std::string(kComputeCrashMessage);
+    return r;
+}
+
+// ---------------------------------------------------------------- the request
+
+namespace {
+
+bool is_digit(char c) { return c >= '0' && c <= '9'; }
+
+bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+               return lower(x) == lower(y);
+           });
+}
+
+}  // namespace
+
+qn::Json typed_entry(std::string_view v, std::string_view input_type) {
+    if (input_type == "boolean") {
+        if (equals_ignoring_ascii_case(v, "true")) return qn::Json::boolean(true);
+        if (equals_ignoring_ascii_case(v, "false")) return qn::Json::boolean(false);
+    }
+    std::string_view body = v;
+    bool negative = false;
+    if (!body.empty() && (body[0] == '+' || body[0] == '-')) {
+        negative = body[0] == '-';
+        body.remove_prefix(1);
+    }
+    if (!body.empty() && std::all_of(body.begin(), body.end(), is_digit)) {
+        size_t first = body.find_first_not_of('0');
+        std::string digits = first == std::string_view::npos ? "0" : std::string(body.substr(first));
+        return qn::Json::number_text(negative ? "-" + digits : digits);
+    }
+    bool numeric_chars = !body.empty() && (is_digit(body[0]) || body[0] == '.') &&
+                         std::all_of(body.begin(), body.end(), [](char c) {
+                             return is_digit(c) || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+                         });
+    if (numeric_chars) {
+        std::optional<double> d = qn::parse_decimal_text(v);
+        if (d && std::isfinite(*d)) return qn::Json::number(*d);
+    }
+    return qn::Json::string(std::string(v));
+}
+
+ComputeRequest build_request(const CapabilityForm& form) {
+    qn::Json inputs = qn::Json::object();
+    qn::Json explain_inputs = qn::Json::object();
+    for (const FormField& f : form.fields) {
+        if (form.target && f.symbol == *form.target) continue;
+        std::string_view v = trim_unicode(f.value);
+        if (v.empty()) continue;
+        std::string text(v);
+        std::string_view u;
+        if (!f.kind_unit.empty() && f.kind_unit != "1") {
+            u = trim_unicode(f.unit);
+            if (!u.empty()) {
+                text += ' ';
+                text += u;
+            }
+        }
+        inputs.set(f.symbol, qn::Json::string(std::move(text)));
+        explain_inputs.set(f.symbol, qn::Json::object({{"value", typed_entry(v, f.input_type)},
+                                                       {"unit", qn::Json::string(std::string(u))}}));
+    }
+    qn::Json request = qn::Json::object({{"key", qn::Json::string(form.capability)},
+                                         {"inputs", std::move(inputs)},
+                                         {"target", form.target ? qn::Json::string(*form.target) : qn::Json()}});
+    return {qn::json_write(request), std::move(explain_inputs)};
+}
+
+// ---------------------------------------------------------------- the reply
+
+namespace {
+
+std::string shown_text(const qn::Json& v) {
+    if (v.is_null()) return "none";
+    if (v.is_bool()) return v.as_bool() ? "true" : "false";
+    if (std::optional<std::string> t = engine_value_text(v)) return *t;
+    return qn::json_write(v);
+}
+
+std::string full_text(const qn::Json& v) {
+    if (v.is_number() || v.is_string()) return v.text();
+    return qn::json_write(v);
+}
+
+std::string output_label(std::string_view symbol, const CapabilityForm& form, const CapData* cap) {
+    for (const FormField& f : form.fields)
+        if (f.symbol == symbol) return f.meaning;
+    if (cap)
+        for (const Output& o : cap->outputs)
+            if (o.symbol == symbol) return o.meaning;
+    return {};
+}
+
+struct RawRow {
+    std::string symbol;
+    qn::Json value;
+    std::string unit;
+};
+
+}  // namespace
+
+ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form, const ModelData* data,
+                         const qn::Json& explanation_inputs) {
+    qn::Json reply;
+    if (qn::PyResult<qn::Json> parsed = qn::json_parse(reply_text)) reply = std::move(*parsed);
+
+    ComputeResult r;
+    r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
+    r.message = reply["message"].is_string() ? reply["message"].text() : std::string();
+    r.solved = r.outcome == "SOLVED";
+    if (!r.solved) return r;
+
+    std::vector<RawRow> rows;
+    const qn::Json& values = reply["values"];
+    if (values.is_array() && values.size() > 0) {
+        for (const qn::Json& e : values.items()) {
+            RawRow row;
+            if (e[0].is_string()) row.symbol = e[0].text();
+            row.value = e[1];
+            if (e[2].is_string()) row.unit = e[2].text();
+            rows.push_back(std::move(row));
+        }
+    } else if (const qn::Json* value = reply.find("value"); value && !value->is_null()) {
+        RawRow row;
+        if (reply["target"].is_string())
+            row.symbol = reply["target"].text();
+        else if (form.target)
+            row.symbol = *form.target;
+        else
+            row.symbol = "value";
+        row.value = *value;
+        if (reply["unit"].is_string()) row.unit = reply["unit"].text();
+        rows.push_back(std::move(row));
+    }
+
+    const CapData* cap = data ? data->find_cap(form.capability) : nullptr;
+    for (const RawRow& row : rows) {
+        ComputeOutput out;
+        out.symbol = row.symbol;
+        out.label = output_label(row.symbol, form, cap);
+        out.text = shown_text(row.value);
+        out.full_text = full_text(row.value);
+        out.unit = row.unit == "1" ? std::string() : row.unit;
+        r.outputs.push_back(std::move(out));
+    }
+
+    std::string name = reply["name"].is_string() ? reply["name"].text() : std::string();
+    std::string equation = reply["equation"].is_string() ? reply["equation"].text() : std::string();
+    r.title = !equation.empty() && equation != name ? name + ": " + equation : name;
+
+    for (const qn::Json& a : reply["assumptions"].items())
+        if (a.is_string()) r.assumptions.push_back(a.text());
+
+    const Explain* templates = data ? data->find_explain(form.capability) : nullptr;
+    if (templates) {
+        qn::Json outputs = qn::Json::object();
+        for (const RawRow& row : rows)
+            outputs.set(row.symbol, qn::Json::object({{"value", row.value}, {"unit", qn::Json::string(row.unit)}}));
+        qn::Json context = qn::Json::object({{"inputs", explanation_inputs.is_object() ? explanation_inputs
+                                                                                       : qn::Json::object()},
+                                             {"outputs", std::move(outputs)}});
+        for (const std::optional<std::string>* t : {&templates->standard, &templates->short_text}) {
+            if (!*t || (*t)->empty()) continue;
+            if (std::optional<std::string> filled = engine_fill_template(**t, context)) {
+                r.explanation = std::move(filled);
+                break;
+            }
+        }
+    }
+    return r;
+}
+
+std::pair<ComputeResult, std::string> compute_capability(const ModelEntry& entry, const CapabilityForm& form) {
+    const qn::ModelRecord& record = entry.record();
+    ComputeRequest request = build_request(form);
+    auto start = std::chrono::steady_clock::now();
+    std::string reply = engine_run_json(record, request.text);
+    auto stop = std::chrono::steady_clock::now();
+    const ModelData* data = entry.id == kModelId ? model_data(entry.id) : nullptr;
+    ComputeResult result = read_reply(reply, form, data, request.explanation_inputs);
+    result.elapsed_ms = std::max(0.0, std::chrono::duration<double, std::milli>(stop - start).count());
+    return {std::move(result), std::move(request.text)};
+}
+
+// ---------------------------------------------------------------- figure fetch
+
+std::optional<FigureRequestView> read_figure_request(std::string_view request) {
+    qn::PyResult<qn::Json> parsed = qn::json_parse(request);
+    if (!parsed) return std::nullopt;
+    const qn::Json& req = *parsed;
+    FigureRequestView view;
+    if (req["key"].is_string()) view.key = req["key"].text();
+    const qn::Json& inputs = req["inputs"];
+    if (inputs.is_object()) {
+        for (const qn::JsonMember& m : inputs.members()) {
+            if (view.inputs.size() == kFigureInputLimit) break;
+            view.inputs.emplace_back(m.key, m.value);
+        }
+    } else if (inputs.is_array()) {
+        for (const qn::Json& e : inputs.items()) {
+            if (view.inputs.size() == kFigureInputLimit) break;
+            view.inputs.emplace_back(e.is_array() && e[0].is_string() ? e[0].text() : std::string(),
+                                     e.is_array() ? e[1] : qn::Json());
+        }
+    }
+    if (req["target"].is_string()) view.target = req["target"].text();
+    const qn::Json& budget = req["budget"];
+    if (budget.is_number()) {
+        std::string_view t = budget.text();
+        if (!t.empty() && t[0] == '+') t.remove_prefix(1);
+        if (!t.empty() && std::all_of(t.begin(), t.end(), is_digit)) view.budget = budget.number_as_uint64();
+    }
+    const qn::Json& ms = req["ms"];
+    if (ms.is_number()) {
+        std::optional<double> d = ms.number_as_double();
+        if (d && std::isfinite(*d) && *d > 0) view.ms = d;
+    }
+    return view;
+}
+
+std::vector<RasterFigure> figures_from_list(std::string_view list_json, bool dark, float scale) {
+    std::vector<RasterFigure> out;
+    qn::PyResult<qn::Json> parsed = qn::json_parse(list_json);
+    if (!parsed || !parsed->is_array()) return out;
+    for (const qn::Json& e : parsed->items()) {
+        RasterFigure f;
+        auto text = [&](std::string_view k) { return e[k].is_string() ? e[k].text() : std::string(); };
+        f.slug = text("slug");
+        f.title = text("title");
+        f.caption = text("caption");
+        f.svg = text("svg");
+        if (std::optional<RgbaImage> img = rasterize_svg(f.svg, dark, scale))
+            f.image = std::make_shared<const RgbaImage>(std::move(*img));
+        out.push_back(std::move(f));
+    }
+    return out;
+}
+
+std::vector<RasterFigure> compute_figures(const qn::ModelRecord& (*record)(), std::string_view request, bool dark,
+                                          float scale) {
+    const qn::ModelRecord& model = record();
+    if (!read_figure_request(request)) return {};
+    return figures_from_list(engine_figure_list(model, request), dark, scale);
+}
+
+}  // namespace desktop

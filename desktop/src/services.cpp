@@ -1,0 +1,53 @@
+#include "services.h"
+
+#include <atomic>
+
+// Both the engine and the model library have a lib.h; take the engine's by path.
+#include "../../qn-engine/src/lib.h"
+
+#include "explain.h"
+
+namespace desktop {
+
+std::string engine_run_json(const qn::ModelRecord& model, std::string_view request) {
+    return qn::run_json(model, request);
+}
+
+std::optional<std::string> engine_fill_template(std::string_view tmpl, const qn::Json& context) {
+    return qn::fill_template(tmpl, context);
+}
+
+std::optional<std::string> engine_value_text(const qn::Json& value) {
+    return qn::explain_value_text(value);
+}
+
+std::string engine_figure_list(const qn::ModelRecord& model, std::string_view request) {
+    // The figure generator is not built yet: no figures.
+    (void)model;
+    (void)request;
+    return "[]";
+}
+
+namespace {
+
+std::string no_ranking(std::string_view, size_t) { return "[]"; }
+
+qn::Json no_reading(std::string_view) {
+    return qn::Json::object({{"capability", qn::Json()},
+                             {"outcome", qn::Json::string("OUT_OF_SCOPE")},
+                             {"message", qn::Json::string("The question reader is not available.")}});
+}
+
+std::atomic<std::string (*)(std::string_view, size_t)> g_rank{&no_ranking};
+std::atomic<qn::Json (*)(std::string_view)> g_answer{&no_reading};
+
+}  // namespace
+
+SearchBackend search_backend() { return {g_rank.load(), g_answer.load()}; }
+
+void set_search_backend(SearchBackend backend) {
+    g_rank.store(backend.rank ? backend.rank : &no_ranking);
+    g_answer.store(backend.answer ? backend.answer : &no_reading);
+}
+
+}  // namespace desktop

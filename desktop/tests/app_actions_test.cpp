@@ -1,0 +1,248 @@
+// Page actions and start options of the window's application state, without a
+// window: opening capabilities, the start options, asking in words.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "app.h"
+#include "services.h"
+
+namespace desktop {
+namespace {
+
+constexpr std::string_view kDensity = "skyv_density_altitude";
+
+// Waits until the open capability page has applied its job's message.
+bool wait_for_result(DesktopApp& app, std::chrono::seconds limit = std::chrono::seconds(60)) {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (std::chrono::steady_clock::now() < end) {
+        apply_job_messages(app);
+        const CapabilityPage* page = app.capability_page();
+        if (page != nullptr && !page->busy && page->result) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+const FormField* field(const CapabilityPage& page, std::string_view symbol) {
+    for (const FormField& f : page.form.fields)
+        if (f.symbol == symbol) return &f;
+    return nullptr;
+}
+
+// The question reader of a test: the reply is set per test.
+qn::Json g_reply;
+qn::Json fake_answer(std::string_view) { return g_reply; }
+std::string no_hits(std::string_view, size_t) { return "[]"; }
+
+class QuestionTest : public ::testing::Test {
+protected:
+    void SetUp() override { set_search_backend({&no_hits, &fake_answer}); }
+    void TearDown() override {
+        set_search_backend({});
+        g_reply = qn::Json();
+    }
+    static qn::Json reading(std::string capability, std::vector<qn::JsonMember> inputs, bool answered,
+                            std::vector<std::string> needs = {}) {
+        qn::Json reply = qn::Json::object({
+            {"capability", qn::Json::string(capability)},
+            {"name", qn::Json::string("")},
+            {"inputs", qn::Json::object(inputs)},
+            {"target", qn::Json()},
+            {"request", qn::Json::object({{"key", qn::Json::string(capability)},
+                                          {"inputs", qn::Json::object(inputs)},
+                                          {"target", qn::Json()}})},
+            {"alternatives", qn::Json::array()},
+            {"outcome", qn::Json::string(answered ? "SOLVED" : "NEEDS_INPUT")},
+        });
+        if (!needs.empty()) {
+            qn::Json list = qn::Json::array();
+            for (auto& n : needs) list.push_back(qn::Json::string(n));
+            reply.append("needs", list);
+        }
+        reply.append("message", qn::Json::string(answered ? "" : "I need the outside air temperature."));
+        if (answered) reply.append("answer", qn::Json::object({{"outcome", qn::Json::string("SOLVED")}}));
+        return reply;
+    }
+};
+
+TEST(OpenCapability, OpensThePagePrefilledAndComputesTheWorkedExample) {
+    auto app = make_app_state({}, true);
+    app->read_as = std::make_pair(std::string("skyvane"), std::string("x"));
+    open_capability(*app, "skyvane", kDensity, true);
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->id, kDensity);
+    EXPECT_EQ(page->title, "Density altitude from pressure altitude and temperature");
+    EXPECT_EQ(page->topic, "Standard atmosphere");
+    EXPECT_NE(page->cap_data, nullptr);
+    EXPECT_TRUE(page->busy);
+    EXPECT_FALSE(app->read_as);
+    EXPECT_TRUE(app->scroll_to_top);
+    EXPECT_EQ(app->current.second, std::optional<std::string>(std::string(kDensity)));
+    ASSERT_NE(field(*page, "T"), nullptr);
+    EXPECT_EQ(field(*page, "T")->value, "288.15");
+
+    ASSERT_TRUE(wait_for_result(*app));
+    const ComputeResult& r = *page->result;
+    EXPECT_EQ(r.outcome, "SOLVED") << r.message;
+    ASSERT_FALSE(r.outputs.empty());
+    EXPECT_EQ(r.outputs[0].symbol, "rho");
+    EXPECT_EQ(r.outputs[0].text, "1.225");
+    EXPECT_EQ(r.outputs[0].unit, "kg/m^3");
+}
+
+TEST(OpenCapability, UnknownModelOrCapabilityChangesNothing) {
+    auto app = make_app_state({}, true);
+    for (auto [model, cap] : {std::pair{"Skyvane", kDensity}, std::pair{"other", kDensity},
+                              std::pair{"skyvane", std::string_view("skyv_no_such_thing")}}) {
+        const uint64_t job = app->job;
+        open_capability(*app, model, cap, true);
+        EXPECT_TRUE(std::holds_alternative<HomePage>(app->page)) << model << " " << cap;
+        EXPECT_EQ(app->job, job);
+        EXPECT_FALSE(app->scroll_to_top);
+    }
+}
+
+TEST(OpenCapability, EveryPageOpenMakesEarlierJobsStale) {
+    auto app = make_app_state({}, true);
+    open_capability(*app, "skyvane", kDensity, false);
+    const uint64_t before = app->job;
+    // A job of the earlier page, finished after the new page opened without computing.
+    app->jobs->send(JobComputed{ComputeResult{"SOLVED", "", {}, "", {}, std::nullopt, 1.0, true}, {}, before, true});
+    open_capability(*app, "skyvane", kDensity, false);
+    EXPECT_GT(app->job, before);
+    apply_job_messages(*app);
+    EXPECT_FALSE(app->capability_page()->result);
+}
+
+TEST(StartOptions, OpenAndAskAreAppliedAsWritten) {
+    struct Case {
+        std::optional<std::string> open;
+        enum { Home, Model, Capability } page;
+    };
+    const Case cases[] = {
+        {std::nullopt, Case::Home},
+        {"skyvane", Case::Model},
+        {"skyvane/", Case::Model},
+        {"Skyvane/skyv_density_altitude", Case::Home},
+        {"other/skyv_density_altitude", Case::Home},
+        {"skyvane/skyv_no_such_thing", Case::Home},
+        {"skyvane/skyv_density_altitude", Case::Capability},
+    };
+    for (const Case& c : cases) {
+        auto app = make_app_state(LaunchOptions{c.open, std::nullopt, std::nullopt}, true);
+        const std::string label = c.open.value_or("(none)");
+        switch (c.page) {
+            case Case::Home: EXPECT_TRUE(std::holds_alternative<HomePage>(app->page)) << label; break;
+            case Case::Model: EXPECT_TRUE(std::holds_alternative<ModelPage>(app->page)) << label; break;
+            case Case::Capability:
+                ASSERT_NE(app->capability_page(), nullptr) << label;
+                EXPECT_TRUE(app->capability_page()->busy) << label;
+                break;
+        }
+    }
+}
+
+TEST(StartOptions, ThemeValues) {
+    EXPECT_TRUE(resolve_theme(std::string("dark"), false));
+    EXPECT_FALSE(resolve_theme(std::string("light"), true));
+    EXPECT_TRUE(resolve_theme(std::string("Light"), true));
+    EXPECT_FALSE(resolve_theme(std::string("Dark"), false));
+    EXPECT_TRUE(resolve_theme(std::nullopt, true));
+}
+
+TEST_F(QuestionTest, AskWinsOverOpenAndABlankQuestionDoesNothing) {
+    g_reply = reading(std::string(kDensity), {}, false);
+    auto asked = make_app_state(LaunchOptions{std::string("skyvane"), {}, std::string("density altitude?")}, true);
+    ASSERT_NE(asked->capability_page(), nullptr);
+    EXPECT_EQ(asked->capability_page()->id, kDensity);
+    EXPECT_EQ(asked->question, "density altitude?");
+
+    auto blank = make_app_state(LaunchOptions{std::string("skyvane/skyv_density_altitude"), {}, std::string("   ")}, true);
+    EXPECT_TRUE(std::holds_alternative<HomePage>(blank->page));
+    EXPECT_EQ(blank->question, "   ");
+    EXPECT_FALSE(blank->ask);
+    EXPECT_FALSE(blank->not_read);
+}
+
+TEST_F(QuestionTest, AQuestionNoCapabilityReadsLeavesANoticeAndThePage) {
+    g_reply = qn::Json::object({{"capability", qn::Json()},
+                                {"outcome", qn::Json::string("OUT_OF_SCOPE")},
+                                {"message", qn::Json::string("no")}});
+    auto app = make_app_state({}, true);
+    open_capability(*app, "skyvane", kDensity, false);
+    app->question = "What is the meaning of life?";
+    ask_in_words(*app);
+    ASSERT_TRUE(app->not_read);
+    EXPECT_FALSE(app->ask);
+    ASSERT_NE(app->capability_page(), nullptr);
+    EXPECT_EQ(app->capability_page()->id, kDensity);
+}
+
+TEST_F(QuestionTest, AnAnsweredReadingFillsTheFormAndComputes) {
+    g_reply = reading(std::string(kDensity),
+                      {{"hp", qn::Json::string("1000 m")}, {"T", qn::Json::string("281.65 K")}}, true);
+    auto app = make_app_state(LaunchOptions{std::nullopt, std::nullopt, std::string("density altitude at 1000 m")},
+                              true);
+    ASSERT_TRUE(app->ask);
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(app->read_as, std::make_pair(std::string("skyvane"), std::string(kDensity)));
+    EXPECT_EQ(field(*page, "hp")->value, "1000");
+    EXPECT_EQ(field(*page, "hp")->unit, "m");
+    EXPECT_EQ(field(*page, "T")->value, "281.65");
+    EXPECT_TRUE(page->busy);
+    EXPECT_FALSE(app->pending_input);
+    ASSERT_TRUE(wait_for_result(*app));
+    EXPECT_EQ(page->result->outcome, "SOLVED") << page->result->message;
+}
+
+TEST_F(QuestionTest, AnIncompleteReadingPointsToWhatItNeeds) {
+    g_reply = reading(std::string(kDensity), {{"hp", qn::Json::string("1000 m")}}, false, {"T"});
+    auto app = make_app_state({}, true);
+    app->question = "density altitude at 1000 m";
+    const uint64_t before = app->job;
+    ask_in_words(*app);
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(page->busy);
+    EXPECT_EQ(field(*page, "T")->value, "");
+    EXPECT_EQ(app->pending_input, std::optional<std::string>("T"));
+    // Opening advanced the counter all the same.
+    EXPECT_GT(app->job, before);
+}
+
+TEST_F(QuestionTest, AnAlternativeSharingNoInputComputesItsWorkedExample) {
+    g_reply = reading(std::string(kDensity), {{"hp", qn::Json::string("1000 m")}}, false, {"T"});
+    auto app = make_app_state({}, true);
+    app->question = "density altitude at 1000 m";
+    ask_in_words(*app);
+    open_from_question(*app, "skyvane", "skyv_isa_properties");
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->id, "skyv_isa_properties");
+    EXPECT_EQ(app->read_as, std::make_pair(std::string("skyvane"), std::string("skyv_isa_properties")));
+    EXPECT_TRUE(page->busy);
+}
+
+TEST_F(QuestionTest, AnAlternativeSharingSomeInputsEmptiesTheOthersAndWaits) {
+    g_reply = reading(std::string(kDensity), {{"T", qn::Json::string("250 K")}}, true);
+    auto app = make_app_state({}, true);
+    app->question = "q";
+    ask_in_words(*app);
+    // Chosen as an alternative of another reading that shares only "T".
+    app->ask->hit.key = "skyv_other";
+    open_from_question(*app, "skyvane", kDensity);
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(field(*page, "T")->value, "250");
+    EXPECT_EQ(field(*page, "T")->unit, "K");
+    EXPECT_EQ(field(*page, "hp")->value, "");
+    EXPECT_FALSE(page->busy);
+    EXPECT_EQ(app->pending_input, std::optional<std::string>("hp"));
+}
+
+}  // namespace
+}  // namespace desktop

@@ -1,0 +1,248 @@
+// The compute job's request and reply, and the figure request it hands on.
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "compute.h"
+#include "data.h"
+
+namespace {
+
+using desktop::CapabilityForm;
+using desktop::FormField;
+
+FormField field(const char* symbol, const char* value, const char* unit, const char* kind_unit,
+                const char* type = "number") {
+    FormField f;
+    f.symbol = symbol;
+    f.meaning = std::string("meaning of ") + symbol;
+    f.value = value;
+    f.unit = unit;
+    f.kind_unit = kind_unit;
+    f.input_type = type;
+    return f;
+}
+
+TEST(ComputeRequest, RowsToRequestText) {
+    CapabilityForm form;
+    form.capability = "skyv_x";
+    form.fields = {
+        field("a", "  3.5 ", " km ", "m"),    // value and unit trimmed, one blank between
+        field("b", "", "m", "m"),             // blank value: left out
+        field("c", "2", "kg", "1"),           // dimensionless: the typed unit is ignored
+        field("d", "4", "", "m"),             // no unit typed: the value alone
+        field("e", "7", "s", ""),             // not a quantity
+        field("t", "99", "m", "m"),           // the target's row is never sent
+        field("f", "\xE3\x80\x80" "5\xE3\x80\x80", "", "m"),  // U+3000 trimmed
+    };
+    form.target = "t";
+    desktop::ComputeRequest r = desktop::build_request(form);
+    EXPECT_EQ(r.text,
+              R"({"key":"skyv_x","inputs":{"a":"3.5 km","c":"2","d":"4","e":"7","f":"5"},"target":"t"})");
+    EXPECT_EQ(qn::json_write(r.explanation_inputs["a"]), R"({"value":3.5,"unit":"km"})");
+    EXPECT_EQ(qn::json_write(r.explanation_inputs["c"]), R"({"value":2,"unit":""})");
+
+    CapabilityForm empty;
+    empty.capability = "k";
+    empty.fields = {field("a", " ", "m", "m")};
+    EXPECT_EQ(desktop::build_request(empty).text, R"({"key":"k","inputs":{},"target":null})");
+}
+
+TEST(ComputeRequest, TypedExplanationEntries) {
+    struct Case {
+        const char* value;
+        const char* type;
+        const char* json;
+    };
+    const Case cases[] = {
+        {"007", "number", "7"},       {"-000", "number", "-0"},   {"+12", "number", "12"},
+        {"1e3", "number", "1000.0"},  {"0.5", "number", "0.5"},   {".5", "number", "0.5"},
+        {"1.2.3", "number", "\"1.2.3\""}, {"12abc", "number", "\"12abc\""}, {"e5", "number", "\"e5\""},
+        {"TRUE", "boolean", "true"},  {"False", "boolean", "false"}, {"yes", "boolean", "\"yes\""},
+        {"true", "text", "\"true\""}, {"1e999", "number", "\"1e999\""}, {"", "number", "\"\""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(qn::json_write(desktop::typed_entry(c.value, c.type)), c.json) << c.value;
+}
+
+TEST(ComputeReply, ReadingTable) {
+    CapabilityForm form;
+    form.capability = "nothing_known";
+    form.fields = {field("x", "1", "", "")};
+    struct Case {
+        const char* what;
+        const char* reply;
+        const char* outcome;
+        bool solved;
+        size_t rows;
+        const char* first;  // symbol|label|text|full|unit of the first row
+        const char* title;
+    };
+    const Case cases[] = {
+        {"not JSON", "oops", "INTERNAL_ERROR", false, 0, "", ""},
+        {"outcome not a text", R"({"outcome":1,"message":"m"})", "INTERNAL_ERROR", false, 0, "", ""},
+        {"needs input", R"({"outcome":"NEEDS_INPUT","message":"k needs x","value":null})", "NEEDS_INPUT", false, 0,
+         "", ""},
+        {"values rows", R"({"outcome":"SOLVED","message":"","value":1.5,"unit":"m",)"
+                        R"("values":[["x",1.23456789,"1"],["y",2,"m"]],"name":"N","equation":"E"})",
+         "SOLVED", true, 2, "x|meaning of x|1.23457|1.23456789|", "N: E"},
+        {"value without values or target", R"({"outcome":"SOLVED","message":"","value":2,"unit":"s","name":"N",)"
+                                           R"("equation":"N"})",
+         "SOLVED", true, 1, "value||2|2|s", "N"},
+        {"values element not an array", R"({"outcome":"SOLVED","message":"","value":null,"unit":null,"values":[5]})",
+         "SOLVED", true, 1, "||none|null|", ""},
+        {"text and boolean values", R"({"outcome":"SOLVED","message":"","value":null,"unit":null,)"
+                                    R"("values":[["s","abc",""],["b",true,""]]})",
+         "SOLVED", true, 2, "s||abc|abc|", ""},
+    };
+    for (const Case& c : cases) {
+        desktop::ComputeResult r = desktop::read_reply(c.reply, form, nullptr, qn::Json::object());
+        EXPECT_EQ(r.outcome, c.outcome) << c.what;
+        EXPECT_EQ(r.solved, c.solved) << c.what;
+        ASSERT_EQ(r.outputs.size(), c.rows) << c.what;
+        EXPECT_EQ(r.title, c.title) << c.what;
+        if (c.rows) {
+            // symbol|label|text|full text|unit
+            const auto& o = r.outputs[0];
+            std::string want = c.first;
+            std::vector<std::string> part;
+            for (size_t at = 0;;) {
+                size_t bar = want.find('|', at);
+                part.push_back(want.substr(at, bar - at));
+                if (bar == std::string::npos) break;
+                at = bar + 1;
+            }
+            ASSERT_EQ(part.size(), 5u);
+            EXPECT_EQ(o.symbol, part[0]) << c.what;
+            EXPECT_EQ(o.label, part[1]) << c.what;
+            EXPECT_EQ(o.text, part[2]) << c.what;
+            EXPECT_EQ(o.full_text, part[3]) << c.what;
+            EXPECT_EQ(o.unit, part[4]) << c.what;
+        }
+    }
+}
+
+TEST(ComputeReply, ReplyTargetNamesTheSingleRow) {
+    CapabilityForm form;
+    form.capability = "k";
+    form.target = "F";
+    auto r = desktop::read_reply(R"({"outcome":"SOLVED","message":"","value":1,"unit":"N"})", form, nullptr,
+                                 qn::Json::object());
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(r.outputs[0].symbol, "F");
+    r = desktop::read_reply(R"({"outcome":"SOLVED","message":"","value":1,"unit":"N","target":"G"})", form, nullptr,
+                            qn::Json::object());
+    EXPECT_EQ(r.outputs[0].symbol, "G");
+}
+
+TEST(ComputeJob, WorkedExampleOfABuiltCapability) {
+    const desktop::ModelEntry& entry = desktop::model_registry().front();
+    auto form = desktop::form_for("skyv_isa_properties");
+    ASSERT_TRUE(form);
+    auto [result, request] = desktop::compute_capability(entry, *form);
+    EXPECT_EQ(request.rfind(R"({"key":"skyv_isa_properties","inputs":{)", 0), 0u) << request;
+    EXPECT_EQ(result.outcome, "SOLVED") << result.message;
+    EXPECT_TRUE(result.solved);
+    EXPECT_FALSE(result.outputs.empty());
+    EXPECT_GE(result.elapsed_ms, 0.0);
+    for (const auto& o : result.outputs) {
+        EXPECT_FALSE(o.symbol.empty());
+        EXPECT_FALSE(o.label.empty()) << o.symbol;  // from the model's output descriptions
+    }
+}
+
+TEST(ComputeJob, EngineRefusalsReachTheResultUnchanged) {
+    const desktop::ModelEntry& entry = desktop::model_registry().front();
+    auto form = desktop::form_for("skyv_isa_properties");
+    ASSERT_TRUE(form);
+    for (auto& f : form->fields) f.value = "";
+    auto [missing, request] = desktop::compute_capability(entry, *form);
+    EXPECT_EQ(request, R"({"key":"skyv_isa_properties","inputs":{},"target":null})");
+    EXPECT_FALSE(missing.solved);
+    EXPECT_EQ(missing.outcome, "NEEDS_INPUT") << missing.message;
+    EXPECT_FALSE(missing.message.empty());
+    EXPECT_TRUE(missing.outputs.empty());
+
+    CapabilityForm unknown;
+    unknown.capability = "skyv_no_such_thing";
+    auto [r, req] = desktop::compute_capability(entry, unknown);
+    EXPECT_EQ(r.outcome, "INVALID_INPUT");
+    EXPECT_EQ(r.message, "unknown capability 'skyv_no_such_thing'");
+}
+
+TEST(FigureRequest, ReadingRules) {
+    std::string inputs;
+    for (int i = 0; i < 70; ++i) inputs += (i ? "," : "") + std::string("\"i") + std::to_string(i) + "\":\"1\"";
+    auto v = desktop::read_figure_request(R"({"key":"k","inputs":{)" + inputs + R"(},"target":"t","budget":250,"ms":5})");
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->inputs.size(), 64u);
+    EXPECT_EQ(v->inputs.back().first, "i63");
+    EXPECT_EQ(v->target, "t");
+    EXPECT_EQ(v->budget, 250u);
+    EXPECT_EQ(v->ms, 5.0);
+    for (const char* budget : {"2.5", "-3", "1e3", "\"7\"", "99999999999999999999"}) {
+        auto r = desktop::read_figure_request(std::string(R"({"key":"k","budget":)") + budget + "}");
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->budget) << budget;
+    }
+    for (const char* ms : {"0", "-1", "\"5\""}) {
+        auto r = desktop::read_figure_request(std::string(R"({"key":1,"ms":)") + ms + "}");
+        ASSERT_TRUE(r);
+        EXPECT_FALSE(r->ms) << ms;
+        EXPECT_EQ(r->key, "");
+    }
+    EXPECT_FALSE(desktop::read_figure_request("not json"));
+}
+
+TEST(FigureFetch, ListToFigures) {
+    auto figs = desktop::figures_from_list(
+        R"([{"slug":"a","title":"A","svg":"","caption":"C"},5,)"
+        R"({"slug":"b","svg":"<svg xmlns='http://www.w3.org/2000/svg' width='10' height='10'/>"}])",
+        false, 1.0f);
+    ASSERT_EQ(figs.size(), 3u);
+    EXPECT_EQ(figs[0].slug, "a");
+    EXPECT_EQ(figs[0].caption, "C");
+    EXPECT_FALSE(figs[0].image);  // empty SVG: no picture
+    EXPECT_EQ(figs[1].slug, "");
+    EXPECT_TRUE(figs[2].image);
+    auto copy = figs;
+    EXPECT_EQ(copy[2].image.get(), figs[2].image.get());  // copies share the pixels
+    EXPECT_TRUE(desktop::figures_from_list("[] x", false, 1.0f).empty());
+    EXPECT_TRUE(desktop::compute_figures(desktop::model_registry().front().record, "not json", false, 1.0f).empty());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ComputeReply, ExplanationTriesStandardThenShort) {
+    CapabilityForm form;
+    form.capability = "c";
+    form.fields = {field("m", "3", "kg", "kg")};
+    auto request = desktop::build_request(form);
+    const char* reply = R"({"outcome":"SOLVED","message":"","value":2,"unit":"J","values":[["E",2,"J"]]})";
+    struct Case {
+        const char* standard;
+        const char* short_text;
+        const char* explanation;  // "" for none
+    };
+    const Case cases[] = {
+        {"Mass {in:m} gives {out:E}.", "short {out:E}", "Mass 3 kg gives 2 J."},
+        {"Needs {out:missing}.", "Short: {out:E}", "Short: 2 J"},
+        {"", "Short: {val:m}", "Short: 3 kg"},
+        {"{out:nope}", "{in:nope}", ""},
+    };
+    for (const Case& c : cases) {
+        desktop::ModelData data;
+        data.caps["c"].name = "C";
+        desktop::Explain e;
+        e.standard = c.standard;
+        e.short_text = c.short_text;
+        data.explain["c"] = e;
+        auto r = desktop::read_reply(reply, form, &data, request.explanation_inputs);
+        EXPECT_EQ(r.explanation.value_or(""), c.explanation) << c.standard;
+    }
+}
+
+}  // namespace
