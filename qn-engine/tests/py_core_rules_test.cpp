@@ -8,6 +8,7 @@
 
 #include "json.h"
 #include "py/py.h"
+#include "pyfrac.h"
 #include "pysym.h"
 
 using namespace qn;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "py/py.h"
+#include "pyfrac.h"
 #include "tsv_table.h"
 
 using namespace qn;

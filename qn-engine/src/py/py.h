@@ -97,16 +97,6 @@ std::optional<mpz_class> value_to_mpz(const PyValue& v);
 // Exact rational of bool, int, big int, Fraction or finite float (nullopt otherwise).
 std::optional<mpq_class> value_exact_rational(const PyValue& v);
 
-// ---------------------------------------------------------------- fractions
-
-// Exact binary value of a double. Value "cannot convert NaN to integer ratio"; Overflow for infinities.
-PyResult<mpq_class> fraction_from_float(double x);
-// The rational of the shortest decimal text of x (float_repr); none for NaN and infinities.
-std::optional<mpq_class> fraction_from_text(double x);
-// Reads a decimal or "p/q" text into a rational; none when it breaks the rules or the
-// decimal exponent lies outside -100000 .. 100000.
-std::optional<mpq_class> rational_from_decimal_text(std::string_view text);
-
 // ---------------------------------------------------------------- text of values
 
 // repr() of any value; never fails.
