@@ -300,17 +300,20 @@ void start_compute(DesktopApp& app) {
     if (page == nullptr) return;
     ++app.job;
     page->busy = true;
+    page->rerasterizing = false;  // its message is stale from now on
     spawn_job_thread([jobs = app.jobs, form = page->form, model = page->model, job = app.job,
                       dark = app.dark]() mutable { compute_job(std::move(jobs), std::move(form), model, job, dark); });
 }
 
 void start_rerasterize(DesktopApp& app) {
     CapabilityPage* page = app.capability_page();
-    if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark) return;
+    if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark || page->busy ||
+        page->rerasterizing)
+        return;
     std::vector<RasterFigure> figures;
     figures.reserve(page->figures.size());
     for (const FigureView& v : page->figures) figures.push_back(v.figure);
-    spawn_job_thread([jobs = app.jobs, figures = std::move(figures), job = app.job, dark = app.dark]() mutable {
+    page->rerasterizing = spawn_job_thread([jobs = app.jobs, figures = std::move(figures), job = app.job, dark = app.dark]() mutable {
         for (RasterFigure& f : figures) {
             std::shared_ptr<const RgbaImage> image;
             try {
@@ -333,12 +336,14 @@ void apply_job_messages(DesktopApp& app) {
         if (auto* computed = std::get_if<JobComputed>(&*message)) {
             if (computed->job != job) continue;
             page->busy = false;
+            page->rerasterizing = false;
             page->result = std::move(computed->result);
             page->figures = figures_to_textures(std::move(computed->figures));
             page->figures_dark = computed->dark;
         } else {
             auto& figures = std::get<JobFigures>(*message);
             if (figures.job != job) continue;
+            page->rerasterizing = false;
             page->figures = figures_to_textures(std::move(figures.figures));
             page->figures_dark = figures.dark;
         }

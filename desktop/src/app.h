@@ -97,6 +97,8 @@ struct CapabilityPage {
     const CapData* cap_data = nullptr;    // likewise; null when the model data has none
     bool figures_dark = true;
     bool busy = false;
+    // A re-rasterising job of this page's current figures is under way.
+    bool rerasterizing = false;
 };
 
 struct HomePage {};
@@ -196,7 +198,10 @@ void ask_in_words(DesktopApp& app);
 // Starts a computation of the open capability page; nothing on other pages.
 void start_compute(DesktopApp& app);
 // Starts re-rasterising the page's figures in the current theme, when they were
-// drawn in the other one.
+// drawn in the other one. Not while a computation runs (it brings its own
+// figures) nor while a re-rasterising of the same figures is under way; the frame
+// calls it again after every drain, so figures that arrive in the other theme
+// are brought to the current one.
 void start_rerasterize(DesktopApp& app);
 // Applies every waiting job message that belongs to the newest job of the open
 // capability page; drops the others.

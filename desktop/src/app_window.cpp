@@ -140,6 +140,8 @@ constexpr ImGuiWindowFlags kPanelFlags = ImGuiWindowFlags_NoTitleBar | ImGuiWind
 
 void update(DesktopApp& app, NavPanel& nav, const std::string& title) {
     apply_job_messages(app);
+    // Figures that arrived drawn in the other theme (a switch during their job).
+    start_rerasterize(app);
     const Palette p = palette_for(app.dark);
     handle_shortcuts(app);
 

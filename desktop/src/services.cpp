@@ -5,7 +5,10 @@
 // Both the engine and the model library have a lib.h; take the engine's by path.
 #include "../../qn-engine/src/lib.h"
 
+#include "ask.h"
+#include "data.h"
 #include "explain.h"
+#include "figures.h"
 
 namespace desktop {
 
@@ -22,15 +25,15 @@ std::optional<std::string> engine_value_text(const qn::Json& value) {
 }
 
 std::string engine_figure_list(const qn::ModelRecord& model, std::string_view request) {
-    // The figure generator is not built yet: no figures.
-    (void)model;
-    (void)request;
-    return "[]";
+    return qn::figure_list_json(model, request);
 }
 
 namespace {
 
-std::string no_ranking(std::string_view, size_t) { return "[]"; }
+// The engine's capability ranking over the served model's pack.
+std::string engine_ranking(std::string_view text, size_t limit) {
+    return qn::rank_capabilities(model_registry().front().record().pack, text, limit);
+}
 
 qn::Json no_reading(std::string_view) {
     return qn::Json::object({{"capability", qn::Json()},
@@ -38,7 +41,7 @@ qn::Json no_reading(std::string_view) {
                              {"message", qn::Json::string("The question reader is not available.")}});
 }
 
-std::atomic<std::string (*)(std::string_view, size_t)> g_rank{&no_ranking};
+std::atomic<std::string (*)(std::string_view, size_t)> g_rank{&engine_ranking};
 std::atomic<qn::Json (*)(std::string_view)> g_answer{&no_reading};
 
 }  // namespace
@@ -46,7 +49,7 @@ std::atomic<qn::Json (*)(std::string_view)> g_answer{&no_reading};
 SearchBackend search_backend() { return {g_rank.load(), g_answer.load()}; }
 
 void set_search_backend(SearchBackend backend) {
-    g_rank.store(backend.rank ? backend.rank : &no_ranking);
+    g_rank.store(backend.rank ? backend.rank : &engine_ranking);
     g_answer.store(backend.answer ? backend.answer : &no_reading);
 }
 

@@ -1,8 +1,7 @@
 // The engine services the desktop calls, in one place: the compute entry, the
 // explanation filler, the figure generator's entry, the capability ranking and
-// the question reader. The figure generator, the ranking and the question
-// reader are not part of the engine yet; until they are, their entries here
-// answer "nothing": no figures, no hits, and a question that no capability reads.
+// the question reader. The question reader is not part of the engine yet; until
+// it is, its entry here answers that no capability reads the question.
 //
 // Tests may replace the ranking and the question reader (set_search_backend).
 #pragma once

@@ -157,6 +157,57 @@ TEST_F(StaleJobs, ThemeSwitchReRasterisesOnlyFiguresOfTheOtherTheme) {
     EXPECT_EQ(page->figures[0].figure.slug, "a");
 }
 
+// Waits until at least `n` messages wait on the channel.
+bool wait_pending(JobChannel& jobs, size_t n) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (jobs.pending() < n && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    return jobs.pending() >= n;
+}
+
+TEST_F(StaleJobs, ASwitchDuringAComputationReRasterisesItsFiguresAfterwards) {
+    // Figures of an earlier computation are shown; a new one runs.
+    const uint64_t job = app->job;
+    page->figures = figures_to_textures({figure("old")});
+    page->figures_dark = false;
+    app->dark = true;  // switched while busy: the old figures are not redrawn
+    start_rerasterize(*app);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(app->jobs->pending(), 0u);
+
+    app->jobs->send(JobComputed{solved("v"), {figure("new")}, job, false});
+    apply_job_messages(*app);
+    start_rerasterize(*app);  // the frame's call after the drain
+    ASSERT_TRUE(wait_pending(*app->jobs, 1));
+    apply_job_messages(*app);
+    ASSERT_EQ(page->figures.size(), 1u);
+    EXPECT_EQ(page->figures[0].figure.slug, "new");  // never the figures of the earlier inputs
+    EXPECT_TRUE(page->figures_dark);
+}
+
+TEST_F(StaleJobs, SwitchingTwiceEndsWithFiguresOfTheThemeInForce) {
+    const uint64_t job = app->job;
+    app->jobs->send(JobComputed{solved("v"), {figure("a")}, job, false});
+    apply_job_messages(*app);
+    app->dark = true;
+    start_rerasterize(*app);
+    start_rerasterize(*app);  // already under way: no second job
+    app->dark = false;        // back before the first one is done
+    start_rerasterize(*app);
+    ASSERT_TRUE(wait_pending(*app->jobs, 1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(app->jobs->pending(), 1u);
+    apply_job_messages(*app);
+    EXPECT_TRUE(page->figures_dark);  // drawn for the theme of the first switch
+
+    start_rerasterize(*app);
+    ASSERT_TRUE(wait_pending(*app->jobs, 1));
+    apply_job_messages(*app);
+    EXPECT_FALSE(page->figures_dark);
+    ASSERT_EQ(page->figures.size(), 1u);
+    EXPECT_EQ(page->figures[0].figure.slug, "a");
+}
+
 TEST(JobThreads, RunDetachedWithA64MiBStack) {
     std::atomic<size_t> stack{0};
     std::atomic<bool> detached{false}, done{false};

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine.h"
+#include "figures.h"
+#include "py/py.h"
 #include "num.h"
 
 namespace qn {
@@ -61,7 +63,10 @@ JsonRun run_json_detail(const ModelRecord& model, std::string_view request) {
     std::string key = req["key"].is_string() ? req["key"].text() : std::string();
     std::optional<std::string> target;
     if (req["target"].is_string()) target = req["target"].text();
+    uint64_t work_before = work_budget().counter;
     RunResult r = run(model, key, inputs, target);
+    // Kept per thread so that the figure request of this computation reuses it.
+    remember_run(req, r, work_budget().counter - work_before);
     out.reply = write_run_result(r);
     out.result = std::move(r);
     return out;

@@ -409,8 +409,7 @@ TEST(PyCoreRules, ReleasingValues) {
     EXPECT_EQ(value_repr(d), "{1: 'a'}");
 }
 
-TEST(PyCoreRules, SymbolicStandInRefusesByName) {
+TEST(PyCoreRules, SymbolicCallsRefuseMissingArguments) {
     EXPECT_FALSE(expr_binary_op(I(1), I(2), "+").has_value());
-    EXPECT_EQ(sympy_call("diff", {}).error().debug_text(),
-              "Unsupported(\"symbolic expressions are not available: diff\")");
+    EXPECT_EQ(sympy_call("diff", {}).error().debug_text(), "Type(\"sympy.diff() missing an argument\")");
 }

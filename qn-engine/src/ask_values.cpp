@@ -1,0 +1,186 @@
+// Reading stated values: the unit written after a number and list texts.
+#include <cmath>
+#include <cstdlib>
+
+#include "ask.h"
+#include "py/utf8.h"
+
+namespace qn {
+
+namespace {
+
+constexpr size_t kMaxListElements = 2000;
+
+bool unit_incomplete(std::string_view u) {
+    if (u.empty()) return false;
+    char last = u.back();
+    return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
+}
+
+bool unit_symbol_ok(std::string_view raw, bool first) {
+    if (first) return raw == "%" || raw == "°";
+    return raw == "/" || raw == "^" || raw == "*" || raw == "(" || raw == ")" || raw == "°" || raw == "%" || raw == "-";
+}
+
+std::string_view trim_white(std::string_view s) {
+    size_t b = 0;
+    while (b < s.size()) {
+        size_t p = b;
+        if (!is_white_space_char(utf8_next(s, p))) break;
+        b = p;
+    }
+    size_t e = s.size();
+    while (e > b) {
+        size_t start = e - 1;
+        while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
+        size_t p = start;
+        if (!is_white_space_char(utf8_next(s, p))) break;
+        e = start;
+    }
+    return s.substr(b, e - b);
+}
+
+std::optional<double> finite_number(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    std::optional<double> d = j.number_as_double();
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
+}
+
+bool close_doubles(double x, double y) {
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    return std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1e-300});
+}
+
+}  // namespace
+
+std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
+    count = std::min(count, tokens.size());
+    std::optional<UnitReading> best;
+    std::string unit;
+    size_t k = 1;
+    while (true) {
+        if (i + k >= count) break;
+        const Token& t = tokens[i + k];
+        if (k > 1 && t.space_before) break;
+        bool take = false;
+        switch (t.kind) {
+            case TokenKind::Word: take = true; break;
+            case TokenKind::Number: take = k > 1; break;
+            case TokenKind::List: take = false; break;
+            case TokenKind::Symbol: take = unit_symbol_ok(t.raw, k == 1); break;
+        }
+        if (!take) break;
+        unit += t.raw;
+        if (unit_incomplete(unit)) {
+            ++k;
+            if (k == 8) break;
+            continue;
+        }
+        PyResult<Quantity> q = parse_quantity(unit);
+        if (q) best = UnitReading{unit, k, *q};
+        if (k == 7) break;
+        ++k;
+    }
+    return best;
+}
+
+bool list_shape_ok(const Json& value, int level) {
+    if (value.is_number()) return true;
+    if (!value.is_array()) return false;
+    if (level + 1 > 2 || value.items().size() > kMaxListElements) return false;
+    for (const Json& e : value.items())
+        if (!list_shape_ok(e, level + 1)) return false;
+    return true;
+}
+
+std::optional<Json> read_list_chars(const std::u32string& c, size_t& pos, int depth) {
+    if (depth > 3 || pos >= c.size() || c[pos] != '[') return std::nullopt;
+    ++pos;
+    Json list = Json::array();
+    auto skip_white = [&] {
+        while (pos < c.size() && is_white_space_char(c[pos])) ++pos;
+    };
+    while (true) {
+        skip_white();
+        if (pos >= c.size()) return std::nullopt;
+        if (c[pos] == ']') {
+            ++pos;
+            return list;
+        }
+        if (c[pos] == '[') {
+            std::optional<Json> inner = read_list_chars(c, pos, depth + 1);
+            if (!inner) return std::nullopt;
+            list.push_back(std::move(*inner));
+        } else {
+            std::string run;
+            while (pos < c.size() && ((c[pos] >= '0' && c[pos] <= '9') || c[pos] == '+' || c[pos] == '-' ||
+                                      c[pos] == '.' || c[pos] == 'e' || c[pos] == 'E')) {
+                run += static_cast<char>(c[pos]);
+                ++pos;
+            }
+            if (run.empty()) return std::nullopt;
+            char* end = nullptr;
+            double d = std::strtod(run.c_str(), &end);
+            if (end != run.c_str() + run.size() || !std::isfinite(d)) return std::nullopt;
+            list.push_back(Json::number(d));
+        }
+        if (list.items().size() > kMaxListElements) return std::nullopt;
+        skip_white();
+        if (pos >= c.size()) return std::nullopt;
+        if (c[pos] == ',') {
+            ++pos;
+        } else if (c[pos] != ']') {
+            return std::nullopt;
+        }
+    }
+}
+
+std::optional<Json> parse_value_list_text(std::string_view text) {
+    std::string t(trim_white(text));
+    size_t chars = 0;
+    for (size_t p = 0; p < t.size() && chars < 2;) {
+        utf8_next(t, p);
+        ++chars;
+    }
+    if (chars >= 2 && t.front() == '(' && t.back() == ')') t = "[" + t.substr(1, t.size() - 2) + "]";
+    std::optional<Json> value;
+    if (PyResult<Json> parsed = json_parse(t)) {
+        value = std::move(*parsed);
+    } else {
+        std::string_view again = trim_white(t);
+        std::u32string c;
+        for (size_t p = 0; p < again.size();) c += utf8_next(again, p);
+        size_t pos = 0;
+        value = read_list_chars(c, pos, 0);
+        if (!value || pos != c.size()) return std::nullopt;
+    }
+    if (!value->is_array() || value->items().size() > kMaxListElements) return std::nullopt;
+    for (const Json& e : value->items())
+        if (!list_shape_ok(e, 0)) return std::nullopt;
+    return value;
+}
+
+bool values_close(const Json& a, const Json& b) {
+    if (a.is_array() && b.is_array()) {
+        if (a.items().size() != b.items().size()) return false;
+        for (size_t k = 0; k < a.items().size(); ++k)
+            if (!values_close(a.items()[k], b.items()[k])) return false;
+        return true;
+    }
+    if (a.is_number() && b.is_number()) {
+        std::optional<double> x = finite_number(a), y = finite_number(b);
+        return x && y && close_doubles(*x, *y);
+    }
+    return false;
+}
+
+bool same_dimension(const Dimension& a, const Dimension& b) { return a == b; }
+
+bool is_dimensionless(const Dimension& d) {
+    for (const Rational64& r : d.exp)
+        if (r.num != 0 || r.den != 1) return false;
+    return true;
+}
+
+}  // namespace qn

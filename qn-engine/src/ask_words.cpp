@@ -1,0 +1,388 @@
+// The word layer of the search box and the question reader: tokens, content
+// words, plural endings, request phrases.
+#include <unicode/uchar.h>
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include "ask.h"
+#include "py/methods.h"  // text_lower
+#include "py/utf8.h"
+
+namespace qn {
+
+namespace {
+
+constexpr size_t kMaxChars = 2000;
+constexpr size_t kMaxTokens = 400;
+constexpr size_t kBracketSearch = 4000;
+constexpr size_t kMaxListNumbers = 2000;
+
+constexpr std::array<std::string_view, 110> kStopWords = {
+    "a",        "an",      "the",     "of",      "in",     "on",     "at",      "to",      "for",     "and",
+    "or",       "is",      "are",     "was",     "were",   "be",     "been",    "by",      "with",    "from",
+    "as",       "that",    "this",    "these",   "those",  "it",     "its",     "what",    "which",   "who",
+    "whom",     "find",    "compute", "calculate", "determine", "given", "give", "using",   "use",     "how",
+    "does",     "do",      "if",      "when",    "where",  "there",  "then",    "than",    "into",    "per",
+    "has",      "have",    "had",     "will",    "would",  "can",    "could",   "should",  "must",    "we",
+    "you",      "your",    "our",     "i",       "me",     "my",     "they",    "their",   "he",      "she",
+    "his",      "her",     "them",    "so",      "such",   "each",   "any",     "all",     "some",    "about",
+    "after",    "before",  "over",    "under",   "between", "through", "during", "out",    "up",      "down",
+    "off",      "not",     "no",      "only",    "also",   "very",   "just",    "please",  "evaluate", "obtain",
+    "get",      "whats",   "what's",  "let",     "suppose", "assume", "consider", "value", "result",  "answer",
+};
+
+struct RequestPhrase {
+    std::array<std::string_view, 2> words;
+    size_t size;
+};
+
+constexpr std::array<RequestPhrase, 19> kRequestPhrases = {{
+    {{"please", ""}, 1},  {{"can", "you"}, 2},  {{"could", "you"}, 2}, {{"what", "is"}, 2},
+    {{"what", "are"}, 2}, {{"what's", ""}, 1},  {{"whats", ""}, 1},    {{"find", ""}, 1},
+    {{"compute", ""}, 1}, {{"calculate", ""}, 1}, {{"determine", ""}, 1}, {{"evaluate", ""}, 1},
+    {{"give", ""}, 1},    {{"get", ""}, 1},     {{"obtain", ""}, 1},   {{"tell", "me"}, 2},
+    {{"work", "out"}, 2}, {{"me", ""}, 1},      {{"the", ""}, 1},
+}};
+
+bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
+bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+bool is_letter(char32_t c) {
+    if (c < 0x80) return is_ascii_letter(c);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC);
+}
+
+bool is_letter_or_digit(char32_t c) {
+    if (c < 0x80) return is_ascii_letter(c) || is_ascii_digit(c);
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_ALPHABETIC) ||
+           u_getIntPropertyValue(static_cast<UChar32>(c), UCHAR_NUMERIC_TYPE) != U_NT_NONE;
+}
+
+bool is_uppercase(char32_t c) {
+    if (c < 0x80) return c >= 'A' && c <= 'Z';
+    return u_hasBinaryProperty(static_cast<UChar32>(c), UCHAR_UPPERCASE);
+}
+
+bool is_sign_boundary(char32_t c) {
+    return is_white_space_char(c) || c == '(' || c == '[' || c == '{' || c == ',' || c == '=' || c == ':' ||
+           c == ';' || c == '<' || c == '>';
+}
+
+std::string to_utf8(const std::u32string& chars, size_t from, size_t to) {
+    std::string out;
+    out.reserve(to - from);
+    for (size_t k = from; k < to; ++k) utf8_append(out, chars[k]);
+    return out;
+}
+
+// ASCII needs no case tables; everything else goes through the full Unicode mapping.
+std::string lower_text(std::string_view s) {
+    for (char c : s)
+        if (static_cast<unsigned char>(c) >= 0x80) return text_lower(s);
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+double decimal_value(std::string_view text) {
+    std::string s(text);
+    return std::strtod(s.c_str(), nullptr);
+}
+
+// A whole text of digits, signs, points and exponent letters that reads as a decimal number.
+bool is_decimal_literal(std::string_view s) {
+    if (s.empty()) return false;
+    std::string t(s);
+    char* end = nullptr;
+    std::strtod(t.c_str(), &end);
+    if (end != t.c_str() + t.size()) return false;
+    // strtod also takes "inf", "nan" and hexadecimal; the character check has excluded them
+    return true;
+}
+
+// Rule 2: "(1,2,3)" as one list token; false when the "(" begins no such list.
+bool try_paren_list(const std::u32string& c, size_t i, std::vector<Token>& out, size_t& next) {
+    if (i + 1 >= c.size()) return false;
+    size_t limit = std::min(c.size(), i + 1 + kBracketSearch);
+    size_t k = i + 1;
+    while (k < limit && c[k] != '(' && c[k] != ')') ++k;
+    if (k >= limit || c[k] != ')') return false;
+    std::vector<std::string> pieces;
+    size_t start = i + 1;
+    for (size_t j = i + 1; j <= k; ++j) {
+        if (j == k || c[j] == ',') {
+            if (pieces.size() >= kMaxListNumbers) return false;
+            pieces.push_back(to_utf8(c, start, j));
+            start = j + 1;
+        }
+    }
+    if (pieces.size() < 2) return false;
+    for (const std::string& p : pieces) {
+        bool digit = false;
+        for (char ch : p) {
+            if (ch >= '0' && ch <= '9')
+                digit = true;
+            else if (ch != '+' && ch != '-' && ch != '.' && ch != 'e' && ch != 'E')
+                return false;
+        }
+        if (!digit || !is_decimal_literal(p)) return false;
+    }
+    Token t;
+    t.raw = "(";
+    for (size_t p = 0; p < pieces.size(); ++p) {
+        if (p) t.raw += ", ";
+        t.raw += pieces[p];
+    }
+    t.raw += ")";
+    t.lower = t.raw;
+    t.value = std::numeric_limits<double>::quiet_NaN();
+    t.kind = TokenKind::List;
+    out.push_back(std::move(t));
+    next = k + 1;
+    return true;
+}
+
+// The end of a number starting at i (sign included), or i when none starts there.
+size_t number_end(const std::u32string& c, size_t i) {
+    size_t n = c.size();
+    auto at = [&](size_t k) -> char32_t { return k < n ? c[k] : 0; };
+    size_t j = i;
+    char32_t ch = c[i];
+    if (ch == '+' || ch == '-') {
+        bool boundary = i == 0 || is_sign_boundary(c[i - 1]);
+        bool digit_next = is_ascii_digit(at(i + 1)) || (at(i + 1) == '.' && is_ascii_digit(at(i + 2)));
+        if (!boundary || !digit_next) return i;
+        j = i + 1;
+    } else if (!(is_ascii_digit(ch) || (ch == '.' && is_ascii_digit(at(i + 1))))) {
+        return i;
+    }
+    while (j < n && is_ascii_digit(c[j])) ++j;
+    if (at(j) == '.' && is_ascii_digit(at(j + 1))) {
+        ++j;
+        while (j < n && is_ascii_digit(c[j])) ++j;
+    }
+    if (at(j) == 'e' || at(j) == 'E') {
+        size_t e = j + 1;
+        if (at(e) == '+' || at(e) == '-') ++e;
+        if (is_ascii_digit(at(e))) {
+            while (e < n && is_ascii_digit(c[e])) ++e;
+            if (!(e < n && is_letter(c[e]))) j = e;
+        }
+    }
+    return j;
+}
+
+}  // namespace
+
+bool is_white_space_char(char32_t c) {
+    if (c < 0x80) return c == ' ' || (c >= 0x09 && c <= 0x0D);
+    return u_isUWhiteSpace(static_cast<UChar32>(c));
+}
+
+bool is_stop_word(std::string_view word) {
+    static const std::unordered_set<std::string_view> set(kStopWords.begin(), kStopWords.end());
+    return word.size() <= 9 && set.contains(word);
+}
+
+std::vector<Token> tokenize(std::string_view text) {
+    // First pass: the first 2000 characters, typographic characters made plain.
+    std::u32string c;
+    c.reserve(std::min(text.size(), kMaxChars));
+    size_t pos = 0;
+    for (size_t read = 0; pos < text.size() && read < kMaxChars; ++read) {
+        char32_t ch = utf8_next(text, pos);
+        switch (ch) {
+            case 0x00A0: c += U' '; break;
+            case 0x00B7: case 0x00D7: case 0x22C5: c += U'*'; break;
+            case 0x2013: case 0x2014: case 0x2212: c += U'-'; break;
+            case 0x2018: case 0x2019: c += U'\''; break;
+            case 0x201C: case 0x201D: c += U'"'; break;
+            case 0x2264: c += U"<="; break;
+            case 0x2265: c += U">="; break;
+            default: c += ch;
+        }
+    }
+
+    std::vector<Token> out;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    size_t n = c.size();
+    size_t i = 0;
+    while (i < n) {
+        if (out.size() >= kMaxTokens) break;
+        char32_t ch = c[i];
+        if (is_white_space_char(ch)) {
+            ++i;
+            continue;
+        }
+        bool space_before = i == 0 || is_white_space_char(c[i - 1]);
+        size_t before = out.size();
+        size_t next = i + 1;
+        if (ch == '(' && try_paren_list(c, i, out, next)) {
+            // a list token was appended
+        } else if (ch == '[') {
+            int depth = 0;
+            size_t limit = std::min(n, i + 1 + kBracketSearch);
+            size_t k = i;
+            bool closed = false;
+            for (; k < limit; ++k) {
+                if (c[k] == '[') ++depth;
+                else if (c[k] == ']' && --depth == 0) {
+                    closed = true;
+                    break;
+                }
+            }
+            Token t;
+            t.value = nan;
+            if (closed) {
+                t.raw = to_utf8(c, i, k + 1);
+                t.kind = TokenKind::List;
+                next = k + 1;
+            } else {
+                t.raw = "[";
+                t.kind = TokenKind::Symbol;
+            }
+            t.lower = lower_text(t.raw);
+            out.push_back(std::move(t));
+        } else if (size_t e = number_end(c, i); e > i) {
+            Token t;
+            t.raw = to_utf8(c, i, e);
+            t.lower = lower_text(t.raw);
+            t.value = decimal_value(t.raw);
+            t.kind = TokenKind::Number;
+            out.push_back(std::move(t));
+            next = e;
+        } else if (is_letter(ch) || ch == '_') {
+            size_t e = i + 1;
+            while (e < n) {
+                char32_t d = c[e];
+                if (is_letter_or_digit(d) || d == '_' || ((d == '-' || d == '\'') && e + 1 < n && is_letter(c[e + 1])))
+                    ++e;
+                else
+                    break;
+            }
+            Token t;
+            t.raw = to_utf8(c, i, e);
+            t.lower = lower_text(t.raw);
+            t.value = nan;
+            t.kind = TokenKind::Word;
+            out.push_back(std::move(t));
+            next = e;
+        } else {
+            Token t;
+            t.raw = to_utf8(c, i, i + 1);
+            t.lower = lower_text(t.raw);
+            t.value = nan;
+            t.kind = TokenKind::Symbol;
+            out.push_back(std::move(t));
+        }
+        if (out.size() > before) out.back().space_before = space_before;
+        i = next;
+    }
+    return out;
+}
+
+std::string normalize_word(std::string_view w) {
+    static constexpr std::pair<std::string_view, std::string_view> kGreek[] = {
+        {"σ", "sigma"}, {"μ", "mu"},     {"µ", "mu"}, {"λ", "lambda"}, {"α", "alpha"}, {"β", "beta"},
+        {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"}, {"Δ", "delta"}, {"π", "pi"},
+    };
+    for (const auto& [letter, name] : kGreek)
+        if (w == letter) return std::string(name);
+    if (w == "times") return "times";
+    size_t n = 0;
+    for (size_t p = 0; p < w.size();) {
+        utf8_next(w, p);
+        ++n;
+    }
+    if (n < 4) return std::string(w);
+    auto ends = [&](std::string_view e) { return w.size() >= e.size() && w.substr(w.size() - e.size()) == e; };
+    if (n >= 5 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
+    if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
+    return std::string(w);
+}
+
+std::vector<std::string> content_words(std::string_view text) {
+    std::vector<std::string> out;
+    for (const Token& t : tokenize(text)) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string s;
+        s.reserve(t.lower.size());
+        for (char ch : t.lower)
+            if (ch != '\'') s += ch;
+        if (!is_stop_word(s)) {
+            std::string w = normalize_word(s);
+            if (!is_stop_word(w)) out.push_back(std::move(w));
+        }
+        if (s.find('-') != std::string::npos) {
+            size_t start = 0;
+            while (start <= s.size()) {
+                size_t dash = s.find('-', start);
+                if (dash == std::string::npos) dash = s.size();
+                std::string_view p(s.data() + start, dash - start);
+                if (!p.empty() && !is_stop_word(p)) out.push_back(normalize_word(p));
+                start = dash + 1;
+            }
+        }
+    }
+    return out;
+}
+
+std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens) {
+    size_t start = 0;
+    size_t n = tokens.size();
+    bool matched = true;
+    while (matched && start < n) {
+        matched = false;
+        for (const RequestPhrase& ph : kRequestPhrases) {
+            if (ph.size >= n - start) continue;
+            bool ok = true;
+            for (size_t j = 0; j < ph.size && ok; ++j) {
+                const Token& t = tokens[start + j];
+                ok = t.kind == TokenKind::Word && t.lower == ph.words[j];
+            }
+            if (ok) {
+                start += ph.size;
+                matched = true;
+                break;
+            }
+        }
+    }
+    size_t end = n;
+    while (end > start) {
+        const Token& t = tokens[end - 1];
+        if (t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!"))
+            --end;
+        else
+            break;
+    }
+    return {start, end};
+}
+
+bool is_symbol_word(const Token& token) {
+    if (token.kind != TokenKind::Word || is_stop_word(token.lower)) return false;
+    size_t count = 0;
+    bool upper_after_first = false;
+    for (size_t p = 0; p < token.raw.size();) {
+        char32_t ch = utf8_next(token.raw, p);
+        if (count > 0 && is_uppercase(ch)) upper_after_first = true;
+        ++count;
+    }
+    return count < 3 || upper_after_first;
+}
+
+std::string strip_whitespace(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t p = 0; p < text.size();) {
+        size_t at = p;
+        char32_t ch = utf8_next(text, p);
+        if (!is_white_space_char(ch)) out.append(text.substr(at, p - at));
+    }
+    return out;
+}
+
+}  // namespace qn

@@ -1,0 +1,250 @@
+// The figure generator: re-runs a solved capability over varied inputs under a
+// budget of evaluations, work and time, and writes up to four SVG documents
+// (520 x 340) with their titles and captions.
+//
+// Entry: figure_list_json (request JSON text in, figure list JSON text out).
+// Everything runs on the calling thread; the only per-thread state is the work
+// budget of the value runtime and the last solved run of the compute entry.
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine.h"
+#include "json.h"
+#include "lib.h"
+#include "model.h"
+
+namespace qn {
+
+// ---------------------------------------------------------------- request, list, budget
+
+// One produced figure.
+struct Figure {
+    std::string slug, title, svg, caption;
+};
+
+// The compact JSON of [key, inputs, target] of a parsed request (missing members
+// as null); empty when the request cannot be written.
+std::string figure_key(const Json& request);
+
+// The last SOLVED computation of this thread, kept for the figure request that
+// follows it.
+struct LastSolvedRun {
+    std::optional<RunResult> result;  // empty: nothing kept
+    std::string key;                  // figure key of its request
+    uint64_t cost = 0;                // work units of the run
+};
+LastSolvedRun& last_solved_run();
+// Called by the compute entry after every run of a request: keeps a SOLVED result
+// with its key and cost, empties the slot for any other outcome.
+void remember_run(const Json& request, const RunResult& result, uint64_t cost);
+
+struct EvalBudget {
+    std::optional<double> ms;
+    std::optional<uint64_t> first_cost;
+    std::chrono::steady_clock::time_point start;
+    const ModelRecord* model = nullptr;
+    std::string key;
+    std::optional<std::string> target;
+    uint64_t count = 0;
+    uint64_t max_evaluations = 400;
+    uint64_t metered_work = 0;
+    uint64_t metered_count = 0;
+    uint64_t work_used = 0;
+    bool interrupted = false;
+    // For tests: a fixed elapsed time in microseconds instead of the clock.
+    std::optional<uint64_t> fixed_elapsed_us;
+};
+
+EvalBudget make_budget(const ModelRecord& model, std::string key, std::optional<std::string> target,
+                       uint64_t max_evaluations, std::optional<double> ms);
+// The request's "budget" member as used: 400 when absent or malformed, clamped to 1..400.
+uint64_t read_budget_member(const Json& request);
+// The request's "ms" member when it is a finite number above 0.
+std::optional<double> read_ms_member(const Json& request);
+// The request's "inputs" (object or array form), at most the first 64.
+std::vector<NamedInput> read_figure_inputs(const Json& inputs);
+
+uint64_t budget_elapsed_us(const EvalBudget& b);
+uint64_t work_allowance(const EvalBudget& b);    // T (only meaningful once first_cost is set)
+uint64_t evaluation_cap(const EvalBudget& b);    // C
+bool budget_would_refuse(const EvalBudget& b);
+std::optional<RunResult> evaluate_budgeted(EvalBudget& b, const std::vector<NamedInput>& inputs);
+uint64_t remaining_evaluations(const EvalBudget& b);
+
+// ---------------------------------------------------------------- records and readers
+
+struct RunOutput {
+    std::string symbol, unit, meaning;
+    Json value;
+};
+
+struct SeriesRef {
+    std::string symbol;
+    std::optional<uint64_t> index;  // none: Scalar; else Element
+    bool is_element() const { return index.has_value(); }
+    bool operator==(const SeriesRef&) const = default;
+};
+// "sym" or "sym[i+1]".
+std::string series_name(const SeriesRef& r);
+
+struct FigureInputSpec {
+    std::optional<double> min, max;
+    std::optional<InputSpec> spec;
+    std::string symbol, meaning, input_type, unit;
+    std::vector<std::string> choices;
+};
+
+struct FigureContext {
+    std::string primary;
+    std::vector<RunOutput> outputs;
+    std::vector<SeriesRef> series;
+    std::string heading;
+    std::vector<FigureInputSpec> input_specs;
+    std::optional<std::string> categorical;
+    std::vector<NamedInput> inputs;
+};
+
+struct SweepAxis {
+    std::optional<uint64_t> element;
+    std::optional<double> min, max, step;
+    std::optional<uint64_t> matrix_columns;
+    std::string symbol, entered_unit, label, unit;
+    std::vector<double> elements;
+    std::vector<SeriesRef> plotted;
+    std::optional<std::string> templ;  // the whole text, for a number inside a text input
+    std::pair<size_t, size_t> number_span{0, 0};
+    std::optional<std::string> label_output;
+    std::optional<std::vector<double>> sample_values;
+    double value = 0.0;
+    bool integer = false, symmetric = false, log = false, wide_integer = false;
+};
+
+struct FigureBody {
+    std::string title, body, caption;
+};
+
+std::vector<RunOutput> collect_outputs(const ModelRecord& model, std::string_view key, const RunResult& r);
+std::optional<double> json_finite(const Json& j);  // a JSON number read as a finite double
+std::optional<double> series_value(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+std::optional<std::vector<double>> numbers_from_json(const std::vector<Json>& items);
+std::optional<std::string> choice_label(const Json& j);
+std::optional<std::string> output_line(const RunOutput& o);
+std::string truncate_label(std::string_view text, size_t n);
+std::optional<std::string> figure_value_text(const InputValue& v);
+std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
+std::optional<std::pair<double, double>> complex_from_json(const Json& j);
+std::string complex_text(double re, double im);
+
+// ---------------------------------------------------------------- texts
+
+size_t char_count(std::string_view s);
+std::string upper_first(std::string_view s);
+std::string lower_first(std::string_view s);
+std::string lower_first_if_capitalised(std::string_view s);
+std::string strip_paren_suffix(std::string_view s);
+std::string computed_title(std::string_view label);
+std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol);
+std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+std::vector<std::string> value_labels(const std::vector<std::string>& names,
+                                      const std::vector<std::optional<double>>& values);
+std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+std::string xml_escape(std::string_view s);
+std::string shorten_tail(std::string_view s, size_t n);
+
+// ---------------------------------------------------------------- sampling
+
+std::vector<NamedInput> replace_input_text(const std::vector<NamedInput>& inputs, std::string_view symbol,
+                                           std::string text);
+std::vector<NamedInput> sample_inputs(const std::vector<NamedInput>& inputs, const SweepAxis& axis, double x);
+std::pair<double, double> sweep_span(const SweepAxis& axis);
+std::vector<double> sample_grid(const SweepAxis& axis, size_t n);
+std::vector<double> thin_evenly(const std::vector<double>& v, size_t n);
+std::vector<size_t> bisection_order(size_t n);
+std::string axis_name(const SweepAxis& axis);
+std::string axis_title(const SweepAxis& axis);
+
+// ---------------------------------------------------------------- drawing
+
+struct PlotAxis {
+    double min = 0, max = 1, pixel_start = 0, pixel_end = 1;
+    bool log = false;
+    double map(double v) const;
+};
+struct LegendEntry {
+    std::string label;
+    std::string cls;
+};
+struct PlotPoint {
+    bool defined = false;
+    double x = 0, y = 0;
+};
+struct PlotSeries {
+    std::string name;
+    std::vector<PlotPoint> points;
+};
+struct BandSample {
+    double x = 0;
+    std::optional<std::string> label;
+};
+struct BarSeries {
+    std::string name;
+    std::vector<std::optional<double>> values;
+};
+struct Marker {
+    bool shown = false;
+    double x = 0, y = 0;
+};
+
+std::string fixed1(double v);  // one decimal ("96.0", "NaN", "inf")
+std::vector<double> nice_ticks(const PlotAxis& a);
+void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
+                std::string_view x_title, std::string_view y_title, std::string_view note);
+void plot_note(std::string& out, std::string_view note);
+std::string path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
+void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
+void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
+               double x_min, double x_max, std::string_view x_title, std::string_view y_title,
+               const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
+               bool log_x);
+void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
+               const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
+               std::string_view note);
+
+// The figure style sheet (light colours).
+const std::string& figure_style_sheet();
+void svg_document(std::string_view note, std::string_view slug_stem, std::vector<Figure>& list,
+                  std::optional<FigureBody> body);
+
+// ---------------------------------------------------------------- figure kinds
+
+std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
+std::optional<FigureBody> entries_figure(const FigureContext& ctx);
+std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);
+std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t minimum);
+
+// The ordered sweep plans of a request (axes, trim, probing, ranking).
+std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx);
+
+// ---------------------------------------------------------------- dispatcher
+
+struct CachedRun {
+    RunResult result;
+    uint64_t cost = 0;
+};
+std::vector<Figure> render_figures(const ModelRecord& model, std::string_view key,
+                                   const std::vector<NamedInput>& inputs, const std::optional<std::string>& target,
+                                   uint64_t max_evaluations, std::optional<double> ms,
+                                   std::optional<CachedRun> cached);
+// The figure list for a request text; "[]" for anything that gives no figure.
+std::string figure_list_json(const ModelRecord& model, std::string_view request);
+// The JSON text of a figure list.
+std::string write_figure_list(const std::vector<Figure>& figures);
+
+}  // namespace qn

@@ -1,0 +1,696 @@
+// Sweep axes and their ranking, the sweep line chart, and the dispatcher.
+#include <algorithm>
+#include <cmath>
+
+#include "coerce.h"
+#include "figures.h"
+#include "num.h"
+
+namespace qn {
+
+namespace {
+
+std::string unit_suffix(const std::string& unit) {
+    return unit.empty() || unit == "1" ? std::string() : " " + unit;
+}
+
+double round_half_away(double x) { return std::round(x); }
+
+struct Sample {
+    std::vector<std::optional<double>> values;
+    double x = 0;
+    std::optional<std::string> label;
+    bool useful() const {
+        return label || std::any_of(values.begin(), values.end(), [](const auto& v) { return v.has_value(); });
+    }
+};
+
+Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, double x) {
+    Sample s;
+    s.x = x;
+    for (const SeriesRef& r : axis.plotted) s.values.push_back(series_value(outs, r));
+    if (axis.label_output)
+        for (const RunOutput& o : outs)
+            if (o.symbol == *axis.label_output) {
+                s.label = choice_label(o.value);
+                break;
+            }
+    return s;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- sweep chart
+
+std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n) {
+    if (axis.plotted.empty() && !axis.label_output) return std::nullopt;
+    const double v = axis.value;
+    std::vector<Sample> samples;
+    std::vector<double> too_long;
+    const std::string& model_key = b.key;
+
+    auto evaluate_at = [&](double x) {
+        auto r = evaluate_budgeted(b, sample_inputs(ctx.inputs, axis, x));
+        if (r) {
+            samples.push_back(read_sample(collect_outputs(*b.model, model_key, *r), axis, x));
+        } else if (b.interrupted) {
+            too_long.push_back(x);
+        } else {
+            Sample s;
+            s.x = x;
+            s.values.assign(axis.plotted.size(), std::nullopt);
+            samples.push_back(std::move(s));
+        }
+    };
+    Sample base = read_sample(ctx.outputs, axis, v);
+
+    if (!axis.wide_integer) {
+        double eps = std::max(std::fabs(v), 1e-300) * 1e-12;
+        bool refine = !axis.integer && !axis.step && !axis.sample_values;
+        auto pass = [&](const std::vector<double>& grid) {
+            for (size_t pos : bisection_order(grid.size())) {
+                double x = grid[pos];
+                if (std::any_of(samples.begin(), samples.end(), [&](const Sample& s) { return s.x == x; }) ||
+                    std::find(too_long.begin(), too_long.end(), x) != too_long.end())
+                    continue;
+                if (std::fabs(x - v) <= eps) {
+                    if (std::none_of(samples.begin(), samples.end(), [&](const Sample& s) { return s.x == v; }))
+                        samples.push_back(base);
+                    continue;
+                }
+                if (budget_would_refuse(b)) continue;
+                evaluate_at(x);
+            }
+            std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
+        };
+        pass(sample_grid(axis, std::max<size_t>(3, n)));
+        if (refine) {
+            size_t cnt = samples.size(), k = 0;
+            size_t first = cnt, last = 0;
+            for (size_t i = 0; i < cnt; ++i)
+                if (samples[i].useful()) {
+                    ++k;
+                    first = std::min(first, i);
+                    last = i;
+                }
+            if (k >= 1 && cnt > 2 * k && remaining_evaluations(b) >= 8) {
+                size_t lo = first == 0 ? 0 : first - 1;
+                size_t hi = std::min(last + 1, cnt - 1);
+                double a = samples[lo].x, c = samples[hi].x;
+                uint64_t m = remaining_evaluations(b);
+                uint64_t q = std::min<uint64_t>(25, std::max<uint64_t>(std::min<uint64_t>(m, 8), m / 2));
+                std::vector<double> grid;
+                for (uint64_t j = 1; j < q; ++j)
+                    grid.push_back(a + static_cast<double>(j) * (c - a) / static_cast<double>(q));
+                pass(grid);
+            }
+        }
+    } else {
+        samples.push_back(base);
+        size_t made = 0, limit = 4 * std::max<size_t>(24, n);
+        for (int k = 1; k <= 400; ++k) {
+            bool stop = false;
+            for (double x : {v - k, v + k}) {
+                size_t useful = static_cast<size_t>(
+                    std::count_if(samples.begin(), samples.end(), [](const Sample& s) { return s.useful(); }));
+                if (made >= limit || useful > 15 || budget_would_refuse(b)) {
+                    stop = true;
+                    break;
+                }
+                if ((axis.min && x < *axis.min) || (axis.max && x > *axis.max)) continue;
+                ++made;
+                evaluate_at(x);
+            }
+            if (stop) break;
+        }
+        std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
+    }
+
+    // Judging.
+    std::vector<const Sample*> useful;
+    for (const Sample& s : samples)
+        if (s.useful()) useful.push_back(&s);
+    size_t need = (axis.integer || axis.step) ? 2 : 3;
+    if (useful.size() < need) return std::nullopt;
+    std::vector<std::string> labels;
+    for (const Sample* s : useful)
+        if (s->label && std::find(labels.begin(), labels.end(), *s->label) == labels.end()) labels.push_back(*s->label);
+    bool shading = labels.size() >= 2 && labels.size() <= 4;
+    double ymin = INFINITY, ymax = -INFINITY;
+    bool anyv = false;
+    for (const Sample* s : useful)
+        for (const auto& y : s->values)
+            if (y) {
+                anyv = true;
+                ymin = std::min(ymin, *y);
+                ymax = std::max(ymax, *y);
+            }
+    bool flat = !anyv || ymax - ymin <= std::max(std::fabs(ymax), std::fabs(ymin)) * 1e-12;
+    if (flat && !shading) return std::nullopt;
+    double lo = std::min(useful.front()->x, v), hi = std::max(useful.back()->x, v);
+    double ux_min = useful.front()->x, ux_max = useful.back()->x;
+    std::vector<const Sample*> kept;
+    for (const Sample& s : samples)
+        if (s.x >= lo && s.x <= hi) kept.push_back(&s);
+
+    // Drawing.
+    std::vector<PlotSeries> series;
+    if (!flat) {
+        for (size_t i = 0; i < axis.plotted.size(); ++i) {
+            PlotSeries ps{series_name(axis.plotted[i]), {}};
+            size_t defined = 0;
+            for (const Sample* s : kept) {
+                PlotPoint p;
+                if (i < s->values.size() && s->values[i]) {
+                    p = PlotPoint{true, s->x, *s->values[i]};
+                    ++defined;
+                } else {
+                    p.x = s->x;
+                }
+                ps.points.push_back(p);
+            }
+            if (defined >= 2) series.push_back(std::move(ps));
+        }
+    }
+    std::vector<BandSample> bands;
+    if (shading)
+        for (const Sample* s : kept) bands.push_back(BandSample{s->x, s->label});
+    std::string y_title;
+    const SeriesRef* r1 = axis.plotted.empty() ? nullptr : &axis.plotted.front();
+    std::string r1_unit;
+    if (r1)
+        for (const RunOutput& o : ctx.outputs)
+            if (o.symbol == r1->symbol) {
+                if (!o.unit.empty() && o.unit != "1") r1_unit = o.unit;
+                break;
+            }
+    if (!series.empty() && r1) {
+        if (axis.plotted.size() == 1 || series.size() == 1) {
+            std::string l = series_label(ctx.outputs, *r1);
+            y_title = char_count(l) < 35 ? l : series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")");
+        } else {
+            y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
+        }
+    }
+    std::optional<double> bval = r1 ? series_value(ctx.outputs, *r1) : std::nullopt;
+    Marker marker;
+    std::string marker_text;
+    if (!flat && bval) {
+        marker = Marker{true, v, *bval};
+        marker_text = series_name(*r1) + " = " + format_sig(*bval, 4) + " at " + axis_name(axis) + " = " +
+                      format_sig(v, 4);
+    }
+    FigureBody out;
+    line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
+              axis.integer || axis.step.has_value(), axis.log);
+
+    // Texts.
+    std::string w;
+    if (r1 && !flat)
+        w = series_label(ctx.outputs, *r1);
+    else if (axis.label_output)
+        w = output_label(ctx.outputs, *axis.label_output);
+    out.title = upper_first(truncate_label(strip_paren_suffix(w), 60)) + " as " +
+                lower_first_if_capitalised(truncate_label(axis.label, 50)) + " varies";
+    std::string us = unit_suffix(axis.unit);
+    out.caption = upper_first(strip_paren_suffix(w)) + " as " + axis_name(axis) + " runs from " +
+                  format_sig(ux_min, 4) + " to " + format_sig(ux_max, 4) + us +
+                  ", every other input as you entered it (" + std::to_string(useful.size()) + " solutions).";
+    size_t unanswered = static_cast<size_t>(std::count_if(kept.begin(), kept.end(), [](const Sample* s) { return !s->useful(); }));
+    if (unanswered > 0)
+        out.caption += " Values in this range where the inputs admit no answer (" + std::to_string(unanswered) + " of " +
+                       std::to_string(kept.size()) + ") are left out.";
+    size_t t = static_cast<size_t>(std::count_if(too_long.begin(), too_long.end(), [&](double x) { return x >= lo && x <= hi; }));
+    if (t > 0)
+        out.caption += " " + std::to_string(t) + " value" + (t == 1 ? "" : "s") +
+                       " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
+    if (marker.shown)
+        out.caption += " Marked: your " + axis_name(axis) + " = " + format_sig(v, 4) + us + " gives " +
+                       series_name(*r1) + " = " + format_sig(*bval, 4) + ".";
+    if (shading) {
+        std::string joined;
+        for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
+        out.caption += " Shaded by " + lower_first_if_capitalised(output_label(ctx.outputs, *axis.label_output)) +
+                       ": " + joined + ".";
+    }
+    return out;
+}
+
+// ---------------------------------------------------------------- axes and plans
+
+namespace {
+
+struct ProbeSet {
+    std::vector<double> values;
+    enum Mode { Plain, Step, Symmetric, Log, Wide } mode = Plain;
+    double step = 0;
+};
+
+}  // namespace
+
+std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
+    std::vector<SweepAxis> scalar, embedded, matrix;
+    for (const NamedInput& in : ctx.inputs) {
+        const FigureInputSpec* spec = nullptr;
+        for (const FigureInputSpec& s : ctx.input_specs)
+            if (s.symbol == in.name) {
+                spec = &s;
+                break;
+            }
+        if (!spec) continue;
+        std::string label = spec->meaning.empty() ? spec->symbol : spec->meaning;
+        SweepAxis base;
+        base.symbol = spec->symbol;
+        base.label = label;
+        auto text = figure_value_text(in.value);
+        const std::string& ty = spec->input_type;
+        if (ty == "number" || ty == "integer") {
+            if (!text) continue;
+            auto nu = split_number_unit(*text);
+            if (!nu) continue;
+            base.min = spec->min;
+            base.max = spec->max;
+            base.value = nu->first;
+            if (ty == "number") {
+                base.entered_unit = nu->second;
+                base.unit = nu->second.empty() ? spec->unit : nu->second;
+            } else {
+                if (!nu->second.empty() || std::fabs(nu->first) > 1e15 || nu->first != std::trunc(nu->first)) continue;
+                base.integer = true;
+            }
+            scalar.push_back(base);
+        } else if ((ty == "vector" || ty == "matrix") && spec->spec) {
+            Coerced c = coerce_input(*spec->spec, in.value);
+            if (!c.ok()) continue;
+            const CoercedInput& ci = c.value();
+            if (ty == "vector" && ci.kind() == CoercedInput::Kind::Vector) {
+                const auto& vec = ci.as_vector();
+                if (vec.empty() || vec.size() > 64) continue;
+                for (size_t i = 0; i < vec.size() && i < 6; ++i) {
+                    SweepAxis a = base;
+                    a.element = i;
+                    a.value = vec[i];
+                    a.elements = vec;
+                    a.unit = spec->unit;
+                    a.label = label + ", entry " + std::to_string(i + 1);
+                    embedded.push_back(std::move(a));
+                }
+            } else if (ty == "matrix" && ci.kind() == CoercedInput::Kind::Matrix) {
+                const auto& rows = ci.as_matrix();
+                if (rows.empty() || rows.size() * rows[0].size() > 400) continue;
+                size_t c = rows[0].size();
+                std::vector<double> flat;
+                for (const auto& r : rows) flat.insert(flat.end(), r.begin(), r.end());
+                for (size_t i = 0; i < flat.size() && i < 4; ++i) {
+                    SweepAxis a = base;
+                    a.element = i;
+                    a.matrix_columns = c;
+                    a.value = flat[i];
+                    a.elements = flat;
+                    a.unit = spec->unit;
+                    size_t cc = std::max<size_t>(c, 1);
+                    a.label = label + ", row " + std::to_string(i / cc + 1) + " column " + std::to_string(i % cc + 1);
+                    matrix.push_back(std::move(a));
+                }
+            }
+        }
+    }
+    std::vector<SweepAxis> axes = scalar;
+    if (axes.size() < 10) {
+        size_t room = std::min<size_t>(10 - axes.size(), 8);
+        for (size_t i = 0; i < embedded.size() && i < room; ++i) axes.push_back(embedded[i]);
+    }
+    if (axes.empty()) axes = matrix;
+    if (axes.size() > 10) axes.resize(10);
+
+    uint64_t r = remaining_evaluations(b);
+    size_t keep = std::max<size_t>(static_cast<size_t>(r / 10), 1);
+    if (axes.size() > keep) axes.resize(keep);
+    if (axes.empty()) return {};
+
+    if (r <= 9) {
+        SweepAxis a = axes.front();
+        a.plotted = ctx.series;
+        a.label_output = ctx.categorical;
+        double v = a.value;
+        if (!a.element && a.integer && v >= 16 && !a.templ && r <= 2) {
+            std::vector<double> vals;
+            for (double f : {1.0 / 2, 1.0 / 4, 3.0 / 4, 1.0 / 8, 3.0 / 8, 1.0 / 16, 7.0 / 8, 1.0 / 32}) {
+                double x = round_half_away(v * f);
+                if (x >= a.min.value_or(0) && x < v && std::find(vals.begin(), vals.end(), x) == vals.end())
+                    vals.push_back(x);
+            }
+            a.sample_values = vals;
+        } else if (!a.integer && v != 0 && r <= 5) {
+            a.sample_values = std::vector<double>{0.7 * v, 1.3 * v};
+        }
+        return {a};
+    }
+
+    // Tracked outputs and label outputs.
+    std::vector<SeriesRef> tracked;
+    if (!ctx.series.empty() && ctx.series.front().is_element()) {
+        tracked = ctx.series;
+    } else {
+        for (const RunOutput& o : ctx.outputs)
+            if (json_finite(o.value) && tracked.size() < 12) tracked.push_back(SeriesRef{o.symbol, std::nullopt});
+    }
+    std::vector<std::optional<double>> base_vals;
+    for (const SeriesRef& t : tracked) base_vals.push_back(series_value(ctx.outputs, t));
+    std::vector<std::string> label_outs;
+    if (ctx.categorical) label_outs.push_back(*ctx.categorical);
+    for (const RunOutput& o : ctx.outputs) {
+        if (label_outs.size() >= 4) break;
+        if (!choice_label(o.value)) continue;
+        if (o.symbol.size() >= 6 && o.symbol.compare(o.symbol.size() - 6, 6, "_exact") == 0) continue;
+        if (std::find(label_outs.begin(), label_outs.end(), o.symbol) == label_outs.end()) label_outs.push_back(o.symbol);
+    }
+    auto base_label = [&](const std::string& sym) -> std::optional<std::string> {
+        for (const RunOutput& o : ctx.outputs)
+            if (o.symbol == sym) return choice_label(o.value);
+        return std::nullopt;
+    };
+
+    std::vector<std::pair<SweepAxis, double>> plans;
+    for (SweepAxis a : axes) {
+        if (remaining_evaluations(b) < 3) break;
+        double v = a.value;
+        auto [lo, hi] = sweep_span(a);
+        std::vector<ProbeSet> sets;
+        if (!a.integer) {
+            if (v != 0) {
+                for (double f : {0.4, 0.1, 0.01}) sets.push_back({{(1 - f) * v, (1 + f) * v}, ProbeSet::Plain, 0});
+            } else {
+                sets.push_back({{-0.5, 0.5}, ProbeSet::Plain, 0});
+                sets.push_back({{-0.05, 0.05}, ProbeSet::Plain, 0});
+            }
+        } else {
+            double h = std::max(round_half_away(0.4 * std::fabs(v)), 1.0);
+            for (double d : {h, 1.0, 2.0, 3.0, 4.0, 6.0}) sets.push_back({{v - d, v + d}, ProbeSet::Plain, 0});
+        }
+        if (!a.integer && std::fabs(v) <= 50 && 2 * v == std::trunc(2 * v) && !a.templ && !a.element) {
+            sets.push_back({{v - 0.5, v + 0.5}, ProbeSet::Step, 0.5});
+            sets.push_back({{v - 1, v + 1}, ProbeSet::Step, 1});
+        }
+        if (!a.integer) {
+            double w = v == 0 ? 3 : 2 * std::fabs(v);
+            sets.push_back({{v - w, v + w}, ProbeSet::Symmetric, 0});
+            if (v > 0 && !a.templ && !a.matrix_columns)
+                sets.push_back({{v / 10, 10 * v, v / 3, 3 * v}, ProbeSet::Log, 0});
+        }
+        if (a.integer && std::fabs(v) >= 10 && !a.templ && !a.element) {
+            ProbeSet wide{{}, ProbeSet::Wide, 0};
+            for (int k = 1; k <= 40; ++k) {
+                wide.values.push_back(v - k);
+                wide.values.push_back(v + k);
+            }
+            sets.push_back(wide);
+        }
+        size_t taken = 0;
+        bool decided = false;
+        for (const ProbeSet& set : sets) {
+            if (set.mode != ProbeSet::Wide && taken >= 14) break;
+            if (remaining_evaluations(b) < 3) break;
+            struct Answer {
+                std::vector<std::optional<double>> vals;
+                std::vector<std::optional<std::string>> labels;
+            };
+            std::vector<Answer> answers;
+            size_t wide_n = 0;
+            for (double x : set.values) {
+                if (set.mode == ProbeSet::Wide) {
+                    if (wide_n >= 8) break;
+                    if (remaining_evaluations(b) < 3) break;
+                    if ((a.min && x < *a.min) || (a.max && x > *a.max)) continue;
+                    ++wide_n;
+                } else if (a.integer && (x < lo || x > hi || x == v)) {
+                    continue;
+                }
+                ++taken;
+                auto res = evaluate_budgeted(b, sample_inputs(ctx.inputs, a, x));
+                if (!res) continue;
+                auto outs = collect_outputs(*b.model, b.key, *res);
+                Answer ans;
+                for (const SeriesRef& t : tracked) ans.vals.push_back(series_value(outs, t));
+                for (const std::string& l : label_outs) {
+                    std::optional<std::string> lab;
+                    for (const RunOutput& o : outs)
+                        if (o.symbol == l) {
+                            lab = choice_label(o.value);
+                            break;
+                        }
+                    ans.labels.push_back(lab);
+                }
+                answers.push_back(std::move(ans));
+            }
+            if (answers.empty()) continue;
+            std::vector<double> sj(tracked.size(), 0.0);
+            for (size_t j = 0; j < tracked.size(); ++j)
+                for (const Answer& an : answers)
+                    if (base_vals[j] && an.vals[j]) {
+                        double y0 = *base_vals[j], y = *an.vals[j];
+                        sj[j] = std::max(sj[j], std::fabs(y - y0) / (std::fabs(y0) + std::fabs(y) + 1e-300));
+                    }
+            double score = sj.empty() ? 0.0 : *std::max_element(sj.begin(), sj.end());
+            std::optional<std::string> changed;
+            for (size_t l = 0; l < label_outs.size() && !changed; ++l)
+                for (const Answer& an : answers)
+                    if (an.labels[l] != base_label(label_outs[l])) {
+                        changed = label_outs[l];
+                        break;
+                    }
+            if (changed) score += 1;
+            if (!(score > 1e-9)) continue;
+            if (set.mode == ProbeSet::Symmetric) a.symmetric = true;
+            if (set.mode == ProbeSet::Log) a.log = true;
+            if (set.mode == ProbeSet::Wide) a.wide_integer = true;
+            if (set.mode == ProbeSet::Step) a.step = set.step;
+            bool whole_series = false;
+            if (!ctx.series.empty()) {
+                if (ctx.series.front().is_element()) {
+                    whole_series = true;
+                } else {
+                    for (size_t j = 0; j < tracked.size(); ++j)
+                        if (tracked[j] == ctx.series.front()) {
+                            whole_series = sj[j] > 1e-9;
+                            break;
+                        }
+                }
+            }
+            if (whole_series) {
+                a.plotted = ctx.series;
+            } else {
+                std::optional<size_t> best;
+                for (size_t j = 0; j < sj.size(); ++j)
+                    if (sj[j] > 1e-9 && (!best || sj[j] >= sj[*best])) best = j;
+                if (best) a.plotted = {tracked[*best]};
+            }
+            a.label_output = changed ? changed : ctx.categorical;
+            plans.push_back({a, score});
+            decided = true;
+            break;
+        }
+        (void)decided;
+    }
+    std::stable_sort(plans.begin(), plans.end(), [](const auto& x, const auto& y) { return x.second > y.second; });
+    std::vector<SweepAxis> out;
+    for (auto& p : plans) out.push_back(std::move(p.first));
+    return out;
+}
+
+// ---------------------------------------------------------------- dispatcher
+
+std::vector<Figure> render_figures(const ModelRecord& model, std::string_view key,
+                                   const std::vector<NamedInput>& inputs, const std::optional<std::string>& target,
+                                   uint64_t max_evaluations, std::optional<double> ms,
+                                   std::optional<CachedRun> cached) {
+    std::vector<Figure> list;
+    EvalBudget b = make_budget(model, std::string(key), target, max_evaluations, ms);
+    RunResult base;
+    if (cached && cached->result.outcome == kSolved) {
+        base = std::move(cached->result);
+        b.first_cost = std::max<uint64_t>(cached->cost, 2000);
+    } else {
+        auto r = evaluate_budgeted(b, inputs);
+        if (!r) return list;
+        base = std::move(*r);
+    }
+    FigureContext ctx;
+    ctx.outputs = collect_outputs(model, key, base);
+    if (ctx.outputs.empty()) return list;
+    const Procedure* proc = find_procedure(model.pack.procedures, key);
+    ctx.primary = proc ? proc->primary : base.target.value_or(std::string());
+
+    // Series.
+    std::vector<const RunOutput*> numeric;
+    for (const RunOutput& o : ctx.outputs)
+        if (json_finite(o.value)) numeric.push_back(&o);
+    if (!numeric.empty()) {
+        const RunOutput* anchor = numeric.front();
+        for (const RunOutput* o : numeric)
+            if (o->symbol == ctx.primary) {
+                anchor = o;
+                break;
+            }
+        ctx.series.push_back(SeriesRef{anchor->symbol, std::nullopt});
+        if (!anchor->unit.empty() && anchor->unit != "1") {
+            double a = std::fabs(*json_finite(anchor->value));
+            for (const RunOutput* o : numeric) {
+                if (ctx.series.size() > 2) break;
+                if (o == anchor || o->unit != anchor->unit) continue;
+                double c = std::fabs(*json_finite(o->value));
+                if (a > 0 && c > 0 && std::max(a / c, c / a) <= 30) ctx.series.push_back(SeriesRef{o->symbol, std::nullopt});
+            }
+        }
+    } else {
+        std::vector<const RunOutput*> order;
+        for (const RunOutput& o : ctx.outputs)
+            if (o.symbol == ctx.primary) order.push_back(&o);
+        for (const RunOutput& o : ctx.outputs)
+            if (o.symbol != ctx.primary) order.push_back(&o);
+        for (const RunOutput* o : order) {
+            if (!o->value.is_array() || o->value.items().empty() || o->value.items().size() > 6) continue;
+            if (!numbers_from_json(o->value.items())) continue;
+            for (uint64_t i = 0; i < std::min<size_t>(o->value.items().size(), 4); ++i)
+                ctx.series.push_back(SeriesRef{o->symbol, i});
+            break;
+        }
+    }
+    // Categorical output.
+    for (const RunOutput& o : ctx.outputs) {
+        bool exact = o.symbol.size() >= 6 && o.symbol.compare(o.symbol.size() - 6, 6, "_exact") == 0;
+        if (choice_label(o.value) && !exact && o.symbol.find("form") == std::string::npos) {
+            ctx.categorical = o.symbol;
+            break;
+        }
+    }
+    // Heading.
+    {
+        const RunOutput* anchor = nullptr;
+        for (const RunOutput& o : ctx.outputs)
+            if (o.symbol == ctx.primary) {
+                if (output_line(o)) anchor = &o;
+                break;
+            }
+        if (!anchor && !ctx.series.empty() && !ctx.series.front().is_element())
+            for (const RunOutput& o : ctx.outputs)
+                if (o.symbol == ctx.series.front().symbol) {
+                    anchor = &o;
+                    break;
+                }
+        if (!anchor) anchor = &ctx.outputs.front();
+        std::string l1 = output_line(*anchor).value_or(std::string());
+        bool done = false;
+        if (!json_finite(anchor->value)) {
+            for (const RunOutput& o : ctx.outputs) {
+                if (o.symbol == anchor->symbol || !json_finite(o.value)) continue;
+                if (auto l2 = output_line(o)) {
+                    std::string h = char_count(l1) + char_count(*l2) <= 60 ? l1 + ";  " + *l2 : *l2 + ";  " + l1;
+                    ctx.heading = truncate_label(h, 64);
+                    done = true;
+                }
+                break;
+            }
+        }
+        if (!done) {
+            if (char_count(l1) <= 34)
+                for (const RunOutput& o : ctx.outputs) {
+                    if (o.symbol == anchor->symbol) continue;
+                    if (auto l2 = output_line(o)) {
+                        if (char_count(l1) + char_count(*l2) <= 55) l1 += ";  " + *l2;
+                        break;
+                    }
+                }
+            ctx.heading = truncate_label(l1, 64);
+        }
+    }
+    // Input specifications.
+    if (proc) {
+        for (const InputSpec& s : proc->inputs) {
+            FigureInputSpec f;
+            if (s.min) f.min = s.min->value;
+            if (s.max) f.max = s.max->value;
+            f.spec = s;
+            f.symbol = s.symbol;
+            f.meaning = s.meaning;
+            f.input_type = s.type.empty() ? "number" : s.type;
+            f.unit = kind_unit_text(model, s.kind);
+            f.choices = f.input_type == "boolean" ? std::vector<std::string>{"true", "false"} : s.choices;
+            ctx.input_specs.push_back(std::move(f));
+        }
+    } else if (const Relation* rel = find_relation(model.pack.relations, key)) {
+        for (const RelationSymbol& s : rel->symbols) {
+            FigureInputSpec f;
+            if (s.sign == "nonnegative" || s.sign == "positive") f.min = 0.0;
+            f.symbol = s.name;
+            f.meaning = s.desc;
+            f.input_type = "number";
+            f.unit = kind_unit_text(model, s.kind);
+            ctx.input_specs.push_back(std::move(f));
+        }
+    }
+    ctx.inputs = inputs;
+
+    std::string stem(key);
+    std::replace(stem.begin(), stem.end(), '_', '-');
+    std::string note;
+    if (!inputs.empty()) {
+        std::string parts;
+        for (size_t i = 0; i < inputs.size() && i < 8; ++i) {
+            auto t = figure_value_text(inputs[i].value);
+            parts += (i ? ", " : "") + inputs[i].name + " = " + (t ? truncate_label(*t, 28) : std::string("(list)"));
+        }
+        note = " Your inputs: " + parts + ".";
+    }
+
+    std::vector<SweepAxis> plans = plan_axes(b, ctx);
+    bool first_ok = false;
+    if (!budget_would_refuse(b) && !plans.empty()) {
+        uint64_t r = remaining_evaluations(b);
+        size_t n = static_cast<size_t>(std::min<uint64_t>(41, std::max<uint64_t>(std::min<uint64_t>(r, 9), (r * 4) / 10)));
+        auto body = sweep_chart(b, ctx, plans.front(), n);
+        first_ok = body.has_value();
+        svg_document(note, stem, list, std::move(body));
+    } else {
+        plans.clear();
+    }
+
+    // Single-output figures: the first two that exist.
+    {
+        std::vector<std::optional<FigureBody>> group;
+        group.push_back(entries_figure(ctx));
+        group.push_back(mapping_bars_figure(ctx, 2));
+        size_t used = 0;
+        for (auto& g : group)
+            if (g && used < 2) {
+                svg_document(note, stem, list, std::move(g));
+                ++used;
+            }
+    }
+
+    size_t k = first_ok ? 1 : 0;
+    if (k < plans.size() && list.size() < 3) {
+        auto sweep_len = [&] {
+            uint64_t r = remaining_evaluations(b);
+            return std::min<uint64_t>(29, std::max<uint64_t>(std::min<uint64_t>(r, 9), (r * 6) / 10));
+        };
+        uint64_t p = sweep_len();
+        if (p > 4) {
+            auto body = sweep_chart(b, ctx, plans[k], static_cast<size_t>(p));
+            bool got = body.has_value();
+            svg_document(note, stem, list, std::move(body));
+            if (!got && k + 1 < plans.size() && list.size() <= 2) {
+                p = sweep_len();
+                if (p > 4) svg_document(note, stem, list, sweep_chart(b, ctx, plans[k + 1], static_cast<size_t>(p)));
+            }
+        }
+    }
+    if (list.size() < 2) {
+        svg_document(note, stem, list, side_by_side_figure(ctx, 2));
+        if (list.empty()) svg_document(note, stem, list, mapping_bars_figure(ctx, 1));
+        if (list.empty()) svg_document(note, stem, list, side_by_side_figure(ctx, 1));
+    }
+    return list;
+}
+
+}  // namespace qn

@@ -1,0 +1,487 @@
+// Figure records, value readers, label texts and sample values.
+#include <unicode/uchar.h>
+#include <unicode/locid.h>
+#include <unicode/unistr.h>
+#include <unicode/utf8.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "figures.h"
+#include "num.h"
+#include "py/py.h"
+
+namespace qn {
+
+namespace {
+
+// The code points of a UTF-8 text with their byte offsets.
+struct CodePoint {
+    UChar32 c;
+    size_t begin, end;
+};
+
+std::vector<CodePoint> code_points(std::string_view s) {
+    std::vector<CodePoint> out;
+    int32_t i = 0, n = static_cast<int32_t>(s.size());
+    while (i < n) {
+        int32_t b = i;
+        UChar32 c;
+        U8_NEXT(s.data(), i, n, c);
+        out.push_back({c, static_cast<size_t>(b), static_cast<size_t>(i)});
+    }
+    return out;
+}
+
+std::string to_utf8(const icu::UnicodeString& u) {
+    std::string out;
+    u.toUTF8String(out);
+    return out;
+}
+
+std::string case_first(std::string_view s, bool upper) {
+    if (s.empty()) return std::string();
+    auto cps = code_points(s.substr(0, std::min<size_t>(s.size(), 4)));
+    size_t end = cps.front().end;
+    icu::UnicodeString first = icu::UnicodeString::fromUTF8(icu::StringPiece(s.data(), static_cast<int32_t>(end)));
+    if (upper)
+        first.toUpper(icu::Locale::getRoot());
+    else
+        first.toLower(icu::Locale::getRoot());
+    return to_utf8(first) + std::string(s.substr(end));
+}
+
+bool is_ws(UChar32 c) { return u_isUWhiteSpace(c); }
+
+std::string trim_ws(std::string_view s) {
+    auto cps = code_points(s);
+    size_t a = 0, b = cps.size();
+    while (a < b && is_ws(cps[a].c)) ++a;
+    while (b > a && is_ws(cps[b - 1].c)) --b;
+    if (a == b) return std::string();
+    return std::string(s.substr(cps[a].begin, cps[b - 1].end - cps[a].begin));
+}
+
+int64_t whole(double x) {
+    if (std::isnan(x)) return 0;
+    double r = std::round(x);
+    if (r >= 9.2233720368547758e18) return std::numeric_limits<int64_t>::max();
+    if (r <= -9.2233720368547758e18) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(r);
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- texts
+
+size_t char_count(std::string_view s) {
+    size_t n = 0;
+    int32_t i = 0, len = static_cast<int32_t>(s.size());
+    while (i < len) {
+        UChar32 c;
+        U8_NEXT(s.data(), i, len, c);
+        ++n;
+    }
+    return n;
+}
+
+std::string truncate_label(std::string_view text, size_t n) {
+    auto cps = code_points(text);
+    if (cps.size() <= n) return std::string(text);
+    size_t keep = n >= 3 ? n - 3 : 0;
+    while (keep > 0 && is_ws(cps[keep - 1].c)) --keep;
+    std::string out(text.substr(0, keep == 0 ? 0 : cps[keep - 1].end));
+    return out + "...";
+}
+
+std::string upper_first(std::string_view s) { return case_first(s, true); }
+std::string lower_first(std::string_view s) { return case_first(s, false); }
+
+std::string lower_first_if_capitalised(std::string_view s) {
+    auto cps = code_points(s);
+    size_t i = 0;
+    while (i < cps.size() && is_ws(cps[i].c)) ++i;
+    if (i == cps.size()) return std::string(s);
+    size_t j = i;
+    while (j < cps.size() && !is_ws(cps[j].c)) ++j;
+    if (j - i < 2) return std::string(s);
+    if (!u_isUUppercase(cps[i].c)) return std::string(s);
+    for (size_t k = i + 1; k < j; ++k)
+        if (!u_isULowercase(cps[k].c)) return std::string(s);
+    // The first character of the text is the word's first (leading blanks are kept).
+    return std::string(s.substr(0, cps[i].begin)) + lower_first(s.substr(cps[i].begin));
+}
+
+std::string strip_paren_suffix(std::string_view s) {
+    if (s.empty() || s.back() != ')') return std::string(s);
+    size_t p = s.rfind(" (");
+    if (p == std::string_view::npos) return std::string(s);
+    return std::string(s.substr(0, p));
+}
+
+std::string computed_title(std::string_view label) {
+    std::string t = truncate_label(label, 70);
+    std::string low = t.substr(0, 4);
+    std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+    if (low == "the ") return upper_first(t) + ", as computed";
+    return "The computed " + lower_first_if_capitalised(t);
+}
+
+std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol) {
+    for (const RunOutput& o : outputs)
+        if (o.symbol == symbol) return o.meaning.empty() ? o.symbol : o.meaning;
+    return std::string(symbol);
+}
+
+std::string series_name(const SeriesRef& r) {
+    return r.index ? r.symbol + "[" + std::to_string(*r.index + 1) + "]" : r.symbol;
+}
+
+std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
+    std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
+    std::string base = r.symbol, unit;
+    for (const RunOutput& o : outputs) {
+        if (o.symbol != r.symbol) continue;
+        base = o.meaning.empty() ? o.symbol : o.meaning;
+        if (!o.unit.empty() && o.unit != "1") unit = " (" + o.unit + ")";
+        break;
+    }
+    return truncate_label(upper_first(base), 48) + entry + unit;
+}
+
+std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
+    return series_label(outputs, r);
+}
+
+std::vector<std::string> value_labels(const std::vector<std::string>& names,
+                                      const std::vector<std::optional<double>>& values) {
+    std::vector<std::string> out;
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i)
+        out.push_back(names[i] + ": " + (values[i] ? format_sig(*values[i], 4) : std::string("no answer")));
+    return out;
+}
+
+std::string xml_escape(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s) {
+        switch (c) {
+            case '&': out += "&amp;"; break;
+            case '<': out += "&lt;"; break;
+            case '>': out += "&gt;"; break;
+            case '"': out += "&quot;"; break;
+            default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string shorten_tail(std::string_view s, size_t n) {
+    auto cps = code_points(s);
+    if (cps.size() <= n) return std::string(s);
+    size_t from = cps.size() - (n - 2);
+    return ".." + std::string(s.substr(cps[from].begin));
+}
+
+// ---------------------------------------------------------------- readers
+
+std::optional<double> json_finite(const Json& j) {
+    if (!j.is_number()) return std::nullopt;
+    auto d = parse_decimal_text(j.text());
+    if (!d || !std::isfinite(*d)) return std::nullopt;
+    return d;
+}
+
+std::vector<RunOutput> collect_outputs(const ModelRecord& model, std::string_view key, const RunResult& r) {
+    std::vector<RunOutput> out;
+    if (const Procedure* p = find_procedure(model.pack.procedures, key)) {
+        for (const ValueEntry& v : r.values) {
+            RunOutput o{v.symbol, v.unit, std::string(), v.value};
+            for (const OutputSpec& s : p->outputs)
+                if (s.symbol == v.symbol) {
+                    o.meaning = s.meaning;
+                    break;
+                }
+            out.push_back(std::move(o));
+        }
+        return out;
+    }
+    if (!r.value) return out;
+    std::string sym = r.target.value_or(std::string());
+    std::string meaning;
+    if (const Relation* rel = find_relation(model.pack.relations, key))
+        if (const RelationSymbol* s = rel->find_symbol(sym)) meaning = s->desc;
+    Json v = std::isfinite(*r.value) ? Json::number(*r.value) : Json();
+    out.push_back(RunOutput{sym, r.unit.value_or(std::string()), meaning, v});
+    return out;
+}
+
+std::optional<double> series_value(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
+    for (const RunOutput& o : outputs) {
+        if (o.symbol != r.symbol) continue;
+        if (!r.index) return json_finite(o.value);
+        if (!o.value.is_array() || o.value.items().size() <= *r.index) return std::nullopt;
+        return json_finite(o.value.items()[*r.index]);
+    }
+    return std::nullopt;
+}
+
+std::optional<std::vector<double>> numbers_from_json(const std::vector<Json>& items) {
+    std::vector<double> out;
+    out.reserve(items.size());
+    for (const Json& j : items) {
+        auto d = json_finite(j);
+        if (!d) return std::nullopt;
+        out.push_back(*d);
+    }
+    return out;
+}
+
+std::optional<std::string> choice_label(const Json& j) {
+    if (j.is_bool()) return std::string(j.as_bool() ? "yes" : "no");
+    if (j.is_string()) {
+        size_t n = char_count(j.text());
+        if (n >= 1 && n <= 48) return j.text();
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<double, double>> complex_from_json(const Json& j) {
+    if (auto d = json_finite(j)) return std::make_pair(*d, 0.0);
+    if (j.is_object()) {
+        const Json* re = j.find("re");
+        const Json* im = j.find("im");
+        if (!re || !im) return std::nullopt;
+        auto a = json_finite(*re), b = json_finite(*im);
+        if (a && b) return std::make_pair(*a, *b);
+    }
+    return std::nullopt;
+}
+
+std::string complex_text(double re, double im) {
+    if (im == 0) return format_sig(re, 4);
+    return format_sig(re, 4) + (im < 0 ? " - " : " + ") + format_sig(std::fabs(im), 4) + "i";
+}
+
+std::optional<std::string> output_line(const RunOutput& o) {
+    std::string unit = o.unit.empty() || o.unit == "1" ? std::string() : " " + o.unit;
+    if (auto x = json_finite(o.value)) return o.symbol + " = " + format_sig(*x, 4) + unit;
+    if (auto c = complex_from_json(o.value)) return o.symbol + " = " + complex_text(c->first, c->second);
+    if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
+        if (auto nums = numbers_from_json(o.value.items())) {
+            std::string s;
+            for (size_t i = 0; i < std::min<size_t>(nums->size(), 4); ++i) {
+                if (i) s += ", ";
+                s += format_sig((*nums)[i], 4);
+            }
+            if (nums->size() > 4) s += ", ...";
+            return o.symbol + " = [" + s + "]" + unit;
+        }
+    }
+    if (auto l = choice_label(o.value)) return o.symbol + " = " + *l;
+    return std::nullopt;
+}
+
+std::optional<std::string> figure_value_text(const InputValue& v) {
+    switch (v.kind()) {
+        case InputValue::Kind::Text: return v.as_text();
+        case InputValue::Kind::Int: return std::to_string(v.as_int());
+        case InputValue::Kind::Float: return float_repr(v.as_float());
+        case InputValue::Kind::Json:
+            if (v.as_json().is_bool()) return std::string(v.as_json().as_bool() ? "true" : "false");
+            if (v.as_json().is_string()) return v.as_json().text();
+            return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text) {
+    std::string t = trim_ws(text);
+    std::string s;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (t.compare(i, 3, "\xE2\x88\x92") == 0) {
+            s += '-';
+            i += 2;
+        } else {
+            s += t[i];
+        }
+    }
+    if (s.empty()) return std::nullopt;
+    size_t i = 0;
+    if (s[0] == '+' || s[0] == '-') {
+        ++i;
+        if (i == s.size()) return std::nullopt;
+    }
+    size_t m0 = i;
+    bool digit = false;
+    while (i < s.size() && ((s[i] >= '0' && s[i] <= '9') || s[i] == '.')) {
+        if (s[i] != '.') digit = true;
+        ++i;
+    }
+    if (i == m0 || !digit) return std::nullopt;
+    size_t end = i;
+    if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
+        size_t k = i + 1;
+        if (k < s.size() && (s[k] == '+' || s[k] == '-')) ++k;
+        size_t d0 = k;
+        while (k < s.size() && s[k] >= '0' && s[k] <= '9') ++k;
+        if (k > d0) end = k;
+    }
+    auto v = parse_decimal_text(std::string_view(s).substr(0, end));
+    if (!v || !std::isfinite(*v)) return std::nullopt;
+    std::string unit = trim_ws(std::string_view(s).substr(end));
+    if (!unit.empty() && std::string_view("(*+-/^").find(unit[0]) != std::string_view::npos) return std::nullopt;
+    return std::make_pair(*v, unit);
+}
+
+// ---------------------------------------------------------------- sampling
+
+std::vector<NamedInput> replace_input_text(const std::vector<NamedInput>& inputs, std::string_view symbol,
+                                           std::string text) {
+    std::vector<NamedInput> out = inputs;
+    for (NamedInput& in : out)
+        if (in.name == symbol) in.value = InputValue::text(text);
+    return out;
+}
+
+std::vector<NamedInput> sample_inputs(const std::vector<NamedInput>& inputs, const SweepAxis& axis, double x) {
+    std::string t;
+    if (axis.templ) {
+        const std::string& tp = *axis.templ;
+        t = tp.substr(0, axis.number_span.first) + std::to_string(whole(x)) + tp.substr(axis.number_span.second);
+    } else if (axis.element) {
+        std::vector<double> el = axis.elements;
+        if (*axis.element < el.size()) el[*axis.element] = x;
+        if (!axis.matrix_columns) {
+            for (size_t i = 0; i < el.size(); ++i) t += (i ? ", " : "") + float_repr(el[i]);
+        } else {
+            size_t c = std::max<uint64_t>(*axis.matrix_columns, 1);
+            for (size_t i = 0; i < el.size(); ++i) {
+                if (i) t += i % c == 0 ? "; " : " ";
+                t += float_repr(el[i]);
+            }
+        }
+    } else if (axis.integer) {
+        t = std::to_string(whole(x));
+    } else {
+        t = float_repr(x);
+        if (!axis.entered_unit.empty()) t += " " + axis.entered_unit;
+    }
+    return replace_input_text(inputs, axis.symbol, std::move(t));
+}
+
+std::pair<double, double> sweep_span(const SweepAxis& a) {
+    double x = a.value, lo, hi;
+    if (a.step) {
+        lo = x - 8 * *a.step;
+        hi = x + 8 * *a.step;
+    } else if (a.log && x > 0) {
+        lo = x / 10;
+        hi = x * 10;
+    } else if (a.symmetric) {
+        double w = x == 0 ? 3 : 2 * std::fabs(x);
+        lo = x - w;
+        hi = x + w;
+    } else if (a.integer && x >= 10) {
+        lo = x - 20;
+        hi = x + 20;
+    } else if (a.integer) {
+        double w = std::max(std::ceil(0.75 * std::fabs(x)), 4.0);
+        hi = x + w;
+        lo = x < 0 ? x - w : std::max(x - w, 0.0);
+    } else if (x != 0) {
+        lo = std::min(0.25 * x, 1.75 * x);
+        hi = std::max(0.25 * x, 1.75 * x);
+    } else {
+        lo = -1;
+        hi = 1;
+    }
+    if (a.min) lo = std::max(lo, *a.min);
+    if (a.max) hi = std::min(hi, *a.max);
+    if (!(lo < hi)) hi = lo + (a.integer ? 4 : 1);
+    return {lo, hi};
+}
+
+std::vector<double> sample_grid(const SweepAxis& a, size_t n) {
+    n = std::max<size_t>(n, 2);
+    auto [lo, hi] = sweep_span(a);
+    double x = a.value;
+    std::vector<double> out;
+    if (a.sample_values) {
+        for (double v : *a.sample_values) {
+            if (!std::isfinite(v)) continue;
+            out.push_back(v);
+            if (out.size() == 64) break;
+        }
+        if (out.empty()) return out;
+    } else if (a.step) {
+        int64_t k = std::clamp<int64_t>(static_cast<int64_t>(n / 2), 1, 8);
+        for (int64_t i = -k; i <= k; ++i) {
+            double v = x + static_cast<double>(i) * *a.step;
+            if (lo <= v && v <= hi) out.push_back(v);
+        }
+    } else if (a.integer) {
+        double d = hi - lo;
+        uint64_t count = (d > 0 ? (d >= 1.8e19 ? std::numeric_limits<uint64_t>::max() - 1 : static_cast<uint64_t>(d))
+                                : 0) + 1;
+        uint64_t stride = std::max<uint64_t>((count + n - 1) / n, 1);
+        for (uint64_t j = 0; j < count; j += stride) out.push_back(lo + static_cast<double>(j));
+    } else if (a.log && lo > 0) {
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(n == 1 ? lo : lo * std::pow(hi / lo, static_cast<double>(i) / static_cast<double>(n - 1)));
+    } else {
+        for (size_t i = 0; i < n; ++i)
+            out.push_back(static_cast<double>(i) * (hi - lo) / static_cast<double>(n - 1) + lo);
+    }
+    double tol = std::max(std::fabs(x), 1e-300) * 1e-12;
+    bool has = std::any_of(out.begin(), out.end(), [&](double v) { return std::fabs(v - x) <= tol; });
+    if (!has) {
+        out.push_back(x);
+        std::stable_sort(out.begin(), out.end());
+    }
+    return out;
+}
+
+std::vector<double> thin_evenly(const std::vector<double>& v, size_t n) {
+    if (v.size() <= n || n < 2) return v;
+    std::vector<double> out;
+    for (size_t i = 0; i < n; ++i) out.push_back(v[i * (v.size() - 1) / (n - 1)]);
+    return out;
+}
+
+std::vector<size_t> bisection_order(size_t n) {
+    std::vector<size_t> out;
+    if (n == 0) return out;
+    out.push_back(0);
+    if (n > 1) out.push_back(n - 1);
+    std::vector<std::pair<size_t, size_t>> queue{{0, n - 1}};
+    for (size_t q = 0; q < queue.size(); ++q) {
+        auto [a, b] = queue[q];
+        size_t m = (a + b) / 2;
+        if (m != a && m != b) {
+            out.push_back(m);
+            queue.push_back({a, m});
+            queue.push_back({m, b});
+        }
+    }
+    return out;
+}
+
+std::string axis_name(const SweepAxis& a) {
+    if (a.templ) return "the number in " + a.symbol;
+    if (!a.element) return a.symbol;
+    if (a.matrix_columns) {
+        uint64_t c = std::max<uint64_t>(*a.matrix_columns, 1);
+        return a.symbol + "[" + std::to_string(*a.element / c + 1) + "," + std::to_string(*a.element % c + 1) + "]";
+    }
+    return a.symbol + "[" + std::to_string(*a.element + 1) + "]";
+}
+
+std::string axis_title(const SweepAxis& a) {
+    std::string t = truncate_label(upper_first(a.label), 52);
+    if (!a.unit.empty() && a.unit != "1") t += " (" + a.unit + ")";
+    return t;
+}
+
+}  // namespace qn

@@ -1,0 +1,135 @@
+// Symbolic expressions in one canonical form: the expression tree, its order,
+// the canonical builders of sums, products, powers and functions, text,
+// numeric evaluation, expansion, differentiation, substitution and univariate
+// polynomials over the rationals.
+//
+// An expression is held as a PyValue of Kind::Expr whose object is an ExprObj;
+// copies share the object. Nothing changes an ExprObj after it is built.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include <gmpxx.h>
+
+#include "py/value.h"
+
+namespace qn {
+
+// The ten variants; their order is the first key of the canonical order.
+enum class ExprKind : uint8_t { Num, Pi, E, Symbol, Add, Mul, Pow, Func, Zoo, Nan };
+
+// The fifteen functions; the number is the second key of the order of functions.
+enum class ExprFunc : uint8_t {
+    Sin, Cos, Tan, Sec, Csc, Cot, Asin, Acos, Atan, Sinh, Cosh, Tanh, Exp, Log, Abs,
+};
+const char* expr_func_name(ExprFunc f);
+
+struct ExprObj final : PyObject {
+    ExprKind kind = ExprKind::Num;
+    ExprFunc func = ExprFunc::Sin;
+    mpq_class num;               // Num
+    std::string name;            // Symbol
+    std::vector<PyValue> args;   // Add: terms; Mul: factors; Pow: base, exponent; Func: argument
+};
+
+struct PolyObj final : PyObject {
+    std::vector<mpq_class> coeffs;  // index = power, no trailing zero
+    std::string gen;
+    bool has_symbolic = false;
+    std::vector<PyValue> symbolic;  // Exprs, index = power (only with has_symbolic)
+};
+
+using Ex = PyValue;  // always Kind::Expr inside this layer
+
+inline const ExprObj& ex(const Ex& e) { return e.obj_as<ExprObj>(); }
+inline ExprKind ek(const Ex& e) { return ex(e).kind; }
+inline bool is_num(const Ex& e) { return ek(e) == ExprKind::Num; }
+bool is_num_value(const Ex& e, long v);  // a Num equal to the integer v
+
+// ---------------------------------------------------------------- leaves
+Ex ex_num(mpq_class q);
+Ex ex_int(long v);
+Ex ex_rational(long n, long d);
+Ex ex_pi();
+Ex ex_e();
+Ex ex_symbol(std::string_view name);
+Ex ex_zoo();
+Ex ex_nan();
+
+// ---------------------------------------------------------------- model
+int expr_order(const Ex& a, const Ex& b);  // -1, 0, 1
+bool ex_equal(const Ex& a, const Ex& b);
+void ex_free_symbols(const Ex& e, std::vector<std::string>& names);
+bool ex_has_symbol(const Ex& e, std::string_view name);
+bool ex_is_constant(const Ex& e);
+
+// ---------------------------------------------------------------- builders
+Ex expr_sum(std::vector<Ex> terms);
+Ex expr_product(std::vector<Ex> factors);
+Ex ex_mul(const Ex& a, const Ex& b);
+Ex ex_add(const Ex& a, const Ex& b);
+Ex ex_sub(const Ex& a, const Ex& b);
+Ex ex_neg(const Ex& a);
+Ex ex_div(const Ex& a, const Ex& b);
+std::pair<mpq_class, Ex> expr_split_coeff(const Ex& term);
+Ex expr_scale(const mpq_class& c, const Ex& term);
+Ex expr_pow(const Ex& base, const Ex& exponent);
+Ex expr_sqrt(const Ex& a);
+std::optional<Ex> expr_pow_rational(const mpq_class& a, const mpq_class& b);
+std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long q);
+Ex expr_func(ExprFunc kind, const Ex& arg);
+std::optional<Ex> expr_sin_pi_multiple(const mpq_class& k);
+
+// ---------------------------------------------------------------- text and evaluation
+std::string ex_display(const Ex& e);
+
+using SymbolEnv = std::function<std::optional<double>(std::string_view)>;
+std::optional<double> no_symbol_values(std::string_view);
+std::optional<double> ex_evaluate(const Ex& e, const SymbolEnv& env);
+
+enum class EvalFailure : uint8_t { DivisionByZero, NoValue, Domain };
+struct EvalResult {
+    double value = 0.0;
+    std::optional<EvalFailure> failure;
+};
+EvalResult expr_eval(const Ex& e, const SymbolEnv& env);
+
+// ---------------------------------------------------------------- transformations
+Ex ex_expand(const Ex& e);
+Ex expand_product(const Ex& a, const Ex& b);
+bool ex_has(const Ex& e, const Ex& target);
+Ex expr_derivative(const Ex& e, std::string_view var);
+Ex ex_subs(const Ex& e, const std::vector<std::pair<std::string, Ex>>& subs);
+
+// ---------------------------------------------------------------- polynomials
+enum class PolyFailure : uint8_t { NotPolynomial, NotRational };
+PolyObj* poly_new(std::vector<mpq_class> coeffs, std::string gen);
+Ex poly_expr(const PolyObj& p);
+std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view gen);
+std::vector<Ex> coeff_list_product(const std::vector<Ex>& a, const std::vector<Ex>& b);
+// The Poly, or the failure kind.
+std::pair<PolyObj*, std::optional<PolyFailure>> poly_from_expr(const Ex& e, std::string_view gen);
+PolyObj* poly_add(const PolyObj& p, const std::vector<mpq_class>& q);
+PolyObj* poly_negate(const PolyObj& p);
+PolyObj* poly_mul(const PolyObj& p, const std::vector<mpq_class>& q);
+PolyObj* poly_pow(const PolyObj& p, uint32_t n);
+PolyObj* poly_monic_of(const PolyObj& p);
+PolyObj* poly_derivative_of(const PolyObj& p);
+mpq_class poly_eval_rational(const std::vector<mpq_class>& c, const mpq_class& x);
+
+// ---------------------------------------------------------------- typed expressions
+// The Expr of a typed text, or the message that says why it cannot be read.
+struct ReadResult {
+    std::optional<Ex> expr;
+    std::string message;
+};
+ReadResult read_expression(std::string_view text);
+bool expr_is_undefined(const Ex& e);
+
+}  // namespace qn

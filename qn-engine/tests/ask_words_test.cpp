@@ -1,0 +1,163 @@
+// The word layer of search and questions: tokens, content words, plural
+// endings, request phrases, symbol words; and the candidate order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "ask.h"
+
+namespace qn {
+namespace {
+
+// "W:x N:3 L:(1, 2) S:=" with a "_" before a token that has no space before it.
+std::string shape(std::string_view text) {
+    std::string out;
+    for (const Token& t : tokenize(text)) {
+        if (!out.empty()) out += ' ';
+        if (!t.space_before) out += '_';
+        out += "WNLS"[static_cast<int>(t.kind)];
+        out += ':';
+        out += t.raw;
+    }
+    return out;
+}
+
+TEST(AskTokenize, Shapes) {
+    struct Case {
+        const char* text;
+        const char* tokens;
+    } cases[] = {
+        {"x = -3", "W:x S:= N:-3"},
+        {"5 - 3", "N:5 S:- N:3"},
+        {"x-3", "W:x _S:- _N:3"},
+        {"5 -3", "N:5 N:-3"},
+        {"3kg", "N:3 _W:kg"},
+        {".5", "N:.5"},
+        {"1.2.3", "N:1.2 _N:.3"},
+        {"1.", "N:1 _S:."},
+        {"2e", "N:2 _W:e"},
+        {"2e5x", "N:2 _W:e5x"},
+        {"(3)", "S:( _N:3 _S:)"},
+        {"(1,2)", "L:(1, 2)"},
+        {"(1, 2, 3)", "S:( _N:1 _S:, N:2 _S:, N:3 _S:)"},
+        {"(a,b)", "S:( _W:a _S:, _W:b _S:)"},
+        {"[1, 2, [3]]", "L:[1, 2, [3]]"},
+        {"[1, 2", "S:[ _N:1 _S:, N:2"},
+        {"\u2265", "S:> _S:="},
+        {"2\u00d73", "N:2 _S:* _N:3"},
+        {"don\u2019t lift-to-drag T0 m\u00b2 \u00b5m", "W:don't W:lift-to-drag W:T0 W:m\u00b2 W:\u00b5m"},
+        {"x-2", "W:x _S:- _N:2"},
+        {"a\u2013b", "W:a-b"},
+        {"", ""},
+        {" \t\n", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+}
+
+TEST(AskTokenize, NumberValuesAndLowerCase) {
+    auto t = tokenize("1E-3 1e999 ΣΑΣ Mach");
+    ASSERT_EQ(t.size(), 4u);
+    EXPECT_EQ(t[0].lower, "1e-3");
+    EXPECT_DOUBLE_EQ(t[0].value, 0.001);
+    EXPECT_TRUE(std::isinf(t[1].value) && t[1].value > 0);
+    EXPECT_EQ(t[2].lower, "σας");  // a final capital sigma becomes a final sigma
+    EXPECT_TRUE(std::isnan(t[2].value));
+    EXPECT_EQ(t[3].lower, "mach");
+    EXPECT_EQ(t[3].raw, "Mach");
+}
+
+TEST(AskTokenize, Limits) {
+    std::string text(1999, ' ');
+    text += "ab";  // the 2001st character is dropped
+    auto t = tokenize(text);
+    ASSERT_EQ(t.size(), 1u);
+    EXPECT_EQ(t[0].raw, "a");
+
+    std::string many;
+    for (int k = 0; k < 500; ++k) many += "x ";
+    EXPECT_EQ(tokenize(many).size(), 400u);
+}
+
+TEST(AskWords, ContentWords) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(content_words("What's the wing loading?"), (V{"wing", "loading"}));
+    EXPECT_EQ(content_words("lift-to-drag"), (V{"lift-to-drag", "lift", "drag"}));
+    EXPECT_EQ(content_words("the value of the result"), V{});
+    EXPECT_EQ(content_words("Wings 3 kg"), (V{"wing", "kg"}));
+}
+
+TEST(AskWords, NormalizeWord) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"σ", "sigma"}, {"Δ", "delta"},   {"µ", "mu"},       {"μ", "mu"},     {"Σ", "Σ"},         {"ς", "ς"},
+        {"gas", "gas"}, {"mass", "mass"}, {"radius", "radius"}, {"axis", "axis"}, {"times", "times"},
+        {"flies", "fly"}, {"ties", "tie"}, {"properties", "property"}, {"wings", "wing"}, {"bus", "bus"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(normalize_word(c.in), c.out) << c.in;
+}
+
+TEST(AskWords, StripRequestPhrase) {
+    struct Case {
+        const char* text;
+        size_t start, end;
+    } cases[] = {
+        {"Could you please compute the lift?", 5, 6},
+        {"compute", 0, 1},
+        {"What is the value?", 3, 4},
+        {"What is the stall speed?!", 3, 5},
+        {"", 0, 0},
+        {"??", 0, 0},
+    };
+    for (const Case& c : cases) {
+        auto t = tokenize(c.text);
+        EXPECT_EQ(strip_request_phrase(t), std::make_pair(c.start, c.end)) << c.text;
+    }
+}
+
+TEST(AskWords, SymbolWords) {
+    auto t = tokenize("v CL CD0 mDot lift Mach Isp a i 3 [1] =");
+    std::vector<bool> expected = {true, true, true, true, false, false, false, false, false, false, false, false};
+    ASSERT_EQ(t.size(), expected.size());
+    for (size_t k = 0; k < t.size(); ++k) EXPECT_EQ(is_symbol_word(t[k]), expected[k]) << t[k].raw;
+    EXPECT_EQ(strip_whitespace(" a\u00a0b \t c\u3000"), "abc");
+}
+
+struct Reading {
+    float score;
+    std::string key;
+    int made;
+};
+
+TEST(AskCandidateOrder, ScoreThenKeyStable) {
+    std::vector<Reading> r = {{2.5f, "b", 0}, {3.0f, "c", 1}, {2.5f, "a", 2}};
+    sort_candidates(r);
+    EXPECT_EQ(r[0].key + r[1].key + r[2].key, "cab");
+
+    std::vector<Reading> none;
+    sort_candidates(none);
+    EXPECT_TRUE(none.empty());
+
+    // Long lists take the merge path and give the same order, equal entries kept in order made.
+    std::vector<Reading> many;
+    for (int k = 0; k < 50; ++k) many.push_back({static_cast<float>(k % 3), k % 2 ? "x" : "w", k});
+    std::vector<Reading> small(many.begin(), many.begin() + 20);
+    sort_candidates(many);
+    for (size_t k = 1; k < many.size(); ++k) {
+        const Reading& a = many[k - 1];
+        const Reading& b = many[k];
+        ASSERT_TRUE(a.score > b.score || (a.score == b.score && (a.key < b.key || (a.key == b.key && a.made < b.made))));
+    }
+    sort_candidates(small);
+    for (size_t k = 1; k < small.size(); ++k) {
+        const Reading& a = small[k - 1];
+        const Reading& b = small[k];
+        ASSERT_TRUE(a.score > b.score || (a.score == b.score && (a.key < b.key || (a.key == b.key && a.made < b.made))));
+    }
+}
+
+}  // namespace
+}  // namespace qn

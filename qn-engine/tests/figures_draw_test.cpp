@@ -1,0 +1,192 @@
+// Figure drawing primitives, texts, sample grids and the SVG document.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "figures.h"
+
+namespace qn {
+namespace {
+
+TEST(FigureTexts, TruncateAndCase) {
+    EXPECT_EQ(truncate_label("abcdefghij", 10), "abcdefghij");
+    EXPECT_EQ(truncate_label("ab   cdefghij", 8), "ab...");
+    EXPECT_EQ(upper_first(""), "");
+    EXPECT_EQ(upper_first("\xC3\xA9lan"), "\xC3\x89lan");
+    EXPECT_EQ(upper_first("\xC3\x9F"), "SS");
+    EXPECT_EQ(upper_first("1st"), "1st");
+    EXPECT_EQ(lower_first_if_capitalised("Mach number"), "mach number");
+    EXPECT_EQ(lower_first_if_capitalised("NACA number"), "NACA number");
+    EXPECT_EQ(lower_first_if_capitalised("A value"), "A value");
+    EXPECT_EQ(lower_first_if_capitalised("CO2 flow"), "CO2 flow");
+    EXPECT_EQ(strip_paren_suffix("Speed (m/s)"), "Speed");
+    EXPECT_EQ(strip_paren_suffix("(m/s)"), "(m/s)");
+    EXPECT_EQ(strip_paren_suffix("Area (m^2) (total)"), "Area (m^2)");
+    EXPECT_EQ(strip_paren_suffix("Thrust (kN) at sea level"), "Thrust (kN) at sea level");
+    EXPECT_EQ(computed_title("The wing loading"), "The wing loading, as computed");
+    EXPECT_EQ(computed_title("Stall speed"), "The computed stall speed");
+    EXPECT_EQ(computed_title("CL"), "The computed CL");
+    EXPECT_EQ(xml_escape("a'&<>\""), "a'&amp;&lt;&gt;&quot;");
+    EXPECT_EQ(shorten_tail("abcdefghij", 8), "..efghij");
+}
+
+TEST(FigureTexts, SplitNumberUnit) {
+    struct Case {
+        const char* text;
+        bool ok;
+        double v;
+        const char* unit;
+    } cases[] = {{"\xE2\x88\x92" "3.5 m/s", true, -3.5, "m/s"}, {"1e3kg", true, 1000, "kg"}, {"2e", true, 2, "e"},
+                 {"12", true, 12, ""}, {".5 m", true, 0.5, "m"}, {"-", false, 0, ""}, {"abc", false, 0, ""},
+                 {"1.2.3 m", false, 0, ""}, {"5 /s", false, 0, ""}, {"3 (m)", false, 0, ""}};
+    for (const Case& c : cases) {
+        auto r = split_number_unit(c.text);
+        ASSERT_EQ(r.has_value(), c.ok) << c.text;
+        if (r) {
+            EXPECT_EQ(r->first, c.v) << c.text;
+            EXPECT_EQ(r->second, c.unit) << c.text;
+        }
+    }
+}
+
+TEST(FigureTexts, OutputLineAndSeriesLabel) {
+    auto line = [](const char* sym, const char* unit, const char* json) {
+        return output_line(RunOutput{sym, unit, "", *json_parse(json)});
+    };
+    EXPECT_EQ(line("M", "1", "2.5"), "M = 2.5");
+    EXPECT_EQ(line("M", "m/s", "2.5"), "M = 2.5 m/s");
+    EXPECT_EQ(line("v", "m", "[1,2,3,4,5,6]"), "v = [1, 2, 3, 4, ...] m");
+    EXPECT_EQ(line("z", "", R"({"re":1,"im":-2})"), "z = 1 - 2i");
+    EXPECT_EQ(line("ok", "", "true"), "ok = yes");
+    std::vector<RunOutput> outs{{"CL", "1", "lift coefficient", Json::number(0.5)},
+                                {"xs", "m", "", *json_parse("[1,2]")}};
+    EXPECT_EQ(series_label(outs, SeriesRef{"CL", std::nullopt}), "Lift coefficient");
+    EXPECT_EQ(series_label(outs, SeriesRef{"xs", 0}), "Xs, entry 1 (m)");
+    EXPECT_EQ(series_label(outs, SeriesRef{"q", std::nullopt}), "Q");
+    EXPECT_FALSE(series_value(outs, SeriesRef{"xs", 3}));
+}
+
+TEST(FigureSampling, SpansAndGrids) {
+    SweepAxis a;
+    a.value = 2;
+    EXPECT_EQ(sweep_span(a), std::make_pair(0.5, 3.5));
+    EXPECT_EQ(sample_grid(a, 3), (std::vector<double>{0.5, 2, 3.5}));
+    SweepAxis i;
+    i.integer = true;
+    i.value = 3;
+    EXPECT_EQ(sweep_span(i), std::make_pair(0.0, 7.0));
+    i.value = 12;
+    EXPECT_EQ(sweep_span(i), std::make_pair(-8.0, 32.0));
+    SweepAxis s;
+    s.value = 1;
+    s.step = 0.5;
+    EXPECT_EQ(sample_grid(s, 5), (std::vector<double>{0, 0.5, 1, 1.5, 2}));
+    EXPECT_EQ(sample_grid(s, 41).size(), 17u);
+    SweepAxis b;
+    b.value = 2;
+    b.min = 10;
+    EXPECT_EQ(sweep_span(b), std::make_pair(10.0, 11.0));
+    EXPECT_EQ(thin_evenly({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 5), (std::vector<double>{0, 2, 5, 7, 10}));
+    EXPECT_EQ(bisection_order(5), (std::vector<size_t>{0, 4, 2, 1, 3}));
+    EXPECT_EQ(bisection_order(2), (std::vector<size_t>{0, 1}));
+}
+
+TEST(FigureSampling, SampleInputs) {
+    std::vector<NamedInput> in{{"v", InputValue::text("3 m/s")}, {"n", InputValue::integer(2)}};
+    SweepAxis a;
+    a.symbol = "v";
+    a.entered_unit = "m/s";
+    EXPECT_EQ(sample_inputs(in, a, 2.5)[0].value, InputValue::text("2.5 m/s"));
+    a.entered_unit.clear();
+    a.integer = true;
+    EXPECT_EQ(sample_inputs(in, a, 2.5)[0].value, InputValue::text("3"));
+    EXPECT_EQ(sample_inputs(in, a, -2.5)[0].value, InputValue::text("-3"));
+    SweepAxis e;
+    e.symbol = "v";
+    e.element = 1;
+    e.elements = {1, 2, 3};
+    EXPECT_EQ(sample_inputs(in, e, 9)[0].value, InputValue::text("1.0, 9.0, 3.0"));
+    e.matrix_columns = 2;
+    EXPECT_EQ(sample_inputs(in, e, 9)[0].value, InputValue::text("1.0 9.0; 3.0"));
+    SweepAxis t;
+    t.symbol = "v";
+    t.templ = "batch 12 of 40";
+    t.number_span = {6, 8};
+    EXPECT_EQ(sample_inputs(in, t, 15.4)[0].value, InputValue::text("batch 15 of 40"));
+    EXPECT_EQ(sample_inputs(in, t, 15.4)[1], in[1]);
+}
+
+TEST(FigureDrawing, Ticks) {
+    auto ticks = nice_ticks(PlotAxis{0, 10, 0, 1, false});
+    EXPECT_EQ(ticks, (std::vector<double>{0, 2, 4, 6, 8, 10}));
+    auto sym = nice_ticks(PlotAxis{-0.3, 0.3, 0, 1, false});
+    ASSERT_EQ(sym.size(), 6u);
+    EXPECT_EQ(sym[2], 0.0);
+    EXPECT_EQ(nice_ticks(PlotAxis{1, 1e6, 0, 1, true}), (std::vector<double>{1, 100, 1e4, 1e6}));
+    auto geo = nice_ticks(PlotAxis{2, 9, 0, 1, true});
+    ASSERT_EQ(geo.size(), 1u);
+    EXPECT_NEAR(geo[0], std::sqrt(4.5) * 2, 1e-12);
+}
+
+TEST(FigureDrawing, PathDataBreaksAndJumps) {
+    PlotAxis x{0, 2, 96, 504, false}, y{-1000, 1000, 278, 44, false};
+    std::vector<PlotPoint> pts{{true, 0, 1}, {false, 0, 0}, {true, 1, 2}, {true, 2, 3}};
+    std::string d = path_data(pts, x, y);
+    EXPECT_EQ(d.substr(0, 1), "M");
+    EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 2);
+    EXPECT_EQ(std::count(d.begin(), d.end(), 'L'), 1);
+    EXPECT_NE(d.back(), ' ');
+    std::vector<PlotPoint> jump{{true, 0, 1000}, {true, 1, -1000}};
+    std::string j = path_data(jump, x, y);
+    EXPECT_EQ(std::count(j.begin(), j.end(), 'M'), 2);
+}
+
+TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
+    std::string out;
+    PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
+    line_plot(out, {a}, {}, 1, 3, "x", "y", Marker{}, "", "", true, false);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'c') > 0, true);
+    EXPECT_NE(out.find("<circle class=\"qnp-d\""), std::string::npos);
+    EXPECT_EQ(out.find("qnp-lt"), std::string::npos);  // one series: no legend
+    std::string two;
+    PlotSeries b{"beta", {{true, 1, 2}, {true, 2, 3}}};
+    line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
+    EXPECT_NE(two.find("<rect class=\"qnp-b2\""), std::string::npos);
+    EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
+    EXPECT_NE(two.find("<circle class=\"qnp-m\""), std::string::npos);
+}
+
+TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
+    std::string out;
+    bar_chart(out, {"a", "b", "c"}, {BarSeries{"s", {1.0, 2.0, 3.0}}}, {1}, "", "y", "");
+    EXPECT_EQ(out.find("<rect class=\"qnp-b4\"") < out.find("<rect class=\"qnp-b\" "), true);
+    std::string lg;
+    bar_chart(lg, {"a", "b", "c"}, {BarSeries{"s", {2.0, 50000.0, 7.0}}}, {}, "", "", "");
+    EXPECT_NE(lg.find(">1e+04</text>"), std::string::npos);  // logarithmic value axis: decade ticks
+    std::string none;
+    bar_chart(none, {}, {}, {}, "", "", "");
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
+    std::vector<Figure> list;
+    svg_document(" Your inputs: a = 1.", "skyv-fanno-flow", list,
+                 FigureBody{"Drag & lift <2D>", "<g clip-path=\"url(#CLIPID)\"/><x id=\"CLIPID\"/>", "A."});
+    ASSERT_EQ(list.size(), 1u);
+    const Figure& f = list[0];
+    EXPECT_EQ(f.slug, "skyv-fanno-flow-live-1");
+    EXPECT_EQ(f.title, "Drag & lift <2D>");
+    EXPECT_EQ(f.caption, "A. Your inputs: a = 1.");
+    EXPECT_NE(f.svg.find("<title id=\"qnr-skyv-fanno-flow-1-t\">Drag &amp; lift &lt;2D&gt;</title>"), std::string::npos);
+    EXPECT_NE(f.svg.find("<desc id=\"qnr-skyv-fanno-flow-1-d\">"), std::string::npos);
+    EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
+    EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
+    EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
+    EXPECT_EQ(figure_style_sheet().size(), 1230u);
+    for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "", "c"});
+    EXPECT_EQ(list.size(), 4u);
+    EXPECT_EQ(list[3].slug, "s-live-4");
+}
+
+}  // namespace
+}  // namespace qn
