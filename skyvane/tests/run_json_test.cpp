@@ -1,6 +1,7 @@
 // The engine's JSON entry over the model record, end to end.
 #include <gtest/gtest.h>
 
+#include <regex>
 #include <string>
 
 #include "json.h"
@@ -39,6 +40,33 @@ TEST(RunJson, RefusalsThroughTheModel) {
               "solve('skyv_density_altitude', hp='0 m', T='288.15 K').");
     EXPECT_EQ(outcome(R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"15 m"}})"),
               "T is a temperature: its unit must be like K, not 'm'.");
+}
+
+}  // namespace
+
+namespace {
+
+// Every capability's structured example, the one that "needs" messages quote,
+// must itself compute: solve('key', a=1, b='2 m', ...).
+TEST(RunJson, EveryStructuredExampleSolves) {
+    const auto& m = skyvane::model_record();
+    const std::regex arg(R"((\w+)=(?:'([^']*)'|\[([^\]]*)\]|([^,)]+)))");
+    for (const auto& proc : m.pack.procedures) {
+        SCOPED_TRACE(proc.key);
+        const std::string& ex = proc.structured_example;
+        size_t open = ex.find(',');
+        ASSERT_NE(open, std::string::npos) << ex;
+        qn::Json inputs = qn::Json::object({});
+        for (std::sregex_iterator it(ex.begin() + open, ex.end(), arg), end; it != end; ++it) {
+            // a list is handed over as its text, as a user types a vector
+            std::string value = (*it)[2].matched ? (*it)[2].str() : (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
+            inputs.set((*it)[1].str(), qn::Json::string(value));
+        }
+        qn::Json request = qn::Json::object({{"key", qn::Json::string(proc.key)}, {"inputs", inputs}});
+        auto reply = qn::json_parse(qn::run_json(m, qn::json_write(request)));
+        ASSERT_TRUE(reply.ok());
+        EXPECT_EQ((*reply)["outcome"].text(), "SOLVED") << ex << "\n" << qn::json_write(*reply);
+    }
 }
 
 }  // namespace
