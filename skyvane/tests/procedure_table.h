@@ -39,6 +39,9 @@ struct Case {
     bool subset = false;
 };
 
+// The row's name stands for it in test listings.
+inline void PrintTo(const Case& row, std::ostream* os) { *os << row.name; }
+
 // The binding of a key, searched in every topic's bindings.
 inline const Binding* find_binding(std::string_view key) {
     for (BindingTopic topic : binding_topics())

@@ -42,6 +42,9 @@ struct Row {
     bool subset = false;
 };
 
+// The row's name stands for it in test listings.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 qn::NativeOutcome solve(const char* key, const std::vector<std::pair<const char*, qn::CoercedInput>>& inputs) {
     qn::InputMap map;
     for (const auto& [symbol, value] : inputs) map.emplace(symbol, value);
@@ -361,6 +364,9 @@ struct Request {
     double value = 0.0;
     const char* message = "";
 };
+
+// The row's name stands for it in test listings.
+void PrintTo(const Request& row, std::ostream* os) { *os << row.name; }
 
 class OrbitsEndToEnd : public ::testing::TestWithParam<Request> {};
 TEST_P(OrbitsEndToEnd, Runs) {

@@ -67,6 +67,9 @@ struct Row {
     const char* message = nullptr;  // checked when given
 };
 
+// The row's name stands for it in test listings.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 void check_row(const Row& row) {
     SCOPED_TRACE(row.name);
     std::string request = std::string("{\"key\":\"") + row.key + "\",\"inputs\":{" + row.inputs + "}}";

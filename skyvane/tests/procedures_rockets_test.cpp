@@ -41,6 +41,9 @@ struct Row {
     const char* message = nullptr;
 };
 
+// The row's name stands for it in test listings.
+void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
+
 // The outputs that are lists, one element per stage.
 bool list_output(std::string_view key, std::string_view name) {
     return name == "dv_stages" || name == "stage_mass" || (key == "skyv_optimal_staging" && name == "R");

@@ -1,0 +1,100 @@
+// The question reader over the model's own pack.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "ask_reader.h"
+#include "lib.h"
+
+namespace {
+
+const qn::ModelRecord& model() { return skyvane::model_record(); }
+
+qn::Json ask(std::string_view q) { return qn::answer_question(model(), q); }
+
+std::vector<std::string> member_keys(const qn::Json& j) {
+    std::vector<std::string> keys;
+    for (const auto& m : j.members()) keys.push_back(m.key);
+    return keys;
+}
+
+TEST(ModelAsk, WorkedExampleQuestionsAreAnsweredAsTheirOwnCapability) {
+    struct Case {
+        const char* question;
+        const char* key;
+        const char* input;
+    } cases[] = {
+        {"Critical Mach: Cp0 = -0.43, rule = prandtl-glauert", "skyv_critical_mach", "Cp0"},
+        {"Fanno flow: M = 2", "skyv_fanno_flow", "M"},
+        {"Density altitude: hp = 0 ft, T = 15 °C", "skyv_density_altitude", "hp"},
+        {"Choked mass flow: p0 = 100 kPa, T0 = 300 K, A = 10 cm^2", nullptr, "p0"},
+    };
+    for (const Case& c : cases) {
+        qn::Json r = ask(c.question);
+        SCOPED_TRACE(c.question);
+        EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+        if (c.key) EXPECT_EQ(r["capability"].text(), c.key);
+        EXPECT_EQ(r["kind"].text(), "procedure");
+        EXPECT_EQ(r["reading"].text(), "form");
+        EXPECT_NE(r["inputs"].find(c.input), nullptr);
+        EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+        EXPECT_EQ(r["message"].text(), r["name"].text() + ".");
+        EXPECT_EQ(member_keys(r), (std::vector<std::string>{"capability", "name", "kind", "inputs", "target", "request",
+                                                            "reading", "outcome", "message", "answer"}));
+    }
+}
+
+TEST(ModelAsk, EveryDocumentedExampleReadsAsItsCapability) {
+    // Each procedure's own worked-example questions go through the documented path.
+    size_t asked = 0;
+    for (const qn::Procedure& p : model().pack.procedures) {
+        for (const std::string& q : p.questions) {
+            qn::Json r = ask(q);
+            ++asked;
+            if (r["outcome"].text() == "AMBIGUOUS") continue;  // shared wording of two capabilities
+            EXPECT_EQ(r["reading"].text(), "form") << q;
+        }
+    }
+    EXPECT_GT(asked, 0u);
+}
+
+TEST(ModelAsk, MissingValuesGiveTheirNeeds) {
+    qn::Json r = ask("What is the stall speed?");
+    EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT");
+    EXPECT_EQ(r["capability"].text(), "skyv_stall_speed");
+    EXPECT_EQ(r["reading"].text(), "reader");
+    ASSERT_TRUE(r["needs"].is_array());
+    EXPECT_FALSE(r["needs"].items().empty());
+    EXPECT_EQ(r.find("answer"), nullptr);
+    EXPECT_NE(r["message"].text().find("it needs: "), std::string::npos);
+}
+
+TEST(ModelAsk, RefusedQuestions) {
+    qn::Json r = ask("blorp quux zzz");
+    EXPECT_EQ(r["outcome"].text(), "UNRECOGNIZED_FORMAT");
+    EXPECT_TRUE(r["capability"].is_null());
+    EXPECT_EQ(member_keys(r), (std::vector<std::string>{"outcome", "capability", "inputs", "target", "message"}));
+
+    r = ask("   ");
+    EXPECT_EQ(r["message"].text(), "Type a question, e.g. one of the documented examples.");
+    r = ask("what is the of and");
+    EXPECT_EQ(r["outcome"].text(), "UNRECOGNIZED_FORMAT");
+
+    std::string at_limit(2000, 'a');
+    EXPECT_NE(ask(at_limit)["message"].text(), "The question is longer than 2000 characters.");
+    r = ask(at_limit + "a");
+    EXPECT_EQ(r["outcome"].text(), "INVALID_INPUT");
+    EXPECT_EQ(r["message"].text(), "The question is longer than 2000 characters.");
+    // Characters, not bytes: 1500 Greek letters are 3000 bytes.
+    std::string greek;
+    for (int i = 0; i < 1500; ++i) greek += "α";
+    EXPECT_NE(ask(greek)["outcome"].text(), "INVALID_INPUT");
+
+    // Tokens: 399 are read, 400 are refused.
+    std::string many;
+    for (int i = 0; i < 199; ++i) many += "x, ";
+    EXPECT_NE(ask(many + "x")["message"].text(), "The question is too long to read.");
+    EXPECT_EQ(ask(many + "x, x")["message"].text(), "The question is too long to read.");
+}
+
+}  // namespace
