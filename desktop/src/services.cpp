@@ -6,6 +6,7 @@
 #include "../../qn-engine/src/lib.h"
 
 #include "ask.h"
+#include "ask_reader.h"
 #include "data.h"
 #include "explain.h"
 #include "figures.h"
@@ -35,14 +36,13 @@ std::string engine_ranking(std::string_view text, size_t limit) {
     return qn::rank_capabilities(model_registry().front().record().pack, text, limit);
 }
 
-qn::Json no_reading(std::string_view) {
-    return qn::Json::object({{"capability", qn::Json()},
-                             {"outcome", qn::Json::string("OUT_OF_SCOPE")},
-                             {"message", qn::Json::string("The question reader is not available.")}});
+// The engine's question reader over the served model.
+qn::Json engine_answer(std::string_view question) {
+    return qn::answer_question(model_registry().front().record(), question);
 }
 
 std::atomic<std::string (*)(std::string_view, size_t)> g_rank{&engine_ranking};
-std::atomic<qn::Json (*)(std::string_view)> g_answer{&no_reading};
+std::atomic<qn::Json (*)(std::string_view)> g_answer{&engine_answer};
 
 }  // namespace
 
@@ -50,7 +50,7 @@ SearchBackend search_backend() { return {g_rank.load(), g_answer.load()}; }
 
 void set_search_backend(SearchBackend backend) {
     g_rank.store(backend.rank ? backend.rank : &engine_ranking);
-    g_answer.store(backend.answer ? backend.answer : &no_reading);
+    g_answer.store(backend.answer ? backend.answer : &engine_answer);
 }
 
 }  // namespace desktop

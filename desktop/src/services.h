@@ -1,7 +1,6 @@
 // The engine services the desktop calls, in one place: the compute entry, the
 // explanation filler, the figure generator's entry, the capability ranking and
-// the question reader. The question reader is not part of the engine yet; until
-// it is, its entry here answers that no capability reads the question.
+// the question reader.
 //
 // Tests may replace the ranking and the question reader (set_search_backend).
 #pragma once

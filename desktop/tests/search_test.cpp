@@ -161,12 +161,18 @@ TEST_F(Adapters, QuestionNotRead) {
     EXPECT_EQ(n->closest[0].key, "b");
 }
 
-TEST(AdaptersWithoutSubsystems, AnswerNothingCleanly) {
+TEST(AdaptersOverTheEngine, QuestionsOutsideTheModelAreNotAnswered) {
+    // No capability of this model speaks of energy.
     EXPECT_TRUE(desktop::search_hits("energy", 60).empty());
+    // A question from another field is never answered as if this model computed it.
     auto r = desktop::ask_question("A 3 kg object moves at 4 m/s. What is its kinetic energy?");
-    auto* n = std::get_if<desktop::NotReadNotice>(&r);
-    ASSERT_TRUE(n);
-    EXPECT_EQ(n->message, desktop::kNotReadMessage);
+    if (auto* n = std::get_if<desktop::NotReadNotice>(&r)) {
+        EXPECT_EQ(n->message, desktop::kNotReadMessage);
+    } else {
+        const auto& a = std::get<desktop::AskOutcome>(r);
+        EXPECT_NE(a.outcome, "SOLVED");
+        EXPECT_FALSE(a.answered);
+    }
 }
 
 }  // namespace

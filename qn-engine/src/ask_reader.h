@@ -1,0 +1,143 @@
+// The question reader: a question in words read against the capabilities of a
+// pack, one reading chosen (or the reason why none can be), the chosen reading
+// run through the engine, and one JSON reply.
+//
+//     qn::Json reply = qn::answer_question(record, "What is the wing loading if W = 100 kN and S = 30 m^2?");
+//     reply["outcome"].text();   // "SOLVED", "NEEDS_INPUT", "AMBIGUOUS", ...
+//
+// The reader keeps no state between questions; it reads the pack and the
+// shared question index only. Nothing here throws: every refusal is a reply.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+#include <utility>
+#include <vector>
+
+#include "ask.h"
+#include "json.h"
+#include "lib.h"
+#include "model.h"
+#include "pack.h"
+
+namespace qn {
+
+// ================================================================ readings
+
+// One reading of a question as one capability.
+struct Candidate {
+    std::string key;
+    std::vector<NamedInput> inputs;    // placed values, in the capability's input order
+    std::vector<std::string> needs;    // required inputs left without a value
+    std::vector<std::string> doubts;   // why the reading is unsure, in the order found
+    std::optional<std::string> target; // the asked output
+    uint64_t unread = 0;               // stated values the reading did not place
+    float score = 0.0f;                // retrieval score + reading_score
+    float reading_score = 0.0f;
+
+    bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
+};
+
+// ================================================================ word tables and phrases
+
+bool is_request_verb(std::string_view w);
+bool is_opener_word(std::string_view w);
+bool is_connector_word(std::string_view w);
+bool is_lead_in_word(std::string_view w);
+bool is_qualifier_introducer(std::string_view w);
+bool is_qualifier_skip_word(std::string_view w);
+// Also "values" and "results", which is how the normalised forms are tested.
+bool is_list_noun(std::string_view w);
+bool is_arithmetic_word(std::string_view w);
+bool is_negation_word(std::string_view w);
+
+struct NounPhrase {
+    std::vector<std::string> head;        // at most 8
+    std::vector<std::string> qualifiers;  // at most 6
+};
+
+// (position of the last request verb or 0, end of its clause).
+std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens);
+NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end);
+// The head words of the phrase that names the asked quantity; empty when none.
+std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens);
+
+// ================================================================ phrase scores
+
+struct ContextWord {
+    std::string word;
+    float weight = 0.0f;
+};
+
+struct Assignment {
+    std::vector<std::pair<size_t, size_t>> pairs;  // (value, slot), in acceptance order
+    std::vector<size_t> values_left;
+    std::vector<size_t> slots_left;
+};
+
+using WordSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
+using TermWeights = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
+
+// Up to 6 weighted words before the value and 3 after it.
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra);
+float phrase_score(const std::vector<ContextWord>& context, const WordSet& words, const TermWeights& weights);
+// Greedy one-to-one assignment; a pair is accepted only when its score is at
+// least `factor` times every other entry of its row and of its column.
+Assignment assign_by_scores(const std::vector<std::vector<float>>& scores, float factor);
+
+// ================================================================ word sets
+
+// The lower-cased pieces (split at "-", apostrophes removed) of every word token.
+std::vector<std::string> token_words(const std::vector<Token>& tokens);
+WordSet input_words(const InputSpec& input);
+// A label phrase as words: "-" and "_" read as blanks; not normalised.
+std::vector<std::string> label_words(std::string_view text);
+WordSet description_words(std::string_view text);
+void add_description_word(WordSet& set, std::string_view word);
+std::vector<std::string> collect_split_words(std::string_view word);
+bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_view word);
+size_t count_shared_words(const WordSet& a, const WordSet& b);
+// Characters (code points) of a UTF-8 text.
+size_t code_point_count(std::string_view s);
+
+// ================================================================ reading one capability
+
+// The output of the procedure that the question asks for, when its words single one out.
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens);
+// The question read against one procedure (its score left 0).
+Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                          const std::vector<Token>& tokens);
+
+// The readings of formula relations, and the notes on wording that they do not read.
+struct RelationReadings {
+    std::vector<Candidate> readings;
+    std::vector<std::string> notes;
+};
+RelationReadings place_values(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
+                              const std::vector<ScoredDocument>& hits);
+
+// ================================================================ replies
+
+Json error_answer(std::string_view outcome, std::string_view message);
+// (name, "procedure" | "formula" | "") of a capability key.
+std::pair<std::string, std::string> describe_capability(const Pack& pack, std::string_view key);
+std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::string>& keys);
+// The reply for one reading; runs the engine when the reading is complete.
+Json answer_reading(const ModelRecord& model, const Candidate& reading, std::string_view label,
+                    const std::vector<Json>& alternatives);
+// Orders and judges the readings and builds the reply.
+Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
+                    const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                    const std::vector<std::string>& notes);
+// The diagnostic line of one reading (QN_ASK_DEBUG=1), without the line break.
+std::string reading_debug_line(const Candidate& reading);
+
+// The question reader's entry: the reply object for a trimmed question.
+Json answer_question(const ModelRecord& model, std::string_view question);
+
+}  // namespace qn

@@ -1,0 +1,355 @@
+// The question reader's entry, the choice among readings and the replies.
+#include <cstdio>
+#include <cstdlib>
+#include <iostream>
+
+#include "ask_reader.h"
+#include "engine.h"
+
+namespace qn {
+
+namespace {
+
+std::string replace_first(std::string pattern, std::string_view value) {
+    size_t p = pattern.find("{}");
+    if (p != std::string::npos) pattern.replace(p, 2, value);
+    return pattern;
+}
+
+std::string join(const std::vector<std::string>& parts, std::string_view sep) {
+    std::string out;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        if (i) out += sep;
+        out += parts[i];
+    }
+    return out;
+}
+
+Json key_list_json(const std::vector<Json>& items) { return Json::array(items); }
+
+std::optional<std::vector<std::string>> asked_output_words(const Pack& pack, const Candidate& r) {
+    const Procedure* proc = find_procedure(pack.procedures, r.key);
+    if (!proc || !r.target) return std::nullopt;
+    for (const OutputSpec& o : proc->outputs) {
+        if (o.symbol != *r.target) continue;
+        std::vector<Token> t = tokenize(o.meaning);
+        NounPhrase np = read_noun_phrase(t, 0, t.size());
+        if (np.head.empty()) return std::nullopt;
+        std::vector<std::string> out;
+        for (const std::string& w : np.head) out.push_back(normalize_word(w));
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool is_rival(const Pack& pack, const Candidate& c, const Candidate& x) {
+    if (x.score * 1.2f >= c.score) return true;
+    if (!(x.score * 2.0f >= c.score)) return false;
+    if (c.target && x.target && *c.target == *x.target) return true;
+    auto a = asked_output_words(pack, c);
+    auto b = asked_output_words(pack, x);
+    return a && b && *a == *b;
+}
+
+std::string quoted_list(const std::vector<std::string>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (i) out += ", ";
+        out += json_quote(items[i]);
+    }
+    return out + "]";
+}
+
+// The documented question's label: its key, or "!" and its outcome.
+std::string documented_label(const DocumentedQuestion& d) { return d.key.empty() ? "!" + d.outcome : d.key; }
+
+bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || !json_equal(input_to_json(a[i].value), input_to_json(b[i].value))) return false;
+    return true;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- replies
+
+Json error_answer(std::string_view outcome, std::string_view message) {
+    return Json::object({{"outcome", Json::string(std::string(outcome))},
+                         {"capability", Json()},
+                         {"inputs", Json::object()},
+                         {"target", Json()},
+                         {"message", Json::string(std::string(message))}});
+}
+
+std::pair<std::string, std::string> describe_capability(const Pack& pack, std::string_view key) {
+    if (const Relation* r = find_relation(pack.relations, key)) return {r->name, "formula"};
+    if (const Procedure* p = find_procedure(pack.procedures, key)) return {p->name, "procedure"};
+    return {"", ""};
+}
+
+std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::string>& keys) {
+    std::vector<Json> out;
+    for (const std::string& k : keys)
+        out.push_back(Json::object(
+            {{"capability", Json::string(k)}, {"name", Json::string(describe_capability(pack, k).first)}}));
+    return out;
+}
+
+Json answer_reading(const ModelRecord& model, const Candidate& reading, std::string_view label,
+                    const std::vector<Json>& alternatives) {
+    auto [name, kind] = describe_capability(model.pack, reading.key);
+    bool formula = kind == "formula";
+    Json inputs = Json::object();
+    for (const NamedInput& in : reading.inputs) inputs.set(in.name, input_to_json(in.value));
+    Json target = reading.target ? Json::string(*reading.target) : Json();
+    Json request = Json::object({{"key", Json::string(reading.key)},
+                                 {"inputs", inputs},
+                                 {"target", formula && reading.target ? target : Json()}});
+    Json reply = Json::object({{"capability", Json::string(reading.key)},
+                               {"name", Json::string(name)},
+                               {"kind", Json::string(kind)},
+                               {"inputs", inputs},
+                               {"target", target},
+                               {"request", std::move(request)},
+                               {"reading", Json::string(std::string(label))}});
+    if (!alternatives.empty()) reply.append("alternatives", key_list_json(alternatives));
+    if (!reading.complete()) {
+        std::vector<std::string> parts;
+        if (!reading.needs.empty()) parts.push_back("it needs: " + join(reading.needs, ", "));
+        if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+        for (const std::string& d : reading.doubts) parts.push_back(d);
+        Json needs = Json::array();
+        for (const std::string& n : reading.needs) needs.push_back(Json::string(n));
+        reply.append("outcome", Json::string("NEEDS_INPUT"));
+        reply.append("needs", std::move(needs));
+        reply.append("message", Json::string("This looks like " + name +
+                                             ", but the question could not be read completely (" + join(parts, "; ") +
+                                             "). Check the inputs and solve it from the form."));
+        return reply;
+    }
+    RunResult result = run(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
+    reply.append("outcome", Json::string(result.outcome));
+    reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
+    reply.append("answer", run_result_json(result));
+    return reply;
+}
+
+std::string reading_debug_line(const Candidate& r) {
+    std::string line = r.key;
+    if (line.size() < 40) line.append(40 - line.size(), ' ');
+    char score[64];
+    std::snprintf(score, sizeof score, "%7.3f", static_cast<double>(r.score));
+    line += " score ";
+    line += score;
+    line += " complete ";
+    line += r.complete() ? "true" : "false";
+    line += " needs " + quoted_list(r.needs);
+    line += " unread " + std::to_string(r.unread);
+    line += " doubt " + quoted_list(r.doubts);
+    line += " target ";
+    line += r.target ? "Some(" + json_quote(*r.target) + ")" : std::string("None");
+    return line;
+}
+
+// ---------------------------------------------------------------- the choice
+
+Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
+                    const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                    const std::vector<std::string>& notes) {
+    const Pack& pack = model.pack;
+    if (readings.size() >= 2) sort_candidates(readings);
+
+    for (const std::string& w : token_words(tokens)) {
+        if (!is_negation_word(w)) continue;
+        std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
+        for (Candidate& r : readings) r.doubts.push_back(reason);
+        break;
+    }
+
+    if (!pack.relations.empty()) {
+        bool formula_complete = false;
+        for (const Candidate& r : readings)
+            formula_complete = formula_complete || (r.complete() && find_relation(pack.relations, r.key));
+        if (formula_complete) {
+            std::vector<Candidate> kept;
+            for (Candidate& r : readings)
+                if (find_relation(pack.relations, r.key)) kept.push_back(std::move(r));
+            readings = std::move(kept);
+        }
+    }
+
+    const char* debug = std::getenv("QN_ASK_DEBUG");
+    if (debug && std::string_view(debug) == "1")
+        for (size_t i = 0; i < readings.size() && i < 8; ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
+
+    if (readings.empty()) {
+        std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
+        Json reply = error_answer(
+            "OUT_OF_SCOPE",
+            replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
+                          "documented example.",
+                          held));
+        std::vector<std::string> keys;
+        for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
+        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
+        return reply;
+    }
+
+    const Candidate& b = readings[0];
+    std::optional<size_t> ci;
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (readings[i].complete()) {
+            ci = i;
+            break;
+        }
+    if (ci) {
+        const Candidate& c = readings[*ci];
+        std::vector<std::string> rivals;
+        for (size_t i = *ci + 1; i < readings.size(); ++i)
+            if (readings[i].complete() && is_rival(pack, c, readings[i])) rivals.push_back(readings[i].key);
+        if (!rivals.empty()) {
+            Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
+            std::vector<std::string> all{c.key};
+            all.insert(all.end(), rivals.begin(), rivals.end());
+            auto& members = reply.members();
+            for (auto it = members.begin(); it != members.end();) {
+                if (it->key == "answer") {
+                    it = members.erase(it);
+                    continue;
+                }
+                if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
+                if (it->key == "message")
+                    it->value = Json::string(replace_first(
+                        "This question can be read by several capabilities ({}): choose one.", join(all, ", ")));
+                ++it;
+            }
+            return reply;
+        }
+        if (b.key == c.key || c.score * 1.5f > b.score) return answer_reading(model, c, "reader", {});
+        Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
+        std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
+                           describe_capability(pack, c.key).first + ": choose one.";
+        for (JsonMember& m : reply.members()) {
+            if (m.key == "outcome") m.value = Json::string("AMBIGUOUS");
+            if (m.key == "message") m.value = Json::string(text);
+        }
+        return reply;
+    }
+    std::vector<std::string> others;
+    for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
+        if (readings[i].key != b.key) others.push_back(readings[i].key);
+    return answer_reading(model, b, "reader", alternatives_json(pack, others));
+}
+
+// ---------------------------------------------------------------- the entry
+
+Json answer_question(const ModelRecord& model, std::string_view question) {
+    const Pack& pack = model.pack;
+    constexpr size_t kMaxChars = 2000;
+    if (code_point_count(question) > kMaxChars)
+        return error_answer("INVALID_INPUT",
+                            replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
+    std::vector<Token> tokens = tokenize(question);
+    if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.empty())
+        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
+    const QuestionIndex& index = *shared;
+    auto [first, end] = strip_request_phrase(tokens);
+    std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
+
+    // Documented questions.
+    struct Match {
+        const DocumentedQuestion* question;
+        std::vector<NamedInput> values;
+    };
+    std::vector<Match> matches;
+    for (const DocumentedQuestion& d : index.documented_questions) {
+        if (auto values = match_documented_question(d, substance)) {
+            matches.push_back({&d, std::move(*values)});
+            if (matches.size() >= 17) break;
+        }
+    }
+    if (!matches.empty()) {
+        std::vector<std::string> labels;
+        for (const Match& m : matches) labels.push_back(documented_label(*m.question));
+        std::sort(labels.begin(), labels.end());
+        labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+        const Match& m0 = matches[0];
+        bool one = labels.size() == 1;
+        for (size_t i = 1; one && i < matches.size(); ++i)
+            one = matches[i].question->target == m0.question->target && same_values(matches[i].values, m0.values);
+        if (one) {
+            const DocumentedQuestion& d = *m0.question;
+            if (!d.key.empty()) {
+                Candidate r;
+                r.key = d.key;
+                r.inputs = m0.values;
+                if (const Procedure* p = find_procedure(pack.procedures, d.key))
+                    r.target = read_asked_output(*p, tokens);
+                else
+                    r.target = d.target;
+                return answer_reading(model, r, "form", {});
+            }
+            Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
+                                      "This documented question is not answered by the package: see the capability's "
+                                      "guide for what it computes.");
+            reply.append("reading", Json::string("form"));
+            return reply;
+        }
+        std::vector<std::string> keys;
+        for (const std::string& l : labels)
+            if (l.empty() || l[0] != '!') keys.push_back(l);
+        Json reply = error_answer("AMBIGUOUS",
+                                  "This question matches documented questions of different capabilities, or reads its "
+                                  "values differently: choose one.");
+        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
+        reply.append("reading", Json::string("form"));
+        return reply;
+    }
+
+    // Query words.
+    std::vector<std::vector<Expansion>> query;
+    std::vector<std::string> taken;
+    for (const Token& t : substance) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w;
+        for (char ch : t.lower)
+            if (ch != '\'') w += ch;
+        w = normalize_word(w);
+        if (is_stop_word(w) || std::find(taken.begin(), taken.end(), w) != taken.end()) continue;
+        taken.push_back(w);
+        query.push_back({Expansion{w, 1.0f}});
+        if (query.size() >= 60) break;
+    }
+    std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
+    if (hits.empty())
+        return error_answer("UNRECOGNIZED_FORMAT",
+                            "No capability of this model matches these words. Search the capabilities or use one of "
+                            "the documented examples.");
+
+    std::vector<Candidate> readings;
+    std::vector<std::string> notes;
+    if (!pack.relations.empty()) {
+        RelationReadings rr = place_values(index, pack, tokens, hits);
+        readings = std::move(rr.readings);
+        notes = std::move(rr.notes);
+    }
+    const float cutoff = hits[0].score * 0.3f;
+    for (size_t h = 0; h < hits.size() && h < 12; ++h) {
+        if (hits[h].score < cutoff) break;
+        const Procedure* p = find_procedure(pack.procedures, index.documents[hits[h].document].key);
+        if (!p) continue;
+        Candidate r = read_capability(index, pack, *p, tokens);
+        r.score = hits[h].score + r.reading_score;
+        for (const std::string& n : notes)
+            if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
+        readings.push_back(std::move(r));
+    }
+    return choose_reading(model, std::move(readings), tokens, index, hits, notes);
+}
+
+}  // namespace qn

@@ -1,0 +1,765 @@
+// Reading a question against one procedure: values by symbol, lists, numbers by
+// their wording, choices by name; the asked output; the wording checks.
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <map>
+
+#include "ask_reader.h"
+#include "py/methods.h"  // text_lower
+#include "py/utf8.h"
+
+namespace qn {
+
+namespace {
+
+std::string fmt1(std::string_view pattern, std::string_view a) {
+    std::string out;
+    size_t p = pattern.find("{}");
+    out.append(pattern.substr(0, p));
+    out.append(a);
+    out.append(pattern.substr(p + 2));
+    return out;
+}
+
+std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b) {
+    std::string first = fmt1(pattern, a);
+    size_t p = first.find("{}", pattern.find("{}") + a.size());
+    return first.substr(0, p) + std::string(b) + first.substr(p + 2);
+}
+
+std::string without_apostrophes(std::string_view s) {
+    std::string out;
+    for (char c : s)
+        if (c != '\'') out += c;
+    return out;
+}
+
+std::vector<std::string> split_at(std::string_view s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(sep, start);
+        if (p == std::string_view::npos) {
+            out.emplace_back(s.substr(start));
+            return out;
+        }
+        out.emplace_back(s.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+void add_all(WordSet& set, std::vector<std::string> words) {
+    for (std::string& w : words) set.insert(std::move(w));
+}
+
+void add_symbol_pieces(WordSet& set, std::string_view symbol) {
+    for (const std::string& piece : split_at(text_lower(symbol), '_'))
+        if (!piece.empty()) set.insert(normalize_word(piece));
+}
+
+// Meaning words, "_" pieces of the symbol and the whole symbol.
+WordSet output_word_set(const OutputSpec& o) {
+    WordSet set;
+    add_all(set, content_words(o.meaning));
+    add_symbol_pieces(set, o.symbol);
+    set.insert(normalize_word(text_lower(o.symbol)));
+    return set;
+}
+
+bool is_list_type(std::string_view t) { return t == "edges" || t == "vector" || t == "matrix"; }
+bool is_number_type(std::string_view t) { return t == "number" || t == "integer" || t.empty(); }
+
+std::optional<std::string> last_head_word_normalized(std::string_view text) {
+    std::vector<Token> t = tokenize(text);
+    NounPhrase np = read_noun_phrase(t, 0, t.size());
+    if (np.head.empty()) return std::nullopt;
+    return normalize_word(np.head.back());
+}
+
+// An abbreviation written in capitals: at least two characters, each an
+// upper-case letter or a digit (with at least one letter when `need_letter`).
+bool is_capital_abbreviation(std::string_view raw, bool need_letter) {
+    size_t i = 0, n = 0;
+    bool letter = false;
+    while (i < raw.size()) {
+        char32_t c = utf8_next(raw, i);
+        ++n;
+        if (u_isupper(static_cast<UChar32>(c))) {
+            letter = true;
+        } else if (!u_isdigit(static_cast<UChar32>(c))) {
+            return false;
+        }
+    }
+    return n >= 2 && (letter || !need_letter);
+}
+
+size_t list_depth(const Json& v) {
+    size_t d = 0;
+    const Json* p = &v;
+    while (p->is_array()) {
+        ++d;
+        if (p->items().empty()) break;
+        p = &p->items()[0];
+    }
+    return d;
+}
+
+bool list_fits(const InputSpec& in, const Json& v) {
+    size_t d = list_depth(v);
+    if (in.type == "vector") return d == 1;
+    if (in.type == "matrix" || in.type == "edges") return d == 2;
+    return false;
+}
+
+int64_t saturating_trunc(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
+
+// The working state of one reading.
+struct Reader {
+    const QuestionIndex& index;
+    const Pack& pack;
+    const Procedure& proc;
+    const std::vector<Token>& tokens;
+    Candidate c;
+    std::vector<bool> used;
+    std::map<std::string, InputValue> placed;  // by symbol
+    std::vector<std::string> qwords;
+    WordSet qset;
+    float threshold = 0.0f;
+    std::optional<size_t> document;
+
+    Reader(const QuestionIndex& ix, const Pack& pk, const Procedure& pr, const std::vector<Token>& tk)
+        : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
+        c.key = proc.key;
+        qwords = token_words(tokens);
+        for (const std::string& w : qwords) qset.insert(w);
+        threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
+        for (size_t d = 0; d < index.documents.size(); ++d)
+            if (index.documents[d].key == proc.key) {
+                document = d;
+                break;
+            }
+    }
+
+    const Dimension* dimension_of(std::string_view kind) const {
+        const QuantityKind* k = pack.find_kind(kind);
+        return k ? &k->dim : nullptr;
+    }
+    bool dimensioned(const InputSpec& in) const {
+        const Dimension* d = dimension_of(in.kind);
+        return d && !is_dimensionless(*d);
+    }
+    bool distinctive(std::string_view w) const {
+        auto it = index.term_weights.find(w);
+        return it != index.term_weights.end() && it->second >= threshold;
+    }
+    std::optional<UnitReading> unit_after(size_t p) const {
+        return read_unit_after_number(tokens, tokens.size(), p);
+    }
+    void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+
+    void symbol_pairs();
+    void lists();
+    void numbers_by_wording();
+    void choices();
+    void assemble();
+    void asked_output_checks();
+    void unmentioned_words();
+    void rivals();
+    void asked_phrase_checks();
+
+    std::vector<std::pair<size_t, Json>> list_records;
+    NounPhrase asked;  // steps 11 and 12
+    bool asked_read = false;
+};
+
+// ---------------------------------------------------------------- symbol = value
+
+void Reader::symbol_pairs() {
+    size_t n = tokens.size();
+    if (n <= 2) return;
+    for (size_t i = 0; i + 2 < n; ++i) {
+        const Token& name = tokens[i];
+        if (name.kind != TokenKind::Word || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
+        const InputSpec* in = nullptr;
+        for (const InputSpec& s : proc.inputs)
+            if (text_lower(s.symbol) == name.lower) {
+                in = &s;
+                break;
+            }
+        const Token& v = tokens[i + 2];
+        if (!in) {
+            if (index.input_symbols.contains(name.lower) &&
+                (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
+                used[i + 2] = true;
+                c.unread += 1;
+            }
+            continue;
+        }
+        std::optional<InputValue> value;
+        if (v.kind == TokenKind::Word) {
+            if (in->type == "choice" || in->type == "text") {
+                bool last = i + 3 >= n;
+                bool ends = last || tokens[i + 3].lower == "and";
+                if (!last) {
+                    const std::string& r = tokens[i + 3].raw;
+                    ends = ends || r == "!" || r == "," || r == "." || r == ";" || r == "?";
+                }
+                if (ends)
+                    value = InputValue::text(v.raw);
+                else
+                    c.doubts.push_back(fmt1("{} is written as an expression this reader does not read", in->symbol));
+            }
+        } else if (v.kind == TokenKind::Number) {
+            if (is_number_type(in->type)) {
+                std::optional<UnitReading> unit = unit_after(i + 2);
+                if (dimensioned(*in)) {
+                    if (unit && same_dimension(unit->quantity.dim, *dimension_of(in->kind))) {
+                        for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
+                        value = InputValue::text(v.raw + " " + unit->unit);
+                    } else {
+                        c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
+                    }
+                } else if (unit && !is_dimensionless(unit->quantity.dim)) {
+                    c.doubts.push_back(fmt1("{} is a pure number, but a unit is written after it", in->symbol));
+                } else if (i + 3 < n && tokens[i + 3].raw == "%") {
+                    used[i + 3] = true;
+                    value = InputValue::floating(v.value / 100.0);
+                } else {
+                    value = InputValue::floating(v.value);
+                }
+            }
+        } else if (v.kind == TokenKind::List) {
+            if (!is_number_type(in->type)) {
+                if (std::optional<Json> list = parse_value_list_text(v.raw)) value = InputValue::json(std::move(*list));
+            }
+        }
+        if (!value) continue;
+        if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
+        place(in->symbol, std::move(*value));
+        used[i] = used[i + 1] = used[i + 2] = true;
+    }
+}
+
+// ---------------------------------------------------------------- lists
+
+void Reader::lists() {
+    size_t n = tokens.size();
+    bool has_list_input = false;
+    for (const InputSpec& in : proc.inputs) has_list_input = has_list_input || is_list_type(in.type);
+    size_t paren_lists = 0;
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::List && !t.raw.empty() && t.raw[0] == '(') ++paren_lists;
+
+    for (size_t j = 0; j < n; ++j) {
+        const Token& t = tokens[j];
+        if (used[j]) continue;
+        if (t.kind == TokenKind::List) {
+            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2)
+                c.doubts.push_back("points written as pairs are read only by a documented form");
+            if (std::optional<Json> list = parse_value_list_text(t.raw))
+                list_records.emplace_back(j, std::move(*list));
+            else
+                c.doubts.push_back("a list that is not a list of numbers");
+            used[j] = true;
+        } else if (t.kind == TokenKind::Number && has_list_input) {
+            std::vector<size_t> run{j};
+            for (;;) {
+                size_t p = run.back();
+                size_t k = p + 1;
+                bool comma = false, and_seen = false;
+                if (k < n && tokens[k].raw == ",") {
+                    ++k;
+                    comma = true;
+                }
+                if (k < n && tokens[k].lower == "and") {
+                    ++k;
+                    and_seen = true;
+                    if (k + 1 < n && tokens[k + 1].raw == ",") break;
+                }
+                if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
+                if (run.size() >= 2000) break;
+                run.push_back(k);
+                if (and_seen) break;
+            }
+            if (run.size() >= 3) {
+                Json arr = Json::array();
+                for (size_t k : run) {
+                    double x = tokens[k].value;
+                    arr.push_back(std::isfinite(x) ? Json::number(x) : Json());
+                    used[k] = true;
+                }
+                list_records.emplace_back(j, std::move(arr));
+            }
+        }
+    }
+
+    // Lists to list inputs.
+    std::vector<const InputSpec*> open;
+    for (const InputSpec& in : proc.inputs)
+        if (is_list_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
+    if (list_records.size() >= 2 && open.size() >= 2) {
+        std::vector<WordSet> sets;
+        for (const InputSpec* b : open) sets.push_back(input_words(*b));
+        std::vector<std::vector<float>> scores;
+        bool positive = false;
+        for (const auto& [pos, value] : list_records) {
+            std::vector<ContextWord> ctx = value_context_words(tokens, pos, 0);
+            size_t d = list_depth(value);
+            std::vector<float> row;
+            for (size_t b = 0; b < open.size(); ++b) {
+                bool ruled_out = (open[b]->type == "vector" && d == 2) || (open[b]->type != "vector" && d == 1);
+                float s = ruled_out ? 0.0f : phrase_score(ctx, sets[b], index.term_weights);
+                positive = positive || s > 0.0f;
+                row.push_back(s);
+            }
+            scores.push_back(std::move(row));
+        }
+        Assignment a = assign_by_scores(scores, 1.25f);
+        if (a.values_left.empty() && a.pairs.size() == list_records.size()) {
+            for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(list_records[v].second));
+            return;
+        }
+        if (positive) c.doubts.push_back("which list is which is not clear from the words before them");
+    }
+    size_t cursor = 0;
+    for (const auto& rec : list_records) {
+        while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.second)) ++cursor;
+        if (cursor < open.size() && list_fits(*open[cursor], rec.second)) {
+            place(open[cursor]->symbol, InputValue::json(rec.second));
+            ++cursor;
+        } else {
+            c.unread += 1;
+        }
+    }
+}
+
+// ---------------------------------------------------------------- numbers by wording
+
+void Reader::numbers_by_wording() {
+    size_t n = tokens.size();
+    struct Free {
+        size_t pos;
+        double x;
+        bool percent;
+        std::optional<UnitReading> unit;
+        bool unitless;
+        std::vector<ContextWord> ctx;
+    };
+    std::vector<Free> free;
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        if (p > 0 && tokens[p - 1].raw == "^") continue;
+        Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
+        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
+        size_t extra = f.percent ? 1 : (f.unit ? f.unit->count : 0);
+        f.ctx = value_context_words(tokens, p, extra);
+        free.push_back(std::move(f));
+    }
+    std::vector<const InputSpec*> open;
+    for (const InputSpec& in : proc.inputs)
+        if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
+    std::vector<WordSet> sets;
+    for (const InputSpec* b : open) sets.push_back(input_words(*b));
+
+    auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
+    std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
+    for (size_t r = 0; r < free.size(); ++r) {
+        const Free& f = free[r];
+        for (size_t b = 0; b < open.size(); ++b) {
+            const InputSpec& in = *open[b];
+            bool ok;
+            if (dimensioned(in))
+                ok = f.unit && same_dimension(f.unit->quantity.dim, *dimension_of(in.kind));
+            else
+                ok = f.unitless;
+            if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
+        }
+    }
+    Assignment a = assign_by_scores(scores, 1.5f);
+
+    // One plain number and one generic required input.
+    if (a.values_left.size() == 1) {
+        size_t r = a.values_left[0];
+        std::vector<size_t> required;
+        for (size_t b : a.slots_left)
+            if (open[b]->required) required.push_back(b);
+        bool zero_row = std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; });
+        if (required.size() == 1 && zero_row) {
+            const Free& f = free[r];
+            const InputSpec& in = *open[required[0]];
+            bool ok = !dimensioned(in) && f.unitless && (in.type != "integer" || whole(f.x));
+            if (ok)
+                for (const std::string& w : content_words(in.meaning))
+                    if (!is_list_noun(w) && code_point_count(w) > 1) {
+                        ok = false;
+                        break;
+                    }
+            if (ok)
+                for (const OutputSpec& o : proc.outputs) {
+                    WordSet ws;
+                    add_all(ws, content_words(o.meaning));
+                    if (phrase_score(f.ctx, ws, index.term_weights) > 0.0f) {
+                        ok = false;
+                        break;
+                    }
+                }
+            if (ok) {
+                a.pairs.emplace_back(r, required[0]);
+                a.values_left.clear();
+            }
+        }
+    }
+
+    std::vector<WordSet> out_sets;
+    for (const OutputSpec& o : proc.outputs) {
+        WordSet ws;
+        add_all(ws, content_words(o.meaning));
+        add_symbol_pieces(ws, o.symbol);
+        out_sets.push_back(std::move(ws));
+    }
+    for (auto [r, b] : a.pairs) {
+        float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
+        for (const WordSet& ws : out_sets)
+            if (phrase_score(free[r].ctx, ws, index.term_weights) > own) {
+                c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
+                                        open[b]->symbol));
+                break;
+            }
+    }
+    for (auto [r, b] : a.pairs) {
+        const Free& f = free[r];
+        const InputSpec& in = *open[b];
+        const std::string& written = tokens[f.pos].raw;
+        if (dimensioned(in))
+            place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+        else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
+            place(in.symbol, InputValue::floating(f.x / 100.0));
+        else if (in.type == "integer")
+            place(in.symbol, InputValue::integer(saturating_trunc(f.x)));
+        else
+            place(in.symbol, InputValue::floating(f.x));
+    }
+    c.unread += a.values_left.size();
+}
+
+// ---------------------------------------------------------------- choices and assembly
+
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+    if (run.empty() || run.size() > words.size()) return false;
+    for (size_t i = 0; i + run.size() <= words.size(); ++i)
+        if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    return false;
+}
+
+void Reader::choices() {
+    for (const InputSpec& in : proc.inputs) {
+        if (in.type != "choice" || placed.contains(in.symbol)) continue;
+        std::vector<const std::string*> named;
+        for (const std::string& choice : in.choices)
+            if (contains_run(qwords, label_words(choice))) named.push_back(&choice);
+        if (named.size() == 1)
+            place(in.symbol, InputValue::text(*named[0]));
+        else if (named.size() > 1)
+            c.doubts.push_back(fmt1("several values of {} are written", in.symbol));
+    }
+}
+
+void Reader::assemble() {
+    for (const InputSpec& in : proc.inputs) {
+        auto it = placed.find(in.symbol);
+        if (it != placed.end()) {
+            c.inputs.push_back({in.symbol, std::move(it->second)});
+            placed.erase(it);
+        } else if (in.required) {
+            c.needs.push_back(in.symbol);
+        } else if (in.type != "choice") {
+            for (const std::string& w : content_words(in.meaning))
+                if (!is_list_noun(w) && qset.contains(w) && distinctive(w)) {
+                    c.doubts.push_back(
+                        fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
+                    break;
+                }
+        }
+    }
+}
+
+// ---------------------------------------------------------------- wording checks
+
+void Reader::asked_output_checks() {
+    c.target = read_asked_output(proc, tokens);
+    if (!c.target) {
+        c.doubts.push_back("the question does not name a result this capability gives");
+        return;
+    }
+    for (const OutputSpec& o : proc.outputs) {
+        if (o.symbol != *c.target) continue;
+        std::vector<Token> mt = tokenize(o.meaning);
+        NounPhrase np = read_noun_phrase(mt, 0, mt.size());
+        for (size_t h = 0; h + 1 < np.head.size(); ++h) {
+            for (const std::string& piece : split_at(np.head[h], '-')) {
+                std::string w = normalize_word(piece);
+                if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w)) {
+                    c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
+                    return;
+                }
+            }
+        }
+        return;
+    }
+}
+
+void Reader::unmentioned_words() {
+    if (!document) return;
+    const char* pattern = "the question asks about '{}', which this capability does not mention";
+    for (const Token& t : tokens) {
+        if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
+        std::string w = normalize_word(t.lower);
+        if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
+            c.doubts.push_back(fmt1(pattern, w));
+            return;
+        }
+    }
+    auto [v, e] = find_request_clause(tokens);
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::Symbol) {
+            if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
+                c.doubts.push_back(fmt1(pattern, t.raw));
+                return;
+            }
+            continue;
+        }
+        if (t.kind != TokenKind::Word) continue;
+        bool abbreviation = is_capital_abbreviation(t.raw, false);
+        for (const std::string& raw_piece : split_at(t.lower, '-')) {
+            std::string w = normalize_word(without_apostrophes(raw_piece));
+            if (is_stop_word(w) || code_point_count(w) < 2) continue;
+            if (!(abbreviation || is_arithmetic_word(w) || distinctive(w))) continue;
+            if (!word_in_any_set(index, *document, w)) {
+                c.doubts.push_back(fmt1(pattern, w));
+                return;
+            }
+        }
+    }
+}
+
+void Reader::rivals() {
+    std::vector<std::string> keys;
+    auto collect = [&](const TextPairs& sig) {
+        auto it = index.input_signatures.find(sig);
+        if (it == index.input_signatures.end()) return;
+        for (const std::string& k : it->second)
+            if (std::find(keys.begin(), keys.end(), k) == keys.end()) keys.push_back(k);
+    };
+    collect(sorted_text_pairs(proc.inputs, true));
+    TextPairs full = sorted_text_pairs(proc.inputs, false);
+    full.emplace_back("*", "all");
+    collect(full);
+    if (keys.size() < 2) return;
+    WordSet d = description_words(proc.name);
+    size_t examined = 0;
+    for (const std::string& k : keys) {
+        if (k == proc.key) continue;
+        if (examined++ >= 64) break;
+        const Procedure* other = find_procedure(pack.procedures, k);
+        if (!other) continue;
+        WordSet dp = description_words(other->name);
+        std::vector<std::string> distinguishing;
+        for (const std::string& w : d)
+            if (!dp.contains(w)) distinguishing.push_back(w);
+        if (distinguishing.empty()) continue;
+        std::sort(distinguishing.begin(), distinguishing.end());
+        bool said = false;
+        for (const std::string& w : distinguishing) said = said || qset.contains(w);
+        if (qset.empty() || !said) {
+            c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
+                                    distinguishing[0], other->name));
+            return;
+        }
+    }
+}
+
+void Reader::asked_phrase_checks() {
+    auto [v, e] = find_request_clause(tokens);
+    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
+    if (!read_asked_phrase(tokens).empty()) asked = read_noun_phrase(tokens, v + skip, e);
+    const std::vector<std::string>& H = asked.head;
+    const std::vector<std::string>& Q = asked.qualifiers;
+    if (H.empty()) c.doubts.push_back("the question does not say which quantity it asks for");
+    WordSet P;
+    for (const std::string& w : H) add_description_word(P, w);
+    for (const std::string& w : Q) add_description_word(P, w);
+    if (c.target) {
+        const std::string& t = *c.target;
+        WordSet T;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == t) add_all(T, content_words(o.meaning));
+        T.insert(normalize_word(text_lower(t)));
+        size_t shared = count_shared_words(P, T);
+        c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
+        for (const InputSpec& in : proc.inputs)
+            if (count_shared_words(input_words(in), P) > shared) {
+                c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
+                break;
+            }
+    }
+
+    // Step 12: the asked words against the capability's words.
+    WordSet V;
+    add_all(V, content_words(proc.name));
+    add_all(V, content_words(proc.topic));
+    for (const std::string& k : proc.keywords) add_all(V, content_words(k));
+    if (c.target) {
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) {
+                add_all(V, content_words(o.meaning));
+                add_symbol_pieces(V, o.symbol);
+                V.insert(normalize_word(text_lower(o.symbol)));
+                break;
+            }
+    }
+    for (const std::string& word : H) {
+        std::string w = normalize_word(word);
+        if (is_stop_word(w) || is_list_noun(w)) continue;
+        if (code_point_count(w) < 3) {
+            c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
+            break;
+        }
+        bool accepted = V.contains(w);
+        if (!accepted && word.find('-') != std::string::npos) {
+            accepted = true;
+            for (const std::string& piece : collect_split_words(word))
+                if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece)))
+                    accepted = false;
+        }
+        if (!accepted) {
+            c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
+            break;
+        }
+    }
+    if (!Q.empty()) {
+        WordSet A;
+        add_all(A, content_words(proc.name));
+        for (const OutputSpec& o : proc.outputs) {
+            add_all(A, content_words(o.meaning));
+            A.insert(normalize_word(text_lower(o.symbol)));
+        }
+        for (const InputSpec& in : proc.inputs) add_all(A, content_words(in.meaning));
+        for (const std::string& k : proc.keywords) add_all(A, content_words(k));
+        for (const std::string& q : Q)
+            for (const std::string& piece : collect_split_words(q)) {
+                if (is_stop_word(piece) || is_list_noun(piece)) continue;
+                if (!A.contains(piece)) {
+                    c.doubts.push_back(
+                        fmt1("the question asks about a result of '{}', which this capability does not name", piece));
+                    return;
+                }
+            }
+    }
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------- asked output
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked;
+    for (const std::string& word : read_asked_phrase(tokens)) {
+        auto keep = [&](std::string w) {
+            if (!is_stop_word(w) && !is_list_noun(w)) asked.push_back(std::move(w));
+        };
+        keep(normalize_word(word));
+        if (word.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(word, '-'))
+                if (!piece.empty()) keep(normalize_word(piece));
+    }
+    std::optional<std::string> head;
+    for (const std::string& w : asked)
+        if (code_point_count(w) > 1) head = w;
+    const auto& outs = procedure.outputs;
+    if (head) {
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i < outs.size(); ++i) {
+            std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
+            bool names = last && *last == *head;
+            if (!names)
+                for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))
+                    if (normalize_word(piece) == *head) names = true;
+            if (names) candidates.push_back(i);
+        }
+        if (candidates.empty())
+            for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
+        bool scored = false;
+        size_t best = 0, count_best = 0;
+        std::optional<size_t> best_out;
+        for (size_t i : candidates) {
+            WordSet ws = output_word_set(outs[i]);
+            if (!ws.contains(*head)) continue;
+            size_t s = 0;
+            for (const std::string& w : asked)
+                if (ws.contains(w)) ++s;
+            if (!scored || s > best) {
+                best = s;
+                count_best = 1;
+                best_out = i;
+            } else if (s == best) {
+                ++count_best;
+            }
+            scored = true;
+        }
+        if (scored) return count_best == 1 ? std::optional<std::string>(outs[*best_out].symbol) : std::nullopt;
+        std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
+        if (!name_head || *name_head != *head) return std::nullopt;
+        for (const OutputSpec& o : outs)
+            if (o.symbol == procedure.primary) return o.symbol;
+        if (outs.size() == 1) return outs[0].symbol;
+        return std::nullopt;
+    }
+    auto [v, e] = find_request_clause(tokens);
+    WordSet clause;
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string w = normalize_word(without_apostrophes(tokens[i].lower));
+        if (!is_stop_word(w) && !is_list_noun(w)) clause.insert(std::move(w));
+    }
+    if (outs.empty()) return std::nullopt;
+    std::vector<std::pair<size_t, size_t>> counts;  // (count, output)
+    for (size_t i = 0; i < outs.size(); ++i) {
+        WordSet ws;
+        add_all(ws, content_words(outs[i].meaning));
+        ws.insert(normalize_word(text_lower(outs[i].symbol)));
+        counts.emplace_back(count_shared_words(ws, clause), i);
+    }
+    if (counts.size() == 1) return counts[0].first > 0 ? std::optional<std::string>(outs[0].symbol) : std::nullopt;
+    std::stable_sort(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    if (counts[0].first > 0 && counts[0].first > counts[1].first) return outs[counts[0].second].symbol;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- the reading
+
+Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                          const std::vector<Token>& tokens) {
+    Reader r(index, pack, procedure, tokens);
+    r.symbol_pairs();
+    r.lists();
+    r.numbers_by_wording();
+    r.choices();
+    r.assemble();
+    r.asked_output_checks();
+    r.unmentioned_words();
+    r.rivals();
+    r.asked_phrase_checks();
+    return std::move(r.c);
+}
+
+}  // namespace qn

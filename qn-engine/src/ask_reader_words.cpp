@@ -1,0 +1,358 @@
+// The question reader's word tables, noun phrases, phrase scores and word sets.
+#include <algorithm>
+#include <array>
+
+#include "ask_reader.h"
+#include "py/methods.h"  // text_lower
+#include "py/utf8.h"
+
+namespace qn {
+
+namespace {
+
+template <size_t N>
+bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
+    for (std::string_view x : list)
+        if (x == w) return true;
+    return false;
+}
+
+constexpr std::array<std::string_view, 14> kRequestVerbs = {
+    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+    "estimate", "evaluate", "calculate", "determine"};
+
+constexpr std::array<std::string_view, 50> kOpeners = {
+    "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
+    "do", "can", "will", "would", "should", "could", "if", "given", "suppose", "assume",
+    "consider", "let", "use", "using", "with", "for", "in", "a", "an", "there",
+    "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
+    "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
+
+constexpr std::array<std::string_view, 55> kConnectors = {
+    "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
+    "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
+    "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
+    "were", "be", "will", "does", "do", "would", "should", "can", "could", "must",
+    "has", "have", "had", "about", "around", "over", "across", "among", "within", "per",
+    "versus", "vs", "into", "onto", "through"};
+
+constexpr std::array<std::string_view, 29> kLeadIns = {
+    "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
+    "much", "that", "this", "were", "will", "exact", "their", "these", "total", "value",
+    "would", "needed", "values", "expected", "required", "numerical", "resulting", "approximate",
+    "corresponding"};
+
+constexpr std::array<std::string_view, 5> kIntroducers = {"of", "in", "for", "about", "around"};
+
+constexpr std::array<std::string_view, 10> kQualifierSkips = {"a",   "an",   "of",   "the",   "its",
+                                                              "for", "this", "each", "these", "their"};
+
+constexpr std::array<std::string_view, 28> kListNouns = {
+    "set", "data", "list", "item", "value", "given", "score", "point", "these", "those",
+    "above", "below", "entry", "group", "sample", "number", "series", "result", "figure", "record",
+    "dataset", "reading", "following", "collection", "observation", "measurement",
+    // the normalised forms leave these two plurals as they are
+    "values", "results"};
+
+constexpr std::array<std::string_view, 30> kArithmetic = {
+    "divided", "divide", "ratio", "times", "plus", "minus", "multiplied", "multiply", "product", "squared",
+    "square", "root", "twice", "double", "triple", "half", "adding", "add", "subtract", "subtracting",
+    "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion", "total",
+    "combined"};
+
+constexpr std::array<std::string_view, 27> kNegations = {
+    "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent",
+    "except", "ignore", "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring",
+    "shouldnt", "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+
+std::string without_apostrophes(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    for (char c : s)
+        if (c != '\'') out += c;
+    return out;
+}
+
+std::vector<std::string> split_at(std::string_view s, char sep) {
+    std::vector<std::string> out;
+    size_t start = 0;
+    for (;;) {
+        size_t p = s.find(sep, start);
+        if (p == std::string_view::npos) {
+            out.emplace_back(s.substr(start));
+            return out;
+        }
+        out.emplace_back(s.substr(start, p - start));
+        start = p + 1;
+    }
+}
+
+bool is_sentence_mark(const Token& t) {
+    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;").find(t.raw) != std::string_view::npos;
+}
+
+bool is_context_mark(const Token& t) {
+    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;,").find(t.raw) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool is_request_verb(std::string_view w) { return in_list(kRequestVerbs, w); }
+bool is_opener_word(std::string_view w) { return in_list(kOpeners, w); }
+bool is_connector_word(std::string_view w) { return in_list(kConnectors, w); }
+bool is_lead_in_word(std::string_view w) { return in_list(kLeadIns, w); }
+bool is_qualifier_introducer(std::string_view w) { return in_list(kIntroducers, w); }
+bool is_qualifier_skip_word(std::string_view w) { return in_list(kQualifierSkips, w); }
+bool is_list_noun(std::string_view w) { return in_list(kListNouns, w); }
+bool is_arithmetic_word(std::string_view w) { return in_list(kArithmetic, w); }
+bool is_negation_word(std::string_view w) { return in_list(kNegations, w); }
+
+size_t code_point_count(std::string_view s) {
+    size_t n = 0, i = 0;
+    while (i < s.size()) {
+        utf8_next(s, i);
+        ++n;
+    }
+    return n;
+}
+
+// ---------------------------------------------------------------- phrases
+
+std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
+    size_t verb = 0;
+    bool found = false;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) {
+            verb = i;
+            found = true;
+        }
+    }
+    size_t from = found ? verb + 1 : 1;
+    size_t end = tokens.size();
+    for (size_t i = from; i < tokens.size(); ++i) {
+        if (is_sentence_mark(tokens[i])) {
+            end = i;
+            break;
+        }
+    }
+    return {verb, end};
+}
+
+NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
+    NounPhrase np;
+    end = std::min(end, tokens.size());
+    if (start >= end) return np;
+    size_t i = start;
+    // Before the first head word.
+    for (; i < end; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::Number) continue;
+        if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
+        if (t.kind != TokenKind::Word) return np;
+        std::string w = without_apostrophes(t.lower);
+        if (is_lead_in_word(w)) continue;
+        np.head.push_back(std::move(w));
+        ++i;
+        break;
+    }
+    if (np.head.empty()) return np;
+    for (; i < end && np.head.size() < 8; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word) break;
+        std::string w = without_apostrophes(t.lower);
+        if (is_connector_word(w)) break;
+        np.head.push_back(std::move(w));
+    }
+    if (i >= end) return np;
+    if (!is_qualifier_introducer(tokens[i].lower)) return np;
+    for (++i; i < end && np.qualifiers.size() < 6; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word) break;
+        std::string w = without_apostrophes(t.lower);
+        if (is_qualifier_skip_word(w)) continue;
+        if (is_connector_word(w)) break;
+        np.qualifiers.push_back(std::move(w));
+    }
+    return np;
+}
+
+std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
+    if (tokens.empty()) return {};
+    auto [verb, end] = find_request_clause(tokens);
+    if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
+        return read_noun_phrase(tokens, verb + 1, end).head;
+    if (tokens[0].kind == TokenKind::Word && !is_opener_word(tokens[0].lower))
+        return read_noun_phrase(tokens, 0, end).head;
+    return {};
+}
+
+// ---------------------------------------------------------------- phrase scores
+
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra) {
+    std::vector<ContextWord> out;
+    auto contribute = [&](const std::string& word, float weight) {
+        auto add = [&](std::string_view piece) {
+            std::string w = normalize_word(without_apostrophes(piece));
+            if (is_stop_word(w)) return;
+            out.push_back({std::move(w), weight});
+        };
+        add(word);
+        for (const std::string& piece : split_at(word, '-')) add(piece);
+    };
+    auto ends_scan = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and";
+    };
+    size_t taken = 0;
+    for (size_t i = position; i-- > 0 && taken < 6;) {
+        const Token& t = tokens[i];
+        if (ends_scan(t)) break;
+        if (t.kind != TokenKind::Word) continue;
+        contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
+        ++taken;
+    }
+    taken = 0;
+    for (size_t i = position + extra + 1; i < tokens.size() && taken < 3; ++i) {
+        const Token& t = tokens[i];
+        if (ends_scan(t)) break;
+        if (t.kind != TokenKind::Word) continue;
+        contribute(t.lower, taken == 0 ? 1.5f : 0.5f);
+        ++taken;
+    }
+    return out;
+}
+
+float phrase_score(const std::vector<ContextWord>& context, const WordSet& words, const TermWeights& weights) {
+    if (context.empty() || words.empty()) return 0.0f;
+    float score = 0.0f;
+    std::vector<std::string_view> counted;
+    for (const ContextWord& c : context) {
+        if (!words.contains(c.word)) continue;
+        if (std::find(counted.begin(), counted.end(), c.word) != counted.end()) continue;
+        counted.push_back(c.word);
+        auto it = weights.find(c.word);
+        float tw = it == weights.end() ? 1.0f : std::max(it->second, 0.5f);
+        score += c.weight * tw;
+    }
+    return score;
+}
+
+Assignment assign_by_scores(const std::vector<std::vector<float>>& scores, float factor) {
+    Assignment a;
+    size_t m = scores.size();
+    size_t n = m == 0 ? 0 : scores[0].size();
+    std::vector<bool> value_open(m, true), value_alive(m, true), slot_open(n, true), slot_alive(n, true);
+    if (m > 0 && n > 0) {
+        for (size_t step = 0; step < m + n; ++step) {
+            bool found = false;
+            size_t bv = 0, bs = 0;
+            float best = 0.0f;
+            for (size_t v = 0; v < m; ++v) {
+                if (!value_open[v] || !value_alive[v]) continue;
+                for (size_t s = 0; s < n; ++s) {
+                    if (!slot_open[s] || !slot_alive[s]) continue;
+                    float e = scores[v][s];
+                    if (e > 0.0f && (!found || e > best)) {
+                        found = true;
+                        best = e;
+                        bv = v;
+                        bs = s;
+                    }
+                }
+            }
+            if (!found) break;
+            float row_rival = 0.0f, col_rival = 0.0f;
+            for (size_t s = 0; s < n; ++s)
+                if (s != bs) row_rival = std::max(row_rival, scores[bv][s]);
+            for (size_t v = 0; v < m; ++v)
+                if (v != bv) col_rival = std::max(col_rival, scores[v][bs]);
+            if (factor * row_rival > best) {
+                value_alive[bv] = false;
+            } else if (factor * col_rival > best) {
+                slot_alive[bs] = false;
+            } else {
+                value_open[bv] = false;
+                slot_open[bs] = false;
+                a.pairs.emplace_back(bv, bs);
+            }
+        }
+    }
+    for (size_t v = 0; v < m; ++v)
+        if (value_open[v]) a.values_left.push_back(v);
+    for (size_t s = 0; s < n; ++s)
+        if (slot_open[s]) a.slots_left.push_back(s);
+    return a;
+}
+
+// ---------------------------------------------------------------- word sets
+
+std::vector<std::string> token_words(const std::vector<Token>& tokens) {
+    std::vector<std::string> out;
+    for (const Token& t : tokens) {
+        if (t.kind != TokenKind::Word) continue;
+        for (const std::string& piece : split_at(t.lower, '-')) {
+            if (piece.empty()) continue;
+            std::string w = without_apostrophes(piece);
+            if (!w.empty()) out.push_back(std::move(w));
+        }
+    }
+    return out;
+}
+
+WordSet input_words(const InputSpec& input) {
+    WordSet set;
+    for (std::string& w : content_words(input.meaning)) set.insert(std::move(w));
+    std::string lower = text_lower(input.symbol);
+    for (const std::string& piece : split_at(lower, '_'))
+        if (!piece.empty()) set.insert(normalize_word(piece));
+    return set;
+}
+
+std::vector<std::string> label_words(std::string_view text) {
+    std::string s(text);
+    for (char& c : s)
+        if (c == '-' || c == '_') c = ' ';
+    std::vector<std::string> out;
+    for (const Token& t : tokenize(s)) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w = without_apostrophes(t.lower);
+        if (!w.empty()) out.push_back(std::move(w));
+    }
+    return out;
+}
+
+WordSet description_words(std::string_view text) {
+    WordSet set;
+    for (std::string& w : content_words(text)) {
+        if (code_point_count(w) < 3 || w.find('-') != std::string::npos || is_list_noun(w)) continue;
+        set.insert(std::move(w));
+    }
+    return set;
+}
+
+void add_description_word(WordSet& set, std::string_view word) {
+    std::string w = normalize_word(word);
+    if (is_stop_word(w) || is_list_noun(w)) return;
+    set.insert(std::move(w));
+}
+
+std::vector<std::string> collect_split_words(std::string_view word) {
+    std::vector<std::string> out;
+    for (const std::string& piece : split_at(word, '-')) out.push_back(normalize_word(piece));
+    return out;
+}
+
+bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_view word) {
+    if (document >= index.documents.size()) return false;
+    for (const IndexField& f : index.documents[document].fields)
+        if (f.words.contains(word)) return true;
+    return false;
+}
+
+size_t count_shared_words(const WordSet& a, const WordSet& b) {
+    size_t n = 0;
+    for (const std::string& w : a)
+        if (b.contains(w)) ++n;
+    return n;
+}
+
+}  // namespace qn

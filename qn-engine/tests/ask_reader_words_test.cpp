@@ -1,0 +1,143 @@
+// The question reader's phrases, phrase scores, assignment and asked output.
+#include <gtest/gtest.h>
+
+#include "ask_reader.h"
+
+namespace {
+
+using qn::tokenize;
+
+std::string joined(const std::vector<std::string>& w) {
+    std::string out;
+    for (const auto& s : w) out += (out.empty() ? "" : " ") + s;
+    return out;
+}
+
+TEST(AskReaderPhrases, AskedPhrase) {
+    struct Case {
+        const char* question;
+        const char* asked;
+    } cases[] = {
+        {"Find the thrust and compute the drag.", "drag"},
+        {"Density of air at 3000 m?", "density"},
+        {"Is the flow choked?", ""},
+        {"Given a Mach number of 2, what is the drag?", "drag"},
+        {"What is the value of the total pressure", "of the total pressure"},
+        {"compute 3 drag", "drag"},
+        {"", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(joined(qn::read_asked_phrase(tokenize(c.question))), c.asked) << c.question;
+
+    auto t = tokenize("What is the density of air at 3000 m?");
+    qn::NounPhrase np = qn::read_noun_phrase(t, 1, t.size());
+    EXPECT_EQ(joined(np.head), "density");
+    EXPECT_EQ(joined(np.qualifiers), "air");
+}
+
+TEST(AskReaderPhrases, ContextWords) {
+    auto t = tokenize("a mass of 3 kg and a speed of 4 m/s");
+    auto ctx = qn::value_context_words(t, 3, 1);
+    ASSERT_EQ(ctx.size(), 2u);
+    EXPECT_EQ(ctx[0].word, "mass");
+    EXPECT_EQ(ctx[0].weight, 1.0f);
+
+    auto h = qn::value_context_words(tokenize("free-stream 3"), 1, 0);
+    ASSERT_EQ(h.size(), 3u);
+    EXPECT_EQ(h[0].word, "free-stream");
+    EXPECT_EQ(h[1].word, "free");
+    EXPECT_EQ(h[2].word, "stream");
+
+    qn::WordSet set{"mass", "stream"};
+    qn::TermWeights weights{{"mass", 0.2f}};
+    EXPECT_FLOAT_EQ(qn::phrase_score(ctx, set, weights), 0.5f);  // counted once, weight raised to 0.5
+    EXPECT_FLOAT_EQ(qn::phrase_score(h, set, {}), 1.0f);
+}
+
+TEST(AskReaderPhrases, AssignByScores) {
+    struct Case {
+        std::vector<std::vector<float>> scores;
+        float factor;
+        size_t pairs, values_left, slots_left;
+    } cases[] = {
+        {{{2.0f, 1.7f}}, 1.25f, 0, 1, 2},
+        {{{2.5f, 2.0f}}, 1.25f, 1, 0, 1},
+        {{{1.0f, 0.0f}, {1.0f, 0.0f}}, 1.25f, 0, 2, 2},
+        {{{0.0f, 0.0f}}, 1.5f, 0, 1, 2},
+        {{{3.0f, 0.0f}, {0.0f, 2.0f}}, 1.5f, 2, 0, 0},
+        {{}, 1.5f, 0, 0, 0},
+    };
+    for (const Case& c : cases) {
+        qn::Assignment a = qn::assign_by_scores(c.scores, c.factor);
+        EXPECT_EQ(a.pairs.size(), c.pairs);
+        EXPECT_EQ(a.values_left.size(), c.values_left);
+        EXPECT_EQ(a.slots_left.size(), c.slots_left);
+    }
+}
+
+TEST(AskReaderPhrases, WordSets) {
+    qn::InputSpec in;
+    in.symbol = "T_0";
+    in.meaning = "stagnation temperature";
+    qn::WordSet w = qn::input_words(in);
+    EXPECT_EQ(w, (qn::WordSet{"stagnation", "temperature", "t", "0"}));
+    EXPECT_EQ(qn::description_words("total number of data points"), qn::WordSet{"total"});
+    EXPECT_EQ(qn::description_words("free-stream velocity"), (qn::WordSet{"free", "stream", "velocity"}));
+    EXPECT_EQ(qn::label_words("lift-to-drag_ratio"), (std::vector<std::string>{"lift", "to", "drag", "ratio"}));
+    EXPECT_EQ(qn::collect_split_words("x-"), (std::vector<std::string>{"x", ""}));
+    EXPECT_EQ(qn::token_words(tokenize("Don't go anti-clockwise")),
+              (std::vector<std::string>{"dont", "go", "anti", "clockwise"}));
+}
+
+TEST(AskReaderPhrases, AskedOutput) {
+    qn::Procedure p;
+    p.name = "Absolute ceiling";
+    p.primary = "h_abs";
+    p.outputs = {{"h_abs", "", "absolute ceiling", {}},
+                 {"h_abs_ft", "", "absolute ceiling in feet", {}},
+                 {"sigma", "", "density ratio at the ceiling", {}}};
+    auto asked = [&](const char* q) { return qn::read_asked_output(p, tokenize(q)).value_or("none"); };
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "none");  // two outputs tie
+    EXPECT_EQ(asked("What is the density ratio?"), "sigma");
+    EXPECT_EQ(asked("find x"), "none");
+
+    qn::Procedure m;
+    m.primary = "M_cr";
+    m.outputs = {{"M_cr", "", "critical Mach number", {}}, {"Cp_cr", "", "critical (sonic) pressure coefficient at M_cr", {}}};
+    EXPECT_EQ(qn::read_asked_output(m, tokenize("Critical Mach: Cp0 = -0.43")).value_or("none"), "M_cr");
+    EXPECT_EQ(qn::read_asked_output(qn::Procedure{}, tokenize("What is the drag?")).value_or("none"), "none");
+}
+
+TEST(AskReaderReplies, ErrorAnswerAndDebugLine) {
+    qn::Json e = qn::error_answer("OUT_OF_SCOPE", "m");
+    EXPECT_EQ(qn::json_write(e), R"({"outcome":"OUT_OF_SCOPE","capability":null,"inputs":{},"target":null,"message":"m"})");
+
+    qn::Candidate c;
+    c.key = "k";
+    c.score = 1.5f;
+    c.needs = {"W"};
+    c.doubts = {"say \"x\""};
+    c.target = "h";
+    std::string line = qn::reading_debug_line(c);
+    EXPECT_EQ(line, std::string("k") + std::string(39, ' ') +
+                        R"( score   1.500 complete false needs ["W"] unread 0 doubt ["say \"x\""] target Some("h"))");
+}
+
+TEST(AskReaderReplies, IncompleteReadingMessage) {
+    qn::ModelRecord model;  // no capabilities: the name is empty and nothing is run
+    qn::Candidate c;
+    c.key = "skyv_x";
+    c.needs = {"W", "S"};
+    c.unread = 1;
+    c.target = "h";
+    qn::Json r = qn::answer_reading(model, c, "reader", {});
+    EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT");
+    EXPECT_EQ(r["message"].text(),
+              "This looks like , but the question could not be read completely (it needs: W, S; 1 stated value(s) "
+              "could not be placed). Check the inputs and solve it from the form.");
+    EXPECT_EQ(r["target"].text(), "h");
+    EXPECT_TRUE(r["request"]["target"].is_null());
+    EXPECT_EQ(r.find("alternatives"), nullptr);
+    EXPECT_EQ(r.find("answer"), nullptr);
+}
+
+}  // namespace
