@@ -91,6 +91,10 @@ std::optional<Json> read_list_chars(const std::u32string& chars, size_t& pos, in
 bool list_shape_ok(const Json& value, int level);
 // Numerically the same: numbers within 1e-9 relative, lists element by element.
 bool values_close(const Json& a, const Json& b);
+// A JSON number whose value is a finite double; none otherwise.
+std::optional<double> finite_json_number(const Json& j);
+// Both finite and within 1e-9 of each other, relative to the larger.
+bool numbers_close(double x, double y);
 bool same_dimension(const Dimension& a, const Dimension& b);
 bool is_dimensionless(const Dimension& d);
 

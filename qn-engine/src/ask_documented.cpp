@@ -5,44 +5,15 @@
 #include <set>
 
 #include "ask.h"
+#include "py/iter_utf8.h"
 #include "py/utf8.h"
 
 namespace qn {
 
 namespace {
 
-std::optional<double> finite_number(const Json& j) {
-    if (!j.is_number()) return std::nullopt;
-    std::optional<double> d = j.number_as_double();
-    if (!d || !std::isfinite(*d)) return std::nullopt;
-    return d;
-}
-
-bool close9(double x, double y) {
-    if (!std::isfinite(x) || !std::isfinite(y)) return false;
-    return std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1e-300});
-}
-
 bool close6(double x, double y) {
     return std::fabs(x - y) <= 1e-6 * std::max({std::fabs(x), std::fabs(y), 1e-300});
-}
-
-std::string_view trim(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size()) {
-        size_t p = b;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        b = p;
-    }
-    size_t e = s.size();
-    while (e > b) {
-        size_t start = e - 1;
-        while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        size_t p = start;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        e = start;
-    }
-    return s.substr(b, e - b);
 }
 
 // The substance tokens of a question.
@@ -165,7 +136,7 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
         const RelationSymbol* sym = relation->find_symbol(name);
         const QuantityKind* kind = sym ? pack.find_kind(sym->kind) : nullptr;
         if (!kind) return;
-        std::optional<double> s = finite_number(value["si"]);
+        std::optional<double> s = finite_json_number(value["si"]);
         if (!s) return;
         double si = 0.0;
         std::string unit;
@@ -181,9 +152,9 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
         SlotForm f;
         f.kind = SlotForm::Kind::Written;
         f.unit = unit;
-        if (close9(si, *s)) {
+        if (numbers_close(si, *s)) {
             add(f);
-        } else if (close9(-si, *s)) {
+        } else if (numbers_close(-si, *s)) {
             f.negated = true;
             add(f);
         }
@@ -192,19 +163,19 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
     if (tok.kind == TokenKind::Number) {
         double v = tok.value;
         if (value.is_number()) {
-            std::optional<double> f = finite_number(value);
+            std::optional<double> f = finite_json_number(value);
             if (!f) return;
-            if (close9(v, *f)) {
+            if (numbers_close(v, *f)) {
                 SlotForm form;
                 form.kind = SlotForm::Kind::Plain;
                 form.integer = integer_literal(value);
                 add(form);
-            } else if (i + 1 < n && tokens[i + 1].raw == "%" && close9(v / 100.0, *f)) {
+            } else if (i + 1 < n && tokens[i + 1].raw == "%" && numbers_close(v / 100.0, *f)) {
                 SlotForm form;
                 form.kind = SlotForm::Kind::Percent;
                 add(form);
             } else if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, i);
-                       u && close9(v * u->quantity.factor + u->quantity.offset, *f)) {
+                       u && numbers_close(v * u->quantity.factor + u->quantity.offset, *f)) {
                 SlotForm form;
                 form.kind = SlotForm::Kind::Converted;
                 form.unit = u->unit;
@@ -212,10 +183,10 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
             }
         } else if (value.is_string()) {
             std::vector<Token> vt = tokenize(value.text());
-            if (vt.empty() || vt[0].kind != TokenKind::Number || !close9(vt[0].value, v)) return;
-            std::string_view rest = trim(value.text());
+            if (vt.empty() || vt[0].kind != TokenKind::Number || !numbers_close(vt[0].value, v)) return;
+            std::string_view rest = utf8::trim_white_space(value.text());
             rest = rest.substr(std::min(rest.size(), vt[0].raw.size()));
-            rest = trim(rest);
+            rest = utf8::trim_white_space(rest);
             if (rest.empty()) return;
             std::optional<UnitReading> u = read_unit_after_number(tokens, n, i);
             if (!u || u->unit != rest) return;
@@ -236,7 +207,7 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
             return;
         }
     } else if (value.is_string()) {
-        std::string_view s = trim(value.text());
+        std::string_view s = utf8::trim_white_space(value.text());
         bool bracketed = !s.empty() && s.front() == '[';
         std::optional<Json> theirs = bracketed ? parse_value_list_text(s) : parse_value_list_text("[" + std::string(s) + "]");
         std::optional<Json> ours = parse_value_list_text(tok.raw);
@@ -248,12 +219,12 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
             return;
         }
     }
-    if (std::optional<double> f = finite_number(value)) {
+    if (std::optional<double> f = finite_json_number(value)) {
         std::optional<Json> l = parse_value_list_text(tok.raw);
         if (!l) return;
         for (size_t k = 0; k < l->items().size(); ++k) {
-            std::optional<double> e = finite_number(l->items()[k]);
-            if (e && close9(*e, *f)) {
+            std::optional<double> e = finite_json_number(l->items()[k]);
+            if (e && numbers_close(*e, *f)) {
                 SlotForm form;
                 form.kind = SlotForm::Kind::ListElement;
                 form.index = k;
@@ -350,7 +321,7 @@ std::optional<DocumentedQuestion> read_documented_questions(const Pack& pack, co
                     for (size_t k = 1; k <= u->count && slot.token + k < n; ++k) d.unit_marks[slot.token + k] = true;
             d.inputs.push_back(FormInput{m.key, slot});
         } else if (relation) {
-            std::optional<double> si = finite_number(m.value["si"]);
+            std::optional<double> si = finite_json_number(m.value["si"]);
             if (!si) return std::nullopt;
             d.inputs.push_back(FormInput{m.key, Json::number(*si)});
         } else {
@@ -445,7 +416,7 @@ std::optional<std::vector<NamedInput>> match_documented_question(const Documente
             case SlotForm::Kind::ListElement: {
                 std::optional<Json> l = parse_value_list_text(b.raw);
                 if (!l || f.index >= l->items().size()) return std::nullopt;
-                std::optional<double> e = finite_number(l->items()[f.index]);
+                std::optional<double> e = finite_json_number(l->items()[f.index]);
                 if (!e) return std::nullopt;
                 if (f.integer) {
                     std::optional<InputValue> w = whole_input(*e);
@@ -467,7 +438,7 @@ std::optional<std::vector<NamedInput>> match_documented_question(const Documente
                 if (f.kind == SlotForm::Kind::WholeList) {
                     value = InputValue::json(std::move(*lb));
                 } else {
-                    std::string_view t = trim(b.raw);
+                    std::string_view t = utf8::trim_white_space(b.raw);
                     std::string inner(t.size() >= 2 ? t.substr(1, t.size() - 2) : std::string_view());
                     value = InputValue::text(f.bracketed ? "[" + inner + "]" : inner);
                 }
@@ -494,11 +465,11 @@ bool next_differing_token(const std::vector<Token>& a, const std::vector<Token>&
 
 bool same_documented_value(const Json& a, const Json& b, bool relation) {
     if (relation) {
-        std::optional<double> x = finite_number(a["si"]), y = finite_number(b["si"]);
+        std::optional<double> x = finite_json_number(a["si"]), y = finite_json_number(b["si"]);
         return x && y && close6(*x, *y);
     }
     if (a.is_number() && b.is_number()) {
-        std::optional<double> x = finite_number(a), y = finite_number(b);
+        std::optional<double> x = finite_json_number(a), y = finite_json_number(b);
         return x && y && close6(*x, *y);
     }
     if (a.is_string() && b.is_string()) {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "ask.h"
+#include "py/iter_utf8.h"
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -153,24 +154,6 @@ std::string first_chars(std::string_view s, size_t n, bool& cut) {
     return std::string(s.substr(0, p));
 }
 
-std::string_view trim_white_ends(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size()) {
-        size_t p = b;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        b = p;
-    }
-    size_t e = s.size();
-    while (e > b) {
-        size_t start = e - 1;
-        while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        size_t p = start;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        e = start;
-    }
-    return s.substr(b, e - b);
-}
-
 bool ends_in_white_space(std::string_view s) {
     if (s.empty()) return false;
     size_t start = s.size() - 1;
@@ -217,7 +200,7 @@ std::string rank_capabilities(const Pack& pack, std::string_view text, size_t li
         }
     }
 
-    std::string query_text = text_lower(trim_white_ends(cut));
+    std::string query_text = text_lower(utf8::trim_white_space(cut));
     std::string query_key = query_text;
     for (char& c : query_key)
         if (c == ' ') c = '_';

@@ -92,6 +92,10 @@ Assignment assign_by_scores(const std::vector<std::vector<float>>& scores, float
 
 // ================================================================ word sets
 
+// The text without its apostrophes ("'").
+std::string without_apostrophes(std::string_view s);
+// The pieces between the separators, empty ones included ("a--b" gives "a", "", "b").
+std::vector<std::string> split_at(std::string_view s, char sep);
 // The lower-cased pieces (split at "-", apostrophes removed) of every word token.
 std::vector<std::string> token_words(const std::vector<Token>& tokens);
 WordSet input_words(const InputSpec& input);

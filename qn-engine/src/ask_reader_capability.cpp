@@ -30,27 +30,6 @@ std::string fmt2(std::string_view pattern, std::string_view a, std::string_view 
     return first.substr(0, p) + std::string(b) + first.substr(p + 2);
 }
 
-std::string without_apostrophes(std::string_view s) {
-    std::string out;
-    for (char c : s)
-        if (c != '\'') out += c;
-    return out;
-}
-
-std::vector<std::string> split_at(std::string_view s, char sep) {
-    std::vector<std::string> out;
-    size_t start = 0;
-    for (;;) {
-        size_t p = s.find(sep, start);
-        if (p == std::string_view::npos) {
-            out.emplace_back(s.substr(start));
-            return out;
-        }
-        out.emplace_back(s.substr(start, p - start));
-        start = p + 1;
-    }
-}
-
 void add_all(WordSet& set, std::vector<std::string> words) {
     for (std::string& w : words) set.insert(std::move(w));
 }

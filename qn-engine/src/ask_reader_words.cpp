@@ -65,6 +65,16 @@ constexpr std::array<std::string_view, 27> kNegations = {
     "except", "ignore", "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring",
     "shouldnt", "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
 
+bool is_sentence_mark(const Token& t) {
+    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;").find(t.raw) != std::string_view::npos;
+}
+
+bool is_context_mark(const Token& t) {
+    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;,").find(t.raw) != std::string_view::npos;
+}
+
+}  // namespace
+
 std::string without_apostrophes(std::string_view s) {
     std::string out;
     out.reserve(s.size());
@@ -86,16 +96,6 @@ std::vector<std::string> split_at(std::string_view s, char sep) {
         start = p + 1;
     }
 }
-
-bool is_sentence_mark(const Token& t) {
-    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;").find(t.raw) != std::string_view::npos;
-}
-
-bool is_context_mark(const Token& t) {
-    return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;,").find(t.raw) != std::string_view::npos;
-}
-
-}  // namespace
 
 bool is_request_verb(std::string_view w) { return in_list(kRequestVerbs, w); }
 bool is_opener_word(std::string_view w) { return in_list(kOpeners, w); }

@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "ask.h"
+#include "py/iter_utf8.h"
 #include "py/utf8.h"
 
 namespace qn {
@@ -22,37 +23,19 @@ bool unit_symbol_ok(std::string_view raw, bool first) {
     return raw == "/" || raw == "^" || raw == "*" || raw == "(" || raw == ")" || raw == "°" || raw == "%" || raw == "-";
 }
 
-std::string_view trim_white(std::string_view s) {
-    size_t b = 0;
-    while (b < s.size()) {
-        size_t p = b;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        b = p;
-    }
-    size_t e = s.size();
-    while (e > b) {
-        size_t start = e - 1;
-        while (start > b && (static_cast<unsigned char>(s[start]) & 0xC0) == 0x80) --start;
-        size_t p = start;
-        if (!is_white_space_char(utf8_next(s, p))) break;
-        e = start;
-    }
-    return s.substr(b, e - b);
-}
+}  // namespace
 
-std::optional<double> finite_number(const Json& j) {
+std::optional<double> finite_json_number(const Json& j) {
     if (!j.is_number()) return std::nullopt;
     std::optional<double> d = j.number_as_double();
     if (!d || !std::isfinite(*d)) return std::nullopt;
     return d;
 }
 
-bool close_doubles(double x, double y) {
+bool numbers_close(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1e-300});
 }
-
-}  // namespace
 
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
     count = std::min(count, tokens.size());
@@ -137,7 +120,7 @@ std::optional<Json> read_list_chars(const std::u32string& c, size_t& pos, int de
 }
 
 std::optional<Json> parse_value_list_text(std::string_view text) {
-    std::string t(trim_white(text));
+    std::string t(utf8::trim_white_space(text));
     size_t chars = 0;
     for (size_t p = 0; p < t.size() && chars < 2;) {
         utf8_next(t, p);
@@ -148,7 +131,7 @@ std::optional<Json> parse_value_list_text(std::string_view text) {
     if (PyResult<Json> parsed = json_parse(t)) {
         value = std::move(*parsed);
     } else {
-        std::string_view again = trim_white(t);
+        std::string_view again = utf8::trim_white_space(t);
         std::u32string c;
         for (size_t p = 0; p < again.size();) c += utf8_next(again, p);
         size_t pos = 0;
@@ -169,8 +152,8 @@ bool values_close(const Json& a, const Json& b) {
         return true;
     }
     if (a.is_number() && b.is_number()) {
-        std::optional<double> x = finite_number(a), y = finite_number(b);
-        return x && y && close_doubles(*x, *y);
+        std::optional<double> x = finite_json_number(a), y = finite_json_number(b);
+        return x && y && numbers_close(*x, *y);
     }
     return false;
 }

@@ -281,6 +281,12 @@ private:
         return PyError::value(err_ + " at line " + std::to_string(line) + " column " + std::to_string(col));
     }
 
+    // Records the error of the fault at i_; always false.
+    bool reject(const char* message) {
+        err_ = message;
+        return false;
+    }
+
     bool at_end() const { return i_ >= t_.size(); }
     char cur() const { return t_[i_]; }
 
@@ -293,10 +299,7 @@ private:
     }
 
     bool value(Json& out, size_t depth) {
-        if (at_end()) {
-            err_ = "EOF while parsing a value";
-            return false;
-        }
+        if (at_end()) return reject("EOF while parsing a value");
         char c = cur();
         switch (c) {
             case '{': return object(out, depth + 1);
@@ -312,21 +315,14 @@ private:
             case 'n': return literal("null", Json(), out);
             default:
                 if (c == '-' || (c >= '0' && c <= '9')) return number(out);
-                err_ = "expected value";
-                return false;
+                return reject("expected value");
         }
     }
 
     bool literal(std::string_view word, Json v, Json& out) {
         for (size_t k = 0; k < word.size(); ++k) {
-            if (i_ >= t_.size()) {
-                err_ = "EOF while parsing a value";
-                return false;
-            }
-            if (t_[i_] != word[k]) {
-                err_ = "expected ident";
-                return false;
-            }
+            if (i_ >= t_.size()) return reject("EOF while parsing a value");
+            if (t_[i_] != word[k]) return reject("expected ident");
             ++i_;
         }
         out = std::move(v);
@@ -338,63 +334,46 @@ private:
     bool number(Json& out) {
         size_t s = i_;
         if (cur() == '-') ++i_;
-        if (at_end()) {
-            err_ = "EOF while parsing a value";
-            return false;
-        }
+        if (at_end()) return reject("EOF while parsing a value");
         if (cur() == '0') {
             ++i_;
-            if (!at_end() && digit(cur())) {
-                err_ = "invalid number";
-                return false;
-            }
+            if (!at_end() && digit(cur())) return reject("invalid number");
         } else if (digit(cur())) {
             while (!at_end() && digit(cur())) ++i_;
         } else {
-            err_ = "invalid number";
-            return false;
+            return reject("invalid number");
         }
         if (!at_end() && cur() == '.') {
             ++i_;
-            if (at_end() || !digit(cur())) {
-                err_ = at_end() ? "EOF while parsing a value" : "invalid number";
-                return false;
-            }
+            if (at_end() || !digit(cur())) return reject(at_end() ? "EOF while parsing a value" : "invalid number");
             while (!at_end() && digit(cur())) ++i_;
         }
         if (!at_end() && (cur() == 'e' || cur() == 'E')) {
             ++i_;
             if (!at_end() && (cur() == '+' || cur() == '-')) ++i_;
-            if (at_end() || !digit(cur())) {
-                err_ = at_end() ? "EOF while parsing a value" : "invalid number";
-                return false;
-            }
+            if (at_end() || !digit(cur())) return reject(at_end() ? "EOF while parsing a value" : "invalid number");
             while (!at_end() && digit(cur())) ++i_;
         }
         out = Json::number_text(std::string(t_.substr(s, i_ - s)));
         return true;
     }
 
-    int hex4(uint32_t& v) {
+    bool hex4(uint32_t& v) {
         v = 0;
         for (int k = 0; k < 4; ++k) {
-            if (at_end()) {
-                err_ = "EOF while parsing a string";
-                return -1;
-            }
+            if (at_end()) return reject("EOF while parsing a string");
             char c = cur();
             uint32_t d;
             if (c >= '0' && c <= '9') d = static_cast<uint32_t>(c - '0');
             else if (c >= 'a' && c <= 'f') d = static_cast<uint32_t>(c - 'a' + 10);
             else if (c >= 'A' && c <= 'F') d = static_cast<uint32_t>(c - 'A' + 10);
             else {
-                err_ = "invalid escape";
-                return -1;
+                return reject("invalid escape");
             }
             v = v * 16 + d;
             ++i_;
         }
-        return 0;
+        return true;
     }
 
     // Length of the well-formed UTF-8 sequence at i_, or 0.
@@ -431,35 +410,23 @@ private:
                 ++i_;
             }
             s.append(t_.substr(run, i_ - run));
-            if (at_end()) {
-                err_ = "EOF while parsing a string";
-                return false;
-            }
+            if (at_end()) return reject("EOF while parsing a string");
             unsigned char c = static_cast<unsigned char>(cur());
             if (c == '"') {
                 ++i_;
                 return true;
             }
-            if (c < 0x20) {
-                err_ = "control character (\\u0000-\\u001F) found while parsing a string";
-                return false;
-            }
+            if (c < 0x20) return reject("control character (\\u0000-\\u001F) found while parsing a string");
             if (c >= 0x80) {
                 size_t n = utf8_len();
-                if (n == 0) {
-                    err_ = "invalid UTF-8";
-                    return false;
-                }
+                if (n == 0) return reject("invalid UTF-8");
                 s.append(t_.substr(i_, n));
                 i_ += n;
                 continue;
             }
             // Backslash.
             ++i_;
-            if (at_end()) {
-                err_ = "EOF while parsing a string";
-                return false;
-            }
+            if (at_end()) return reject("EOF while parsing a string");
             char e = cur();
             ++i_;
             switch (e) {
@@ -473,25 +440,22 @@ private:
                 case 't': s.push_back('\t'); break;
                 case 'u': {
                     uint32_t cp;
-                    if (hex4(cp) < 0) return false;
+                    if (!hex4(cp)) return false;
                     if (cp >= 0xDC00 && cp <= 0xDFFF) {
                         --i_;
-                        err_ = "lone trailing surrogate in hex escape";
-                        return false;
+                        return reject("lone trailing surrogate in hex escape");
                     }
                     if (cp >= 0xD800 && cp <= 0xDBFF) {
                         if (i_ + 1 >= t_.size() || t_[i_] != '\\' || t_[i_ + 1] != 'u') {
                             if (i_ > 0) --i_;
-                            err_ = "lone leading surrogate in hex escape";
-                            return false;
+                            return reject("lone leading surrogate in hex escape");
                         }
                         i_ += 2;
                         uint32_t lo;
-                        if (hex4(lo) < 0) return false;
+                        if (!hex4(lo)) return false;
                         if (lo < 0xDC00 || lo > 0xDFFF) {
                             --i_;
-                            err_ = "lone leading surrogate in hex escape";
-                            return false;
+                            return reject("lone leading surrogate in hex escape");
                         }
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (lo - 0xDC00);
                     }
@@ -500,56 +464,46 @@ private:
                 }
                 default:
                     --i_;
-                    err_ = "invalid escape";
-                    return false;
+                    return reject("invalid escape");
             }
         }
     }
 
     bool enter(size_t depth) {
-        if (depth > max_depth_) {
-            err_ = "recursion limit exceeded";
-            return false;
-        }
+        if (depth > max_depth_) return reject("recursion limit exceeded");
         return true;
+    }
+
+    enum class Close : uint8_t { Failed, Closed, Open };
+
+    // White space, then the closing bracket of a list or object, which is
+    // taken (Closed); the end of the text fails with `eof`.
+    Close close_after_ws(char close, const char* eof) {
+        skip_ws();
+        if (at_end()) {
+            reject(eof);
+            return Close::Failed;
+        }
+        if (cur() != close) return Close::Open;
+        ++i_;
+        return Close::Closed;
     }
 
     bool array(Json& out, size_t depth) {
         if (!enter(depth)) return false;
         ++i_;
         out = Json::array();
-        skip_ws();
-        if (at_end()) {
-            err_ = "EOF while parsing a list";
-            return false;
-        }
-        if (cur() == ']') {
-            ++i_;
-            return true;
-        }
+        const char* eof = "EOF while parsing a list";
+        if (Close c = close_after_ws(']', eof); c != Close::Open) return c == Close::Closed;
         for (;;) {
             Json v;
             if (!value(v, depth)) return false;
             out.items().push_back(std::move(v));
-            skip_ws();
-            if (at_end()) {
-                err_ = "EOF while parsing a list";
-                return false;
-            }
-            if (cur() == ']') {
-                ++i_;
-                return true;
-            }
-            if (cur() != ',') {
-                err_ = "expected `,` or `]`";
-                return false;
-            }
+            if (Close c = close_after_ws(']', eof); c != Close::Open) return c == Close::Closed;
+            if (cur() != ',') return reject("expected `,` or `]`");
             ++i_;
             skip_ws();
-            if (!at_end() && cur() == ']') {
-                err_ = "trailing comma";
-                return false;
-            }
+            if (!at_end() && cur() == ']') return reject("trailing comma");
         }
     }
 
@@ -557,53 +511,23 @@ private:
         if (!enter(depth)) return false;
         ++i_;
         out = Json::object();
-        skip_ws();
-        if (at_end()) {
-            err_ = "EOF while parsing an object";
-            return false;
-        }
-        if (cur() == '}') {
-            ++i_;
-            return true;
-        }
+        const char* eof = "EOF while parsing an object";
+        if (Close c = close_after_ws('}', eof); c != Close::Open) return c == Close::Closed;
         for (;;) {
-            if (at_end()) {
-                err_ = "EOF while parsing an object";
-                return false;
-            }
-            if (cur() != '"') {
-                err_ = cur() == '}' ? "trailing comma" : "key must be a string";
-                return false;
-            }
+            if (at_end()) return reject(eof);
+            if (cur() != '"') return reject(cur() == '}' ? "trailing comma" : "key must be a string");
             std::string key;
             if (!string(key)) return false;
             skip_ws();
-            if (at_end()) {
-                err_ = "EOF while parsing an object";
-                return false;
-            }
-            if (cur() != ':') {
-                err_ = "expected `:`";
-                return false;
-            }
+            if (at_end()) return reject(eof);
+            if (cur() != ':') return reject("expected `:`");
             ++i_;
             skip_ws();
             Json v;
             if (!value(v, depth)) return false;
             out.members().push_back({std::move(key), std::move(v)});
-            skip_ws();
-            if (at_end()) {
-                err_ = "EOF while parsing an object";
-                return false;
-            }
-            if (cur() == '}') {
-                ++i_;
-                return true;
-            }
-            if (cur() != ',') {
-                err_ = "expected `,` or `}`";
-                return false;
-            }
+            if (Close c = close_after_ws('}', eof); c != Close::Open) return c == Close::Closed;
+            if (cur() != ',') return reject("expected `,` or `}`");
             ++i_;
             skip_ws();
         }

@@ -5,8 +5,6 @@
 // row also passes the self-check that reruns the compute.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -17,95 +15,18 @@
 #include "../../qn-engine/src/lib.h"  // the engine's run_json
 #include "json.h"
 #include "lib.h"
+#include "native_table.h"
 
-namespace skyvane {
+namespace skyvane::testing {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 
-qn::CoercedInput N(double x) { return qn::CoercedInput::number(x); }
-qn::CoercedInput V(std::vector<double> v) { return qn::CoercedInput::vector(std::move(v)); }
-qn::CoercedInput T(const char* text) { return qn::CoercedInput::text(text); }
+// The two velocity vectors of the Lambert problem are the only list outputs.
+bool velocity_vector(std::string_view, std::string_view name) { return name == "v1" || name == "v2"; }
 
-struct Row {
-    const char* name;
-    const char* key;
-    std::vector<std::pair<const char*, qn::CoercedInput>> inputs;
-    // Expected outputs in the result's order: a number as one value, a vector
-    // output (v1, v2) element by element. Values compare exactly: both sides
-    // are the double nearest to the same 12-digit decimal.
-    std::vector<std::pair<const char*, std::vector<double>>> outputs;
-    // The procedure's own failure message, when the row must fail.
-    const char* message = nullptr;
-    // Only the listed outputs are compared, looked up by name.
-    bool subset = false;
-};
-
-// The row's name stands for it in test listings.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
-
-qn::NativeOutcome solve(const char* key, const std::vector<std::pair<const char*, qn::CoercedInput>>& inputs) {
-    qn::InputMap map;
-    for (const auto& [symbol, value] : inputs) map.emplace(symbol, value);
-    qn::NativeOutcome out;
-    native_solve(out, key, map);
-    return out;
-}
-
-std::vector<double> numbers(const qn::Json& j) {
-    std::vector<double> out;
-    if (j.is_array()) {
-        for (const qn::Json& e : j.items()) out.push_back(e.number_as_double().value_or(kNaN));
-    } else {
-        out.push_back(j.is_number() ? j.number_as_double().value_or(kNaN) : kNaN);
-    }
-    return out;
-}
-
-void compare(const char* name, const qn::Json& got_json, const std::vector<double>& want) {
-    std::vector<double> got = numbers(got_json);
-    ASSERT_EQ(got.size(), want.size()) << name;
-    EXPECT_EQ(got_json.is_array(), std::string_view(name) == "v1" || std::string_view(name) == "v2") << name;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i], want[i]) << name << "[" << i << "]: got " << qn::json_write(got_json);
-        if (want[i] == 0.0) {
-            EXPECT_FALSE(std::signbit(got[i])) << name << " must be a positive zero";
-        }
-    }
-}
-
-void check_row(const Row& r) {
-    SCOPED_TRACE(r.name);
-    qn::NativeOutcome out = solve(r.key, r.inputs);
-    if (r.message) {
-        ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Failed) << "expected the failure: " << r.message;
-        EXPECT_EQ(out.message, r.message);
-        return;
-    }
-    ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved) << out.message;
-    EXPECT_EQ(out.residual, 0.0) << "the second run must agree";
-    if (r.subset) {
-        for (const auto& [name, want] : r.outputs) {
-            auto it = std::find_if(out.outputs.begin(), out.outputs.end(), [&](const auto& o) { return o.first == name; });
-            ASSERT_NE(it, out.outputs.end()) << name;
-            compare(name, it->second, want);
-        }
-        return;
-    }
-    ASSERT_EQ(out.outputs.size(), r.outputs.size());
-    for (std::size_t i = 0; i < out.outputs.size(); ++i) {
-        EXPECT_EQ(out.outputs[i].first, r.outputs[i].first);
-        compare(r.outputs[i].first, out.outputs[i].second, r.outputs[i].second);
-    }
-}
-
-std::string row_name(const ::testing::TestParamInfo<Row>& info) {
-    std::string n = std::string(info.param.key).substr(5) + "_" + info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
+void check_row(const Row& r) { testing::check_row(r, velocity_vector); }
 
 class CircularOrbitTable : public ::testing::TestWithParam<Row> {};
 TEST_P(CircularOrbitTable, Computes) { check_row(GetParam()); }
@@ -430,4 +351,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace skyvane
+}  // namespace skyvane::testing

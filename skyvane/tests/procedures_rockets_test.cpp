@@ -7,8 +7,6 @@
 // and integer inputs, and the documented refusals with their full messages.
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <limits>
 #include <string>
@@ -18,85 +16,20 @@
 
 #include "json.h"
 #include "lib.h"
+#include "native_table.h"
 
-namespace skyvane {
+namespace skyvane::testing {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
-
-qn::CoercedInput N(double x) { return qn::CoercedInput::number(x); }
-qn::CoercedInput I(int64_t i) { return qn::CoercedInput::integer(i); }
-qn::CoercedInput V(std::vector<double> v) { return qn::CoercedInput::vector(std::move(v)); }
-
-struct Row {
-    const char* name;
-    const char* key;
-    std::vector<std::pair<const char*, qn::CoercedInput>> inputs;
-    // Expected outputs in the result's order: a number as one value, a list
-    // output element by element. Values compare exactly: both sides are the
-    // double nearest to the same 12-digit decimal.
-    std::vector<std::pair<const char*, std::vector<double>>> outputs;
-    // The procedure's own failure message, when the row must fail.
-    const char* message = nullptr;
-};
-
-// The row's name stands for it in test listings.
-void PrintTo(const Row& row, std::ostream* os) { *os << row.name; }
 
 // The outputs that are lists, one element per stage.
 bool list_output(std::string_view key, std::string_view name) {
     return name == "dv_stages" || name == "stage_mass" || (key == "skyv_optimal_staging" && name == "R");
 }
 
-qn::NativeOutcome solve(const char* key, const std::vector<std::pair<const char*, qn::CoercedInput>>& inputs) {
-    qn::InputMap map;
-    for (const auto& [symbol, value] : inputs) map.emplace(symbol, value);
-    qn::NativeOutcome out;
-    native_solve(out, key, map);
-    return out;
-}
-
-void compare(std::string_view key, const char* name, const qn::Json& got_json, const std::vector<double>& want) {
-    std::vector<double> got;
-    if (got_json.is_array()) {
-        for (const qn::Json& e : got_json.items()) got.push_back(e.number_as_double().value_or(kNaN));
-    } else {
-        got.push_back(got_json.is_number() ? got_json.number_as_double().value_or(kNaN) : kNaN);
-    }
-    EXPECT_EQ(got_json.is_array(), list_output(key, name)) << name;
-    ASSERT_EQ(got.size(), want.size()) << name;
-    for (std::size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i], want[i]) << name << "[" << i << "]: got " << qn::json_write(got_json);
-        if (want[i] == 0.0) {
-            EXPECT_FALSE(std::signbit(got[i])) << name << " must be a positive zero";
-        }
-    }
-}
-
-void check_row(const Row& r) {
-    SCOPED_TRACE(r.name);
-    qn::NativeOutcome out = solve(r.key, r.inputs);
-    if (r.message) {
-        ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Failed) << "expected the failure: " << r.message;
-        EXPECT_EQ(out.message, r.message);
-        return;
-    }
-    ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved) << out.message;
-    EXPECT_EQ(out.residual, 0.0) << "the second run must agree";
-    ASSERT_EQ(out.outputs.size(), r.outputs.size());
-    for (std::size_t i = 0; i < out.outputs.size(); ++i) {
-        EXPECT_EQ(out.outputs[i].first, r.outputs[i].first);
-        compare(r.key, r.outputs[i].first, out.outputs[i].second, r.outputs[i].second);
-    }
-}
-
-std::string row_name(const ::testing::TestParamInfo<Row>& info) {
-    std::string n = std::string(info.param.key).substr(5) + "_" + info.param.name;
-    for (char& ch : n)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-    return n;
-}
+void check_row(const Row& r) { testing::check_row(r, list_output); }
 
 class RocketEquationTable : public ::testing::TestWithParam<Row> {};
 TEST_P(RocketEquationTable, Computes) { check_row(GetParam()); }
@@ -513,4 +446,4 @@ TEST(RocketRequests, TonnesAndKilonewtonsReachTheComputeInSiUnits) {
 }
 
 }  // namespace
-}  // namespace skyvane
+}  // namespace skyvane::testing

@@ -10,6 +10,7 @@
 #include "procedures/compressible.h"
 
 #include <string>
+#include <string_view>
 
 #include "procedures/helpers.h"
 
@@ -26,6 +27,20 @@ void check_upstream_mach(const Py& M1) {
 
 // pi / 2 as the runtime computes it (a float divided by the int 2).
 Py half_pi() { return Py(pi) / 2; }
+
+// The result of an oblique shock whose wave angle is known, led by the angle
+// found (or given) in degrees.
+Py oblique_shock_result(std::string_view angle_key, const Py& angle_deg, const Py& Mn1, const Py& M2, const Py& p21,
+                        const Py& r21, const Py& p0r) {
+    Py T21 = p21 / r21;
+    return round_result(dict({{angle_key, angle_deg},
+                              {"M2", M2},
+                              {"p2_p1", p21},
+                              {"T2_T1", T21},
+                              {"rho2_rho1", r21},
+                              {"p02_p01", p0r},
+                              {"Mn1", Mn1}}));
+}
 
 }  // namespace
 
@@ -173,14 +188,7 @@ qn::PyResult<qn::PyValue> skyv_oblique_shock(Py M1, Py theta, Py branch, Py gamm
         auto [theta_found, Mn1, M2, p21, r21, p0r] = unpack<6>(oblique_shock_from_beta(M1, beta, g));
         (void)theta_found;
         Py beta_deg = beta / radians_per_degree();
-        Py T21 = p21 / r21;
-        return round_result(dict({{"beta_deg", beta_deg},
-                                  {"M2", M2},
-                                  {"p2_p1", p21},
-                                  {"T2_T1", T21},
-                                  {"rho2_rho1", r21},
-                                  {"p02_p01", p0r},
-                                  {"Mn1", Mn1}}));
+        return oblique_shock_result("beta_deg", beta_deg, Mn1, M2, p21, r21, p0r);
     });
 }
 
@@ -195,14 +203,7 @@ qn::PyResult<qn::PyValue> skyv_oblique_shock_from_wave_angle(Py M1, Py beta, Py 
         // A normal shock turns nothing; the relation leaves ~1e-16 rad at 90 degrees.
         if (beta == half_pi()) theta = 0.0;
         Py theta_deg = theta / radians_per_degree();
-        Py T21 = p21 / r21;
-        return round_result(dict({{"theta_deg", theta_deg},
-                                  {"M2", M2},
-                                  {"p2_p1", p21},
-                                  {"T2_T1", T21},
-                                  {"rho2_rho1", r21},
-                                  {"p02_p01", p0r},
-                                  {"Mn1", Mn1}}));
+        return oblique_shock_result("theta_deg", theta_deg, Mn1, M2, p21, r21, p0r);
     });
 }
 
