@@ -141,6 +141,24 @@ std::optional<std::string> figure_value_text(const InputValue& v);
 std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
 std::optional<std::pair<double, double>> complex_from_json(const Json& j);
 std::string complex_text(double re, double im);
+// The short label of the output with that symbol (yes/no or a short text).
+std::optional<std::string> output_value_text(const std::vector<RunOutput>& outputs,
+                                             const std::optional<std::string>& symbol);
+// False when the axis's entered value names a node of the network and the input
+// is a plain number or vector: such an input identifies a node, not a quantity.
+bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& specs,
+                      const SweepAxis& axis);
+
+// Further list outputs that may share a chart with a reference list: same
+// length and unit, whole numbers on both sides or on neither, related symbols.
+struct ComparableSearch {
+    std::vector<std::pair<const RunOutput*, std::vector<double>>> candidates;
+    size_t position = 0;
+    const RunOutput* reference = nullptr;
+    std::vector<double> reference_values;
+    size_t allowed = 0;
+};
+std::optional<std::pair<const RunOutput*, std::vector<double>>> next_comparable_list(ComparableSearch& s);
 
 // ---------------------------------------------------------------- texts
 
@@ -228,6 +246,100 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);
 std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t minimum);
+// A label-valued output shaded over an n x n grid of the two axes' inputs.
+std::optional<FigureBody> grid_sweep_figure(EvalBudget& b, const FigureContext& ctx, const SweepAxis& x_axis,
+                                            const SweepAxis& y_axis);
+// The first output that reads as a matrix of more than one entry, as a heat map.
+std::optional<FigureBody> matrix_heat_map(const FigureContext& ctx);
+// The first series for every choice of the first choice input whose answers differ.
+std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext& ctx);
+// How far each letter moves between a text input and a text output of as many letters.
+std::optional<FigureBody> letter_shift_figure(const FigureContext& ctx);
+
+// Growing prefixes of one or two letter texts: a line, or a heat map for two.
+std::optional<FigureBody> prefix_figure(EvalBudget& b, const FigureContext& ctx);
+
+// A text input made of letters and blanks, 3 to 400 characters.
+struct TextInputPair {
+    std::string name, text;
+};
+std::vector<TextInputPair> letter_text_inputs(const std::vector<NamedInput>& inputs,
+                                              const std::vector<FigureInputSpec>& specs, size_t max_count);
+// Prefix lengths 1..a, or n of them spread evenly (first 1, last a).
+std::vector<size_t> prefix_lengths(size_t a, size_t n);
+std::vector<std::string> prefix_row_labels(const std::vector<size_t>& lengths, std::string_view text);
+std::vector<std::string> prefix_column_labels(const std::vector<size_t>& lengths, std::string_view text);
+
+// Truth assignments ("A=1, B=0") and Boolean formulas ("A and not B") typed
+// into text inputs. Positions are byte offsets; an end is one past the span.
+struct AssignmentEntry {
+    std::string name;
+    uint64_t value_start = 0, value_end = 0;
+};
+struct VariableOccurrence {
+    uint64_t start = 0, end = 0;
+    std::string name;
+};
+struct FormulaScan {
+    std::vector<std::string> variables;  // distinct, sorted by bytes, 1 to 6
+    std::vector<VariableOccurrence> occurrences;
+};
+std::optional<std::vector<AssignmentEntry>> parse_assignment(std::string_view text);
+std::optional<FormulaScan> parse_formula(std::string_view text);
+// Each occurrence replaced by the true or false text after the bit of its
+// variable in the row (the first variable is the most significant bit).
+std::string substitute_variables(std::string_view text, const std::vector<VariableOccurrence>& occurrences,
+                                 const std::vector<std::string>& variables, uint32_t row, std::string_view true_text,
+                                 std::string_view false_text);
+std::vector<std::string> assignment_labels(const std::vector<std::string>& variables, uint32_t row);
+std::string gray_label(uint32_t g, uint32_t w);
+
+struct TruthColumn {
+    std::string name;
+    std::vector<std::optional<double>> values;  // one per row
+};
+void draw_truth_table(std::string& out, const std::vector<std::string>& variables,
+                      const std::vector<TruthColumn>& columns, bool ringed, uint32_t ring_row, std::string_view note);
+void draw_karnaugh_map(std::string& out, const std::vector<std::string>& variables,
+                       const std::vector<std::optional<double>>& cells, bool ringed, uint32_t ring_index,
+                       std::string_view note);
+// How the answer depends on a truth assignment or on Boolean formulas in text inputs.
+std::optional<FigureBody> truth_table_figure(EvalBudget& b, const FigureContext& ctx);
+
+// The graph of an edges input (or of a computed edge list).
+std::optional<FigureBody> network_figure(const FigureContext& ctx);
+// The pieces of a text between ",", ";" and blanks, trimmed, empty ones left out.
+std::vector<std::string> split_tokens(std::string_view text);
+
+// A text input holding a genotype written as letter pairs (AaBb): 1 to 8 genes.
+struct GenotypeInput {
+    std::string name, text;
+    std::vector<std::pair<char, char>> genes;
+};
+std::vector<GenotypeInput> genotype_inputs(const FigureContext& ctx);
+std::string gene_letters(const std::vector<std::pair<char, char>>& genes);
+// UU, the middle genotype, LL for a gene entered as x y.
+std::vector<std::string> gene_genotypes(char x, char y);
+std::string with_gene_genotype(const std::vector<std::pair<char, char>>& genes, size_t k, std::string_view genotype);
+// The answer per genotype of each gene of the last genotype input, and over the
+// first gene of the first two: none, one or two figures.
+std::vector<FigureBody> genotype_figures(EvalBudget& b, const FigureContext& ctx);
+
+// Two-component vectors from the origin, or a two-column matrix input as points.
+std::optional<FigureBody> plane_figure(const FigureContext& ctx);
+// Complex outputs marked in the plane, traced while the axis's input varies
+// (no axis: the entered roots only).
+std::optional<FigureBody> complex_roots_figure(EvalBudget& b, const FigureContext& ctx, const SweepAxis* axis);
+// Axes over the box with one data unit equally long across and up; the larger
+// spread fills 1/1.16 of the height.
+std::pair<PlotAxis, PlotAxis> equal_scale_axes(const std::vector<double>& xs, const std::vector<double>& ys);
+
+// Rows of finite numbers, 1 to 40 rows of one length from 1 to 40.
+using Matrix = std::vector<std::vector<double>>;
+std::optional<Matrix> matrix_from_value(const Json& j);
+// Cells shaded by size and sign, labels, and for small grids the numbers.
+void heat_map_figure(std::string& out, const Matrix& rows, const std::vector<std::string>& row_labels,
+                     const std::vector<std::string>& column_labels, std::string_view note);
 
 // The ordered sweep plans of a request (axes, trim, probing, ranking).
 std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx);

@@ -18,17 +18,6 @@ bool all_whole(const std::vector<double>& v) {
     return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x) && x == std::trunc(x); });
 }
 
-bool related(const std::string& a, const std::string& b) {
-    if (a == b || (a.size() < 3 && b.size() < 3)) return true;
-    size_t n = std::min(a.size(), b.size());
-    size_t p = 0;
-    while (p < n && a[p] == b[p]) ++p;
-    if (p >= 3) return true;
-    size_t s = 0;
-    while (s < n && a[a.size() - 1 - s] == b[b.size() - 1 - s]) ++s;
-    return s >= 3;
-}
-
 std::string drop_unit_suffix(const std::string& s) { return strip_paren_suffix(s); }
 
 }  // namespace
@@ -108,13 +97,15 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
     // The entries chart.
     const ListOutput& l0 = lists.front();
     size_t n = l0.values.size();
-    std::vector<const ListOutput*> group{&l0};
-    for (size_t i = 1; i < lists.size() && group.size() < 3; ++i) {
-        const ListOutput& c = lists[i];
-        if (c.values.size() == n && c.out->unit == l0.out->unit && all_whole(c.values) == all_whole(l0.values) &&
-            related(c.out->symbol, l0.out->symbol))
-            group.push_back(&c);
-    }
+    std::vector<const ListOutput*> group;
+    ComparableSearch search;
+    for (const ListOutput& c : lists) search.candidates.push_back({c.out, c.values});
+    search.reference = l0.out;
+    search.reference_values = l0.values;
+    search.allowed = 3;
+    while (auto found = next_comparable_list(search))
+        for (const ListOutput& c : lists)
+            if (c.out == found->first) group.push_back(&c);
     std::vector<std::string> cats;
     for (const RunOutput& o : ctx.outputs)
         if (o.value.is_array() && o.value.items().size() == n &&

@@ -279,6 +279,31 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                 base.integer = true;
             }
             scalar.push_back(base);
+        } else if (ty == "text") {
+            if (!text || text->size() > 400 || parse_assignment(*text) || parse_formula(*text)) continue;
+            const std::string& t = *text;
+            size_t found = 0;
+            for (size_t i = 0; i < t.size() && found < 2;) {
+                if (t[i] < '0' || t[i] > '9') {
+                    ++i;
+                    continue;
+                }
+                size_t a = i;
+                while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+                bool decimal = (a > 0 && t[a - 1] == '.') ||
+                               (i + 1 < t.size() && t[i] == '.' && t[i + 1] >= '0' && t[i + 1] <= '9');
+                if (decimal || i - a > 6) continue;
+                double v = std::stod(t.substr(a, i - a));
+                SweepAxis ax = base;
+                ax.min = 0.0;
+                ax.value = v;
+                ax.integer = true;
+                ax.templ = t;
+                ax.number_span = {a, i};
+                ax.label = "the number " + std::to_string(static_cast<int64_t>(v)) + " in " + spec->symbol + " (" + truncate_label(t, 24) + ")";
+                embedded.push_back(std::move(ax));
+                ++found;
+            }
         } else if ((ty == "vector" || ty == "matrix") && spec->spec) {
             Coerced c = coerce_input(*spec->spec, in.value);
             if (!c.ok()) continue;
@@ -322,6 +347,31 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
     }
     if (axes.empty()) axes = matrix;
     if (axes.size() > 10) axes.resize(10);
+
+    // Inputs whose value names a node of a network input identify that node and are not swept.
+    {
+        std::vector<std::string> nodes;
+        bool network = false;
+        for (const NamedInput& in : ctx.inputs)
+            for (const FigureInputSpec& s : ctx.input_specs) {
+                if (s.symbol != in.name) continue;
+                if (s.input_type == "edges" && s.spec) {
+                    Coerced c = coerce_input(*s.spec, in.value);
+                    if (c.ok() && c.value().kind() == CoercedInput::Kind::Edges) {
+                        network = true;
+                        const auto& edges = c.value().as_edges();
+                        for (size_t i = 0; i < edges.size() && i < 200; ++i)
+                            for (const std::string* n : {&edges[i].from, &edges[i].to})
+                                if (std::find(nodes.begin(), nodes.end(), *n) == nodes.end()) nodes.push_back(*n);
+                    }
+                }
+                break;
+            }
+        if (network)
+            axes.erase(std::remove_if(axes.begin(), axes.end(),
+                                      [&](const SweepAxis& a) { return !is_quantity_axis(nodes, ctx.input_specs, a); }),
+                       axes.end());
+    }
 
     uint64_t r = remaining_evaluations(b);
     size_t keep = std::max<size_t>(static_cast<size_t>(r / 10), 1);
@@ -655,11 +705,20 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
         plans.clear();
     }
 
+    if (!ctx.series.empty()) svg_document(note, stem, list, choice_bars_figure(b, ctx));
+    svg_document(note, stem, list, truth_table_figure(b, ctx));
+    for (FigureBody& g : genotype_figures(b, ctx)) svg_document(note, stem, list, std::move(g));
+
     // Single-output figures: the first two that exist.
     {
         std::vector<std::optional<FigureBody>> group;
+        group.push_back(network_figure(ctx));
+        group.push_back(plane_figure(ctx));
+        group.push_back(complex_roots_figure(b, ctx, plans.empty() ? nullptr : &plans.front()));
         group.push_back(entries_figure(ctx));
+        group.push_back(matrix_heat_map(ctx));
         group.push_back(mapping_bars_figure(ctx, 2));
+        group.push_back(letter_shift_figure(ctx));
         size_t used = 0;
         for (auto& g : group)
             if (g && used < 2) {
@@ -667,6 +726,10 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
                 ++used;
             }
     }
+
+    if (plans.size() >= 2 && !plans[0].element && !plans[1].element && !plans[0].templ && !plans[1].templ &&
+        plans[0].label_output)
+        svg_document(note, stem, list, grid_sweep_figure(b, ctx, plans[0], plans[1]));
 
     size_t k = first_ok ? 1 : 0;
     if (k < plans.size() && list.size() < 3) {
@@ -685,6 +748,8 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
             }
         }
     }
+    if (list.size() < 2 && !ctx.series.empty() && !ctx.series.front().is_element())
+        svg_document(note, stem, list, prefix_figure(b, ctx));
     if (list.size() < 2) {
         svg_document(note, stem, list, side_by_side_figure(ctx, 2));
         if (list.empty()) svg_document(note, stem, list, mapping_bars_figure(ctx, 1));

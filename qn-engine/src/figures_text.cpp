@@ -485,3 +485,54 @@ std::string axis_title(const SweepAxis& a) {
 }
 
 }  // namespace qn
+
+namespace qn {
+
+namespace {
+
+bool whole_list(const std::vector<double>& v) {
+    return std::all_of(v.begin(), v.end(), [](double x) { return std::isfinite(x) && x == std::trunc(x); });
+}
+
+bool related_symbols(const std::string& a, const std::string& b) {
+    if (a == b || (a.size() < 3 && b.size() < 3)) return true;
+    size_t n = std::min(a.size(), b.size());
+    size_t p = 0;
+    while (p < n && a[p] == b[p]) ++p;
+    if (p >= 3) return true;
+    size_t s = 0;
+    while (s < n && a[a.size() - 1 - s] == b[b.size() - 1 - s]) ++s;
+    return s >= 3;
+}
+
+}  // namespace
+
+std::optional<std::pair<const RunOutput*, std::vector<double>>> next_comparable_list(ComparableSearch& s) {
+    if (s.allowed == 0 || !s.reference) return std::nullopt;
+    --s.allowed;
+    bool ref_whole = whole_list(s.reference_values);
+    while (s.position < s.candidates.size()) {
+        const auto& c = s.candidates[s.position++];
+        if (c.second.size() != s.reference_values.size()) continue;
+        if (c.first->unit != s.reference->unit) continue;
+        if (whole_list(c.second) != ref_whole) continue;
+        if (!related_symbols(c.first->symbol, s.reference->symbol)) continue;
+        return c;
+    }
+    return std::nullopt;
+}
+
+bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& specs,
+                      const SweepAxis& axis) {
+    bool names_node = false;
+    double v = axis.value;
+    if (std::isfinite(v) && v == std::trunc(v)) {
+        int64_t k = v >= 9.2233720368547758e18 ? INT64_MAX : v <= -9.2233720368547758e18 ? INT64_MIN : int64_t(v);
+        names_node = std::find(nodes.begin(), nodes.end(), std::to_string(k)) != nodes.end();
+    }
+    for (const FigureInputSpec& s : specs)
+        if (s.symbol == axis.symbol) return !(names_node && (s.input_type == "number" || s.input_type == "vector"));
+    return true;
+}
+
+}  // namespace qn
