@@ -96,7 +96,7 @@ std::string series_name(const SeriesRef& r);
 
 struct FigureInputSpec {
     std::optional<double> min, max;
-    std::optional<InputSpec> spec;
+    std::optional<InputSpec> decl;
     std::string symbol, meaning, input_type, unit;
     std::vector<std::string> choices;
 };
@@ -146,7 +146,7 @@ std::optional<std::string> output_value_text(const std::vector<RunOutput>& outpu
                                              const std::optional<std::string>& symbol);
 // False when the axis's entered value names a node of the network and the input
 // is a plain number or vector: such an input identifies a node, not a quantity.
-bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& specs,
+bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& decls,
                       const SweepAxis& axis);
 
 // Further list outputs that may share a chart with a reference list: same
@@ -264,7 +264,7 @@ struct TextInputPair {
     std::string name, text;
 };
 std::vector<TextInputPair> letter_text_inputs(const std::vector<NamedInput>& inputs,
-                                              const std::vector<FigureInputSpec>& specs, size_t max_count);
+                                              const std::vector<FigureInputSpec>& decls, size_t max_count);
 // Prefix lengths 1..a, or n of them spread evenly (first 1, last a).
 std::vector<size_t> prefix_lengths(size_t a, size_t n);
 std::vector<std::string> prefix_row_labels(const std::vector<size_t>& lengths, std::string_view text);

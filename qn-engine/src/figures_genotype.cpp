@@ -31,13 +31,13 @@ std::string drop_last_paren(const std::string& s) { return strip_paren_suffix(s)
 std::vector<GenotypeInput> genotype_inputs(const FigureContext& ctx) {
     std::vector<GenotypeInput> out;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* spec = nullptr;
+        const FigureInputSpec* decl = nullptr;
         for (const FigureInputSpec& s : ctx.input_specs)
             if (s.symbol == in.name) {
-                spec = &s;
+                decl = &s;
                 break;
             }
-        if (!spec || spec->input_type != "text") continue;
+        if (!decl || decl->input_type != "text") continue;
         auto text = figure_value_text(in.value);
         if (!text) continue;
         std::string t = trim(*text);

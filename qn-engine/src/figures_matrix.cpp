@@ -157,33 +157,33 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
     if (ctx.series.empty()) return std::nullopt;
     auto base = series_value(ctx.outputs, ctx.series.front());
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* spec = spec_of(ctx, in.name);
-        if (!spec || (spec->input_type != "boolean" && spec->input_type != "choice")) continue;
-        size_t nc = spec->choices.size();
+        const FigureInputSpec* decl = spec_of(ctx, in.name);
+        if (!decl || (decl->input_type != "boolean" && decl->input_type != "choice")) continue;
+        size_t nc = decl->choices.size();
         if (nc < 2 || nc > 12) continue;
         if (remaining_evaluations(b) < nc - 1) continue;
         std::string entered = lower_ascii(trim_blanks(figure_value_text(in.value).value_or(std::string())));
         std::vector<std::optional<double>> values;
         std::vector<size_t> highlighted;
         for (size_t k = 0; k < nc; ++k) {
-            if (lower_ascii(spec->choices[k]) == entered) {
+            if (lower_ascii(decl->choices[k]) == entered) {
                 values.push_back(base);
                 if (highlighted.empty()) highlighted.push_back(k);
             } else {
-                values.push_back(run_series_value(b, ctx, replace_input_text(ctx.inputs, in.name, spec->choices[k])));
+                values.push_back(run_series_value(b, ctx, replace_input_text(ctx.inputs, in.name, decl->choices[k])));
             }
         }
         if (!spread(values)) continue;
         std::string series = series_label(ctx.outputs, ctx.series.front());
-        std::string meaning = spec->meaning.empty() ? spec->symbol : spec->meaning;
+        std::string meaning = decl->meaning.empty() ? decl->symbol : decl->meaning;
         FigureBody fb;
-        bar_chart(fb.body, spec->choices, {BarSeries{series, values}}, highlighted,
+        bar_chart(fb.body, decl->choices, {BarSeries{series, values}}, highlighted,
                   upper_first(truncate_label(meaning, 50)), series, ctx.heading);
         std::string bare = strip_paren_suffix(series);
         fb.title = truncate_label(bare, 60) + " for each choice of " +
                    lower_first_if_capitalised(truncate_label(meaning, 50));
         std::string list;
-        auto labels = value_labels(spec->choices, values);
+        auto labels = value_labels(decl->choices, values);
         for (size_t k = 0; k < labels.size(); ++k) list += (k ? "; " : "") + labels[k];
         fb.caption = upper_first(bare) + " for every choice of " + in.name +
                      ", every other input as you entered it (highlighted: your choice). " + list + ".";
@@ -194,8 +194,8 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
 
 std::optional<FigureBody> letter_shift_figure(const FigureContext& ctx) {
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* spec = spec_of(ctx, in.name);
-        if (!spec || spec->input_type != "text") continue;
+        const FigureInputSpec* decl = spec_of(ctx, in.name);
+        if (!decl || decl->input_type != "text") continue;
         auto text = figure_value_text(in.value);
         if (!text) return std::nullopt;
         std::string a = letters_of(*text);

@@ -82,8 +82,8 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
     bool from_input = false;
     for (const NamedInput& in : ctx.inputs) {
         const FigureInputSpec* s = spec_for(ctx, in.name);
-        if (!s || s->input_type != "edges" || !s->spec) continue;
-        Coerced c = coerce_input(*s->spec, in.value);
+        if (!s || s->input_type != "edges" || !s->decl) continue;
+        Coerced c = coerce_input(*s->decl, in.value);
         if (!c.ok() || c.value().kind() != CoercedInput::Kind::Edges) continue;
         for (const CoercedEdge& e : c.value().as_edges()) edges.push_back({e.from, e.to, e.weight});
         if (!edges.empty()) {
@@ -118,8 +118,8 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
     bool placed = false;
     for (const NamedInput& in : ctx.inputs) {
         const FigureInputSpec* s = spec_for(ctx, in.name);
-        if (!s || s->input_type != "matrix" || !s->spec) continue;
-        Coerced c = coerce_input(*s->spec, in.value);
+        if (!s || s->input_type != "matrix" || !s->decl) continue;
+        Coerced c = coerce_input(*s->decl, in.value);
         if (!c.ok() || c.value().kind() != CoercedInput::Kind::Matrix) continue;
         const auto& rows = c.value().as_matrix();
         if (rows.empty() || std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.size() != 2; })) continue;

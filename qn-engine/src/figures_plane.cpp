@@ -29,8 +29,8 @@ const FigureInputSpec* spec_for(const FigureContext& ctx, std::string_view symbo
 
 std::optional<CoercedInput> coerced(const FigureContext& ctx, const NamedInput& in) {
     const FigureInputSpec* s = spec_for(ctx, in.name);
-    if (!s || !s->spec) return std::nullopt;
-    Coerced c = coerce_input(*s->spec, in.value);
+    if (!s || !s->decl) return std::nullopt;
+    Coerced c = coerce_input(*s->decl, in.value);
     if (!c.ok()) return std::nullopt;
     return c.value();
 }

@@ -57,17 +57,17 @@ std::string series_text(const SeriesRef& r) {
 }  // namespace
 
 std::vector<TextInputPair> letter_text_inputs(const std::vector<NamedInput>& inputs,
-                                              const std::vector<FigureInputSpec>& specs, size_t max_count) {
+                                              const std::vector<FigureInputSpec>& decls, size_t max_count) {
     std::vector<TextInputPair> out;
     for (const NamedInput& in : inputs) {
         if (out.size() >= max_count) break;
-        const FigureInputSpec* spec = nullptr;
-        for (const FigureInputSpec& s : specs)
+        const FigureInputSpec* decl = nullptr;
+        for (const FigureInputSpec& s : decls)
             if (s.symbol == in.name) {
-                spec = &s;
+                decl = &s;
                 break;
             }
-        if (!spec || spec->input_type != "text") continue;
+        if (!decl || decl->input_type != "text") continue;
         auto text = figure_value_text(in.value);
         if (!text) continue;
         size_t n = char_count(*text);

@@ -251,29 +251,29 @@ struct ProbeSet {
 std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
     std::vector<SweepAxis> scalar, embedded, matrix;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* spec = nullptr;
+        const FigureInputSpec* decl = nullptr;
         for (const FigureInputSpec& s : ctx.input_specs)
             if (s.symbol == in.name) {
-                spec = &s;
+                decl = &s;
                 break;
             }
-        if (!spec) continue;
-        std::string label = spec->meaning.empty() ? spec->symbol : spec->meaning;
+        if (!decl) continue;
+        std::string label = decl->meaning.empty() ? decl->symbol : decl->meaning;
         SweepAxis base;
-        base.symbol = spec->symbol;
+        base.symbol = decl->symbol;
         base.label = label;
         auto text = figure_value_text(in.value);
-        const std::string& ty = spec->input_type;
+        const std::string& ty = decl->input_type;
         if (ty == "number" || ty == "integer") {
             if (!text) continue;
             auto nu = split_number_unit(*text);
             if (!nu) continue;
-            base.min = spec->min;
-            base.max = spec->max;
+            base.min = decl->min;
+            base.max = decl->max;
             base.value = nu->first;
             if (ty == "number") {
                 base.entered_unit = nu->second;
-                base.unit = nu->second.empty() ? spec->unit : nu->second;
+                base.unit = nu->second.empty() ? decl->unit : nu->second;
             } else {
                 if (!nu->second.empty() || std::fabs(nu->first) > 1e15 || nu->first != std::trunc(nu->first)) continue;
                 base.integer = true;
@@ -300,12 +300,12 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                 ax.integer = true;
                 ax.templ = t;
                 ax.number_span = {a, i};
-                ax.label = "the number " + std::to_string(static_cast<int64_t>(v)) + " in " + spec->symbol + " (" + truncate_label(t, 24) + ")";
+                ax.label = "the number " + std::to_string(static_cast<int64_t>(v)) + " in " + decl->symbol + " (" + truncate_label(t, 24) + ")";
                 embedded.push_back(std::move(ax));
                 ++found;
             }
-        } else if ((ty == "vector" || ty == "matrix") && spec->spec) {
-            Coerced c = coerce_input(*spec->spec, in.value);
+        } else if ((ty == "vector" || ty == "matrix") && decl->decl) {
+            Coerced c = coerce_input(*decl->decl, in.value);
             if (!c.ok()) continue;
             const CoercedInput& ci = c.value();
             if (ty == "vector" && ci.kind() == CoercedInput::Kind::Vector) {
@@ -316,7 +316,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                     a.element = i;
                     a.value = vec[i];
                     a.elements = vec;
-                    a.unit = spec->unit;
+                    a.unit = decl->unit;
                     a.label = label + ", entry " + std::to_string(i + 1);
                     embedded.push_back(std::move(a));
                 }
@@ -332,7 +332,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                     a.matrix_columns = c;
                     a.value = flat[i];
                     a.elements = flat;
-                    a.unit = spec->unit;
+                    a.unit = decl->unit;
                     size_t cc = std::max<size_t>(c, 1);
                     a.label = label + ", row " + std::to_string(i / cc + 1) + " column " + std::to_string(i % cc + 1);
                     matrix.push_back(std::move(a));
@@ -355,8 +355,8 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         for (const NamedInput& in : ctx.inputs)
             for (const FigureInputSpec& s : ctx.input_specs) {
                 if (s.symbol != in.name) continue;
-                if (s.input_type == "edges" && s.spec) {
-                    Coerced c = coerce_input(*s.spec, in.value);
+                if (s.input_type == "edges" && s.decl) {
+                    Coerced c = coerce_input(*s.decl, in.value);
                     if (c.ok() && c.value().kind() == CoercedInput::Kind::Edges) {
                         network = true;
                         const auto& edges = c.value().as_edges();
@@ -654,13 +654,13 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
             ctx.heading = truncate_label(l1, 64);
         }
     }
-    // Input specifications.
+    // Input declarations.
     if (proc) {
         for (const InputSpec& s : proc->inputs) {
             FigureInputSpec f;
             if (s.min) f.min = s.min->value;
             if (s.max) f.max = s.max->value;
-            f.spec = s;
+            f.decl = s;
             f.symbol = s.symbol;
             f.meaning = s.meaning;
             f.input_type = s.type.empty() ? "number" : s.type;

@@ -522,7 +522,7 @@ std::optional<std::pair<const RunOutput*, std::vector<double>>> next_comparable_
     return std::nullopt;
 }
 
-bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& specs,
+bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<FigureInputSpec>& decls,
                       const SweepAxis& axis) {
     bool names_node = false;
     double v = axis.value;
@@ -530,7 +530,7 @@ bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<F
         int64_t k = v >= 9.2233720368547758e18 ? INT64_MAX : v <= -9.2233720368547758e18 ? INT64_MIN : int64_t(v);
         names_node = std::find(nodes.begin(), nodes.end(), std::to_string(k)) != nodes.end();
     }
-    for (const FigureInputSpec& s : specs)
+    for (const FigureInputSpec& s : decls)
         if (s.symbol == axis.symbol) return !(names_node && (s.input_type == "number" || s.input_type == "vector"));
     return true;
 }

@@ -313,13 +313,13 @@ std::string assignment_value(std::string_view written, bool bit) {
 std::optional<FigureBody> truth_table_figure(EvalBudget& b, const FigureContext& ctx) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* spec = nullptr;
+        const FigureInputSpec* decl = nullptr;
         for (const FigureInputSpec& s : ctx.input_specs)
             if (s.symbol == in.name) {
-                spec = &s;
+                decl = &s;
                 break;
             }
-        if (!spec || spec->input_type != "text") continue;
+        if (!decl || decl->input_type != "text") continue;
         if (auto t = figure_value_text(in.value)) texts.push_back({in.name, *t});
     }
     if (texts.empty()) return std::nullopt;

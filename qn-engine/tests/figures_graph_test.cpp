@@ -43,7 +43,7 @@ FigureContext context(std::string_view key, std::vector<std::pair<std::string, s
     const Procedure* p = find_procedure(model().pack.procedures, key);
     for (const InputSpec& s : p->inputs) {
         FigureInputSpec f;
-        f.spec = s;
+        f.decl = s;
         f.symbol = s.symbol;
         f.input_type = s.type;
         ctx.input_specs.push_back(f);

@@ -74,7 +74,7 @@ protected:
         const Procedure* p = find_procedure(model().pack.procedures, "t_fig");
         for (const InputSpec& s : p->inputs) {
             FigureInputSpec f;
-            f.spec = s;
+            f.decl = s;
             f.symbol = s.symbol;
             f.meaning = s.meaning;
             f.input_type = s.type.empty() ? "number" : s.type;
@@ -402,13 +402,13 @@ TEST(FigureEntries, EntriesChartAndXyChart) {
 
 TEST(FigureAxes, QuantityAxisAgainstNodeNames) {
     std::vector<std::string> nodes{"1", "2", "3"};
-    std::vector<FigureInputSpec> specs(3);
-    specs[0].symbol = "src";
-    specs[0].input_type = "number";
-    specs[1].symbol = "k";
-    specs[1].input_type = "integer";
-    specs[2].symbol = "v";
-    specs[2].input_type = "vector";
+    std::vector<FigureInputSpec> decls(3);
+    decls[0].symbol = "src";
+    decls[0].input_type = "number";
+    decls[1].symbol = "k";
+    decls[1].input_type = "integer";
+    decls[2].symbol = "v";
+    decls[2].input_type = "vector";
     struct Case {
         const char* symbol;
         double value;
@@ -419,7 +419,7 @@ TEST(FigureAxes, QuantityAxisAgainstNodeNames) {
         SweepAxis a;
         a.symbol = c.symbol;
         a.value = c.value;
-        EXPECT_EQ(is_quantity_axis(nodes, specs, a), c.quantity) << c.symbol << " " << c.value;
+        EXPECT_EQ(is_quantity_axis(nodes, decls, a), c.quantity) << c.symbol << " " << c.value;
     }
 }
 
@@ -442,11 +442,11 @@ namespace {
 // ---------------------------------------------------------------- prefixes of text inputs
 
 TEST(FigurePrefixes, LetterTextInputsAndLengths) {
-    std::vector<FigureInputSpec> specs(2);
-    specs[0].symbol = "s";
-    specs[0].input_type = "text";
-    specs[1].symbol = "n";
-    specs[1].input_type = "number";
+    std::vector<FigureInputSpec> decls(2);
+    decls[0].symbol = "s";
+    decls[0].input_type = "text";
+    decls[1].symbol = "n";
+    decls[1].input_type = "number";
     struct Case {
         InputValue value;
         bool qualifies;
@@ -455,12 +455,12 @@ TEST(FigurePrefixes, LetterTextInputsAndLengths) {
                  {InputValue::text(std::string(401, 'a')), false}, {InputValue::text("caf\xC3\xA9"), true},
                  {InputValue::json(Json::number(3.0)), false}};
     for (const Case& c : cases) {
-        auto got = letter_text_inputs({NamedInput{"s", c.value}}, specs, 2);
+        auto got = letter_text_inputs({NamedInput{"s", c.value}}, decls, 2);
         EXPECT_EQ(got.size(), c.qualifies ? 1u : 0u) << figure_value_text(c.value).value_or("(none)");
     }
     auto two = letter_text_inputs({NamedInput{"n", InputValue::text("abc")}, NamedInput{"s", InputValue::text("abc")},
                                    NamedInput{"s", InputValue::text("def")}, NamedInput{"s", InputValue::text("ghi")}},
-                                  specs, 2);
+                                  decls, 2);
     ASSERT_EQ(two.size(), 2u);
     EXPECT_EQ(two[1].text, "def");
 

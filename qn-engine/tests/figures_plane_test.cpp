@@ -44,7 +44,7 @@ FigureContext context(std::vector<std::pair<std::string, std::string>> kv, std::
     for (auto& [k, v] : kv) ctx.inputs.push_back(NamedInput{k, InputValue::text(v)});
     for (const InputSpec& s : find_procedure(model().pack.procedures, "t_plane")->inputs) {
         FigureInputSpec f;
-        f.spec = s;
+        f.decl = s;
         f.symbol = s.symbol;
         f.input_type = s.type.empty() ? "number" : s.type;
         ctx.input_specs.push_back(f);
