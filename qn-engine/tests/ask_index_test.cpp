@@ -2,6 +2,8 @@
 // ranking, over a small pack.
 #include <gtest/gtest.h>
 
+#include <deque>
+
 #include <cmath>
 #include <string>
 #include <vector>
@@ -167,13 +169,13 @@ TEST(AskIndex, CacheSharesAndEvicts) {
     EXPECT_EQ(a, question_index(pack()));
     // 64 other packs push this pack's entry out.
     // The cache knows a pack by its address: these packs live as long as the cache.
-    auto* others = new std::vector<Pack>(64, pack());
+    static auto* const others = new std::vector<Pack>(64, pack());
     for (Pack& p : *others) (void)question_index(p);
     auto b = question_index(pack());
     EXPECT_NE(a, b);
     EXPECT_EQ(b, question_index(pack()));
     // The same pack with another fingerprint is another entry.
-    Pack& changed = *new Pack(pack());
+    static Pack& changed = *new Pack(pack());
     auto c1 = question_index(changed);
     changed.version = "2.0";
     EXPECT_NE(c1, question_index(changed));
@@ -321,12 +323,13 @@ TEST(AskRank, SnippetFallbackAndCut) {
     EXPECT_EQ(s[0]["snippet"].text(), "How heavy per metre of span is a wing? W = 10 kN, b = 10 m");
 
     // The index cache knows a pack by its address: these packs live as long as the cache.
-    Pack* p = new Pack(pack());
+    static std::deque<Pack> kept;
+    Pack* p = &kept.emplace_back(pack());
     p->procedures[3].method = std::string(161, 'x');
     auto r = json_parse(rank_capabilities(*p, "constants", 5));
     ASSERT_TRUE(r.ok());
     EXPECT_EQ((*r)[0]["snippet"].text(), std::string(160, 'x') + "\u2026");
-    p = new Pack(pack());
+    p = &kept.emplace_back(pack());
     p->procedures[3].method = std::string(160, 'y');
     r = json_parse(rank_capabilities(*p, "constants", 5));
     EXPECT_EQ((*r)[0]["snippet"].text(), std::string(160, 'y'));
