@@ -111,6 +111,9 @@ struct FigureContext {
     std::vector<NamedInput> inputs;
 };
 
+// The declaration of the input `symbol` among the context's inputs; null when it has none.
+const FigureInputSpec* input_decl(const FigureContext& ctx, std::string_view symbol);
+
 struct SweepAxis {
     std::optional<uint64_t> element;
     std::optional<double> min, max, step;

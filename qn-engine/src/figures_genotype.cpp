@@ -31,12 +31,7 @@ std::string drop_last_paren(const std::string& s) { return strip_paren_suffix(s)
 std::vector<GenotypeInput> genotype_inputs(const FigureContext& ctx) {
     std::vector<GenotypeInput> out;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* decl = nullptr;
-        for (const FigureInputSpec& s : ctx.input_specs)
-            if (s.symbol == in.name) {
-                decl = &s;
-                break;
-            }
+        const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl || decl->input_type != "text") continue;
         auto text = figure_value_text(in.value);
         if (!text) continue;

@@ -63,12 +63,6 @@ std::string letters_of(std::string_view s) {
     return out;
 }
 
-const FigureInputSpec* spec_of(const FigureContext& ctx, std::string_view symbol) {
-    for (const FigureInputSpec& s : ctx.input_specs)
-        if (s.symbol == symbol) return &s;
-    return nullptr;
-}
-
 }  // namespace
 
 std::optional<Matrix> matrix_from_value(const Json& j) {
@@ -157,7 +151,7 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
     if (ctx.series.empty()) return std::nullopt;
     auto base = series_value(ctx.outputs, ctx.series.front());
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* decl = spec_of(ctx, in.name);
+        const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl || (decl->input_type != "boolean" && decl->input_type != "choice")) continue;
         size_t nc = decl->choices.size();
         if (nc < 2 || nc > 12) continue;
@@ -194,7 +188,7 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
 
 std::optional<FigureBody> letter_shift_figure(const FigureContext& ctx) {
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* decl = spec_of(ctx, in.name);
+        const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl || decl->input_type != "text") continue;
         auto text = figure_value_text(in.value);
         if (!text) return std::nullopt;

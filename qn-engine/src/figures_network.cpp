@@ -16,12 +16,6 @@ struct Edge {
     std::optional<double> weight;
 };
 
-const FigureInputSpec* spec_for(const FigureContext& ctx, std::string_view symbol) {
-    for (const FigureInputSpec& s : ctx.input_specs)
-        if (s.symbol == symbol) return &s;
-    return nullptr;
-}
-
 std::string trim(std::string_view s) {
     size_t a = s.find_first_not_of(" \t\r\n\f\v");
     if (a == std::string_view::npos) return {};
@@ -81,7 +75,7 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
     std::string source;
     bool from_input = false;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* s = spec_for(ctx, in.name);
+        const FigureInputSpec* s = input_decl(ctx, in.name);
         if (!s || s->input_type != "edges" || !s->decl) continue;
         Coerced c = coerce_input(*s->decl, in.value);
         if (!c.ok() || c.value().kind() != CoercedInput::Kind::Edges) continue;
@@ -117,7 +111,7 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
     std::vector<std::pair<double, double>> pos(N);
     bool placed = false;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* s = spec_for(ctx, in.name);
+        const FigureInputSpec* s = input_decl(ctx, in.name);
         if (!s || s->input_type != "matrix" || !s->decl) continue;
         Coerced c = coerce_input(*s->decl, in.value);
         if (!c.ok() || c.value().kind() != CoercedInput::Kind::Matrix) continue;
@@ -178,7 +172,7 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
     // Ringed nodes from the other inputs.
     for (const NamedInput& in : ctx.inputs) {
         if (in.name == source) continue;
-        const FigureInputSpec* s = spec_for(ctx, in.name);
+        const FigureInputSpec* s = input_decl(ctx, in.name);
         if (!s) continue;
         auto text = figure_value_text(in.value);
         std::vector<std::string> tokens;

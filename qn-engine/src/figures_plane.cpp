@@ -21,14 +21,8 @@ struct NamedPoints {
     std::vector<std::pair<double, double>> rows;
 };
 
-const FigureInputSpec* spec_for(const FigureContext& ctx, std::string_view symbol) {
-    for (const FigureInputSpec& s : ctx.input_specs)
-        if (s.symbol == symbol) return &s;
-    return nullptr;
-}
-
 std::optional<CoercedInput> coerced(const FigureContext& ctx, const NamedInput& in) {
-    const FigureInputSpec* s = spec_for(ctx, in.name);
+    const FigureInputSpec* s = input_decl(ctx, in.name);
     if (!s || !s->decl) return std::nullopt;
     Coerced c = coerce_input(*s->decl, in.value);
     if (!c.ok()) return std::nullopt;
@@ -43,7 +37,7 @@ bool same_unit(const FigureContext& ctx, const std::string& unit, const PlaneVec
                 u = o.unit;
                 break;
             }
-    } else if (const FigureInputSpec* s = spec_for(ctx, v.name)) {
+    } else if (const FigureInputSpec* s = input_decl(ctx, v.name)) {
         u = s->unit;
     }
     return u == unit;
@@ -99,7 +93,7 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
         }
     }
     for (const NamedInput& in : ctx.inputs)
-        if (const FigureInputSpec* s = spec_for(ctx, in.name); s && s->input_type == "edges") return std::nullopt;
+        if (const FigureInputSpec* s = input_decl(ctx, in.name); s && s->input_type == "edges") return std::nullopt;
 
     FigureBody fb;
     if (!points) {

@@ -251,12 +251,7 @@ struct ProbeSet {
 std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
     std::vector<SweepAxis> scalar, embedded, matrix;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* decl = nullptr;
-        for (const FigureInputSpec& s : ctx.input_specs)
-            if (s.symbol == in.name) {
-                decl = &s;
-                break;
-            }
+        const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl) continue;
         std::string label = decl->meaning.empty() ? decl->symbol : decl->meaning;
         SweepAxis base;

@@ -535,4 +535,10 @@ bool is_quantity_axis(const std::vector<std::string>& nodes, const std::vector<F
     return true;
 }
 
+const FigureInputSpec* input_decl(const FigureContext& ctx, std::string_view symbol) {
+    for (const FigureInputSpec& s : ctx.input_specs)
+        if (s.symbol == symbol) return &s;
+    return nullptr;
+}
+
 }  // namespace qn

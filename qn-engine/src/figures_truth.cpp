@@ -313,12 +313,7 @@ std::string assignment_value(std::string_view written, bool bit) {
 std::optional<FigureBody> truth_table_figure(EvalBudget& b, const FigureContext& ctx) {
     std::vector<std::pair<std::string, std::string>> texts;
     for (const NamedInput& in : ctx.inputs) {
-        const FigureInputSpec* decl = nullptr;
-        for (const FigureInputSpec& s : ctx.input_specs)
-            if (s.symbol == in.name) {
-                decl = &s;
-                break;
-            }
+        const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl || decl->input_type != "text") continue;
         if (auto t = figure_value_text(in.value)) texts.push_back({in.name, *t});
     }
