@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "ask.h"
+#include "engine.h"  // underscores_to_blanks
 #include "py/methods.h"  // text_lower
 
 namespace qn {
@@ -103,13 +104,6 @@ TextPairs sorted_text_pairs(const std::vector<InputSpec>& inputs, bool required_
 
 namespace {
 
-std::string blanks_for_underscores(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c == '_') c = ' ';
-    return out;
-}
-
 void add_field(std::vector<IndexField>& fields, float weight, const std::vector<std::string>& texts) {
     IndexField f;
     f.weight = weight;
@@ -126,16 +120,16 @@ QuestionIndex build_question_index(const Pack& pack) {
     for (const Relation& r : pack.relations) {
         IndexDocument d;
         add_field(d.fields, 4.0f, {r.name});
-        add_field(d.fields, 3.5f, {blanks_for_underscores(r.key)});
-        add_field(d.fields, 2.0f, {blanks_for_underscores(r.family)});
+        add_field(d.fields, 3.5f, {underscores_to_blanks(r.key)});
+        add_field(d.fields, 2.0f, {underscores_to_blanks(r.family)});
         std::vector<std::string> quantities;
-        for (const RelationSymbol& s : r.symbols) quantities.push_back(s.desc + " " + blanks_for_underscores(s.kind));
+        for (const RelationSymbol& s : r.symbols) quantities.push_back(s.desc + " " + underscores_to_blanks(s.kind));
         add_field(d.fields, 1.5f, quantities);
         add_field(d.fields, 1.0f, r.examples);
         add_field(d.fields, 0.7f, r.assumptions);
         d.key = r.key;
         d.name = r.name;
-        d.topic = r.family.empty() ? "formulas" : blanks_for_underscores(r.family);
+        d.topic = r.family.empty() ? "formulas" : underscores_to_blanks(r.family);
         d.snippet_texts = r.examples;
         d.snippet_texts.push_back(r.equation);
         d.fallback = r.equation;
@@ -146,9 +140,9 @@ QuestionIndex build_question_index(const Pack& pack) {
     for (const Procedure& p : pack.procedures) {
         IndexDocument d;
         add_field(d.fields, 4.0f, {p.name});
-        add_field(d.fields, 3.5f, {blanks_for_underscores(p.key)});
+        add_field(d.fields, 3.5f, {underscores_to_blanks(p.key)});
         add_field(d.fields, 3.0f, p.keywords);
-        add_field(d.fields, 2.0f, {blanks_for_underscores(p.topic)});
+        add_field(d.fields, 2.0f, {underscores_to_blanks(p.topic)});
         std::vector<std::string> meanings;
         for (const InputSpec& in : p.inputs) meanings.push_back(in.meaning);
         for (const OutputSpec& out : p.outputs) meanings.push_back(out.meaning);
@@ -159,7 +153,7 @@ QuestionIndex build_question_index(const Pack& pack) {
         add_field(d.fields, 0.7f, {p.method});
         d.key = p.key;
         d.name = p.name;
-        d.topic = p.topic.empty() ? "other" : blanks_for_underscores(p.topic);
+        d.topic = p.topic.empty() ? "other" : underscores_to_blanks(p.topic);
         d.snippet_texts = std::move(questions);
         d.snippet_texts.push_back(p.method);
         d.fallback = p.method;

@@ -2,6 +2,8 @@
 // target, and the numeric health of the solution.
 #include <gtest/gtest.h>
 
+#include "fake_model.h"
+
 #include <string>
 
 #include "engine.h"
@@ -46,11 +48,7 @@ const char* kPack = R"pack({
 })pack";
 
 const ModelRecord& model() {
-    static const ModelRecord m = [] {
-        auto p = load_pack(kPack);
-        EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error().message);
-        return ModelRecord{p.ok() ? std::move(*p) : Pack{}, nullptr};
-    }();
+    static const ModelRecord m = qn::testing::fake_record(kPack, nullptr);
     return m;
 }
 

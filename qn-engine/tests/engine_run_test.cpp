@@ -2,6 +2,8 @@
 // missing inputs, conditions, the native entry and the reply's JSON form.
 #include <gtest/gtest.h>
 
+#include "fake_model.h"
+
 #include <cmath>
 #include <string>
 
@@ -73,11 +75,7 @@ void fake_native(NativeOutcome& out, std::string_view key, const InputMap& input
 class EngineRun : public ::testing::Test {
 protected:
     static const ModelRecord& model() {
-        static const ModelRecord m = [] {
-            auto p = load_pack(kPack);
-            EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error().message);
-            return ModelRecord{p.ok() ? std::move(*p) : Pack{}, &fake_native};
-        }();
+        static const ModelRecord m = qn::testing::fake_record(kPack, &fake_native);
         return m;
     }
     void SetUp() override {

@@ -2,6 +2,8 @@
 // map, choice bars, letter shifts, list entries and the network filter.
 #include <gtest/gtest.h>
 
+#include "fake_model.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -47,11 +49,7 @@ size_t occurrences(const std::string& s, const std::string& what) {
 class FigureKinds : public ::testing::Test {
 protected:
     static const ModelRecord& model() {
-        static const ModelRecord m = [] {
-            auto p = load_pack(kPack);
-            EXPECT_TRUE(p.ok()) << (p.ok() ? "" : p.error().message);
-            return ModelRecord{p.ok() ? std::move(*p) : Pack{}, &fake_native};
-        }();
+        static const ModelRecord m = qn::testing::fake_record(kPack, &fake_native);
         return m;
     }
     static EvalBudget budget(uint64_t n) {

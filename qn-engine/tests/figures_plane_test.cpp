@@ -1,6 +1,8 @@
 // Vectors and points in the plane, and roots in the complex plane.
 #include <gtest/gtest.h>
 
+#include "fake_model.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -35,7 +37,7 @@ std::function<NativeOutcome(const InputMap&)> g_answer;
 void fake_native(NativeOutcome& out, std::string_view, const InputMap& in) { out = g_answer(in); }
 
 const ModelRecord& model() {
-    static const ModelRecord m{*load_pack(kPack), &fake_native};
+    static const ModelRecord m = qn::testing::fake_record(kPack, &fake_native);
     return m;
 }
 

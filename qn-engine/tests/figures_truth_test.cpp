@@ -2,6 +2,8 @@
 // and Karnaugh-map drawings and the truth-table figure.
 #include <gtest/gtest.h>
 
+#include "fake_model.h"
+
 #include <cmath>
 #include <functional>
 #include <string>
@@ -151,7 +153,7 @@ std::optional<bool> eval_formula(const std::string& f, bool words) {
 class TruthFigure : public ::testing::Test {
 protected:
     static const ModelRecord& model() {
-        static const ModelRecord m{*load_pack(kPack), &fake_native};
+        static const ModelRecord m = qn::testing::fake_record(kPack, &fake_native);
         return m;
     }
     static FigureContext context(std::vector<std::pair<std::string, std::string>> kv) {
