@@ -135,49 +135,48 @@ constexpr std::string_view kCheckInputs = "Check each value and its unit";
 
 std::string unrepresentable_message(const Procedure& proc, NumericTrouble trouble, std::string_view symbol,
                                     std::optional<double> exponent) {
+    const std::string check(kCheckInputs);
     // An output that came out beyond the doubles: named by its symbol, as the
     // tiny-value message of the expression path names it.
     if (!symbol.empty()) {
-        std::string at = exponent && std::isfinite(*exponent) ? " at about 1e" + exponent_text(*exponent) + "," : "";
-        std::string s(symbol);
+        const std::string lead = "with these inputs, " + std::string(symbol);
+        const bool sized = exponent && std::isfinite(*exponent);
         switch (trouble) {
             case NumericTrouble::TooLarge:
-                return "with these inputs, " + s + " comes out" + at +
+                return lead + " comes out" + (sized ? " at about 1e" + exponent_text(*exponent) + "," : "") +
                        " larger than the largest number this program can represent (about 1.8e308)";
             case NumericTrouble::TooNegative:
-                return "with these inputs, " + s + " comes out" + (at.empty() ? "" : " at about -1e" + exponent_text(*exponent) + ",") +
+                return lead + " comes out" + (sized ? " at about -1e" + exponent_text(*exponent) + "," : "") +
                        " below the most negative number this program can represent (about -1.8e308)";
             case NumericTrouble::Undefined:
-                return "with these inputs, " + s +
+                return lead +
                        " has no defined value: its calculation goes beyond the range of numbers this program can "
-                       "represent (about 1e-308 to 1.8e308). " + std::string(kCheckInputs);
+                       "represent (about 1e-308 to 1.8e308). " + check;
             default: break;
         }
     }
     // A step of the computation failed: the answer as a whole is named.
-    std::string what = output_phrase(proc, symbol.empty() ? std::string_view(proc.primary) : symbol);
-    std::string cannot = "with these inputs, " + what + " cannot be computed: ";
-    std::string keep = std::string(kCheckInputs) + ", and keep them within the ranges this capability states";
+    const std::string what = output_phrase(proc, symbol.empty() ? std::string_view(proc.primary) : symbol);
+    const std::string cannot = "with these inputs, " + what + " cannot be computed: a step of the calculation ";
+    const std::string keep = check + ", and keep them within the ranges this capability states";
     switch (trouble) {
         case NumericTrouble::TooLarge:
         case NumericTrouble::TooNegative:
-            return cannot +
-                   "a step of the calculation goes beyond the largest number this program can represent (about "
-                   "1.8e308). " + std::string(kCheckInputs) + ": one of them is probably far larger or smaller than intended";
+            return cannot + "goes beyond the largest number this program can represent (about 1.8e308). " + check +
+                   ": one of them is probably far larger or smaller than intended";
         case NumericTrouble::Undefined:
-            return cannot + "a step of the calculation has no defined value. " + keep;
+            return cannot + "has no defined value. " + keep;
         case NumericTrouble::ZeroDivision:
-            return cannot + "a step of the calculation would divide by zero. " + std::string(kCheckInputs) +
+            return cannot + "would divide by zero. " + check +
                    ": one of them is probably far smaller than intended, or two of them are almost equal";
         case NumericTrouble::Domain:
-            return cannot +
-                   "a step of the calculation has no real value (such as the square root or the logarithm of a "
-                   "negative number). " + keep;
+            return cannot + "has no real value (such as the square root or the logarithm of a negative number). " +
+                   keep;
         case NumericTrouble::NoRoot:
-            return "with these inputs, no value of " + what + " satisfies the equations in the range this "
-                   "capability searches. " + keep;
+            return "with these inputs, no value of " + what + " satisfies the equations in the range this capability "
+                   "searches. " + keep;
     }
-    return cannot + keep;
+    return cannot + "has no defined value. " + keep;
 }
 
 std::string underscores_to_blanks(std::string_view s) {

@@ -231,7 +231,7 @@ std::vector<Probe> probes_for(const std::vector<double>* limits) {
             out.push_back({std::nextafter(b, -inward), false});
         }
     }
-    for (double x : {1e300, 1e-300, 5e-324}) out.push_back({x, false});
+    for (double x : {1e300, 1e-300, 5e-324, -1e300, -1e-300}) out.push_back({x, false});
     return out;
 }
 
