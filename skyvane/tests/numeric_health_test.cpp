@@ -1,7 +1,7 @@
 // Numeric health of every capability through the engine's JSON entry: each
 // number input in turn at its allowed bounds, one double beyond and within
-// them, and at extreme magnitudes, the other inputs those of the capability's
-// structured example. No reply may be a solved answer without a finite value,
+// them, and at extreme magnitudes (1e300, 1e-300, 5e-324 and the first two
+// negated), the other inputs those of the capability's structured example. No reply may be a solved answer without a finite value,
 // an internal error, or a bare runtime text; a value inside a declared range is
 // answered or refused by the capability's own message.
 #include <gtest/gtest.h>
