@@ -121,6 +121,8 @@ std::string output_label(std::string_view symbol, const CapabilityForm& form, co
     return {};
 }
 
+constexpr std::string_view kNoteOutput = "note";
+
 struct RawRow {
     std::string symbol;
     qn::Json value;
@@ -130,6 +132,7 @@ struct RawRow {
 // The output rows of a reply: its "values", else its single "value".
 std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form) {
     std::vector<RawRow> rows;
+    std::optional<std::string> note;
     const qn::Json& values = reply["values"];
     if (values.is_array() && values.size() > 0) {
         for (const qn::Json& e : values.items()) {
@@ -137,6 +140,12 @@ std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form
             if (e[0].is_string()) row.symbol = e[0].text();
             row.value = e[1];
             if (e[2].is_string()) row.unit = e[2].text();
+            // A text output "note" remarks on this particular answer (the stages
+            // an optimal staging leaves out): it joins the explanation, not the values.
+            if (row.symbol == kNoteOutput && row.value.is_string()) {
+                note = row.value.text();
+                continue;
+            }
             rows.push_back(std::move(row));
         }
     } else if (const qn::Json* value = reply.find("value"); value && !value->is_null()) {
@@ -209,6 +218,7 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
             }
         }
     }
+    if (note) r.explanation = r.explanation ? *r.explanation + " " + *note : *note;
     return r;
 }
 

@@ -248,6 +248,25 @@ TEST(ComputeReply, ExplanationTriesStandardThenShort) {
     }
 }
 
+// A text output "note" (the stages an optimal staging leaves out) closes the
+// explanation and is not shown among the values.
+TEST(ComputeReply, NoteJoinsTheExplanation) {
+    CapabilityForm form;
+    form.capability = "c";
+    const char* reply = R"({"outcome":"SOLVED","message":"","value":2,"unit":"J",)"
+                        R"("values":[["E",2,"J"],["note","Stage 1 is left out.",""]]})";
+    desktop::ModelData data;
+    desktop::Explain e;
+    e.standard = "It gives {out:E}.";
+    data.explain["c"] = e;
+    auto r = desktop::read_reply(reply, form, &data, qn::Json::object());
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(r.outputs[0].symbol, "E");
+    EXPECT_EQ(r.explanation.value_or(""), "It gives 2 J. Stage 1 is left out.");
+    r = desktop::read_reply(reply, form, nullptr, qn::Json::object());
+    EXPECT_EQ(r.explanation.value_or(""), "Stage 1 is left out.");
+}
+
 }  // namespace
 
 namespace {

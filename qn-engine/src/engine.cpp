@@ -67,6 +67,26 @@ std::string takes_list(const Procedure& proc) {
 
 bool is_double_word_char(char32_t c) { return c == 'e' || c == 'E'; }
 
+// What is wrong with a JSON output that holds a number beyond the doubles
+// (written as such, or inside a list or an object); none when every number in
+// it is finite.
+std::optional<NumericTrouble> non_finite_number(const Json& value) {
+    if (value.is_number()) {
+        auto d = value.number_as_double();
+        if (!d || std::isnan(*d)) return NumericTrouble::Undefined;
+        if (std::isinf(*d)) return *d < 0 ? NumericTrouble::TooNegative : NumericTrouble::TooLarge;
+        return std::nullopt;
+    }
+    if (value.is_array()) {
+        for (const Json& x : value.items())
+            if (auto t = non_finite_number(x)) return t;
+    } else if (value.is_object()) {
+        for (const JsonMember& m : value.members())
+            if (auto t = non_finite_number(m.value)) return t;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- results
@@ -90,6 +110,73 @@ RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std:
     r.si = std::move(si);
     r.solved_for = proc.primary;
     return r;
+}
+
+namespace {
+
+// "the meaning (symbol)" of an output, or the bare symbol when it has no meaning.
+std::string output_phrase(const Procedure& proc, std::string_view symbol) {
+    const OutputSpec* out = find_output(proc, symbol);
+    if (!out || out->meaning.empty()) return std::string(symbol);
+    bool article = out->meaning.rfind("the ", 0) == 0 || out->meaning.rfind("a ", 0) == 0 ||
+                   out->meaning.rfind("an ", 0) == 0;
+    return (article ? "" : "the ") + out->meaning + " (" + std::string(symbol) + ")";
+}
+
+std::string exponent_text(double m) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%.0f", std::floor(m));
+    return buf;
+}
+
+constexpr std::string_view kCheckInputs = "Check each value and its unit";
+
+}  // namespace
+
+std::string unrepresentable_message(const Procedure& proc, NumericTrouble trouble, std::string_view symbol,
+                                    std::optional<double> exponent) {
+    const std::string check(kCheckInputs);
+    // An output that came out beyond the doubles: named by its symbol, as the
+    // tiny-value message of the expression path names it.
+    if (!symbol.empty()) {
+        const std::string lead = "with these inputs, " + std::string(symbol);
+        const bool sized = exponent && std::isfinite(*exponent);
+        switch (trouble) {
+            case NumericTrouble::TooLarge:
+                return lead + " comes out" + (sized ? " at about 1e" + exponent_text(*exponent) + "," : "") +
+                       " larger than the largest number this program can represent (about 1.8e308)";
+            case NumericTrouble::TooNegative:
+                return lead + " comes out" + (sized ? " at about -1e" + exponent_text(*exponent) + "," : "") +
+                       " below the most negative number this program can represent (about -1.8e308)";
+            case NumericTrouble::Undefined:
+                return lead +
+                       " has no defined value: its calculation goes beyond the range of numbers this program can "
+                       "represent (about 1e-308 to 1.8e308). " + check;
+            default: break;
+        }
+    }
+    // A step of the computation failed: the answer as a whole is named.
+    const std::string what = output_phrase(proc, symbol.empty() ? std::string_view(proc.primary) : symbol);
+    const std::string cannot = "with these inputs, " + what + " cannot be computed: a step of the calculation ";
+    const std::string keep = check + ", and keep them within the ranges this capability states";
+    switch (trouble) {
+        case NumericTrouble::TooLarge:
+        case NumericTrouble::TooNegative:
+            return cannot + "goes beyond the largest number this program can represent (about 1.8e308). " + check +
+                   ": one of them is probably far larger or smaller than intended";
+        case NumericTrouble::Undefined:
+            return cannot + "has no defined value. " + keep;
+        case NumericTrouble::ZeroDivision:
+            return cannot + "would divide by zero. " + check +
+                   ": one of them is probably far smaller than intended, or two of them are almost equal";
+        case NumericTrouble::Domain:
+            return cannot + "has no real value (such as the square root or the logarithm of a negative number). " +
+                   keep;
+        case NumericTrouble::NoRoot:
+            return "with these inputs, no value of " + what + " satisfies the equations in the range this capability "
+                   "searches. " + keep;
+    }
+    return cannot + "has no defined value. " + keep;
 }
 
 std::string underscores_to_blanks(std::string_view s) {
@@ -438,7 +525,15 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         switch (out.kind) {
             case NativeOutcome::Kind::Declined: return internal_error_result();
             case NativeOutcome::Kind::Failed: return invalid_input_result(proc, std::move(si), out.message);
+            case NativeOutcome::Kind::Unrepresentable:
+                return invalid_input_result(proc, std::move(si),
+                                            unrepresentable_message(proc, out.trouble, out.symbol, std::nullopt));
             case NativeOutcome::Kind::Solved:
+                for (const auto& [symbol, value] : out.outputs) {
+                    if (auto trouble = non_finite_number(value))
+                        return invalid_input_result(proc, std::move(si),
+                                                    unrepresentable_message(proc, *trouble, symbol, std::nullopt));
+                }
                 return finish_run(proc, output_values(proc, model, std::move(out.outputs)), out.residual, std::move(si),
                                   order, numbers, texts, model);
         }
@@ -451,7 +546,20 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
     for (const OutputSpec& out : proc.outputs) {
         if (!out.expr) return internal_error_result();
         auto z = eval_node(*out.expr, numbers);
-        if (!z || !std::isfinite(z->re) || !std::isfinite(z->im)) return internal_error_result();
+        if (!z)
+            return invalid_input_result(proc, si,
+                                        unrepresentable_message(proc, NumericTrouble::Domain, out.symbol, std::nullopt));
+        if (!std::isfinite(z->re) || !std::isfinite(z->im)) {
+            NumericTrouble trouble = std::isnan(z->re) || std::isnan(z->im) ? NumericTrouble::Undefined
+                                     : z->re < 0 && std::isinf(z->re)      ? NumericTrouble::TooNegative
+                                                                           : NumericTrouble::TooLarge;
+            std::optional<double> m;
+            if (trouble != NumericTrouble::Undefined) {
+                m = decimal_exponent(*out.expr, numbers);
+                if (m && !(*m > 307)) m.reset();
+            }
+            return invalid_input_result(proc, si, unrepresentable_message(proc, trouble, out.symbol, m));
+        }
         if (std::fabs(z->im) > 1e-12 * std::max(std::fabs(z->re), 1.0))
             return invalid_input_result(proc, si, out.symbol + " has no real value for these inputs");
         int cls = std::fpclassify(z->re);

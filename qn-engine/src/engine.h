@@ -88,6 +88,12 @@ RunResult internal_error_result();
 // "INVALID_INPUT" with "{procedure name}: {message}." plus si and solved_for.
 RunResult invalid_input_result(const Procedure& proc, std::vector<std::pair<std::string, double>> si,
                                std::string_view message);
+// The message (without a final full stop) of a run whose inputs leave no
+// representable result: an output beyond the doubles (symbol given; exponent,
+// when known, the decimal exponent of its size), or a step of the computation
+// that failed (symbol empty: the procedure's primary output is named).
+std::string unrepresentable_message(const Procedure& proc, NumericTrouble trouble, std::string_view symbol,
+                                    std::optional<double> exponent);
 // A kind or situation name as people read it: every "_" becomes a blank.
 std::string underscores_to_blanks(std::string_view s);
 // "" for the kind "number"; otherwise the SI unit of the pack's kind ("" when unknown).

@@ -73,9 +73,20 @@ struct TextHash {
 // for each input that the request gave.
 using InputMap = std::unordered_map<std::string, CoercedInput, TextHash, std::equal_to<>>;
 
+// What kept a computation from giving a representable result for the user's
+// inputs (rather than a check of the procedure refusing them).
+enum class NumericTrouble : uint8_t {
+    TooLarge,      // a result or a step beyond the largest double (an infinity, an overflow)
+    TooNegative,   // a result below the most negative double (minus infinity)
+    Undefined,     // a result that is not a number at all (NaN)
+    ZeroDivision,  // a step divided by zero
+    Domain,        // a step outside a function's domain (the square root of a negative number ...)
+    NoRoot,        // the search for a value found none in its bracket
+};
+
 // The outcome of one native procedure call.
 struct NativeOutcome {
-    enum class Kind : uint8_t { Declined, Failed, Solved };
+    enum class Kind : uint8_t { Declined, Failed, Solved, Unrepresentable };
     Kind kind = Kind::Declined;
     // Solved: the outputs in the order of the procedure's result, and the
     // self-check residual (0 perfect; NaN or +inf a failed check).
@@ -83,6 +94,10 @@ struct NativeOutcome {
     double residual = 0.0;
     // Failed: the message of the procedure's own check.
     std::string message;
+    // Unrepresentable: what went wrong, and the output it concerns (empty
+    // when the computation stopped before it had its outputs).
+    NumericTrouble trouble = NumericTrouble::TooLarge;
+    std::string symbol;
 
     static NativeOutcome declined() { return {}; }
     static NativeOutcome failed(std::string m) {
@@ -96,6 +111,13 @@ struct NativeOutcome {
         o.kind = Kind::Solved;
         o.outputs = std::move(outputs);
         o.residual = residual;
+        return o;
+    }
+    static NativeOutcome unrepresentable(NumericTrouble trouble, std::string symbol = {}) {
+        NativeOutcome o;
+        o.kind = Kind::Unrepresentable;
+        o.trouble = trouble;
+        o.symbol = std::move(symbol);
         return o;
     }
 };

@@ -208,12 +208,58 @@ TEST_F(EngineRun, NativeOutcomes) {
     Json r = reply(req);
     EXPECT_TRUE(r["value"].is_null());
     EXPECT_EQ(json_write(r["values"]), R"([["y",[1],"m"],["extra",null,""]])");
+
+    // A number beyond the doubles is never a solved answer.
     g_fake.answer = NativeOutcome::solved({{"y", Json::number_text("1e400")}}, 0.0);
-    EXPECT_TRUE(reply(req)["value"].is_null());
+    EXPECT_EQ(call(req),
+              R"({"outcome":"INVALID_INPUT","message":"Native test: with these inputs, y comes out larger than the )"
+              R"(largest number this program can represent (about 1.8e308).","value":null,"unit":null,)"
+              R"("solved_for":"y","si":[["v",2.0],["h",1.0]]})");
+    g_fake.answer = NativeOutcome::solved({{"z", Json::array({Json::number_text("-1e999")})}, {"y", Json::integer(1)}}, 0.0);
+    EXPECT_EQ(message(req), "Native test: with these inputs, z comes out below the most negative number this program "
+                            "can represent (about -1.8e308).");
 
     // A model without a native entry.
     ModelRecord bare{model().pack, nullptr};
     EXPECT_EQ(json_parse(run_json(bare, req))->find("outcome")->text(), "INTERNAL_ERROR");
+}
+
+// What the model reports when the inputs leave no representable answer: the
+// user's input, never a defect of the program.
+TEST_F(EngineRun, NativeUnrepresentableOutcomes) {
+    const char* req = R"({"key": "t_native", "inputs": {"v": 2, "h": 1}})";
+    using T = NumericTrouble;
+    const std::pair<NativeOutcome, const char*> cases[] = {
+        {NativeOutcome::unrepresentable(T::TooLarge, "y"),
+         "Native test: with these inputs, y comes out larger than the largest number this program can represent "
+         "(about 1.8e308)."},
+        {NativeOutcome::unrepresentable(T::Undefined, "z"),
+         "Native test: with these inputs, z has no defined value: its calculation goes beyond the range of numbers "
+         "this program can represent (about 1e-308 to 1.8e308). Check each value and its unit."},
+        {NativeOutcome::unrepresentable(T::TooLarge),
+         "Native test: with these inputs, the distance (y) cannot be computed: a step of the calculation goes beyond "
+         "the largest number this program can represent (about 1.8e308). Check each value and its unit: one of them "
+         "is probably far larger or smaller than intended."},
+        {NativeOutcome::unrepresentable(T::ZeroDivision),
+         "Native test: with these inputs, the distance (y) cannot be computed: a step of the calculation would divide "
+         "by zero. Check each value and its unit: one of them is probably far smaller than intended, or two of them "
+         "are almost equal."},
+        {NativeOutcome::unrepresentable(T::Domain),
+         "Native test: with these inputs, the distance (y) cannot be computed: a step of the calculation has no real "
+         "value (such as the square root or the logarithm of a negative number). Check each value and its unit, and "
+         "keep them within the ranges this capability states."},
+        {NativeOutcome::unrepresentable(T::NoRoot),
+         "Native test: with these inputs, no value of the distance (y) satisfies the equations in the range this "
+         "capability searches. Check each value and its unit, and keep them within the ranges this capability "
+         "states."},
+    };
+    for (const auto& [answer, text] : cases) {
+        g_fake.answer = answer;
+        Json r = reply(req);
+        EXPECT_EQ(r["outcome"].text(), "INVALID_INPUT");
+        EXPECT_EQ(r["message"].text(), text);
+        EXPECT_EQ(json_write(r["si"]), R"([["v",2.0],["h",1.0]])");
+    }
 }
 
 TEST_F(EngineRun, NumbersAndUnits) {
@@ -252,6 +298,17 @@ TEST_F(EngineRun, DeclaredExpressions) {
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1, "b": 400}})"),
               "Expression test: with these inputs, u comes out at about 1e-400, smaller than the smallest number this "
               "program can represent (about 1e-308): it is effectively zero.");
+    // The same rule at the other end, and for a value that is no number at all.
+    EXPECT_EQ(call(R"({"key": "t_expr", "inputs": {"a": 1e300, "b": 1e300}})"),
+              R"({"outcome":"INVALID_INPUT","message":"Expression test: with these inputs, y comes out at about 1e600, )"
+              R"(larger than the largest number this program can represent (about 1.8e308).","value":null,"unit":null,)"
+              R"("solved_for":"y","si":[["a",1e+300],["b",1e+300]]})");
+    EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": -1e300, "b": 1e300}})"),
+              "Expression test: with these inputs, y comes out at about -1e600, below the most negative number this "
+              "program can represent (about -1.8e308).");
+    EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1e400, "b": 2}})"),
+              "Expression test: with these inputs, y has no defined value: its calculation goes beyond the range of "
+              "numbers this program can represent (about 1e-308 to 1.8e308). Check each value and its unit.");
 }
 
 TEST(RunResultJson, WriterAndValueAgree) {

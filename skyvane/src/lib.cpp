@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "procedures/helpers.h"
+#include "pymath.h"
 #include "py/engine_values.h"
 #include "py/iter.h"
 #include "py/methods.h"
@@ -211,6 +212,47 @@ struct Check {
     std::optional<qn::PyError> error;
 };
 
+// What a runtime error of a compute tells about the user's inputs: an
+// overflow, a division by zero, a math function outside its domain or a search
+// without a root are what these inputs do to the formulas. None for the
+// procedures' own refusals and for errors that no input should cause.
+std::optional<qn::NumericTrouble> input_trouble(const qn::PyError& e) {
+    switch (e.kind) {
+        case qn::ErrorKind::Overflow: return qn::NumericTrouble::TooLarge;
+        case qn::ErrorKind::ZeroDivision: return qn::NumericTrouble::ZeroDivision;
+        case qn::ErrorKind::Value:
+            if (e == qn::math_domain_error()) return qn::NumericTrouble::Domain;
+            if (e.message == kNoRootMessage) return qn::NumericTrouble::NoRoot;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
+// The first number in an output that is not finite (in a list or a tuple too).
+std::optional<qn::NumericTrouble> non_finite(const qn::PyValue& v) {
+    auto classify = [](double x) -> std::optional<qn::NumericTrouble> {
+        if (std::isnan(x)) return qn::NumericTrouble::Undefined;
+        if (std::isinf(x)) return x < 0 ? qn::NumericTrouble::TooNegative : qn::NumericTrouble::TooLarge;
+        return std::nullopt;
+    };
+    switch (v.kind()) {
+        case qn::Kind::Float: return classify(v.as_float());
+        case qn::Kind::Complex: {
+            if (auto t = classify(v.real())) return t;
+            return classify(v.imag());
+        }
+        case qn::Kind::List:
+            for (const qn::PyValue& x : v.list().items)
+                if (auto t = non_finite(x)) return t;
+            return std::nullopt;
+        case qn::Kind::Tuple:
+            for (const qn::PyValue& x : v.tuple().items)
+                if (auto t = non_finite(x)) return t;
+            return std::nullopt;
+        default: return std::nullopt;
+    }
+}
+
 Check self_check(const Capability& cap, ComputeFn compute, const qn::PyValue& first, const qn::InputMap& inputs) {
     constexpr double inf = std::numeric_limits<double>::infinity();
     // The second run, on values converted afresh from the checked inputs.
@@ -253,7 +295,11 @@ Check self_check(const Capability& cap, ComputeFn compute, const qn::PyValue& fi
         for (const Py& pair : iterate(b.items())) {
             auto [k, v] = unpack<2>(pair);
             if (!contains(a, k)) return inf;
-            worst = max(worst, result_mismatch(a[k], v));
+            Py mismatch = result_mismatch(a[k], v);
+            // Two equal infinities (or a NaN) compare as NaN: a number that is not
+            // finite fails the check instead of being passed over.
+            if (!(mismatch == mismatch)) return inf;
+            worst = max(worst, mismatch);
         }
         return worst;
     });
@@ -356,6 +402,10 @@ std::string residual_text(double residual) {
 qn::NativeOutcome pack_capability(const Capability& cap, ComputeFn compute, qn::PyResult<qn::PyValue> first,
                                   const qn::InputMap& inputs) {
     if (!first) {
+        if (auto trouble = input_trouble(first.error())) {
+            if (debugging()) debug_line("input error: " + first.error().debug_text());
+            return qn::NativeOutcome::unrepresentable(*trouble);
+        }
         if (first.error().kind == qn::ErrorKind::Value) return qn::NativeOutcome::failed(first.error().message);
         if (debugging()) debug_line("internal error: " + first.error().debug_text());
         return qn::NativeOutcome::declined();
@@ -364,7 +414,11 @@ qn::NativeOutcome pack_capability(const Capability& cap, ComputeFn compute, qn::
     if (!result.is(qn::Kind::Dict)) return qn::NativeOutcome::declined();
     std::vector<std::pair<std::string, qn::Json>> outputs;
     outputs.reserve(result.dict().items.size());
-    for (const auto& [k, v] : result.dict().items) outputs.emplace_back(qn::value_to_string(k), qn::value_to_json(v));
+    for (const auto& [k, v] : result.dict().items) {
+        // A number beyond the doubles has no JSON form: the inputs leave no answer.
+        if (auto trouble = non_finite(v)) return qn::NativeOutcome::unrepresentable(*trouble, qn::value_to_string(k));
+        outputs.emplace_back(qn::value_to_string(k), qn::value_to_json(v));
+    }
 
     Check check = self_check(cap, compute, result, inputs);
     if (check.error) {

@@ -11,6 +11,7 @@
 #include "lib.h"
 #include "procedures/helpers.h"
 #include "py/py.h"
+#include "pymath.h"
 
 namespace skyvane {
 namespace {
@@ -146,8 +147,7 @@ qn::PyResult<qn::PyValue> probe_compute(std::vector<qn::PyValue>& args) {
         Py k(args[1]);
         Py y = x * k;
         if (runs == 1) {
-            if (second_mode == Second::Inf) return dict({{"y", y}, {"z", inf}});
-            if (second_mode == Second::Nan) return dict({{"y", y}, {"z", std::nan("")}});
+            if (second_mode == Second::Inf || second_mode == Second::Nan) return dict({{"y", y}, {"z", 1.0}});
             return dict({{"y", y}});
         }
         switch (second_mode) {
@@ -216,7 +216,9 @@ TEST_F(PackerFixture, ResidualCases) {
         {Second::WorkLimit, std::nan(""), "check error: Unsupported(\"work limit\")\ncheck failed: residual NaN\n"},
         {Second::ZeroDivision, inf, "check failed: residual inf\n"},
         {Second::ExtraKey, inf, "check failed: residual inf\n"},
-        {Second::Inf, 0.0, ""},  // inf in both runs: passed over
+        // A second run that is not finite fails the check (inf against a finite
+        // value compares as NaN, which must not be passed over).
+        {Second::Inf, inf, "check failed: residual inf\n"},
         {Second::Nan, inf, "check failed: residual inf\n"},
     };
     for (const Case& c : cases) {
@@ -244,7 +246,7 @@ TEST_F(PackerFixture, FirstRunOutcomes) {
     testing::internal::CaptureStderr();
     qn::NativeOutcome failed = pack_capability(kProbe, &failing_compute, failing_compute(args), inputs);
     qn::NativeOutcome declined =
-        pack_capability(kProbe, &failing_compute, qn::PyResult<qn::PyValue>(qn::PyError::zero_division()), inputs);
+        pack_capability(kProbe, &failing_compute, qn::PyResult<qn::PyValue>(qn::PyError::type("bad")), inputs);
     qn::NativeOutcome not_dict =
         pack_capability(kProbe, &failing_compute, qn::PyResult<qn::PyValue>(qn::PyValue::floating(1.0)), inputs);
     std::string err = testing::internal::GetCapturedStderr();
@@ -253,7 +255,45 @@ TEST_F(PackerFixture, FirstRunOutcomes) {
     EXPECT_EQ(runs, 1);  // no second run after the procedure's own failure
     EXPECT_EQ(declined.kind, qn::NativeOutcome::Kind::Declined);
     EXPECT_EQ(not_dict.kind, qn::NativeOutcome::Kind::Declined);
-    EXPECT_EQ(err, "internal error: ZeroDivision\n");
+    EXPECT_EQ(err, "internal error: Type(\"bad\")\n");
+}
+
+// Runtime errors that the user's inputs cause, and outputs beyond the doubles,
+// leave the inputs without an answer: never a procedure defect, never a solved
+// answer, and no second run.
+TEST_F(PackerFixture, InputsWithoutARepresentableAnswer) {
+    using T = qn::NumericTrouble;
+    const std::pair<qn::PyError, T> errors[] = {
+        {qn::PyError::overflow(), T::TooLarge},
+        {qn::PyError::zero_division(), T::ZeroDivision},
+        {qn::math_domain_error(), T::Domain},
+        {qn::PyError::value("no root in the interval"), T::NoRoot},
+    };
+    for (const auto& [error, trouble] : errors) {
+        SCOPED_TRACE(error.debug_text());
+        runs = 0;
+        qn::NativeOutcome out =
+            pack_capability(kProbe, &failing_compute, qn::PyResult<qn::PyValue>(error), inputs);
+        EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Unrepresentable);
+        EXPECT_EQ(out.trouble, trouble);
+        EXPECT_EQ(out.symbol, "");
+        EXPECT_EQ(runs, 0);
+    }
+    const std::pair<Py, T> outputs[] = {
+        {Py(inf), T::TooLarge},
+        {Py(-inf), T::TooNegative},
+        {Py(std::nan("")), T::Undefined},
+        {list({1.0, inf}), T::TooLarge},
+        {Py(qn::PyValue::complex(1.0, std::nan(""))), T::Undefined},
+    };
+    for (const auto& [value, trouble] : outputs) {
+        SCOPED_TRACE(qn::value_repr(value));
+        qn::PyResult<qn::PyValue> first = guarded([&]() -> Py { return dict({{"y", 1.0}, {"z", value}}); });
+        qn::NativeOutcome out = pack_capability(kProbe, &failing_compute, std::move(first), inputs);
+        EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Unrepresentable);
+        EXPECT_EQ(out.trouble, trouble);
+        EXPECT_EQ(out.symbol, "z");
+    }
 }
 
 // A compute whose outputs exercise the JSON number text of the packer.
@@ -265,8 +305,7 @@ qn::PyResult<qn::PyValue> number_text_compute(std::vector<qn::PyValue>&) {
                      {"tiny_plain", 0.00001},
                      {"negative_zero", -0.0},
                      {"count", 12},
-                     {"z", Py(qn::PyValue::complex(1.0, -2.0))},
-                     {"not_finite", inf}});
+                     {"z", Py(qn::PyValue::complex(1.0, -2.0))}});
     });
 }
 
@@ -285,7 +324,6 @@ TEST_F(PackerFixture, OutputsInTheEngineNumberForm) {
         {"negative_zero", "0.0"},
         {"count", "12"},
         {"z", R"({"re":1.0,"im":-2.0})"},
-        {"not_finite", "null"},
     };
     ASSERT_EQ(out.outputs.size(), std::size(want));
     for (std::size_t i = 0; i < std::size(want); ++i) {

@@ -625,6 +625,10 @@ TEST(SpaceHelpers, Rockets) {
     Py dv = make_staging_delta_v(list({3000.0}), list({0.1}));
     const double lam = 0.001;
     EXPECT_EQ(f(ok([&] { return dv(lam); })), 3000.0 * std::log((lam * 3000.0 - 1.0) / (lam * 3000.0 * 0.1)));
+    // Below the multiplier at which the stage's ratio reaches 1 the stage is
+    // left out (ratio 1): it adds nothing, and no logarithm of a ratio <= 0 is taken.
+    EXPECT_EQ(f(ok([&] { return dv(0.0002); })), 0.0);
+    EXPECT_EQ(f(ok([&] { return staging_mass_ratio(0.0002, 3000.0, 0.1); })), 1.0);
 }
 
 }  // namespace

@@ -138,12 +138,12 @@ TEST(MachFromAreaRatio, SubsonicLimitIsTheRatioAtMach1e4) {
                "the Mach number lies outside 1e-4 to 100"});
 }
 
-// A ratio so close to 1 that the temperature ratio rounds to 1 gives M = 0;
-// the area ratio's division by it is not one of the procedure's own checks.
-TEST(MachFromPressureRatio, RatioWithinRoundingOfOneIsNotAValueError) {
-    auto r = run_compute("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)});
-    ASSERT_FALSE(r.ok());
-    EXPECT_EQ(r.error().kind, qn::ErrorKind::ZeroDivision);
+// A ratio one double above 1 lies inside the admitted range: its temperature
+// ratio rounds to 1, yet the Mach number keeps its digits, sqrt(5 (2/7) 2^-52).
+TEST(MachFromPressureRatio, RatioJustAboveOneIsAnswered) {
+    EXPECT_EQ(output("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)}, "M"), 1.78102941712e-8);
+    EXPECT_EQ(output("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)}, "T0_T"), 1.0);
+    EXPECT_EQ(output("skyv_mach_from_pressure_ratio", {F(above(1.0)), F(1.4)}, "A_Astar"), 32492652.7401);
 }
 
 class NormalShockTable : public ::testing::TestWithParam<Case> {};
@@ -305,8 +305,10 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"oblique vanishing deflection weak", "skyv_oblique_shock", {F(2.0), F(1e-17), S("weak"), F(1.4)},
              {{"beta_deg", 30.0}, {"M2", 2.0}, {"p2_p1", 1.0}, {"T2_T1", 1.0}, {"rho2_rho1", 1.0}, {"p02_p01", 1.0},
               {"Mn1", 1.0}}},
-        Case{"oblique vanishing deflection strong", "skyv_oblique_shock", {F(2.0), F(1e-17), S("strong"), F(1.4)}, {},
-             "no root in the interval"},
+        // Below the relation's rounding at 90 degrees: the strong shock is the normal shock.
+        Case{"oblique vanishing deflection strong", "skyv_oblique_shock", {F(2.0), F(1e-17), S("strong"), F(1.4)},
+             {{"beta_deg", 90.0}, {"M2", 0.57735026919}, {"p2_p1", 4.5}, {"T2_T1", 1.6875}, {"rho2_rho1", 2.66666666667},
+              {"p02_p01", 0.720873861485}, {"Mn1", 2.0}}},
         Case{"oblique detached", "skyv_oblique_shock", {F(2.0), F(30 * kDeg), S("weak"), F(1.4)}, {}, kDetached},
         Case{"oblique theta 0", "skyv_oblique_shock", {F(2.0), F(0.0), S("weak"), F(1.4)}, {}, kDeflection},
         Case{"oblique theta 90", "skyv_oblique_shock", {F(2.0), F(kHalfPi), S("weak"), F(1.4)}, {}, kDeflection},
@@ -624,24 +626,22 @@ TEST_F(Dispatch, SearchesReproduceOnTheSelfCheck) {
     EXPECT_EQ(value(out, "M"), "0.242077797943");
 }
 
-TEST_F(Dispatch, OwnChecksFailAndOtherErrorsDecline) {
+TEST_F(Dispatch, OwnChecksFailAndRuntimeErrorsLeaveNoAnswer) {
     inputs.emplace("M", qn::CoercedInput::number(1.0));
     qn::NativeOutcome out = run("skyv_fanno_flow");
     EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Failed);
     EXPECT_EQ(out.message, "the Mach number must lie between 0.05 and 10 (not 1)");
 
-    // "no root in the interval" from the root finder is a Value error as well.
+    // A deflection inside the admitted range but below the rounding of the
+    // theta-beta-M relation at 90 degrees: the strong shock is a normal shock.
     inputs.clear();
     inputs.emplace("M1", qn::CoercedInput::number(2.0));
     inputs.emplace("theta", qn::CoercedInput::number(1e-17));
     inputs.emplace("branch", qn::CoercedInput::text("strong"));
     out = run("skyv_oblique_shock");
-    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Failed);
-    EXPECT_EQ(out.message, "no root in the interval");
-
-    inputs.clear();
-    inputs.emplace("pr", qn::CoercedInput::number(above(1.0)));
-    EXPECT_EQ(run("skyv_mach_from_pressure_ratio").kind, qn::NativeOutcome::Kind::Declined);
+    ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved);
+    EXPECT_EQ(value(out, "beta_deg"), "90.0");
+    EXPECT_EQ(value(out, "M2"), "0.57735026919");
 
     // The regime has no default.
     inputs.clear();

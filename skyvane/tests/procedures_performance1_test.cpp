@@ -491,6 +491,9 @@ INSTANTIATE_TEST_SUITE_P(
             {}, "the reverse thrust must be a finite number"},
         Run{"landing no braking", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.0}, {"CL", 0.25}, {"CD", 0.1}},
             {}, "the aircraft would not decelerate (no braking, reverse thrust or drag)"},
+        // Braking of one subnormal: B V^2 / A overflows, yet s and t are doubles.
+        Run{"landing friction of the smallest double", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 5e-324}, {"CL", 0.25}, {"CD", 0.1}},
+            {{"s", 617259.534223}, {"t", 9.11830917813e+162}}},
         Run{"landing reverse thrust alone", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.0}, {"CL", 0.25}, {"CD", 0.1}, {"Tr", 1000.0}},
             {{"s", 365.483867487}, {"t", 26.3145297842}}},
         Run{"landing lift unloads the brakes", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.8}, {"CL", 3.0}, {"CD", 0.005}},

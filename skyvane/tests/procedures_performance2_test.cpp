@@ -25,7 +25,6 @@ namespace {
 constexpr const char* kSolved = "SOLVED";
 constexpr const char* kInvalid = "INVALID_INPUT";
 constexpr const char* kNeeds = "NEEDS_INPUT";
-constexpr const char* kInternal = "INTERNAL_ERROR";
 
 constexpr const char* kEta = "the propeller efficiency must lie between 0.1 and 1";
 constexpr const char* kPsfc = "the power-specific fuel consumption must lie between 1e-9 and 1e-5 kg/J";
@@ -244,7 +243,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The dynamic pressure underflows to zero: a division by zero, which
         // the dispatch declines.
         Row{"induced vanishing speed", "skyv_induced_drag", R"j("W": 10000, "S": 16, "V": 1e-200, "h": 0, "AR": 8, "e": 0.8)j",
-            {}, kInternal},
+            {}, kInvalid,
+            "with these inputs, the induced drag (Di) cannot be computed: a step of the calculation would divide by "
+            "zero. Check each value and its unit: one of them is probably far smaller than intended, or two of them "
+            "are almost equal"},
         Row{"induced without e", "skyv_induced_drag",
             R"j("W": "10 kN", "S": "16 m^2", "V": "50 m/s", "h": "0 m", "AR": 8)j", {}, kNeeds},
 
@@ -303,7 +305,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"zero airspeed", "skyv_glide_range", R"j("dh": 2000, "LD": 15, "V": 0)j", {}, kInvalid, kAirspeed},
         Row{"negative airspeed", "skyv_glide_range", R"j("dh": 2000, "LD": 15, "V": -5)j", {}, kInvalid, kAirspeed},
         // V sin(gamma) underflows to zero: the time divides by zero.
-        Row{"vanishing airspeed", "skyv_glide_range", R"j("dh": 2000, "LD": 15, "V": 1e-323)j", {}, kInternal},
+        Row{"vanishing airspeed", "skyv_glide_range", R"j("dh": 2000, "LD": 15, "V": 1e-323)j", {}, kInvalid},
         Row{"without LD", "skyv_glide_range", R"j("dh": "2000 m")j", {}, kNeeds}),
     row_name);
 

@@ -124,9 +124,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"coefficient below 0.01", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.1, 0.009})}, {"dv", N(9000.0)}, {"m_pl", N(1000.0)}}, {}, "each structural coefficient must lie between 0.01 and 0.5"},
         Row{"zero payload", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(9000.0)}, {"m_pl", N(0.0)}}, {}, "the delta-v and the payload mass must be a positive number"},
         Row{"negative dv after stage checks", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(-1.0)}, {"m_pl", N(1000.0)}}, {}, "the delta-v and the payload mass must be a positive number"},
-        Row{"small dv with unequal stages", "skyv_optimal_staging", {{"Isp", V({250.0, 450.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(10.0)}, {"m_pl", N(1000.0)}}, {}, "no root in the interval"},
+        Row{"small dv with unequal stages drops the first", "skyv_optimal_staging", {{"Isp", V({250.0, 450.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(10.0)}, {"m_pl", N(1000.0)}}, {{"m0", {1002.52130824}}, {"payload_fraction", {0.99748503277}}, {"R", {1.0, 1.00226860543}}, {"stage_mass", {0.0, 2.52130823806}}}, nullptr, true},
         Row{"eps limits accepted", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.01, 0.5})}, {"dv", N(13000.0)}, {"m_pl", N(1000.0)}}, {{"m0", {324487.210564}}, {"payload_fraction", {0.00308178556024}}, {"R", {64.4182276324, 1.28836455265}}, {"stage_mass", {322676.782827, 810.427737182}}}},
-        Row{"eps limits too little dv", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.01, 0.5})}, {"dv", N(11000.0)}, {"m_pl", N(1000.0)}}, {}, "no root in the interval"},
+        Row{"eps limits too little dv drops the second", "skyv_optimal_staging", {{"Isp", V({300.0, 300.0})}, {"eps", V({0.01, 0.5})}, {"dv", N(11000.0)}, {"m_pl", N(1000.0)}}, {{"m0", {71849.3338542}}, {"payload_fraction", {0.0139180135202}}, {"R", {42.0542077826, 1.0}}, {"stage_mass", {70849.3338542, 0.0}}}, nullptr, true},
         Row{"Isp 1 s accepted", "skyv_optimal_staging", {{"Isp", V({1.0, 1.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(30.0)}, {"m_pl", N(1000.0)}}, {{"m0", {59549.8114346}}, {"payload_fraction", {0.0167926644251}}, {"R", {4.61621137268, 4.61621137268}}, {"stage_mass", {51832.9590041, 6716.85243053}}}},
         Row{"Isp 10000 s accepted", "skyv_optimal_staging", {{"Isp", V({10000.0, 10000.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(100000.0)}, {"m_pl", N(1000.0)}}, {{"m0", {3232.48603962}}, {"payload_fraction", {0.309359418027}}, {"R", {1.66505491769, 1.66505491769}}, {"stage_mass", {1434.57446237, 797.911577254}}}},
         Row{"Isp above 10000 s", "skyv_optimal_staging", {{"Isp", V({10000.5, 300.0})}, {"eps", V({0.1, 0.1})}, {"dv", N(9000.0)}, {"m_pl", N(1000.0)}}, {}, "the specific impulse must lie between 1 s and 10000 s"}),
@@ -282,13 +282,138 @@ INSTANTIATE_TEST_SUITE_P(
 
 // ---------------------------------------------------------------- cases outside the tables
 
-TEST(RocketHelpers, RuntimeErrorsAreDeclinedNotRefused) {
-    // An exp overflow for a huge delta-v, and a mass ratio of exactly 1 that
-    // divides by zero, are runtime errors: the dispatch declines them.
+TEST(RocketHelpers, ExtremeDeltaVGetsTheCapabilitysOwnAnswer) {
+    // A delta-v whose mass ratio would overflow exp is refused by the limits of
+    // the capabilities themselves, before exp is called.
     qn::NativeOutcome out = solve("skyv_propellant_for_delta_v", {{"dv", N(3e7)}, {"Isp", N(300.0)}, {"mf", N(1000.0)}});
-    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Declined);
+    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Failed);
+    EXPECT_EQ(out.message, "the mass ratio would exceed 10000");
+    out = solve("skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(3e7)}, {"Isp", N(300.0)}, {"eps", N(0.1)}});
+    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Failed);
+    EXPECT_EQ(out.message, "the velocity change is not reachable with this structural coefficient (eps R >= 1)");
+    // A tiny delta-v: R rounds to 1, R - 1 keeps its digits (expm1).
     out = solve("skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(1e-300)}, {"Isp", N(300.0)}, {"eps", N(0.1)}});
-    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Declined) << "R of exactly 1 divides by zero";
+    ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved);
+    EXPECT_EQ(qn::json_write(out.outputs[1].second), "1.0");  // payload fraction
+    EXPECT_NEAR(*out.outputs[0].second.number_as_double(), 0.9 * 300.0 * 9.80665 / 1e-300, 1e292);  // lam
+    // One so small that dv / (n Isp g0) is 0 leaves R - 1 at 0: no answer.
+    out = solve("skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(5e-324)}, {"Isp", N(300.0)}, {"eps", N(0.1)}});
+    EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Unrepresentable);
+    EXPECT_EQ(out.trouble, qn::NumericTrouble::ZeroDivision);
+}
+
+// ---------------------------------------------------------------- optimal staging against a direct search
+
+// The lightest staging found without the Lagrange multiplier: the delta-v is
+// shared out among the stages (x_i = c_i ln R_i, x_i >= 0, sum x_i = dv) and
+// ln(m0 / m_pl) = sum ln(R_i (1 - eps_i) / (1 - R_i eps_i)), convex in the
+// shares, is lowered by moving delta-v between pairs of stages (a golden-section
+// search over each pair's split) until no move helps. Returns the mass ratios.
+std::vector<double> staging_by_direct_search(const std::vector<double>& Isp, const std::vector<double>& eps, double dv) {
+    const std::size_t n = Isp.size();
+    std::vector<double> c(n), x(n);
+    double reach = 0.0;
+    for (std::size_t i = 0; i < n; ++i) {
+        c[i] = Isp[i] * 9.80665;
+        reach += c[i] * std::log(1.0 / eps[i]);
+    }
+    for (std::size_t i = 0; i < n; ++i) x[i] = dv * c[i] * std::log(1.0 / eps[i]) / reach;  // a feasible start
+    auto log_mass = [&](const std::vector<double>& shares) {
+        double sum = 0.0;
+        for (std::size_t i = 0; i < n; ++i) {
+            double R = std::exp(shares[i] / c[i]);
+            if (R * eps[i] >= 1.0) return kInf;
+            sum += std::log(R * (1.0 - eps[i]) / (1.0 - R * eps[i]));
+        }
+        return sum;
+    };
+    const double golden = (std::sqrt(5.0) - 1.0) / 2.0;
+    for (int sweep = 0; sweep < 500; ++sweep) {
+        double before = log_mass(x);
+        for (std::size_t i = 0; i < n; ++i) {
+            for (std::size_t j = i + 1; j < n; ++j) {
+                double total = x[i] + x[j];
+                auto at = [&](double a) {
+                    std::vector<double> y = x;
+                    y[i] = a;
+                    y[j] = total - a;
+                    return log_mass(y);
+                };
+                double a = 0.0, b = total;
+                double p = b - golden * (b - a), q = a + golden * (b - a);
+                double fp = at(p), fq = at(q);
+                for (int k = 0; k < 200 && b - a > 1e-13 * total; ++k) {
+                    if (fp < fq) {
+                        b = q, q = p, fq = fp, p = b - golden * (b - a), fp = at(p);
+                    } else {
+                        a = p, p = q, fp = fq, q = a + golden * (b - a), fq = at(q);
+                    }
+                }
+                double best = 0.5 * (a + b);
+                for (double end : {0.0, total})
+                    if (at(end) < at(best)) best = end;
+                x[i] = best;
+                x[j] = total - best;
+            }
+        }
+        if (before - log_mass(x) < 1e-15) break;
+    }
+    std::vector<double> R(n);
+    for (std::size_t i = 0; i < n; ++i) R[i] = std::exp(x[i] / c[i]);
+    return R;
+}
+
+TEST(OptimalStaging, AgreesWithADirectSearchWithAndWithoutDroppedStages) {
+    struct Design {
+        std::vector<double> Isp, eps;
+        double dv;
+        std::vector<int> dropped;  // stage numbers from 1, bottom first
+    };
+    const Design designs[] = {
+        {{300, 450}, {0.1, 0.1}, 5506.0, {1}},
+        {{450, 300}, {0.1, 0.1}, 5506.0, {2}},
+        {{290, 340}, {0.06, 0.1}, 7500.0, {}},
+        {{300, 350, 450}, {0.08, 0.1, 0.12}, 9000.0, {}},
+        {{250, 300, 350, 450}, {0.1, 0.08, 0.1, 0.12}, 7000.0, {1, 2}},
+        {{200, 260, 300, 340, 450}, {0.15, 0.1, 0.1, 0.1, 0.12}, 6000.0, {1, 2, 3}},
+        {{300, 320, 340, 360, 380}, {0.1, 0.1, 0.1, 0.1, 0.1}, 14000.0, {}},
+    };
+    const double m_pl = 1000.0;
+    for (const Design& d : designs) {
+        SCOPED_TRACE(::testing::PrintToString(d.Isp) + " " + std::to_string(d.dv));
+        qn::NativeOutcome out = solve("skyv_optimal_staging", {{"Isp", V(d.Isp)}, {"eps", V(d.eps)}, {"dv", N(d.dv)}, {"m_pl", N(m_pl)}});
+        ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved) << out.message;
+        EXPECT_EQ(out.residual, 0.0);
+        std::vector<double> R = numbers(out.outputs[2].second);
+        std::vector<double> masses = numbers(out.outputs[3].second);
+        std::vector<double> direct = staging_by_direct_search(d.Isp, d.eps, d.dv);
+        double m_direct = m_pl;
+        for (std::size_t i = direct.size(); i-- > 0;)
+            m_direct += m_direct * (direct[i] - 1.0) / (1.0 - direct[i] * d.eps[i]);
+        EXPECT_NEAR(*out.outputs[0].second.number_as_double() / m_direct, 1.0, 1e-9);
+        ASSERT_EQ(R.size(), d.Isp.size());
+        std::vector<int> dropped;
+        for (std::size_t i = 0; i < R.size(); ++i) {
+            EXPECT_NEAR(R[i], direct[i], 1e-5 * direct[i]) << "stage " << i + 1;
+            if (R[i] == 1.0) {
+                dropped.push_back(static_cast<int>(i) + 1);
+                EXPECT_EQ(masses[i], 0.0);
+            }
+        }
+        EXPECT_EQ(dropped, d.dropped);
+        const bool noted = out.outputs.size() == 5 && out.outputs[4].first == "note";
+        EXPECT_EQ(noted, !d.dropped.empty());
+        if (noted && d.dropped.size() == 1) {
+            EXPECT_EQ(out.outputs[4].second.text(), "The lightest design leaves out stage " + std::to_string(d.dropped[0]) +
+                                                        ": its mass ratio is 1 and its stage mass 0; the remaining "
+                                                        "stage gives the whole delta-v.");
+        }
+        if (noted && d.dropped.size() == 3) {
+            EXPECT_EQ(out.outputs[4].second.text(),
+                      "The lightest design leaves out stages 1, 2 and 3: their mass ratios are 1 and their stage masses "
+                      "0; the remaining stages give the whole delta-v.");
+        }
+    }
 }
 
 TEST(RocketHelpers, VacuumThrustCoefficientIsAboveTheAmbientOneByTheAmbientRatio) {
@@ -344,6 +469,17 @@ TEST(RocketRequests, MultistageTakesOneToEightStages) {
             EXPECT_EQ(r["message"].text(), "Isp: allows at most 8 entries, got 9.");
         }
     }
+}
+
+// The example of the report: stages of 300 s and 450 s, dv 5506 m/s, before
+// refused for want of a root, now the lightest design without a first stage.
+TEST(OptimalStaging, ReportedExampleDropsTheFirstStage) {
+    qn::Json r = run(R"({"key":"skyv_optimal_staging","inputs":{"Isp":"300, 450","eps":"0.1, 0.1","dv":"5506 m/s","m_pl":"1000 kg"}})");
+    ASSERT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(qn::json_write(r["values"]),
+              R"([["m0",4808.4520748,"kg"],["payload_fraction",0.207967134629,""],["R",[1.0,3.48225278891],""],)"
+              R"(["stage_mass",[0.0,3808.4520748],""],["note","The lightest design leaves out stage 1: its mass ratio )"
+              R"(is 1 and its stage mass 0; the remaining stage gives the whole delta-v.",""]])");
 }
 
 TEST(RocketRequests, OptimalStagingTakesTwoToFiveStages) {

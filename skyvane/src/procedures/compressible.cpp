@@ -71,11 +71,13 @@ qn::PyResult<qn::PyValue> skyv_mach_from_pressure_ratio(Py pr, Py gamma) {
         Py e = (g - 1.0) / g;
         Py T0_T = pow(pr, e);
         Py c = 2.0 / (g - 1.0);
-        Py excess = T0_T - 1.0;
+        // T0/T - 1 as expm1(e log1p(pr - 1)): a ratio just above 1 keeps its
+        // digits (pr - 1 is exact there), so M stays above 0 and the area
+        // ratio, which divides by M, is defined for every admitted ratio.
+        Py ln_pr = math::log1p(pr - 1.0);
+        Py excess = math::expm1(e * ln_pr);
         Py M = math::sqrt(c * excess);
         require(M <= Py(20.0), "the Mach number would exceed 20");
-        // A ratio within rounding of 1 gives M = 0 here, and the area ratio's
-        // division by M fails with ZeroDivision (not a Value error: declined).
         Py A_Astar = area_ratio(M, g);
         return round_result(dict({{"M", M}, {"T0_T", T0_T}, {"A_Astar", A_Astar}}));
     });
@@ -182,9 +184,17 @@ qn::PyResult<qn::PyValue> skyv_oblique_shock(Py M1, Py theta, Py branch, Py gamm
         Py mu = math::asin(1.0 / M1);
         Py wave_angle_residual = make_wave_angle_residual(M1, g, theta);
         // Weak: between the Mach angle and the wave angle of the largest
-        // deflection; strong: from there to a normal shock.
-        Py beta = branch == Py("weak") ? find_root(wave_angle_residual, mu, beta_star, 200)
-                                       : find_root(wave_angle_residual, beta_star, half_pi(), 200);
+        // deflection; strong: from there to a normal shock. A deflection below
+        // what the relation gives at the far end of the branch through rounding
+        // alone (a few 1e-17 rad) is that end: the Mach wave, or the normal shock.
+        bool weak = branch == Py("weak");
+        Py end = weak ? mu : half_pi();
+        Py beta;
+        if (Py(0) < wave_angle_residual(end))
+            beta = end;
+        else
+            beta = weak ? find_root(wave_angle_residual, mu, beta_star, 200)
+                        : find_root(wave_angle_residual, beta_star, half_pi(), 200);
         auto [theta_found, Mn1, M2, p21, r21, p0r] = unpack<6>(oblique_shock_from_beta(M1, beta, g));
         (void)theta_found;
         Py beta_deg = beta / radians_per_degree();

@@ -105,9 +105,13 @@ Py sutherland_viscosity(const Py& T);     // Pa s
 
 // ---------------------------------------------------------------- root finder
 
+// The message of a search whose bracket holds no root.
+inline constexpr std::string_view kNoRootMessage = "no root in the interval";
+
 // Bisection of the function value f over [a, b] with at most n halvings
-// (callers pass the int 200, Lambert's problem 400). Fails with
-// "no root in the interval" when the ends have the same sign class.
+// (callers pass the int 200, Lambert's problem 400). Fails with the Value error
+// kNoRootMessage when the ends have the same sign class; the packer reports it
+// as a result these inputs leave without a value, never as the bare text.
 Py find_root(const Py& f, const Py& a, const Py& b, const Py& n);
 
 // ---------------------------------------------------------------- gas dynamics
@@ -190,6 +194,10 @@ Py vertical_ascent_setup(const Py& Isp, const Py& m0, const Py& mf, const Py& tb
 void check_overexpansion(const Py& pe, const Py& pa);
 // tuple (m0, stage masses bottom stage first).
 Py stage_masses(const Py& R_list, const Py& eps_list, const Py& m_pl);
+// The optimal mass ratio of a stage of exhaust speed c and structural
+// coefficient eps for the multiplier lam, (lam c - 1)/((lam c) eps), and 1.0
+// where that is not above 1: a stage the optimum leaves out.
+Py staging_mass_ratio(const Py& lam, const Py& c, const Py& eps);
 // Function values.
 Py make_staging_delta_v(const Py& c_list, const Py& eps_list);  // arg lam
 Py make_shifted_residual(const Py& inner, const Py& offset);     // arg x: inner(x) - offset

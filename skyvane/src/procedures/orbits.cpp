@@ -18,6 +18,8 @@ namespace {
 
 constexpr double kMinOrbitAltitude = 100000.0;  // 100 km
 constexpr double kMaxOrbitAltitude = 1e9;       // one million km
+constexpr const char* kPeakBelowSeaLevel =
+    "the deceleration would peak below sea level (the body reaches the ground first)";
 
 // The speed at radius r on an orbit of semi-major axis a: sqrt(mu (2/r - 1/a)).
 Py vis_viva(const Py& mu, const Py& r, const Py& a) {
@@ -67,6 +69,9 @@ qn::PyResult<qn::PyValue> skyv_altitude_for_period(Py T) {
         check_positive("the period", tuple({T}));
         Py two_pi = 2 * Py(pi);
         Py q = T / two_pi;
+        // Squaring a q above about 1.3e154 overflows; any q from 1e100 up puts
+        // the orbit far beyond the highest altitude, so the altitude check decides.
+        if (Py(1e100) < q) check_orbit_altitude(q, kMinOrbitAltitude, kMaxOrbitAltitude);
         Py q2 = pow(q, 2);
         Py cube = earth_mu() * q2;
         Py third = Py(1.0) / 3.0;
@@ -364,8 +369,12 @@ qn::PyResult<qn::PyValue> skyv_ballistic_entry_peak_deceleration(Py m, Py CD, Py
         Py s = math::sin(gamma_e);
         Py column = rho0 * H;
         Py load = beta * s;
-        Py h_peak = H * math::log(column / load);
-        require(0 < h_peak, "the deceleration would peak below sea level (the body reaches the ground first)");
+        Py ratio = column / load;
+        // A ratio of at most 1 puts the peak at or below sea level; one so small
+        // that it underflows to 0 has no logarithm, so this check comes first.
+        require(Py(1.0) < ratio, kPeakBelowSeaLevel);
+        Py h_peak = H * math::log(ratio);
+        require(0 < h_peak, kPeakBelowSeaLevel);
         Py v2 = VE * VE;
         Py num = v2 * s;
         Py twice_e = 2 * Py(2.718281828459045);

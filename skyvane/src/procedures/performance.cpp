@@ -42,6 +42,22 @@ Py minimum_drag(const Py& W, const Py& K, const Py& CD0) {
     return twice_w * root;
 }
 
+// log(1 + x) of the ground rolls for x = n / A (A > 0); when a tiny A makes
+// the quotient overflow, log(n) - log(A), equal to it in every digit there.
+Py log1p_quotient(const Py& x, const Py& n, const Py& A) {
+    if (static_cast<bool>(math::isfinite(x))) return math::log1p(x);
+    Py log_n = math::log(n);
+    return log_n - math::log(A);
+}
+
+// sqrt(A B) of the ground rolls (A > 0, B > 0) as sqrt(A) sqrt(B): the
+// product of a tiny A and B would underflow to 0.
+Py rate_root(const Py& A, const Py& B) {
+    Py ra = math::sqrt(A);
+    Py rb = math::sqrt(B);
+    return ra * rb;
+}
+
 // The speed of minimum drag, sqrt(((2 W) / (rho S)) sqrt(K / CD0)).
 Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, const Py& CD0) {
     Py twice_w = 2 * W;
@@ -262,11 +278,12 @@ qn::PyResult<qn::PyValue> skyv_takeoff_ground_roll(Py W, Py S, Py h, Py T, Py mu
         Py A = g * (T / W - mu);
         bool accelerates = 0 < A && 0 < A - (B * VLO) * VLO;
         require(accelerates, "the aircraft would stop accelerating before the lift-off speed (thrust too low)");
-        Py x = ((B * VLO) * VLO) / A;
+        Py BVV = (B * VLO) * VLO;
+        Py x = BVV / A;
         Py size = abs(x);
         Py s;
         if (Py(1e-8) < size) {
-            Py log_term = -math::log1p(-x);
+            Py log_term = -log1p_quotient(-x, -BVV, A);
             s = log_term / (2 * B);
         } else {
             Py base = (VLO * VLO) / (2 * A);
@@ -280,10 +297,10 @@ qn::PyResult<qn::PyValue> skyv_takeoff_ground_roll(Py W, Py S, Py h, Py T, Py mu
             t = base * series;
         } else if (0 < B) {
             Py angle = math::atanh(math::sqrt(x));
-            t = angle / math::sqrt(A * B);
+            t = angle / rate_root(A, B);
         } else {
             Py angle = math::atan(math::sqrt(-x));
-            t = angle / math::sqrt((-A) * B);
+            t = angle / rate_root(A, -B);
         }
         return round_result(dict({{"s", s}, {"t", t}}));
     });
@@ -300,11 +317,12 @@ qn::PyResult<qn::PyValue> skyv_landing_ground_roll(Py W, Py S, Py h, Py VTD, Py 
         Py A = g * (Tr / W + mu);
         bool decelerates = 0 < A && 0 < A + (B * VTD) * VTD;
         require(decelerates, "the aircraft would not decelerate (no braking, reverse thrust or drag)");
-        Py x = ((B * VTD) * VTD) / A;
+        Py BVV = (B * VTD) * VTD;
+        Py x = BVV / A;
         Py size = abs(x);
         Py s;
         if (Py(1e-8) < size) {
-            Py log_term = math::log1p(x);
+            Py log_term = log1p_quotient(x, BVV, A);
             s = log_term / (2 * B);
         } else {
             Py base = (VTD * VTD) / (2 * A);
@@ -318,10 +336,10 @@ qn::PyResult<qn::PyValue> skyv_landing_ground_roll(Py W, Py S, Py h, Py VTD, Py 
             t = base * series;
         } else if (0 < B) {
             Py angle = math::atan(math::sqrt(x));
-            t = angle / math::sqrt(A * B);
+            t = angle / rate_root(A, B);
         } else {
             Py angle = math::atanh(math::sqrt(-x));
-            t = angle / math::sqrt((-A) * B);
+            t = angle / rate_root(A, -B);
         }
         return round_result(dict({{"s", s}, {"t", t}}));
     });

@@ -16,6 +16,10 @@ namespace skyvane {
 
 namespace {
 
+constexpr const char* kMassRatioLimit = "the mass ratio would exceed 10000";
+constexpr const char* kNotReachable =
+    "the velocity change is not reachable with this structural coefficient (eps R >= 1)";
+
 // An int value of the runtime (bool, int or big int), as `isinstance(n, int)`.
 bool is_integer(const Py& x) {
     switch (x.kind()) {
@@ -84,6 +88,24 @@ Py ideal_exhaust_speed(const Py& g, const Py& R, const Py& Tc, const Py& x) {
     return math::sqrt(a * b);
 }
 
+// The sentence that says which stages the lightest staging leaves out (stage
+// numbers from 1, bottom first) and how many remain.
+Py dropped_stages_note(const Py& dropped, const Py& remaining) {
+    std::vector<std::string> numbers;
+    for (const Py& k : iterate(dropped)) numbers.push_back(format(k, ""));
+    std::string listed = numbers.back();
+    if (numbers.size() > 1) {
+        listed = numbers.front();
+        for (std::size_t i = 1; i + 1 < numbers.size(); ++i) listed += ", " + numbers[i];
+        listed += " and " + numbers.back();
+    }
+    bool one = numbers.size() == 1;
+    std::string rest = remaining == Py(1) ? "the remaining stage gives" : "the remaining stages give";
+    return Py("The lightest design leaves out " + std::string(one ? "stage " : "stages ") + listed + ": " +
+              (one ? "its mass ratio is 1 and its stage mass 0" : "their mass ratios are 1 and their stage masses 0") +
+              "; " + rest + " the whole delta-v.");
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- rocket equation
@@ -105,8 +127,12 @@ qn::PyResult<qn::PyValue> skyv_propellant_for_delta_v(Py dv, Py Isp, Py mf) {
         check_isp(Isp);
         check_positive("the velocity change and the burnout mass", tuple({dv, mf}));
         Py c = Isp * standard_gravity();
-        Py R = math::exp(dv / c);
-        require(R <= Py(10000.0), "the mass ratio would exceed 10000");
+        Py q = dv / c;
+        // exp overflows for q beyond about 709.8; every q from 700 up gives a
+        // mass ratio far above the limit, so the limit's own message decides.
+        require(q < Py(700.0), kMassRatioLimit);
+        Py R = math::exp(q);
+        require(R <= Py(10000.0), kMassRatioLimit);
         Py m0 = mf * R;
         Py mp = mf * (R - 1.0);
         return round_result(dict({{"m0", m0}, {"mp", mp}, {"R", R}}));
@@ -151,13 +177,17 @@ qn::PyResult<qn::PyValue> skyv_identical_stages_payload(Py n, Py dv, Py Isp, Py 
                 "the structural coefficient must lie between 0.01 and 0.5");
         Py nIsp = n * Isp;
         Py c_total = nIsp * standard_gravity();
-        Py R = math::exp(dv / c_total);
+        Py q = dv / c_total;
+        // exp overflows for q beyond about 709.8; from 700 up eps R is far above 1.
+        require(q < Py(700.0), kNotReachable);
+        Py R = math::exp(q);
         Py epsR = eps * R;
         Py bound = Py(1.0) - 1e-6;
-        require(epsR < bound, "the velocity change is not reachable with this structural coefficient (eps R >= 1)");
+        require(epsR < bound, kNotReachable);
         Py epsR_again = eps * R;
         Py num = 1.0 - epsR_again;
-        Py lam = num / (R - 1.0);
+        // R - 1 from expm1: a small velocity change keeps its digits.
+        Py lam = num / math::expm1(q);
         Py share = lam / (1.0 + lam);
         Py payload_fraction = pow(share, n);
         Py gross_per_payload = 1.0 / payload_fraction;
@@ -209,22 +239,34 @@ qn::PyResult<qn::PyValue> skyv_optimal_staging(Py Isp, Py eps, Py dv, Py m_pl) {
         Py hi = lo * 2.0;
         while (delta_v(hi) < dv) hi = hi * 2.0;
         Py residual = make_shifted_residual(delta_v, dv);
+        if (Py(0) < residual(lo)) {
+            // The stages give more than dv even where the weakest one has mass
+            // ratio 1: the lightest design leaves out one or more stages (mass
+            // ratio 1, no mass), and the multiplier lies below, down to just
+            // under the point where the strongest stage's ratio reaches 1.
+            hi = lo;
+            Py narrowest = min(inverses);
+            Py shrink = Py(1.0) - 1e-15;
+            lo = narrowest * shrink;
+        }
         Py lam = find_root(residual, lo, hi, 200);
 
         // Optimal mass ratios, with the operation order of the delta-v function.
         Py R = list({});
-        for (const Py& pair : iterate(zip(c, eps))) {
+        Py dropped = list({});
+        for (const Py& entry : iterate(enumerate(zip(c, eps)))) {
+            auto [i, pair] = unpack<2>(entry);
             auto [c_i, eps_i] = unpack<2>(pair);
-            Py x = lam * c_i;
-            Py num = x - 1.0;
-            Py lc = lam * c_i;
-            Py den = lc * eps_i;
-            R.append(num / den);
+            Py R_i = staging_mass_ratio(lam, c_i, eps_i);
+            R.append(R_i);
+            if (R_i == Py(1.0)) dropped.append(i + 1);
         }
         auto [m0, stage_mass] = unpack<2>(stage_masses(R, eps, m_pl));
         Py payload_fraction = m_pl / m0;
-        return round_result(
-            dict({{"m0", m0}, {"payload_fraction", payload_fraction}, {"R", R}, {"stage_mass", stage_mass}}));
+        Py out = dict({{"m0", m0}, {"payload_fraction", payload_fraction}, {"R", R}, {"stage_mass", stage_mass}});
+        Py left_out = len(dropped);
+        if (Py(0) < left_out && left_out < n) setitem(out, "note", dropped_stages_note(dropped, n - left_out));
+        return round_result(out);
     });
 }
 

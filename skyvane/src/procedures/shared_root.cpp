@@ -1,4 +1,6 @@
 // The bisection root finder that every inverse relation without a closed form uses.
+#include <string>
+
 #include "procedures/helpers.h"
 
 namespace skyvane {
@@ -12,7 +14,7 @@ Py find_root(const Py& f, const Py& a_in, const Py& b_in, const Py& n) {
     if (fb == 0) return b;
     bool sa = 0 < fa;
     bool sb = 0 < fb;
-    if (sa == sb) raise_value("no root in the interval");
+    if (sa == sb) raise_value(std::string(kNoRootMessage));
     auto count = qn::value_to_i64(n.value());
     if (!count) raise(std::move(count).error());
     for (int64_t pass = 0; pass < *count; ++pass) {

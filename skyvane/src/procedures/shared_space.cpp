@@ -169,14 +169,19 @@ Py stage_masses(const Py& R_list, const Py& eps_list, const Py& m_pl) {
     return tuple({m, reversed(stages)});
 }
 
+Py staging_mass_ratio(const Py& lam, const Py& c, const Py& eps) {
+    Py num = lam * c - 1.0;
+    Py den = (lam * c) * eps;
+    Py R = num / den;
+    return max(1.0, R);
+}
+
 Py make_staging_delta_v(const Py& c_list, const Py& eps_list) {
     return function([c_list, eps_list](const Py& lam) {
         Py terms = list({});
         for (const Py& pair : iterate(zip(c_list, eps_list))) {
             auto [c, eps] = unpack<2>(pair);
-            Py num = lam * c - 1.0;
-            Py den = (lam * c) * eps;
-            Py R = num / den;
+            Py R = staging_mass_ratio(lam, c, eps);
             terms.append(c * math::log(R));
         }
         return sum(terms);
