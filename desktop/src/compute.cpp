@@ -129,10 +129,12 @@ struct RawRow {
     std::string unit;
 };
 
-// The output rows of a reply: its "values", else its single "value".
-std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form) {
+// The output rows of a reply: its "values", else its single "value". A text
+// output "note" remarks on this particular answer (the stages an optimal staging
+// leaves out): it joins the explanation through `note`, not the rows.
+std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form,
+                               std::optional<std::string>* note = nullptr) {
     std::vector<RawRow> rows;
-    std::optional<std::string> note;
     const qn::Json& values = reply["values"];
     if (values.is_array() && values.size() > 0) {
         for (const qn::Json& e : values.items()) {
@@ -140,10 +142,8 @@ std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form
             if (e[0].is_string()) row.symbol = e[0].text();
             row.value = e[1];
             if (e[2].is_string()) row.unit = e[2].text();
-            // A text output "note" remarks on this particular answer (the stages
-            // an optimal staging leaves out): it joins the explanation, not the values.
             if (row.symbol == kNoteOutput && row.value.is_string()) {
-                note = row.value.text();
+                if (note) *note = row.value.text();
                 continue;
             }
             rows.push_back(std::move(row));
@@ -188,7 +188,8 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
     r.solved = r.outcome == "SOLVED";
     if (!r.solved) return r;
 
-    std::vector<RawRow> rows = reply_rows(reply, form);
+    std::optional<std::string> note;
+    std::vector<RawRow> rows = reply_rows(reply, form, &note);
     const CapData* cap = data ? data->find_cap(form.capability) : nullptr;
     for (const RawRow& row : rows) {
         ComputeOutput out;
