@@ -6,6 +6,7 @@
 #include "coerce.h"
 #include "figures.h"
 #include "num.h"
+#include "units.h"
 
 namespace qn {
 
@@ -41,6 +42,12 @@ bool same_unit(const FigureContext& ctx, const std::string& unit, const PlaneVec
         u = s->unit;
     }
     return u == unit;
+}
+
+bool geometric_unit(const std::string& unit) {
+    if (unit.empty() || unit == "1") return false;
+    auto q = parse_quantity(unit);
+    return q.ok() && q->dim.exp[kDimM].num != 0;
 }
 
 std::string clip_open() {
@@ -109,6 +116,9 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
                     unit = o.unit;
                     break;
                 }
+            // Arrows in the plane add up only for geometric quantities (a position, a
+            // velocity, a force) of one physical unit; lists of other numbers are no vectors.
+            if (!geometric_unit(unit)) return std::nullopt;
             std::vector<PlaneVector> kept;
             for (const PlaneVector& v : vectors)
                 if (same_unit(ctx, unit, v)) kept.push_back(v);
