@@ -259,8 +259,9 @@ std::string sanitize_attributes(std::string_view svg) {
 }
 
 std::string dark_theme_colours(std::string text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kSwaps{
-        {{"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}}};
+    // The figures' opaque legend ground (white) becomes the dark theme's card colour.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kSwaps{
+        {{"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#ffffff", "#1d1c25"}}};
     for (auto [from, to] : kSwaps) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);

@@ -92,7 +92,9 @@ struct SeriesRef {
     bool is_element() const { return index.has_value(); }
     bool operator==(const SeriesRef&) const = default;
 };
-// "sym" or "sym[i+1]".
+// The name of an input, or of one element of a list input (0-based index): "v", "v[1]".
+std::string element_label(std::string_view name, std::optional<uint64_t> index = std::nullopt);
+// "sym" or "sym[i+1]" (element_label of the output reference).
 std::string series_name(const SeriesRef& r);
 
 struct FigureInputSpec {
@@ -251,6 +253,8 @@ struct TextSpot {
     double x = 0, y = 0;
     const char* anchor = "start";
 };
+// The inside of the plot box, less a small margin, for texts placed in it.
+inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,

@@ -523,9 +523,8 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
             spots.push_back({500, y, "end"});
             spots.push_back({300, y, "middle"});
         }
-        TextBox plot{std::string(), std::string(), 98, 46, 502, 276};
-        if (!place_text(out, "qnp-mt", label, spots, plot, curves))
-            place_text(out, "qnp-mt", label, {{300, 62, "middle"}, {300, 270, "middle"}}, plot, {});
+        if (!place_text(out, "qnp-mt", label, spots, kPlotArea, curves))
+            place_text(out, "qnp-mt", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
 }
 

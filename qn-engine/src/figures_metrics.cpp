@@ -121,7 +121,7 @@ TextFont class_font(std::string_view cls) {
     if (cls == "qnp-t") return {FontFace::Mono, 14};
     if (cls == "qnp-l") return {FontFace::SansBold, 15};
     if (cls == "qnp-mt") return {FontFace::Mono, 15};
-    if (cls == "qnp-bt") return {FontFace::SansBold, 13};
+    if (cls == "qnp-bt" || cls == "qnp-nt") return {FontFace::SansBold, 13};
     if (cls == "qnp-lt") return {FontFace::Sans, 13};
     if (cls == "qnp-vt") return {FontFace::Mono, 13};
     if (cls == "qnp-ht") return {FontFace::Mono, 12};

@@ -134,9 +134,12 @@ std::string output_label(const std::vector<RunOutput>& outputs, std::string_view
     return std::string(symbol);
 }
 
-std::string series_name(const SeriesRef& r) {
-    return r.index ? r.symbol + "[" + std::to_string(*r.index + 1) + "]" : r.symbol;
+std::string element_label(std::string_view name, std::optional<uint64_t> index) {
+    if (!index) return std::string(name);
+    return std::string(name) + "[" + std::to_string(*index + 1) + "]";
 }
+
+std::string series_name(const SeriesRef& r) { return element_label(r.symbol, r.index); }
 
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
     std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
@@ -488,7 +491,7 @@ std::string axis_name(const SweepAxis& a) {
         uint64_t c = std::max<uint64_t>(*a.matrix_columns, 1);
         return a.symbol + "[" + std::to_string(*a.element / c + 1) + "," + std::to_string(*a.element % c + 1) + "]";
     }
-    return a.symbol + "[" + std::to_string(*a.element + 1) + "]";
+    return element_label(a.symbol, a.element);
 }
 
 std::string axis_title(const SweepAxis& a) {

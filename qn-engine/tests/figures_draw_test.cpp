@@ -182,7 +182,7 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1230u);
+    EXPECT_EQ(figure_style_sheet().size(), 1335u);
     for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "", "c"});
     EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(list[3].slug, "s-live-4");
