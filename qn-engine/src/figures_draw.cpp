@@ -501,7 +501,9 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         double px = xa.map(marker.x), py = ya->map(marker.y);
         out += "<circle class=\"qnp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
         const TextFont f = class_font("qnp-mt");
-        std::string label = fit_text(marker_label, f, 400);
+        // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
+        size_t eq = marker_label.find(" = ");
+        std::string label = fit_text_keeping(marker_label, eq == std::string_view::npos ? 0 : eq, f, 400);
         std::vector<std::vector<std::pair<double, double>>> curves;
         for (const PlotSeries& s : series) {
             std::vector<std::pair<double, double>> c;

@@ -57,8 +57,8 @@ std::string trim_start(std::string_view s) {
     return std::string(s.substr(a));
 }
 
-// Where the protected tail of a label starts: a final "(...)" (balanced), and an
-// ", entry N" right before it.
+// Where the protected tail of a label starts: a final unit in parentheses
+// (balanced, no blank inside), and an ", entry N" right before it.
 size_t tail_start(std::string_view s) {
     size_t start = s.size();
     if (!s.empty() && s.back() == ')') {
@@ -66,7 +66,9 @@ size_t tail_start(std::string_view s) {
         for (size_t i = s.size(); i-- > 0;) {
             if (s[i] == ')') ++depth;
             if (s[i] == '(' && --depth == 0) {
-                if (i > 0 && s[i - 1] == ' ') start = i - 1;
+                // A unit has no blank inside ("(kg/(N*s))"); "(0.05 to 10, not 1)" is part of the text.
+                bool unit = s.substr(i, s.size() - i).find(' ') == std::string_view::npos;
+                if (unit && i > 0 && s[i - 1] == ' ') start = i - 1;
                 break;
             }
         }
@@ -156,8 +158,11 @@ std::string fit_text_end(std::string_view text, const TextFont& f, double width)
 }
 
 std::string fit_text(std::string_view text, const TextFont& f, double width) {
+    return fit_text_keeping(text, tail_start(text), f, width);
+}
+
+std::string fit_text_keeping(std::string_view text, size_t t, const TextFont& f, double width) {
     if (text_width(f, text) <= width) return std::string(text);
-    size_t t = tail_start(text);
     if (t == 0 || t >= text.size()) return fit_text_end(text, f, width);
     std::string_view head = text.substr(0, t), tail = text.substr(t);
     double room = width - text_width(f, tail) - text_width(f, kEllipsis);

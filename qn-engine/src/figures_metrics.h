@@ -42,10 +42,12 @@ double text_ascent(const TextFont& f);
 double text_descent(const TextFont& f);
 
 // The text when it fits into `width`; otherwise its start, "…" and its tail,
-// where the tail keeps a final unit in parentheses and an ", entry N" before
+// where the tail keeps a final unit in parentheses (no blank inside) and an ", entry N" before
 // it ("Geopotential alt…, entry 3 (m)"). A tail too wide itself is cut at its
 // end. The result is never wider than `width` (it may be empty).
 std::string fit_text(std::string_view text, const TextFont& f, double width);
+// As fit_text, with the tail that is kept starting at byte `tail`.
+std::string fit_text_keeping(std::string_view text, size_t tail, const TextFont& f, double width);
 // The text cut at its end with "…" to fit `width`.
 std::string fit_text_end(std::string_view text, const TextFont& f, double width);
 // The text on one line when it fits, else on two lines broken after ";",
