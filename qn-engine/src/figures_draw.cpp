@@ -323,6 +323,13 @@ bool segment_meets_box(const Segment& s, const TextBox& b) {
            t0 <= t1;
 }
 
+// True when segment i of the polyline (or its only point) meets the box.
+bool box_meets_polyline(const TextBox& b, const std::vector<std::pair<double, double>>& c, size_t i) {
+    if (c.size() == 1) return c[0].first >= b.x0 && c[0].first <= b.x1 && c[0].second >= b.y0 && c[0].second <= b.y1;
+    if (i + 1 >= c.size()) return false;
+    return segment_meets_box(Segment{c[i].first, c[i].second, c[i + 1].first, c[i + 1].second}, b);
+}
+
 }  // namespace
 
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
@@ -477,8 +484,20 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kBarClass[i % 4]});
         legend_row(out, le);
     }
+    // The curves in view-box units, which the legend and the marker text keep clear of.
+    std::vector<std::vector<std::pair<double, double>>> curves;
+    for (const PlotSeries& s : series) {
+        std::vector<std::pair<double, double>> c;
+        for (const PlotPoint& p : s.points) {
+            if (!p.defined || (ya->log && !(p.y > 0))) continue;
+            double cx = xa.map(p.x), cy = ya->map(p.y);
+            if (std::isfinite(cx) && std::isfinite(cy)) c.push_back({cx, std::clamp(cy, 0.0, 340.0)});
+        }
+        curves.push_back(std::move(c));
+    }
     if (!band_names.empty()) {
-        // The legend of the shading, on an opaque ground so that its swatches show the bands' own colours.
+        // The legend of the shading, on an opaque ground so that its swatches show the bands' own
+        // colours, in the corner of the box that the curves cross least.
         const TextFont f = class_font("qnp-lt");
         size_t m = std::min<size_t>(4, band_names.size());
         std::vector<std::string> names;
@@ -487,14 +506,27 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
             names.push_back(fit_text(band_names[r], f, 260));
             widest = std::max(widest, text_width(f, names.back()));
         }
-        double top = 270.0 - 16.0 * static_cast<double>(m - 1) - 13;
-        out += "<rect class=\"qnp-lg\" x=\"100\" y=\"" + fixed1(top) + "\" width=\"" + fixed1(widest + 28) +
-               "\" height=\"" + fixed1(16.0 * static_cast<double>(m) + 2) + "\"/>";
+        double w = widest + 28, h = 16.0 * static_cast<double>(m) + 2;
+        std::pair<double, double> corners[] = {{100, 276 - h}, {100, 48}, {500 - w, 48}, {500 - w, 276 - h}};
+        size_t best = 0, best_hits = SIZE_MAX;
+        for (size_t k = 0; k < 4; ++k) {
+            TextBox box{std::string(), std::string(), corners[k].first, corners[k].second, corners[k].first + w,
+                        corners[k].second + h};
+            size_t hits = 0;
+            for (const auto& c : curves)
+                for (size_t i = 0; i < c.size(); ++i)
+                    if (box_meets_polyline(box, c, i)) ++hits;
+            if (hits < best_hits) best = k, best_hits = hits;
+        }
+        auto [left, top] = corners[best];
+        out += "<rect class=\"qnp-lg\" x=\"" + fixed1(left) + "\" y=\"" + fixed1(top) + "\" width=\"" + fixed1(w) +
+               "\" height=\"" + fixed1(h) + "\"/>";
         for (size_t r = 0; r < m; ++r) {
-            double y = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(r);
-            out += std::string("<rect class=\"") + kBandClass[r] + "\" x=\"104\" y=\"" + fixed1(y - 9) +
-                   "\" width=\"12\" height=\"10\"/>";
-            out += "<text class=\"qnp-lt\" x=\"120\" y=\"" + fixed1(y) + "\">" + xml_escape(names[r]) + "</text>";
+            double y = top + 13 + 16.0 * static_cast<double>(r);
+            out += std::string("<rect class=\"") + kBandClass[r] + "\" x=\"" + fixed1(left + 4) + "\" y=\"" +
+                   fixed1(y - 9) + "\" width=\"12\" height=\"10\"/>";
+            out += "<text class=\"qnp-lt\" x=\"" + fixed1(left + 20) + "\" y=\"" + fixed1(y) + "\">" +
+                   xml_escape(names[r]) + "</text>";
         }
     }
     if (marker.shown) {
@@ -504,16 +536,6 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
         size_t eq = marker_label.find(" = ");
         std::string label = fit_text_keeping(marker_label, eq == std::string_view::npos ? 0 : eq, f, 400);
-        std::vector<std::vector<std::pair<double, double>>> curves;
-        for (const PlotSeries& s : series) {
-            std::vector<std::pair<double, double>> c;
-            for (const PlotPoint& p : s.points) {
-                if (!p.defined || (ya->log && !(p.y > 0))) continue;
-                double cx = xa.map(p.x), cy = ya->map(p.y);
-                if (std::isfinite(cx) && std::isfinite(cy)) c.push_back({cx, std::clamp(cy, 0.0, 340.0)});
-            }
-            curves.push_back(std::move(c));
-        }
         curves.push_back({{px - 6, py}, {px + 6, py}});
         curves.push_back({{px, py - 6}, {px, py + 6}});
         std::vector<TextSpot> spots;

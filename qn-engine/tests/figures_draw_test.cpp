@@ -309,5 +309,19 @@ TEST(FigureSampling, ZeroSweepsAShowingSpan) {
     EXPECT_EQ(sweep_span(a), std::make_pair(-10.0, 10.0));
 }
 
+TEST(FigureDrawing, BandLegendOnAnOpaqueGroundAboveTheCurves) {
+    std::string out;
+    PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
+    std::vector<BandSample> bands{{1, "subsonic"}, {2, "subsonic"}, {3, "supersonic flow with a long name"}};
+    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    size_t ground = out.find("<rect class=\"qnp-lg\"");
+    ASSERT_NE(ground, std::string::npos);
+    EXPECT_GT(ground, out.find("</g>"));                        // drawn after the curves
+    EXPECT_NE(out.find("<rect class=\"qnp-s2\"", ground), std::string::npos);  // its swatches on it
+    EXPECT_NE(out.find("<rect class=\"qnp-lg\" x=\"100.0\" y=\"48.0\""), std::string::npos);  // the free corner
+    EXPECT_NE(out.find(">supersonic flow with a long name</text>"), std::string::npos);
+    EXPECT_NE(figure_style_sheet().find(".qnp-lg{fill:#ffffff"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qn
