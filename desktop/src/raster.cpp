@@ -15,6 +15,7 @@
 #include <librsvg/rsvg.h>
 
 #include "data.h"
+#include "figures_metrics.h"
 #include "num.h"
 
 extern "C" const unsigned char desktop_dejavusans_ttf[];
@@ -109,29 +110,7 @@ struct PathCommand {
 
 // Clips the segment p0 -> p1 to the clip rectangle; false when it misses.
 bool clip_segment(double x0, double y0, double x1, double y1, double& t0, double& t1) {
-    t0 = 0.0;
-    t1 = 1.0;
-    auto axis = [&](double p0, double d, double lo, double hi) {
-        if (d == 0.0) return !(p0 - lo < 0.0 || hi - p0 < 0.0);
-        double r = (p0 - lo) / (-d);
-        if (d > 0.0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        r = (hi - p0) / d;
-        if (d < 0.0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    return axis(x0, x1 - x0, kClipXMin, kClipXMax) && axis(y0, y1 - y0, kClipYMin, kClipYMax);
+    return qn::clip_segment_to_rect(x0, y0, x1, y1, kClipXMin, kClipYMin, kClipXMax, kClipYMax, t0, t1);
 }
 
 bool inside_clip(double x, double y) { return x >= kClipXMin && x <= kClipXMax && y >= kClipYMin && y <= kClipYMax; }

@@ -305,22 +305,8 @@ struct Segment {
 };
 
 bool segment_meets_box(const Segment& s, const TextBox& b) {
-    double t0 = 0, t1 = 1;
-    double dx = s.x1 - s.x0, dy = s.y1 - s.y0;
-    auto clip = [&](double p, double q) {
-        if (p == 0) return q >= 0;
-        double r = q / p;
-        if (p < 0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    return clip(-dx, s.x0 - b.x0) && clip(dx, b.x1 - s.x0) && clip(-dy, s.y0 - b.y0) && clip(dy, b.y1 - s.y0) &&
-           t0 <= t1;
+    double t0, t1;
+    return clip_segment_to_rect(s.x0, s.y0, s.x1, s.y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
 }
 
 // True when segment i of the polyline (or its only point) meets the box.

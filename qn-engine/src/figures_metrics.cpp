@@ -241,6 +241,33 @@ std::vector<TextBox> svg_text_boxes(std::string_view svg) {
     return out;
 }
 
+bool clip_segment_to_rect(double x0, double y0, double x1, double y1, double rx0, double ry0, double rx1, double ry1,
+                          double& t0, double& t1) {
+    t0 = 0.0;
+    t1 = 1.0;
+    auto axis = [&](double p0, double d, double lo, double hi) {
+        if (d == 0.0) return !(p0 - lo < 0.0 || hi - p0 < 0.0);
+        double r = (p0 - lo) / (-d);
+        if (d > 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        r = (hi - p0) / d;
+        if (d < 0.0) {
+            if (r > t1) return false;
+            t0 = std::max(t0, r);
+        } else {
+            if (r < t0) return false;
+            t1 = std::min(t1, r);
+        }
+        return true;
+    };
+    return axis(x0, x1 - x0, rx0, rx1) && axis(y0, y1 - y0, ry0, ry1);
+}
+
 bool box_collides(const TextBox& b, const std::vector<TextBox>& others, double gap) {
     return std::any_of(others.begin(), others.end(), [&](const TextBox& o) { return b.overlaps(o, gap); });
 }

@@ -68,6 +68,10 @@ TextBox text_box(const TextFont& f, double x, double y, std::string_view anchor,
 // write them (class, x, y, text-anchor, font-size, a translate/rotate(-90)
 // transform), measured with the same metrics.
 std::vector<TextBox> svg_text_boxes(std::string_view svg);
+// The part of the segment (x0, y0) -> (x1, y1) inside the rectangle [rx0, rx1] x [ry0, ry1]
+// as the parameters t0 <= t1 along it; false when the segment misses the rectangle.
+bool clip_segment_to_rect(double x0, double y0, double x1, double y1, double rx0, double ry0, double rx1, double ry1,
+                          double& t0, double& t1);
 // True when the box meets any of the boxes.
 bool box_collides(const TextBox& b, const std::vector<TextBox>& others, double gap = 0);
 
