@@ -38,13 +38,21 @@ std::vector<Case> worked_examples() {
     return out;
 }
 
-// Each number input of each worked example set to values at the ends of the double range and to zero.
+// Each number, integer and list input of each worked example set to values at the ends of the
+// double range, to zero and to other awkward values.
 std::vector<Case> extreme_cases(const std::vector<Case>& examples) {
     std::vector<Case> out;
     for (const Case& c : examples)
         for (size_t i = 0; i < c.form.fields.size(); ++i) {
-            if (c.form.fields[i].input_type != "number") continue;
-            for (const char* v : {"0", "1e300", "-1e300", "1e-300", "1.7e308"}) {
+            const std::string& type = c.form.fields[i].input_type;
+            std::vector<const char*> values;
+            if (type == "number")
+                values = {"0", "1e300", "-1e300", "1e-300", "1.7e308", "-1", "1e-9", "1e9", "123456.789"};
+            else if (type == "integer")
+                values = {"0", "1", "1000000"};
+            else if (type == "vector")
+                values = {"0, 0", "1e300, 1e300, 1e300", "-1, 2", "1e-300, 3"};
+            for (const char* v : values) {
                 Case e = c;
                 e.form.fields[i].value = v;
                 e.name = c.name + " " + c.form.fields[i].symbol + "=" + v;
