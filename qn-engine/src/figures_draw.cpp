@@ -562,8 +562,12 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             lo -= w;
             hi += w;
         }
+        // Room for the value labels above (below) the tallest (deepest) bar, so that they
+        // clear the frame instead of sitting on the bar.
+        bool labelled = std::max<size_t>(series.size(), 1) * categories.size() <= 16;
         double m = 0.06 * (hi - lo);
-        ya = PlotAxis{lo - m, hi + m, 278, 44, false};
+        double top = labelled && hi > 0 ? 0.1 * (hi - lo) : m, bottom = labelled && lo < 0 ? 0.1 * (hi - lo) : m;
+        ya = PlotAxis{lo - bottom, hi + top, 278, 44, false};
     }
     axes_frame(out, std::nullopt, ya, x_title, y_title, note);
     if (!ya.valid()) return;
