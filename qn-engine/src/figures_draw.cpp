@@ -207,7 +207,7 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
     if (!y_title.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(y_title, title, 300)) + "</text>";
+               xml_escape(fit_text(y_title, title, 234)) + "</text>";  // alongside the box, clear of the heading
     plot_note(out, note);
 }
 

@@ -254,7 +254,8 @@ TEST(FigureDrawing, AxisLabelsStayInsideAndApart) {
     std::string out;
     axes_frame(out, PlotAxis{0, 12000, 96, 504, false}, PlotAxis{1.2250001, 1.2250009, 278, 44, false},
                "Geopotential altitude above mean sea level, the long way round (m, km, ft), entry 3 (m)",
-               "Density", "wing_loading = 5000 N/m^2;  wing_loading_kg_m2 = 509.9;  more = 1");
+               "Density of the air at this height above the ground (kg/m^3)", "wing_loading = 5000 N/m^2;  wing_loading_kg_m2 = 509.9;  more_outputs_here = 1.234e+05");
+    legend_row(out, {{"the first series by its long name", "qnp-b"}, {"beta", "qnp-b2"}, {"gamma", "qnp-b3"}});
     auto boxes = svg_text_boxes(out);
     for (size_t i = 0; i < boxes.size(); ++i) {
         EXPECT_GE(boxes[i].x0, 0) << boxes[i].text;
@@ -264,6 +265,7 @@ TEST(FigureDrawing, AxisLabelsStayInsideAndApart) {
     }
     EXPECT_NE(out.find(", entry 3 (m)</text>"), std::string::npos);
     EXPECT_NE(out.find(kSecondHeadingLine), std::string::npos);  // the heading on two lines
+    EXPECT_NE(out.find(">gamma</text>"), std::string::npos);       // beside the legend
 }
 
 TEST(FigureDrawing, NotFiniteFiguresAreDropped) {
