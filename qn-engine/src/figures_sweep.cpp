@@ -430,8 +430,8 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                 sets.push_back({{lo, hi}, ProbeSet::Plain, 0});
             } else {
                 // An entered zero: the narrowest span, growing by decades, over which the answer visibly changes.
-                for (double h : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5})
-                    sets.push_back({a.min && *a.min >= -h ? std::vector<double>{h} : std::vector<double>{-h, h},
+                for (double h : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6})
+                    sets.push_back({a.min && *a.min >= -h ? std::vector<double>{h} : std::vector<double>{h, -h},
                                     ProbeSet::Zero, h});
             }
         } else {
@@ -501,9 +501,14 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                         double y0 = *base_vals[j], y = *an.vals[j];
                         sj[j] = std::max(sj[j], std::fabs(y - y0) / (std::fabs(y0) + std::fabs(y) + 1e-300));
                     }
+            // An output that moves by less than one displayed digit over the probe does not count.
+            for (size_t j = 0; j < tracked.size(); ++j)
+                if (std::all_of(answers.begin(), answers.end(), [&](const Answer& an) {
+                        return !base_vals[j] || !an.vals[j] || within_one_digit(*base_vals[j], *an.vals[j]);
+                    }))
+                    sj[j] = 0;
             if (set.mode == ProbeSet::Zero) {
-                // A span around zero must show the answer change: the first series by a
-                // hundredth, or (when it is not tracked) any output by a displayed digit.
+                // A span around zero must show the first series change by a hundredth.
                 std::optional<size_t> first;
                 for (size_t j = 0; j < tracked.size() && !ctx.series.empty(); ++j)
                     if (tracked[j] == ctx.series.front() && base_vals[j]) first = j;
@@ -513,11 +518,6 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                                std::fabs(*an.vals[*first] - y0) >= 0.01 * std::max(std::fabs(y0), std::fabs(*an.vals[*first]));
                     }))
                     continue;
-                for (size_t j = 0; j < tracked.size(); ++j)
-                    if (std::all_of(answers.begin(), answers.end(), [&](const Answer& an) {
-                            return !base_vals[j] || !an.vals[j] || within_one_digit(*base_vals[j], *an.vals[j]);
-                        }))
-                        sj[j] = 0;
             }
             double score = sj.empty() ? 0.0 : *std::max_element(sj.begin(), sj.end());
             std::optional<std::string> changed;
@@ -532,7 +532,11 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
             if (set.mode == ProbeSet::Symmetric) a.symmetric = true;
             if (set.mode == ProbeSet::Log) a.log = true;
             if (set.mode == ProbeSet::Wide) a.wide_integer = true;
-            if (set.mode == ProbeSet::Zero) a.zero_half_width = set.step;
+            if (set.mode == ProbeSet::Zero) {
+                a.zero_half_width = set.step;
+                // No answer below zero: the sweep starts at zero.
+                if (answers.size() < set.values.size() && !a.min) a.min = 0.0;
+            }
             if (set.mode == ProbeSet::Step) a.step = set.step;
             bool whole_series = false;
             if (!ctx.series.empty()) {
