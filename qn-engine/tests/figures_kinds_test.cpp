@@ -528,7 +528,8 @@ namespace qn {
 namespace {
 
 TEST_F(FigureKinds, NumbersInsideTextInputs) {
-    // The answer is the sum of every whole number written in s.
+    // The answer is the sum of every whole number of up to six digits written in s (a change of
+    // a seven-digit one would hide the others' below the displayed digits).
     g_answer = [](const InputMap& in) {
         double sum = 0;
         const std::string& s = in.at("s").as_text();
@@ -539,7 +540,7 @@ TEST_F(FigureKinds, NumbersInsideTextInputs) {
             }
             size_t a = i;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            sum += std::stod(s.substr(a, i - a));
+            if (i - a <= 6) sum += std::stod(s.substr(a, i - a));
         }
         return answer("a", sum);
     };
