@@ -15,6 +15,7 @@
 #include <librsvg/rsvg.h>
 
 #include "data.h"
+#include "figures_metrics.h"
 #include "num.h"
 
 extern "C" const unsigned char desktop_dejavusans_ttf[];
@@ -109,29 +110,7 @@ struct PathCommand {
 
 // Clips the segment p0 -> p1 to the clip rectangle; false when it misses.
 bool clip_segment(double x0, double y0, double x1, double y1, double& t0, double& t1) {
-    t0 = 0.0;
-    t1 = 1.0;
-    auto axis = [&](double p0, double d, double lo, double hi) {
-        if (d == 0.0) return !(p0 - lo < 0.0 || hi - p0 < 0.0);
-        double r = (p0 - lo) / (-d);
-        if (d > 0.0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        r = (hi - p0) / d;
-        if (d < 0.0) {
-            if (r > t1) return false;
-            t0 = std::max(t0, r);
-        } else {
-            if (r < t0) return false;
-            t1 = std::min(t1, r);
-        }
-        return true;
-    };
-    return axis(x0, x1 - x0, kClipXMin, kClipXMax) && axis(y0, y1 - y0, kClipYMin, kClipYMax);
+    return qn::clip_segment_to_rect(x0, y0, x1, y1, kClipXMin, kClipYMin, kClipXMax, kClipYMax, t0, t1);
 }
 
 bool inside_clip(double x, double y) { return x >= kClipXMin && x <= kClipXMax && y >= kClipYMin && y <= kClipYMax; }
@@ -259,8 +238,9 @@ std::string sanitize_attributes(std::string_view svg) {
 }
 
 std::string dark_theme_colours(std::string text) {
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kSwaps{
-        {{"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}}};
+    // The figures' opaque legend ground (white) becomes the dark theme's card colour.
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 4> kSwaps{
+        {{"#85828f", "#b4b1bf"}, {"#7f7c8a", "#b9b6c4"}, {"#8a8794", "#a19eac"}, {"#ffffff", "#1d1c25"}}};
     for (auto [from, to] : kSwaps) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "engine.h"
+#include "figures_metrics.h"
 #include "json.h"
 #include "lib.h"
 #include "model.h"
@@ -91,7 +92,9 @@ struct SeriesRef {
     bool is_element() const { return index.has_value(); }
     bool operator==(const SeriesRef&) const = default;
 };
-// "sym" or "sym[i+1]".
+// The name of an input, or of one element of a list input (0-based index): "v", "v[1]".
+std::string element_label(std::string_view name, std::optional<uint64_t> index = std::nullopt);
+// "sym" or "sym[i+1]" (element_label of the output reference).
 std::string series_name(const SeriesRef& r);
 
 struct FigureInputSpec {
@@ -126,6 +129,8 @@ struct SweepAxis {
     std::optional<std::string> label_output;
     std::optional<std::vector<double>> sample_values;
     double value = 0.0;
+    // Half the span swept around an entered zero (without an allowed range).
+    double zero_half_width = 1.0;
     bool integer = false, symmetric = false, log = false, wide_integer = false;
 };
 
@@ -189,6 +194,8 @@ std::vector<double> sample_grid(const SweepAxis& axis, size_t n);
 std::vector<double> thin_evenly(const std::vector<double>& v, size_t n);
 std::vector<size_t> bisection_order(size_t n);
 std::string axis_name(const SweepAxis& axis);
+// True when the values differ by less than one unit of their fourth significant digit.
+bool within_one_digit(double lo, double hi);
 std::string axis_title(const SweepAxis& axis);
 
 // ---------------------------------------------------------------- drawing
@@ -197,6 +204,8 @@ struct PlotAxis {
     double min = 0, max = 1, pixel_start = 0, pixel_end = 1;
     bool log = false;
     double map(double v) const;
+    // Finite ends and span (positive ends on a logarithmic axis).
+    bool valid() const;
 };
 struct LegendEntry {
     std::string label;
@@ -223,11 +232,35 @@ struct Marker {
     double x = 0, y = 0;
 };
 
+// Texts stay inside these picture edges (the view box is 520 wide).
+constexpr double kPictureLeft = 4, kPictureRight = 516;
+// Written by a drawing whose axis range is not finite: svg_document drops such a figure.
+constexpr const char* kNotFiniteMark = "<g class=\"qnp-nf\"/>";
+// The start of the second line of a heading wrapped to two lines.
+constexpr const char* kSecondHeadingLine = "<text class=\"qnp-mt\" x=\"8\" y=\"34\">";
+
 std::string fixed1(double v);  // one decimal ("96.0", "NaN", "inf")
-std::vector<double> nice_ticks(const PlotAxis& a);
+// Round ticks over the axis, about `parts` steps apart.
+std::vector<double> nice_ticks(const PlotAxis& a, int parts = 5);
+// The tick values with as many significant digits (4 or more) as it takes to tell neighbours apart.
+std::vector<std::string> tick_labels(const std::vector<double>& ticks);
+// False when the SVG body holds a coordinate or a number label that is not finite.
+bool figure_body_finite(std::string_view body);
+// A text written at the first spot whose box lies inside `area`, clear of the
+// texts already in `out`, and crossing as few of the curves (polylines in
+// view-box units) as possible; false (nothing written) when no spot fits.
+struct TextSpot {
+    double x = 0, y = 0;
+    const char* anchor = "start";
+};
+// The inside of the plot box, less a small margin, for texts placed in it.
+inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
+bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
+                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
-void plot_note(std::string& out, std::string_view note);
+// The heading above the plot: one line, or two when it is too wide and `two_lines` allows.
+void plot_note(std::string& out, std::string_view note, bool two_lines = true);
 std::string path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
 void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,

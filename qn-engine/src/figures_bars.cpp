@@ -110,7 +110,7 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
     for (const RunOutput& o : ctx.outputs)
         if (o.value.is_array() && o.value.items().size() == n &&
             std::all_of(o.value.items().begin(), o.value.items().end(), [](const Json& j) { return j.is_string(); })) {
-            for (const Json& j : o.value.items()) cats.push_back(truncate_label(j.text(), 10));
+            for (const Json& j : o.value.items()) cats.push_back(j.text());
             break;
         }
     if (cats.empty())
@@ -160,7 +160,7 @@ std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t m
         std::vector<std::string> cats;
         BarSeries s{o.symbol, {}};
         for (const auto& [k, v] : kept) {
-            cats.push_back(truncate_label(k, 10));
+            cats.push_back(k);
             s.values.push_back(v);
         }
         std::string yt = series_label(ctx.outputs, SeriesRef{o.symbol, std::nullopt});
@@ -193,7 +193,7 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
     std::vector<std::string> cats;
     BarSeries s{"", {}};
     for (const RunOutput* o : best) {
-        cats.push_back(truncate_label(o->symbol, 12));
+        cats.push_back(o->symbol);
         s.values.push_back(json_finite(o->value));
     }
     const std::string& unit = best.front()->unit;

@@ -1,5 +1,6 @@
 // Figure request reading, the last solved run, the evaluation budget.
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -119,22 +120,35 @@ std::optional<RunResult> evaluate_budgeted(EvalBudget& b, const std::vector<Name
     WorkBudget& wb = work_budget();
     uint64_t c0 = wb.counter;
     RunResult r;
-    if (!b.first_cost) {
+    // Every run stops when the figure time is up (checked every few thousand steps), so
+    // the time limit holds for the call as a whole and not only between runs.
+    auto run_until_deadline = [&](uint64_t cap) {
+        wb.deadline_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                             (b.start + std::chrono::microseconds(kTimeLimitUs)).time_since_epoch())
+                             .count();
+        if (wb.deadline_ns == 0) wb.deadline_ns = 1;
+        wb.cap = cap;
+        wb.limit = std::min(cap, sat_add(wb.counter, 4096));
+        wb.tripped = false;
         r = run(*b.model, b.key, inputs, b.target);
+        wb.limit = kMax;
+        wb.cap = kMax;
+        wb.deadline_ns = 0;
+        b.interrupted = wb.tripped;
+        wb.tripped = false;
+    };
+    if (!b.first_cost) {
+        run_until_deadline(kMax);
         uint64_t f = std::max<uint64_t>(sat_sub(wb.counter, c0), 2000);
         b.first_cost = f;
         b.work_used = f;
+        if (b.interrupted) return std::nullopt;
     } else {
         uint64_t t = work_allowance(b);
         uint64_t f = *b.first_cost;
         uint64_t rem = sat_sub(t, b.work_used);
         uint64_t allow = std::max<uint64_t>(std::min(rem, std::max(t / 8, sat_add(f, f / 2))), 1);
-        wb.limit = sat_add(wb.counter, allow);
-        wb.tripped = false;
-        r = run(*b.model, b.key, inputs, b.target);
-        wb.limit = kMax;
-        b.interrupted = wb.tripped;
-        wb.tripped = false;
+        run_until_deadline(sat_add(wb.counter, allow));
         uint64_t cost = sat_sub(wb.counter, c0);
         b.work_used = sat_add(b.work_used, cost);
         b.metered_work = sat_add(b.metered_work, cost);

@@ -1,9 +1,12 @@
 // SVG drawing: axes, ticks, paths, legends, line plots, bar charts, documents.
 #include <algorithm>
 #include <cmath>
+#include <cctype>
 #include <cstdio>
+#include <iterator>
 
 #include "figures.h"
+#include "figures_metrics.h"
 #include "num.h"
 
 namespace qn {
@@ -14,10 +17,6 @@ const char* kDotClass[] = {"qnp-d", "qnp-d2", "qnp-d3", "qnp-d4"};
 const char* kCurveClass[] = {"qnp-c", "qnp-c2", "qnp-c3", "qnp-c4"};
 const char* kBarClass[] = {"qnp-b", "qnp-b2", "qnp-b3", "qnp-b4"};
 const char* kBandClass[] = {"qnp-s", "qnp-s2", "qnp-s3", "qnp-s4"};
-
-std::string label_text(double v) {
-    return xml_escape(format_sig(v, 4));
-}
 
 }  // namespace
 
@@ -35,22 +34,24 @@ double PlotAxis::map(double v) const {
     return pixel_start + t * (pixel_end - pixel_start);
 }
 
-std::vector<double> nice_ticks(const PlotAxis& a) {
+std::vector<double> nice_ticks(const PlotAxis& a, int parts) {
     std::vector<double> out;
+    parts = std::max(parts, 1);
     if (!a.log) {
         double span = a.max - a.min;
         if (!(span > 0) || !std::isfinite(span)) return {a.min};
-        double raw = span / 5;
+        double raw = span / parts;
         double mag = std::pow(10.0, std::floor(std::log10(raw)));
         double r = raw / mag;
         double f = r < 1.5 ? 1 : r < 3 ? 2 : r < 7 ? 5 : 10;
         double step = mag * f;
         double eps = 1e-9 * step;
         double end = a.max + eps;
-        double t = std::ceil(a.min / step) * step;
-        while (t <= end && out.size() < 12) {
+        double k0 = std::ceil(a.min / step);
+        for (int i = 0; out.size() < 12; ++i) {
+            double t = (k0 + i) * step;
+            if (!(t <= end)) break;
             out.push_back(std::fabs(t) < eps ? 0.0 : t);
-            t += step;
         }
         return out;
     }
@@ -61,41 +62,152 @@ std::vector<double> nice_ticks(const PlotAxis& a) {
     int64_t lo = sat32(std::ceil(std::log10(a.min))), hi = sat32(std::floor(std::log10(a.max)));
     int64_t decades = hi - lo + 1;
     if (decades < 2) decades = 1;
-    int64_t step = std::max<int64_t>(1, (decades + 5) / 6);
+    int64_t step = std::max<int64_t>(1, (decades + parts) / (parts + 1));
     if (hi < lo) return {std::sqrt(a.max / a.min) * a.min};
     for (int64_t e = lo; e <= hi; e += step) out.push_back(std::pow(10.0, static_cast<double>(e)));
     return out;
 }
 
-void plot_note(std::string& out, std::string_view note) {
-    if (note.empty()) return;
-    out += "<text class=\"qnp-mt\" x=\"96\" y=\"20\">" + xml_escape(note) + "</text>";
+std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
+    std::vector<std::string> t;
+    for (int digits = 4; digits <= 17; ++digits) {
+        t.clear();
+        for (double v : ticks) t.push_back(format_sig(v, digits));
+        bool distinct = true;
+        for (size_t i = 1; i < t.size(); ++i) distinct = distinct && t[i] != t[i - 1];
+        if (distinct) break;
+    }
+    return t;
 }
+
+bool PlotAxis::valid() const {
+    if (!std::isfinite(min) || !std::isfinite(max) || !(max > min) || !std::isfinite(max - min)) return false;
+    return !log || (min > 0 && std::isfinite(std::log10(max) - std::log10(min)));
+}
+
+void plot_note(std::string& out, std::string_view note, bool two_lines) {
+    if (note.empty()) return;
+    const TextFont f = class_font("qnp-mt");
+    if (text_width(f, note) <= kPictureRight - 96) {
+        out += "<text class=\"qnp-mt\" x=\"96\" y=\"20\">" + xml_escape(note) + "</text>";
+        return;
+    }
+    const double width = kPictureRight - kPictureLeft;
+    std::vector<std::string> lines = two_lines ? wrap_text(note, f, width)
+                                               : std::vector<std::string>{fit_text(note, f, width)};
+    if (lines.size() == 1) {
+        out += "<text class=\"qnp-mt\" x=\"8\" y=\"20\">" + xml_escape(lines[0]) + "</text>";
+        return;
+    }
+    out += "<text class=\"qnp-mt\" x=\"8\" y=\"16\">" + xml_escape(lines[0]) + "</text>";
+    out += std::string(kSecondHeadingLine) + xml_escape(lines[1]) + "</text>";
+}
+
+namespace {
+
+struct TickPlan {
+    std::vector<double> values;
+    std::vector<std::string> texts;
+    std::vector<double> at;  // label position along the axis
+    double font = 14;
+};
+
+// The most ticks (5 parts down to 2) whose labels stand apart and inside the picture.
+TickPlan x_ticks(const PlotAxis& x) {
+    const TextFont f = class_font("qnp-t");
+    TickPlan plan;
+    for (int parts : {5, 4, 3, 2}) {
+        plan = TickPlan{nice_ticks(x, parts), {}, {}, 14};
+        plan.texts = tick_labels(plan.values);
+        bool fits = true;
+        double prev_right = -INFINITY;
+        for (size_t i = 0; i < plan.values.size(); ++i) {
+            double w = text_width(f, plan.texts[i]);
+            double c = std::clamp(x.map(plan.values[i]), kPictureLeft + w / 2, kPictureRight - w / 2);
+            plan.at.push_back(c);
+            if (c - w / 2 < prev_right + 8) fits = false;
+            prev_right = c + w / 2;
+        }
+        if (fits) break;
+    }
+    return plan;
+}
+
+// The most ticks whose labels fit between the y title (when there is one) and the box.
+TickPlan y_ticks(const PlotAxis& y, bool titled) {
+    const double room = 90 - (titled ? 23.0 : kPictureLeft);
+    TickPlan plan;
+    // Plain labels first; then with the exponent written short (1.5e+05 as 1.5e5).
+    for (bool compact : {false, true})
+    for (int parts : {5, 4, 3, 2}) {
+        std::vector<double> v = nice_ticks(y, parts);
+        std::vector<std::string> t = tick_labels(v);
+        if (compact)
+            for (std::string& s : t) {
+                size_t e = s.find('e');
+                if (e == std::string::npos) continue;
+                std::string mant = s.substr(0, e), exp = s.substr(e + 1);
+                bool neg = !exp.empty() && exp[0] == '-';
+                if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) exp.erase(0, 1);
+                while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+                s = mant + "e" + (neg ? "-" : "") + exp;
+            }
+        for (double size : {14.0, 13.0, 12.0, 11.0, 10.0, 9.0}) {
+            TextFont f{FontFace::Mono, size};
+            double widest = 0;
+            for (const std::string& s : t) widest = std::max(widest, text_width(f, s));
+            plan = TickPlan{v, t, {}, size};
+            if (widest <= room) {
+                for (double tv : v) plan.at.push_back(y.map(tv));
+                return plan;
+            }
+        }
+    }
+    for (double tv : plan.values) plan.at.push_back(y.map(tv));
+    return plan;
+}
+
+std::string font_size_attr(double size, double normal) {
+    if (size == normal) return std::string();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " font-size=\"%g\"", size);
+    return buf;
+}
+
+}  // namespace
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note) {
+    if ((x && !x->valid()) || (y && !y->valid())) {
+        out += kNotFiniteMark;
+        return;
+    }
     if (x) {
-        for (double v : nice_ticks(*x)) {
-            std::string p = fixed1(x->map(v));
+        TickPlan plan = x_ticks(*x);
+        for (size_t i = 0; i < plan.values.size(); ++i) {
+            std::string p = fixed1(x->map(plan.values[i]));
             out += "<line class=\"qnp-g\" x1=\"" + p + "\" y1=\"44\" x2=\"" + p + "\" y2=\"278\"/>";
-            out += "<text class=\"qnp-t\" x=\"" + p + "\" y=\"298\" text-anchor=\"middle\">" + label_text(v) + "</text>";
+            out += "<text class=\"qnp-t\" x=\"" + fixed1(plan.at[i]) + "\" y=\"298\" text-anchor=\"middle\">" +
+                   xml_escape(plan.texts[i]) + "</text>";
         }
     }
     if (y) {
-        for (double v : nice_ticks(*y)) {
-            double p = y->map(v);
+        TickPlan plan = y_ticks(*y, !y_title.empty());
+        for (size_t i = 0; i < plan.values.size(); ++i) {
+            double p = plan.at[i];
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + fixed1(p) + "\" x2=\"504\" y2=\"" + fixed1(p) + "\"/>";
-            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + fixed1(p + 5) + "\" text-anchor=\"end\">" + label_text(v) +
-                   "</text>";
+            out += "<text class=\"qnp-t\" x=\"90\" y=\"" + fixed1(p + 5) + "\" text-anchor=\"end\"" +
+                   font_size_attr(plan.font, 14) + ">" + xml_escape(plan.texts[i]) + "</text>";
         }
     }
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
+    const TextFont title = class_font("qnp-l");
     if (!x_title.empty())
         out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-               xml_escape(truncate_label(x_title, 62)) + "</text>";
+               xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
     if (!y_title.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(truncate_label(y_title, 34)) + "</text>";
+               xml_escape(fit_text(y_title, title, 234)) + "</text>";  // alongside the box, clear of the heading
     plot_note(out, note);
 }
 
@@ -128,6 +240,23 @@ std::string path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, c
     return out;
 }
 
+namespace {
+
+// The second line of a wrapped heading, refitted to end before `right`.
+void narrow_second_heading_line(std::string& out, double right) {
+    size_t at = out.find(kSecondHeadingLine);
+    if (at == std::string::npos) return;
+    size_t from = at + std::string_view(kSecondHeadingLine).size();
+    size_t to = out.find("</text>", from);
+    if (to == std::string::npos) return;
+    std::vector<TextBox> boxes = svg_text_boxes(std::string_view(out).substr(at, to + 7 - at));
+    if (boxes.empty() || boxes[0].x1 <= right) return;
+    std::string fitted = fit_text(boxes[0].text, class_font("qnp-mt"), std::max(right - kPictureLeft - 4, 0.0));
+    out.replace(from, to - from, xml_escape(fitted));
+}
+
+}  // namespace
+
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries) {
     std::vector<const LegendEntry*> drawn;
     for (size_t i = entries.size(); i-- > 0;) {
@@ -135,14 +264,93 @@ void legend_row(std::string& out, const std::vector<LegendEntry>& entries) {
         if (drawn.size() == 4) break;
         drawn.push_back(&entries[i]);
     }
-    double right = 504;
+    if (drawn.empty()) return;
+    const TextFont f = class_font("qnp-lt");
+    // Each label at most 150 wide; the row shares what the heading leaves of the band above the box.
+    std::vector<std::string> labels;
+    double need = 0;
     for (const LegendEntry* e : drawn) {
-        std::string label = truncate_label(e->label, 22);
-        double x = right - (7.0 * static_cast<double>(char_count(label)) + 22);
-        right = x;
-        out += "<rect class=\"" + e->cls + "\" x=\"" + fixed1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
-        out += "<text class=\"qnp-lt\" x=\"" + fixed1(x + 16) + "\" y=\"37\">" + xml_escape(label) + "</text>";
+        labels.push_back(fit_text(e->label, f, 150));
+        need += text_width(f, labels.back()) + 22;
     }
+    const double keep_heading = 150;
+    narrow_second_heading_line(out, std::max(504 - need - 10, kPictureLeft + keep_heading));
+    double left = kPictureLeft;
+    for (const TextBox& b : svg_text_boxes(out))
+        if (b.y0 < 41 && b.y1 > 26 && b.x0 < 504) left = std::max(left, b.x1 + 10);
+    double room = 504 - left;
+    if (need > room) {
+        double each = room / static_cast<double>(drawn.size()) - 22;
+        need = 0;
+        for (size_t i = 0; i < drawn.size(); ++i) {
+            labels[i] = each > 0 ? fit_text(drawn[i]->label, f, each) : std::string();
+            need += text_width(f, labels[i]) + 22;
+        }
+    }
+    double right = 504;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        if (labels[i].empty()) continue;
+        double x = right - (text_width(f, labels[i]) + 22);
+        if (x < left - 1e-9) break;
+        right = x;
+        out += "<rect class=\"" + drawn[i]->cls + "\" x=\"" + fixed1(x) + "\" y=\"28\" width=\"12\" height=\"10\"/>";
+        out += "<text class=\"qnp-lt\" x=\"" + fixed1(x + 16) + "\" y=\"37\">" + xml_escape(labels[i]) + "</text>";
+    }
+}
+
+namespace {
+
+struct Segment {
+    double x0, y0, x1, y1;
+};
+
+bool segment_meets_box(const Segment& s, const TextBox& b) {
+    double t0, t1;
+    return clip_segment_to_rect(s.x0, s.y0, s.x1, s.y1, b.x0, b.y0, b.x1, b.y1, t0, t1);
+}
+
+// True when segment i of the polyline (or its only point) meets the box.
+bool box_meets_polyline(const TextBox& b, const std::vector<std::pair<double, double>>& c, size_t i) {
+    if (c.size() == 1) return c[0].first >= b.x0 && c[0].first <= b.x1 && c[0].second >= b.y0 && c[0].second <= b.y1;
+    if (i + 1 >= c.size()) return false;
+    return segment_meets_box(Segment{c[i].first, c[i].second, c[i + 1].first, c[i + 1].second}, b);
+}
+
+}  // namespace
+
+bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
+                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves) {
+    if (text.empty() || spots.empty()) return false;
+    const TextFont f = class_font(cls);
+    std::vector<TextBox> taken = svg_text_boxes(out);
+    std::vector<Segment> segs;
+    for (const auto& c : curves)
+        for (size_t i = 0; i + 1 < c.size(); ++i) segs.push_back({c[i].first, c[i].second, c[i + 1].first, c[i + 1].second});
+    if (segs.empty())
+        for (const auto& c : curves)
+            for (const auto& p : c) segs.push_back({p.first, p.second, p.first, p.second});
+    auto inside = [&](const TextBox& b) { return b.x0 >= area.x0 && b.x1 <= area.x1 && b.y0 >= area.y0 && b.y1 <= area.y1; };
+    auto crossings = [&](const TextBox& b) {
+        TextBox grown{std::string(), std::string(), b.x0 - 3, b.y0 - 3, b.x1 + 3, b.y1 + 3};
+        return static_cast<size_t>(std::count_if(segs.begin(), segs.end(), [&](const Segment& s) { return segment_meets_box(s, grown); }));
+    };
+    const TextSpot* best = nullptr;
+    size_t best_cross = SIZE_MAX;
+    for (const TextSpot& s : spots) {
+        TextBox b = text_box(f, s.x, s.y, s.anchor, text);
+        if (!inside(b) || box_collides(b, taken, 2)) continue;
+        size_t c = crossings(b);
+        if (c < best_cross) {
+            best = &s;
+            best_cross = c;
+            if (c == 0) break;
+        }
+    }
+    if (!best) return false;
+    out += "<text class=\"" + std::string(cls) + "\" x=\"" + fixed1(best->x) + "\" y=\"" + fixed1(best->y) + "\"" +
+           (std::string_view(best->anchor) == "start" ? std::string() : " text-anchor=\"" + std::string(best->anchor) + "\"") +
+           ">" + xml_escape(text) + "</text>";
+    return true;
 }
 
 void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
@@ -211,6 +419,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         }
     }
 
+    std::vector<std::string> band_names;
     if (!bands.empty()) {
         std::vector<std::string> distinct;
         size_t i = 0;
@@ -232,17 +441,10 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
                        "\" y=\"44\" width=\"" + fixed1(r - l) + "\" height=\"234\"/>";
             i = j + 1;
         }
-        size_t m = std::min<size_t>(4, distinct.size());
-        for (size_t r = 0; r < m; ++r) {
-            double y = 270.0 - 16.0 * static_cast<double>(m - 1) + 16.0 * static_cast<double>(r);
-            out += std::string("<rect class=\"") + kBandClass[r] + "\" x=\"104\" y=\"" + fixed1(y - 9) +
-                   "\" width=\"12\" height=\"10\"/>";
-            out += "<text class=\"qnp-lt\" x=\"120\" y=\"" + fixed1(y) + "\">" +
-                   xml_escape(truncate_label(distinct[r], 40)) + "</text>";
-        }
+        band_names = std::move(distinct);
     }
     axes_frame(out, xa, ya, x_title, y_title, note);
-    if (!ya) return;
+    if (!ya || !ya->valid() || !xa.valid()) return;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>";
     out += "<g clip-path=\"url(#CLIPID)\">";
     for (size_t i = 0; i < series.size(); ++i) {
@@ -268,24 +470,71 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kBarClass[i % 4]});
         legend_row(out, le);
     }
+    // The curves in view-box units, which the legend and the marker text keep clear of.
+    std::vector<std::vector<std::pair<double, double>>> curves;
+    for (const PlotSeries& s : series) {
+        std::vector<std::pair<double, double>> c;
+        for (const PlotPoint& p : s.points) {
+            if (!p.defined || (ya->log && !(p.y > 0))) continue;
+            double cx = xa.map(p.x), cy = ya->map(p.y);
+            if (std::isfinite(cx) && std::isfinite(cy)) c.push_back({cx, std::clamp(cy, 0.0, 340.0)});
+        }
+        curves.push_back(std::move(c));
+    }
+    if (!band_names.empty()) {
+        // The legend of the shading, on an opaque ground so that its swatches show the bands' own
+        // colours, in the corner of the box that the curves cross least.
+        const TextFont f = class_font("qnp-lt");
+        size_t m = std::min<size_t>(4, band_names.size());
+        std::vector<std::string> names;
+        double widest = 0;
+        for (size_t r = 0; r < m; ++r) {
+            names.push_back(fit_text(band_names[r], f, 260));
+            widest = std::max(widest, text_width(f, names.back()));
+        }
+        double w = widest + 28, h = 16.0 * static_cast<double>(m) + 2;
+        std::pair<double, double> corners[] = {{100, 276 - h}, {100, 48}, {500 - w, 48}, {500 - w, 276 - h}};
+        size_t best = 0, best_hits = SIZE_MAX;
+        for (size_t k = 0; k < 4; ++k) {
+            TextBox box{std::string(), std::string(), corners[k].first, corners[k].second, corners[k].first + w,
+                        corners[k].second + h};
+            size_t hits = 0;
+            for (const auto& c : curves)
+                for (size_t i = 0; i < c.size(); ++i)
+                    if (box_meets_polyline(box, c, i)) ++hits;
+            if (hits < best_hits) best = k, best_hits = hits;
+        }
+        auto [left, top] = corners[best];
+        out += "<rect class=\"qnp-lg\" x=\"" + fixed1(left) + "\" y=\"" + fixed1(top) + "\" width=\"" + fixed1(w) +
+               "\" height=\"" + fixed1(h) + "\"/>";
+        for (size_t r = 0; r < m; ++r) {
+            double y = top + 13 + 16.0 * static_cast<double>(r);
+            out += std::string("<rect class=\"") + kBandClass[r] + "\" x=\"" + fixed1(left + 4) + "\" y=\"" +
+                   fixed1(y - 9) + "\" width=\"12\" height=\"10\"/>";
+            out += "<text class=\"qnp-lt\" x=\"" + fixed1(left + 20) + "\" y=\"" + fixed1(y) + "\">" +
+                   xml_escape(names[r]) + "</text>";
+        }
+    }
     if (marker.shown) {
         double px = xa.map(marker.x), py = ya->map(marker.y);
-        std::string label = truncate_label(marker_label, 40);
-        double w = 9.0 * static_cast<double>(char_count(label));
-        double tx = px + 10;
-        const char* anchor = "start";
-        if (tx + w > 504) {
-            tx = px - 10;
-            anchor = "end";
-            if (tx - w < 96) {
-                anchor = "middle";
-                tx = std::clamp(300.0, 96 + w / 2, 504 - w / 2);
-            }
-        }
-        double ty = py < 74 ? py + 22 : py - 10;
         out += "<circle class=\"qnp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
-        out += "<text class=\"qnp-mt\" x=\"" + fixed1(tx) + "\" y=\"" + fixed1(ty) + "\" text-anchor=\"" + anchor +
-               "\">" + xml_escape(label) + "</text>";
+        const TextFont f = class_font("qnp-mt");
+        // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
+        size_t eq = marker_label.find(" = ");
+        std::string label = fit_text_keeping(marker_label, eq == std::string_view::npos ? 0 : eq, f, 400);
+        curves.push_back({{px - 6, py}, {px + 6, py}});
+        curves.push_back({{px, py - 6}, {px, py + 6}});
+        std::vector<TextSpot> spots;
+        for (double dy : {-10.0, 22.0, -26.0, 38.0, -42.0, 54.0})
+            for (double dx : {10.0, -10.0}) spots.push_back({px + dx, py + dy, dx > 0 ? "start" : "end"});
+        for (double dy : {-14.0, 26.0}) spots.push_back({px, py + dy, "middle"});
+        for (double y : {62.0, 270.0}) {
+            spots.push_back({100, y, "start"});
+            spots.push_back({500, y, "end"});
+            spots.push_back({300, y, "middle"});
+        }
+        if (!place_text(out, "qnp-mt", label, spots, kPlotArea, curves))
+            place_text(out, "qnp-mt", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
 }
 
@@ -313,17 +562,24 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             lo -= w;
             hi += w;
         }
+        // Room for the value labels above (below) the tallest (deepest) bar, so that they
+        // clear the frame instead of sitting on the bar.
+        bool labelled = std::max<size_t>(series.size(), 1) * categories.size() <= 16;
         double m = 0.06 * (hi - lo);
-        ya = PlotAxis{lo - m, hi + m, 278, 44, false};
+        double top = labelled && hi > 0 ? 0.1 * (hi - lo) : m, bottom = labelled && lo < 0 ? 0.1 * (hi - lo) : m;
+        ya = PlotAxis{lo - bottom, hi + top, 278, 44, false};
     }
     axes_frame(out, std::nullopt, ya, x_title, y_title, note);
+    if (!ya.valid()) return;
     size_t n = categories.size();
     size_t s = std::max<size_t>(series.size(), 1);
     double slot = 408.0 / static_cast<double>(n);
     double bw = std::min(0.78 * slot / static_cast<double>(s), 60.0);
     double base = ya.log ? 278 : ya.map(0);
     size_t step = std::max<size_t>((n + 13) / 14, 1);
-    size_t cut = n < 9 ? 12 : 6;
+    const TextFont label_font = class_font("qnp-t"), value_font = class_font("qnp-bt");
+    const double label_room = slot * static_cast<double>(step) - 6;
+    std::vector<TextBox> value_boxes;
     bool single_hl = series.size() == 1 && !highlighted.empty();
     for (size_t i = 0; i < n; ++i) {
         double cx = (static_cast<double>(i) + 0.5) * slot + 96;
@@ -343,20 +599,50 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             out += "<rect class=\"" + cls + "\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(top) + "\" width=\"" +
                    fixed1(w) + "\" height=\"" + fixed1(h) + "\"/>";
             if (s * n <= 16) {
+                // A value label only where it stands clear of the others.
                 double ty = (ya.log || v >= 0) ? std::max(top - 4, 55.0) : std::max(top + h + 13, 55.0);
-                out += "<text class=\"qnp-bt\" x=\"" + fixed1(x + bw / 2) + "\" y=\"" + fixed1(ty) +
-                       "\" text-anchor=\"middle\">" + label_text(v) + "</text>";
+                std::string t = format_sig(v, 4);
+                TextBox box = text_box(value_font, x + bw / 2, ty, "middle", t);
+                if (box.x0 >= kPictureLeft && box.x1 <= kPictureRight && box.y1 <= 278 && !box_collides(box, value_boxes, 2)) {
+                    value_boxes.push_back(box);
+                    out += "<text class=\"qnp-bt\" x=\"" + fixed1(x + bw / 2) + "\" y=\"" + fixed1(ty) +
+                           "\" text-anchor=\"middle\">" + xml_escape(t) + "</text>";
+                }
             }
         }
         if (i % step == 0)
             out += "<text class=\"qnp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                   xml_escape(truncate_label(categories[i], cut)) + "</text>";
+                   xml_escape(fit_text(categories[i], label_font, label_room)) + "</text>";
     }
     if (series.size() >= 2) {
         std::vector<LegendEntry> le;
         for (size_t k = 0; k < series.size(); ++k) le.push_back({series[k].name, kBarClass[k % 4]});
         legend_row(out, le);
     }
+}
+
+bool figure_body_finite(std::string_view body) {
+    static constexpr std::string_view kNumeric[] = {"x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r",
+                                                    "width", "height", "d", "transform", "font-size", "fill-opacity"};
+    auto not_finite = [](std::string_view v) {
+        std::string low(v);
+        for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return low.find("nan") != std::string::npos || low.find("inf") != std::string::npos;
+    };
+    for (size_t p = body.find("=\""); p != std::string_view::npos; p = body.find("=\"", p + 2)) {
+        size_t a = p;
+        while (a > 0 && (std::isalnum(static_cast<unsigned char>(body[a - 1])) || body[a - 1] == '-')) --a;
+        std::string_view name = body.substr(a, p - a);
+        size_t e = body.find('"', p + 2);
+        if (e == std::string_view::npos) return false;
+        if (std::find(std::begin(kNumeric), std::end(kNumeric), name) != std::end(kNumeric) &&
+            not_finite(body.substr(p + 2, e - p - 2)))
+            return false;
+    }
+    for (const TextBox& b : svg_text_boxes(body))
+        for (std::string_view word : {"inf", "-inf", "+inf", "nan", "-nan"})
+            if (b.text == word) return false;
+    return true;
 }
 
 const std::string& figure_style_sheet() {
@@ -390,13 +676,15 @@ const std::string& figure_style_sheet() {
         ".qnp-vt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:13px}"
         ".qnp-hp{fill:#e0306f}"
         ".qnp-hn{fill:#7a5cf0}"
-        ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}";
+        ".qnp-ht{fill:#7f7c8a;font-family:ui-monospace,Menlo,Consolas,monospace}"
+        ".qnp-lg{fill:#ffffff;stroke:#8a879455;stroke-width:1}"
+        ".qnp-nt{fill:#000000;font-size:13px;font-weight:600}";
     return sheet;
 }
 
 void svg_document(std::string_view note, std::string_view slug_stem, std::vector<Figure>& list,
                   std::optional<FigureBody> body) {
-    if (!body) return;
+    if (!body || body->body.find(kNotFiniteMark) != std::string::npos || !figure_body_finite(body->body)) return;
     std::string caption = body->caption + std::string(note);
     if (list.size() >= 4) return;
     std::string n = std::to_string(list.size() + 1);

@@ -20,10 +20,6 @@ std::string trim(std::string_view s) {
     return std::string(s.substr(a, e - a + 1));
 }
 
-std::string target_text(const SeriesRef& r) {
-    return r.index ? r.symbol + "[" + std::to_string(*r.index + 1) + "]" : r.symbol;
-}
-
 std::string drop_last_paren(const std::string& s) { return strip_paren_suffix(s); }
 
 }  // namespace
@@ -108,7 +104,7 @@ std::vector<FigureBody> genotype_figures(EvalBudget& b, const FigureContext& ctx
             fb.title = truncate_label(upper_first(P), 50) + " for each genotype of each gene of " + G.name;
             fb.caption = "Each bar: " + lower_first_if_capitalised(P) + " with one gene of " + G.name +
                          " changed to the genotype under it, every other gene and input as you entered them. "
-                         "Highlighted: your " + G.name + " = " + G.text + ", which gives " + target_text(target) +
+                         "Highlighted: your " + G.name + " = " + G.text + ", which gives " + series_name(target) +
                          " = " + base_text + ".";
             out.push_back(std::move(fb));
         }
@@ -144,7 +140,7 @@ std::vector<FigureBody> genotype_figures(EvalBudget& b, const FigureContext& ctx
     fb.title = truncate_label(upper_first(P), 40) + " for every genotype of the first gene of " + Ga.name + " and " + Gb.name;
     fb.caption = "Each cell: " + lower_first_if_capitalised(P) + " with the first gene of " + Ga.name + " (row) and of " +
                  Gb.name + " (column) as labelled, every other gene and input as you entered them (your " + Ga.name +
-                 " = " + Ga.text + ", " + Gb.name + " = " + Gb.text + "; " + target_text(target) + " = " + base_text + ").";
+                 " = " + Ga.text + ", " + Gb.name + " = " + Gb.text + "; " + series_name(target) + " = " + base_text + ").";
     out.push_back(std::move(fb));
     return out;
 }

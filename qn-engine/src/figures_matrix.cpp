@@ -172,7 +172,7 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
         std::string meaning = decl->meaning.empty() ? decl->symbol : decl->meaning;
         FigureBody fb;
         bar_chart(fb.body, decl->choices, {BarSeries{series, values}}, highlighted,
-                  upper_first(truncate_label(meaning, 50)), series, ctx.heading);
+                  upper_first(meaning), series, ctx.heading);
         std::string bare = strip_paren_suffix(series);
         fb.title = truncate_label(bare, 60) + " for each choice of " +
                    lower_first_if_capitalised(truncate_label(meaning, 50));

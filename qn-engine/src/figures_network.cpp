@@ -208,7 +208,8 @@ std::optional<FigureBody> network_figure(const FigureContext& ctx) {
             fb.body += "<circle class=\"qnp-k\" cx=\"" + fixed1(x) + "\" cy=\"" + fixed1(y) + "\" r=\"" + fixed1(R + 5) + "\"/>";
         fb.body += std::string("<circle class=\"") + (contains(filled, nodes[i]) ? "qnp-d" : "qnp-d4") + "\" cx=\"" +
                    fixed1(x) + "\" cy=\"" + fixed1(y) + "\" r=\"" + (N <= 16 ? "13" : "9") + "\"/>";
-        fb.body += "<text class=\"qnp-bt\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(y + 4.5) + "\" text-anchor=\"middle\">" +
+        // Node names in a dark text colour that reads on both node fills (contrast above 4.5:1).
+        fb.body += "<text class=\"qnp-nt\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(y + 4.5) + "\" text-anchor=\"middle\">" +
                    xml_escape(truncate_label(nodes[i], 4)) + "</text>";
         if (!values.empty())
             fb.body += "<text class=\"qnp-vt\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(y + R + 15) +

@@ -2,10 +2,12 @@
 // matrix as points, and the roots of a capability in the complex plane.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "coerce.h"
 #include "figures.h"
 #include "num.h"
+#include "units.h"
 
 namespace qn {
 
@@ -41,6 +43,12 @@ bool same_unit(const FigureContext& ctx, const std::string& unit, const PlaneVec
         u = s->unit;
     }
     return u == unit;
+}
+
+bool geometric_unit(const std::string& unit) {
+    if (unit.empty() || unit == "1") return false;
+    auto q = parse_quantity(unit);
+    return q.ok() && q->dim.exp[kDimM].num != 0;
 }
 
 std::string clip_open() {
@@ -109,6 +117,9 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
                     unit = o.unit;
                     break;
                 }
+            // Arrows in the plane add up only for geometric quantities (a position, a
+            // velocity, a force) of one physical unit; lists of other numbers are no vectors.
+            if (!geometric_unit(unit)) return std::nullopt;
             std::vector<PlaneVector> kept;
             for (const PlaneVector& v : vectors)
                 if (same_unit(ctx, unit, v)) kept.push_back(v);
@@ -134,6 +145,7 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
         static const char* line[] = {"qnp-c", "qnp-c2", "qnp-c3"};
         static const char* dot[] = {"qnp-d", "qnp-d2", "qnp-d3"};
         std::string listed;
+        std::vector<std::tuple<std::string, double, double>> tips;
         for (size_t i = 0; i < nonzero.size(); ++i) {
             const PlaneVector& v = nonzero[i];
             double px = xa.map(v.x), py = ya.map(v.y);
@@ -141,9 +153,16 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
             std::string pair = "(" + format_sig(v.x, 4) + ", " + format_sig(v.y, 4) + ")";
             fb.body += "<line class=\"" + lc + "\" x1=\"" + ox + "\" y1=\"" + oy + "\" x2=\"" + fixed1(px) + "\" y2=\"" +
                        fixed1(py) + "\"/><circle class=\"" + dc + "\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
-                       "\" r=\"4.5\"/><text class=\"qnp-bt\" x=\"" + fixed1(px + 7) + "\" y=\"" + fixed1(py - 7) + "\">" +
-                       xml_escape(v.name + " " + pair) + "</text>";
+                       "\" r=\"4.5\"/>";
+            tips.push_back({v.name + " " + pair, px, py});
             listed += (i ? ", " : "") + v.name + " = " + pair;
+        }
+        // The labels by the tips, where they stay inside the box and clear of each other.
+        for (const auto& [text, px, py] : tips) {
+            std::string label = fit_text(text, class_font("qnp-bt"), 220);
+            place_text(fb.body, "qnp-bt", label,
+                       {{px + 7, py - 7, "start"}, {px - 7, py - 7, "end"}, {px + 7, py + 17, "start"}, {px - 7, py + 17, "end"}},
+                       kPlotArea, {});
         }
         fb.title = "The vectors in the plane";
         fb.caption = "Each vector drawn from the origin: " + listed + " (answers drawn bold).";
@@ -341,9 +360,12 @@ std::optional<FigureBody> complex_roots_figure(EvalBudget& b, const FigureContex
     for (size_t i = 0; i < entered.size(); ++i) {
         double px = xa.map(entered[i].second.first), py = ya.map(entered[i].second.second);
         std::string label = entered[i].first + " = " + complex_text(entered[i].second.first, entered[i].second.second);
-        fb.body += "<circle class=\"qnp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) +
-                   "\" r=\"6\"/><text class=\"qnp-mt\" x=\"" + fixed1(px + 9) + "\" y=\"" +
-                   fixed1(py + 16 * static_cast<double>(i) - 8) + "\">" + xml_escape(label) + "</text>";
+        fb.body += "<circle class=\"qnp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
+        double dy = 16 * static_cast<double>(i) - 8;
+        place_text(fb.body, "qnp-mt", fit_text(label, class_font("qnp-mt"), 300),
+                   {{px + 9, py + dy, "start"}, {px - 9, py + dy, "end"}, {px + 9, py + dy + 24, "start"},
+                    {px - 9, py + dy + 24, "end"}},
+                   kPlotArea, {});
         listed += (i ? ", " : "") + label;
     }
     fb.title = axis ? "The roots in the complex plane as " + axis_name(*axis) + " varies" : "The roots in the complex plane";

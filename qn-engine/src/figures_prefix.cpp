@@ -50,10 +50,6 @@ std::vector<std::string> prefix_labels(const std::vector<size_t>& lengths, std::
     return out;
 }
 
-std::string series_text(const SeriesRef& r) {
-    return r.index ? r.symbol + "[" + std::to_string(*r.index + 1) + "]" : r.symbol;
-}
-
 }  // namespace
 
 std::vector<TextInputPair> letter_text_inputs(const std::vector<NamedInput>& inputs,
@@ -155,7 +151,7 @@ std::optional<FigureBody> prefix_figure(EvalBudget& b, const FigureContext& ctx)
     auto ps = char_starts(p.text);
     size_t N = ps.size() - 1;
     auto lengths = prefix_lengths(N, static_cast<size_t>(std::min<uint64_t>(r, 40)));
-    PlotSeries series{series_text(ref), {}};
+    PlotSeries series{series_name(ref), {}};
     double lo = INFINITY, hi = -INFINITY;
     size_t present = 0;
     for (size_t l : lengths) {
@@ -173,7 +169,7 @@ std::optional<FigureBody> prefix_figure(EvalBudget& b, const FigureContext& ctx)
               Marker{true, static_cast<double>(N), *base}, "your full input", ctx.heading, false, false);
     fb.title = truncate_label(bare, 50) + " for growing prefixes of " + p.name;
     fb.caption = upper_first(bare) + " for the first 1, 2, ... letters of " + p.name +
-                 "; the last point is your full input (" + series_text(ref) + " = " + format_sig(*base, 4) + ").";
+                 "; the last point is your full input (" + series_name(ref) + " = " + format_sig(*base, 4) + ").";
     return fb;
 }
 

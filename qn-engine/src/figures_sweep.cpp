@@ -145,7 +145,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                 ymin = std::min(ymin, *y);
                 ymax = std::max(ymax, *y);
             }
-    bool flat = !anyv || ymax - ymin <= std::max(std::fabs(ymax), std::fabs(ymin)) * 1e-12;
+    // Outputs that change by less than one displayed digit draw no useful line.
+    bool flat = !anyv || within_one_digit(ymin, ymax);
     if (flat && !shading) return std::nullopt;
     double lo = std::min(useful.front()->x, v), hi = std::max(useful.back()->x, v);
     double ux_min = useful.front()->x, ux_max = useful.back()->x;
@@ -242,7 +243,7 @@ namespace {
 
 struct ProbeSet {
     std::vector<double> values;
-    enum Mode { Plain, Step, Symmetric, Log, Wide } mode = Plain;
+    enum Mode { Plain, Step, Symmetric, Log, Wide, Zero } mode = Plain;
     double step = 0;
 };
 
@@ -425,9 +426,13 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         if (!a.integer) {
             if (v != 0) {
                 for (double f : {0.4, 0.1, 0.01}) sets.push_back({{(1 - f) * v, (1 + f) * v}, ProbeSet::Plain, 0});
+            } else if (a.min && a.max && *a.max > *a.min) {
+                sets.push_back({{lo, hi}, ProbeSet::Plain, 0});
             } else {
-                sets.push_back({{-0.5, 0.5}, ProbeSet::Plain, 0});
-                sets.push_back({{-0.05, 0.05}, ProbeSet::Plain, 0});
+                // An entered zero: the narrowest span, growing by decades, over which the answer visibly changes.
+                for (double h : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6})
+                    sets.push_back({a.min && *a.min >= -h ? std::vector<double>{h} : std::vector<double>{h, -h},
+                                    ProbeSet::Zero, h});
             }
         } else {
             double h = std::max(round_half_away(0.4 * std::fabs(v)), 1.0);
@@ -496,6 +501,24 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                         double y0 = *base_vals[j], y = *an.vals[j];
                         sj[j] = std::max(sj[j], std::fabs(y - y0) / (std::fabs(y0) + std::fabs(y) + 1e-300));
                     }
+            // An output that moves by less than one displayed digit over the probe does not count.
+            for (size_t j = 0; j < tracked.size(); ++j)
+                if (std::all_of(answers.begin(), answers.end(), [&](const Answer& an) {
+                        return !base_vals[j] || !an.vals[j] || within_one_digit(*base_vals[j], *an.vals[j]);
+                    }))
+                    sj[j] = 0;
+            if (set.mode == ProbeSet::Zero) {
+                // A span around zero must show the first series change by a hundredth.
+                std::optional<size_t> first;
+                for (size_t j = 0; j < tracked.size() && !ctx.series.empty(); ++j)
+                    if (tracked[j] == ctx.series.front() && base_vals[j]) first = j;
+                if (first && std::none_of(answers.begin(), answers.end(), [&](const Answer& an) {
+                        double y0 = *base_vals[*first];
+                        return an.vals[*first] &&
+                               std::fabs(*an.vals[*first] - y0) >= 0.01 * std::max(std::fabs(y0), std::fabs(*an.vals[*first]));
+                    }))
+                    continue;
+            }
             double score = sj.empty() ? 0.0 : *std::max_element(sj.begin(), sj.end());
             std::optional<std::string> changed;
             for (size_t l = 0; l < label_outs.size() && !changed; ++l)
@@ -509,6 +532,11 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
             if (set.mode == ProbeSet::Symmetric) a.symmetric = true;
             if (set.mode == ProbeSet::Log) a.log = true;
             if (set.mode == ProbeSet::Wide) a.wide_integer = true;
+            if (set.mode == ProbeSet::Zero) {
+                a.zero_half_width = set.step;
+                // No answer below zero: the sweep starts at zero.
+                if (answers.size() < set.values.size() && !a.min) a.min = 0.0;
+            }
             if (set.mode == ProbeSet::Step) a.step = set.step;
             bool whole_series = false;
             if (!ctx.series.empty()) {

@@ -134,9 +134,12 @@ std::string output_label(const std::vector<RunOutput>& outputs, std::string_view
     return std::string(symbol);
 }
 
-std::string series_name(const SeriesRef& r) {
-    return r.index ? r.symbol + "[" + std::to_string(*r.index + 1) + "]" : r.symbol;
+std::string element_label(std::string_view name, std::optional<uint64_t> index) {
+    if (!index) return std::string(name);
+    return std::string(name) + "[" + std::to_string(*index + 1) + "]";
 }
+
+std::string series_name(const SeriesRef& r) { return element_label(r.symbol, r.index); }
 
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
     std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
@@ -393,14 +396,27 @@ std::pair<double, double> sweep_span(const SweepAxis& a) {
     } else if (x != 0) {
         lo = std::min(0.25 * x, 1.75 * x);
         hi = std::max(0.25 * x, 1.75 * x);
+    } else if (a.min && a.max && std::isfinite(*a.max - *a.min) && *a.max > *a.min) {
+        // Zero inside an allowed range: a tenth of the range, from zero when zero is an end.
+        double w = (*a.max - *a.min) / 10;
+        lo = std::max(-w / 2, *a.min);
+        hi = std::min(lo + w, *a.max);
+        lo = std::max(hi - w, *a.min);
     } else {
-        lo = -1;
-        hi = 1;
+        lo = -a.zero_half_width;
+        hi = a.zero_half_width;
     }
     if (a.min) lo = std::max(lo, *a.min);
     if (a.max) hi = std::min(hi, *a.max);
     if (!(lo < hi)) hi = lo + (a.integer ? 4 : 1);
     return {lo, hi};
+}
+
+bool within_one_digit(double lo, double hi) {
+    double m = std::max(std::fabs(lo), std::fabs(hi));
+    if (!(m > 0) || !std::isfinite(m)) return !(m > 0);
+    double digit = std::pow(10.0, std::floor(std::log10(m)) - 3);
+    return std::fabs(hi - lo) < digit;
 }
 
 std::vector<double> sample_grid(const SweepAxis& a, size_t n) {
@@ -475,11 +491,11 @@ std::string axis_name(const SweepAxis& a) {
         uint64_t c = std::max<uint64_t>(*a.matrix_columns, 1);
         return a.symbol + "[" + std::to_string(*a.element / c + 1) + "," + std::to_string(*a.element % c + 1) + "]";
     }
-    return a.symbol + "[" + std::to_string(*a.element + 1) + "]";
+    return element_label(a.symbol, a.element);
 }
 
 std::string axis_title(const SweepAxis& a) {
-    std::string t = truncate_label(upper_first(a.label), 52);
+    std::string t = upper_first(a.label);
     if (!a.unit.empty() && a.unit != "1") t += " (" + a.unit + ")";
     return t;
 }

@@ -197,7 +197,7 @@ void draw_truth_table(std::string& out, const std::vector<std::string>& variable
     double D = C * (R + 1), F = K * E;
     double y0 = (300 - D) / 2 + 34, x0 = (520 - F) / 2;
     std::string S = shortest(std::min(14.0, std::max(8.0, 0.72 * C)));
-    plot_note(out, note);
+    plot_note(out, note, false);  // the table starts right below the heading
     size_t limit = std::max<size_t>(3, static_cast<size_t>(std::floor(E / 6.8)));
     auto cell_text = [&](const char* cls, double x, double y, const std::string& content) {
         out += std::string("<text class=\"") + cls + "\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(y) +
@@ -243,7 +243,7 @@ void draw_karnaugh_map(std::string& out, const std::vector<std::string>& variabl
     double font = std::min(14.0, std::max(8.0, 0.4 * Q));
     std::string S = shortest(font);
     double x0 = (380 - Cn * Q) / 2 + 120;
-    plot_note(out, note);
+    plot_note(out, note, false);  // the table starts right below the heading
     std::vector<std::string> rv(variables.begin(), variables.begin() + r), cv(variables.begin() + r, variables.end());
     out += "<text class=\"qnp-l\" x=\"" + fixed1(x0 + Cn * Q / 2) + "\" y=\"48\" text-anchor=\"middle\">" +
            xml_escape(join(cv, " ")) + "</text>";

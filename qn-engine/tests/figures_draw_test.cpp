@@ -182,10 +182,147 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1230u);
+    EXPECT_EQ(figure_style_sheet().size(), 1335u);
     for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "", "c"});
     EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(list[3].slug, "s-live-4");
+}
+
+TEST(FigureMetrics, WidthsFollowTheFaces) {
+    const TextFont sans{FontFace::Sans, 13}, bold{FontFace::SansBold, 13}, mono{FontFace::Mono, 14};
+    EXPECT_LT(text_width(sans, "iii"), text_width(sans, "MMM"));
+    EXPECT_LT(text_width(sans, "Mach"), text_width(bold, "Mach"));
+    EXPECT_DOUBLE_EQ(text_width(mono, "iii"), text_width(mono, "MMM"));
+    EXPECT_NEAR(text_width(mono, "0"), 14 * 1233.0 / 2048, 1e-9);
+    EXPECT_GT(text_width(sans, "\xE2\x80\xA6"), 0);       // in the table
+    EXPECT_GT(text_width(sans, "\xE4\xB8\xAD"), 0);       // not in the table: the fallback width
+}
+
+TEST(FigureMetrics, FittingKeepsUnitAndEntry) {
+    const TextFont f = class_font("qnp-l");
+    const std::string label = "Geometric altitude above mean sea level (m, km, ft), entry 3 (m)";
+    struct Case {
+        std::string text;
+        double width;
+        std::string ends;
+    } cases[] = {{label, 200, "\xE2\x80\xA6, entry 3 (m)"},
+                 {"Pressure ratio p0/p0* (1)", 120, "\xE2\x80\xA6 (1)"},
+                 {"argp_rate_deg_day = -0.04428", 120, "\xE2\x80\xA6"},
+                 {"short (m)", 300, "short (m)"}};
+    for (const Case& c : cases) {
+        std::string fitted = fit_text(c.text, f, c.width);
+        EXPECT_LE(text_width(f, fitted), c.width) << c.text;
+        ASSERT_GE(fitted.size(), c.ends.size()) << fitted;
+        EXPECT_EQ(fitted.substr(fitted.size() - c.ends.size()), c.ends) << fitted;
+    }
+    EXPECT_EQ(fit_text("abc", f, 1), "");
+    auto lines = wrap_text("wing_loading = 5000 N/m^2;  wing_loading_kg_m2 = 509.9", class_font("qnp-mt"), 300);
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0], "wing_loading = 5000 N/m^2");
+    EXPECT_EQ(lines[1], "wing_loading_kg_m2 = 509.9");
+}
+
+TEST(FigureMetrics, TextBoxesOfAFragment) {
+    auto boxes = svg_text_boxes(
+        "<text class=\"qnp-t\" x=\"90\" y=\"50\" text-anchor=\"end\">1&amp;2</text>"
+        "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">Speed</text>");
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0].text, "1&2");
+    EXPECT_DOUBLE_EQ(boxes[0].x1, 90);
+    EXPECT_NEAR(boxes[0].x0, 90 - text_width(class_font("qnp-t"), "1&2"), 1e-9);
+    double w = text_width(class_font("qnp-l"), "Speed");
+    EXPECT_NEAR(boxes[1].y0, 161 - w / 2, 1e-9);
+    EXPECT_NEAR(boxes[1].y1, 161 + w / 2, 1e-9);
+    EXPECT_LT(boxes[1].x0, 16);
+    EXPECT_GT(boxes[1].x1, 16);
+}
+
+TEST(FigureDrawing, TickLabelsTellNeighboursApart) {
+    struct Case {
+        std::vector<double> ticks;
+        std::vector<std::string> want;
+    } cases[] = {{{0, 2, 4}, {"0", "2", "4"}},
+                 {{1.225, 1.22502, 1.22504}, {"1.225", "1.22502", "1.22504"}},
+                 {{2.2e7, 2.4e7}, {"2.2e+07", "2.4e+07"}}};
+    for (const Case& c : cases) EXPECT_EQ(tick_labels(c.ticks), c.want);
+    EXPECT_TRUE(within_one_digit(1.225, 1.2252));
+    EXPECT_FALSE(within_one_digit(1.225, 1.227));
+    EXPECT_TRUE(within_one_digit(0, 0));
+}
+
+TEST(FigureDrawing, AxisLabelsStayInsideAndApart) {
+    std::string out;
+    axes_frame(out, PlotAxis{0, 12000, 96, 504, false}, PlotAxis{1.2250001, 1.2250009, 278, 44, false},
+               "Geopotential altitude above mean sea level, the long way round (m, km, ft), entry 3 (m)",
+               "Density of the air at this height above the ground (kg/m^3)", "wing_loading = 5000 N/m^2;  wing_loading_kg_m2 = 509.9;  more_outputs_here = 1.234e+05");
+    legend_row(out, {{"the first series by its long name", "qnp-b"}, {"beta", "qnp-b2"}, {"gamma", "qnp-b3"}});
+    auto boxes = svg_text_boxes(out);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_GE(boxes[i].x0, 0) << boxes[i].text;
+        EXPECT_LE(boxes[i].x1, 520) << boxes[i].text;
+        for (size_t j = i + 1; j < boxes.size(); ++j)
+            EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << boxes[i].text << " / " << boxes[j].text;
+    }
+    EXPECT_NE(out.find(", entry 3 (m)</text>"), std::string::npos);
+    EXPECT_NE(out.find(kSecondHeadingLine), std::string::npos);  // the heading on two lines
+    EXPECT_NE(out.find(">gamma</text>"), std::string::npos);       // beside the legend
+}
+
+TEST(FigureDrawing, NotFiniteFiguresAreDropped) {
+    std::string bars;
+    bar_chart(bars, {"a", "b"}, {BarSeries{"s", {1e308, 1.7e308}}}, {}, "", "y", "");
+    std::vector<Figure> list;
+    svg_document("", "s", list, FigureBody{"t", bars, "c"});
+    svg_document("", "s", list, FigureBody{"t", "<circle cx=\"NaN\" cy=\"1.0\" r=\"3\"/>", "c"});
+    svg_document("", "s", list, FigureBody{"t", "<text class=\"qnp-t\" x=\"1\" y=\"2\">inf</text>", "c"});
+    EXPECT_TRUE(list.empty());
+    svg_document("", "s", list, FigureBody{"t", "<text class=\"qnp-bt\" x=\"1\" y=\"2\">r_inf</text>", "c"});
+    EXPECT_EQ(list.size(), 1u);
+}
+
+TEST(FigureDrawing, CategoryLabelsUseTheRoomTheyHave) {
+    std::string out;
+    bar_chart(out, {"high_bypass_turbofan", "turbojet"}, {BarSeries{"s", {1.0, 2.0}}}, {}, "", "y", "");
+    EXPECT_NE(out.find(">high_bypass_turbofan</text>"), std::string::npos);
+}
+
+TEST(FigureTexts, ElementLabel) {
+    EXPECT_EQ(element_label("v"), "v");
+    EXPECT_EQ(element_label("v", 0), "v[1]");
+    EXPECT_EQ(series_name(SeriesRef{"dv", 2}), "dv[3]");
+    SweepAxis a;
+    a.symbol = "m";
+    a.element = 1;
+    EXPECT_EQ(axis_name(a), "m[2]");
+}
+
+TEST(FigureSampling, ZeroSweepsAShowingSpan) {
+    SweepAxis a;
+    a.value = 0;
+    EXPECT_EQ(sweep_span(a), std::make_pair(-1.0, 1.0));
+    a.zero_half_width = 1000;
+    EXPECT_EQ(sweep_span(a), std::make_pair(-1000.0, 1000.0));
+    a.min = 0;
+    EXPECT_EQ(sweep_span(a), std::make_pair(0.0, 1000.0));
+    a.max = 86000;
+    EXPECT_EQ(sweep_span(a), std::make_pair(0.0, 8600.0));  // a tenth of the allowed range
+    a.min = -100;
+    a.max = 100;
+    EXPECT_EQ(sweep_span(a), std::make_pair(-10.0, 10.0));
+}
+
+TEST(FigureDrawing, BandLegendOnAnOpaqueGroundAboveTheCurves) {
+    std::string out;
+    PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
+    std::vector<BandSample> bands{{1, "subsonic"}, {2, "subsonic"}, {3, "supersonic flow with a long name"}};
+    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    size_t ground = out.find("<rect class=\"qnp-lg\"");
+    ASSERT_NE(ground, std::string::npos);
+    EXPECT_GT(ground, out.find("</g>"));                        // drawn after the curves
+    EXPECT_NE(out.find("<rect class=\"qnp-s2\"", ground), std::string::npos);  // its swatches on it
+    EXPECT_NE(out.find("<rect class=\"qnp-lg\" x=\"100.0\" y=\"48.0\""), std::string::npos);  // the free corner
+    EXPECT_NE(out.find(">supersonic flow with a long name</text>"), std::string::npos);
+    EXPECT_NE(figure_style_sheet().find(".qnp-lg{fill:#ffffff"), std::string::npos);
 }
 
 }  // namespace

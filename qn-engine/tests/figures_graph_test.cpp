@@ -65,6 +65,8 @@ TEST(NetworkFigure, CircleWeightsRingsAndFills) {
               std::string::npos)
         << fig->body;
     EXPECT_NE(fig->body.find("r=\"13\"/>"), std::string::npos);
+    EXPECT_NE(fig->body.find("<text class=\"qnp-nt\" x=\"300.0\" y=\"60.5\" text-anchor=\"middle\">a</text>"),
+              std::string::npos);  // node names in the dark node-text colour
     EXPECT_EQ(fig->title, "The network of g (2 nodes, 1 edges)");
     EXPECT_EQ(fig->caption, "The 1 edges as given, drawn with the nodes on a circle.");
 

@@ -10,6 +10,7 @@
 
 #include "figures.h"
 #include "pack.h"
+#include "py/py.h"
 
 namespace qn {
 namespace {
@@ -527,7 +528,8 @@ namespace qn {
 namespace {
 
 TEST_F(FigureKinds, NumbersInsideTextInputs) {
-    // The answer is the sum of every whole number written in s.
+    // The answer is the sum of every whole number of up to six digits written in s (a change of
+    // a seven-digit one would hide the others' below the displayed digits).
     g_answer = [](const InputMap& in) {
         double sum = 0;
         const std::string& s = in.at("s").as_text();
@@ -538,7 +540,7 @@ TEST_F(FigureKinds, NumbersInsideTextInputs) {
             }
             size_t a = i;
             while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-            sum += std::stod(s.substr(a, i - a));
+            if (i - a <= 6) sum += std::stod(s.substr(a, i - a));
         }
         return answer("a", sum);
     };
@@ -564,6 +566,27 @@ TEST_F(FigureKinds, NumbersInsideTextInputs) {
     a.templ = "batch 12 of 40";
     a.number_span = {6, 8};
     EXPECT_EQ(sample_inputs(inputs({{"s", "batch 12 of 40"}}), a, 15.4)[0].value, InputValue::text("batch 15 of 40"));
+}
+
+}  // namespace
+}  // namespace qn
+
+namespace qn {
+namespace {
+
+// A run that would go on for minutes stops when the figure time is up, the base run included.
+TEST_F(FigureKinds, TimeLimitStopsARunningEvaluation) {
+    g_answer = [](const InputMap&) {
+        for (uint64_t i = 0; i < 100000000000ull; ++i)
+            if (!work_limit_tick().ok()) return NativeOutcome::failed("work limit");
+        return answer("low", 1);
+    };
+    EvalBudget b = make_budget(model(), "t_fig", std::nullopt, 400, std::nullopt);
+    EXPECT_FALSE(evaluate_budgeted(b, inputs({{"x", "1"}, {"y", "2"}})));
+    EXPECT_TRUE(b.interrupted);
+    EXPECT_EQ(work_budget().limit, ~uint64_t{0});  // nothing left armed
+    EXPECT_EQ(work_budget().deadline_ns, 0);
+    EXPECT_EQ(figure_list_json(model(), R"({"key":"t_fig","inputs":{"x":"1","y":"2"}})"), "[]");
 }
 
 }  // namespace

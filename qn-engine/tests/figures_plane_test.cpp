@@ -29,7 +29,10 @@ const char* kPack = R"pack({"kinds": {"speed": {"dim": ["0", "1", "-1"], "unit":
               {"symbol": "w", "kind": "number", "type": "vector", "meaning": "weights", "required": false},
               {"symbol": "b", "kind": "number", "meaning": "bias", "required": false},
               {"symbol": "g", "kind": "number", "type": "edges", "meaning": "a network", "required": false},
-              {"symbol": "k", "kind": "number", "meaning": "gain", "required": false}],
+              {"symbol": "k", "kind": "number", "meaning": "gain", "required": false},
+              {"symbol": "va", "kind": "speed", "type": "vector", "meaning": "wind", "required": false},
+              {"symbol": "vb", "kind": "speed", "type": "vector", "meaning": "airspeed", "required": false},
+              {"symbol": "vc", "kind": "speed", "type": "vector", "meaning": "gust", "required": false}],
    "outputs": [{"symbol": "dv", "kind": "number", "meaning": "the answer"}],
    "equations": [], "assumptions": [], "structured_example": "solve('t_plane')"}]})pack";
 
@@ -49,6 +52,7 @@ FigureContext context(std::vector<std::pair<std::string, std::string>> kv, std::
         f.decl = s;
         f.symbol = s.symbol;
         f.input_type = s.type.empty() ? "number" : s.type;
+        f.unit = s.kind == "speed" ? "m/s" : "";
         ctx.input_specs.push_back(f);
     }
     ctx.outputs = std::move(outputs);
@@ -60,17 +64,21 @@ RunOutput out(std::string symbol, std::string json, std::string unit = "", std::
 }
 
 TEST(PlaneFigure, Vectors) {
+    // Lists of numbers without a physical unit (specific impulses, masses) are no vectors.
     auto ctx = context({{"Isp", "300, 350"}, {"m0", "10, 4"}, {"mf", "0, 0"}}, {out("dv", "[1.5, 2]")});
+    EXPECT_FALSE(plane_figure(ctx));
+
+    ctx = context({{"va", "300, 350"}, {"vb", "10, 4"}, {"vc", "0, 0"}}, {out("dv", "[1.5, 2]", "m/s")});
     auto fig = plane_figure(ctx);
     ASSERT_TRUE(fig);
     EXPECT_EQ(occurrences(fig->body, "<line class=\"qnp-c4\""), 2u);
     EXPECT_NE(fig->body.find("<line class=\"qnp-c3\""), std::string::npos);  // the third drawn vector
     EXPECT_EQ(fig->title, "The vectors in the plane");
     EXPECT_EQ(fig->caption,
-              "Each vector drawn from the origin: Isp = (300, 350), m0 = (10, 4), dv = (1.5, 2) (answers drawn "
-              "bold). Zero (not drawn): mf.");
+              "Each vector drawn from the origin: va = (300, 350), vb = (10, 4), dv = (1.5, 2) (answers drawn "
+              "bold). Zero (not drawn): vc.");
 
-    ctx = context({{"Isp", "300, 350"}}, {out("dv", "[1.5, 2, 3]")});
+    ctx = context({{"va", "300, 350"}}, {out("dv", "[1.5, 2, 3]", "m/s")});
     EXPECT_FALSE(plane_figure(ctx));  // no output vector
     ctx = context({{"Isp", "300, 350"}}, {out("dv", "[1.5, 2]", "m/s")});
     EXPECT_FALSE(plane_figure(ctx));  // the input's unit differs from the output's
@@ -78,15 +86,16 @@ TEST(PlaneFigure, Vectors) {
     fig = plane_figure(ctx);
     ASSERT_TRUE(fig);
     EXPECT_EQ(fig->caption.find("u ="), std::string::npos);
+    EXPECT_FALSE(plane_figure(context({}, {out("t", "[1, 2]", "s"), out("u", "[2, 1]", "s")})));  // times: no geometry
 
     std::vector<RunOutput> seven;
-    for (int i = 1; i <= 7; ++i) seven.push_back(out("v" + std::to_string(i), "[" + std::to_string(i) + ", 1]"));
+    for (int i = 1; i <= 7; ++i) seven.push_back(out("v" + std::to_string(i), "[" + std::to_string(i) + ", 1]", "N"));
     fig = plane_figure(context({}, seven));
     ASSERT_TRUE(fig);
     EXPECT_NE(fig->caption.find("v5 = (5, 1) (answers"), std::string::npos);
     EXPECT_EQ(fig->caption.find("v6"), std::string::npos);
 
-    ctx = context({{"Isp", "300, 350"}, {"g", "a-b"}}, {out("dv", "[1.5, 2]")});
+    ctx = context({{"va", "300, 350"}, {"g", "a-b"}}, {out("dv", "[1.5, 2]", "m/s")});
     EXPECT_FALSE(plane_figure(ctx));  // an edges input
 }
 

@@ -4,6 +4,7 @@
 #include <bit>
 #include <cfloat>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
@@ -14,6 +15,17 @@
 namespace qn {
 
 PyError work_limit_error() { return PyError::unsupported("work limit"); }
+
+bool work_checkpoint(WorkBudget& b) {
+    constexpr uint64_t kStepsBetweenClockReads = 4096;
+    if (b.counter > b.cap) return false;
+    int64_t now = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                      std::chrono::steady_clock::now().time_since_epoch())
+                      .count();
+    if (now >= b.deadline_ns) return false;
+    b.limit = b.cap - b.counter < kStepsBetweenClockReads ? b.cap : b.counter + kStepsBetweenClockReads;
+    return true;
+}
 
 // ---------------------------------------------------------------- integers and rationals to double
 

@@ -42,6 +42,11 @@ struct WorkBudget {
     uint64_t counter = 0;
     uint64_t limit = ~uint64_t{0};
     bool tripped = false;
+    // A wall-clock deadline (steady clock, nanoseconds since its epoch; 0: none).
+    // While one is set, `limit` is a checkpoint: past it the clock is read, and
+    // the run goes on to the next checkpoint (at most `cap`) until the deadline.
+    int64_t deadline_ns = 0;
+    uint64_t cap = ~uint64_t{0};
 };
 
 inline thread_local WorkBudget tls_work_budget;
@@ -53,9 +58,13 @@ inline WorkBudget& work_budget() { return tls_work_budget; }
 PyError work_limit_error();
 
 // Counts one operation; fails with Unsupported "work limit" past the limit (and sets tripped).
+// Past a checkpoint of a budget with a deadline: true when the run may go on.
+bool work_checkpoint(WorkBudget& b);
+
 inline PyResult<void> work_limit_tick() {
     WorkBudget& b = tls_work_budget;
     if (++b.counter <= b.limit) [[likely]] return {};
+    if (b.deadline_ns != 0 && work_checkpoint(b)) return {};
     b.tripped = true;
     return work_limit_error();
 }
