@@ -28,6 +28,7 @@ FontScope::~FontScope() {
 }
 
 void text(std::string_view s, ImU32 colour, TextOptions options) {
+    want_glyphs(s);
     FontScope font(options.family, options.size);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
     if (options.wrap) ImGui::PushTextWrapPos(0.0f);
@@ -135,6 +136,7 @@ void Flow::item(float w) {
 }
 
 bool link(const char* id, std::string_view label, ImU32 colour, float size) {
+    want_glyphs(label);
     FontScope font(FontFamily::Prose, size);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
     const ImVec2 extent = ImGui::CalcTextSize(label.data(), label.data() + label.size());

@@ -31,6 +31,32 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(std::string_view v) {
+    size_t i = 0;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    const size_t mantissa = i;
+    while (i < v.size() && is_digit(v[i])) ++i;
+    if (i < v.size() && v[i] == '.') ++i;
+    while (i < v.size() && is_digit(v[i])) ++i;
+    if (i == mantissa || (i == mantissa + 1 && v[mantissa] == '.')) return std::nullopt;
+    if (i + 1 < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < v.size() && (v[j] == '+' || v[j] == '-')) ++j;
+        if (j < v.size() && is_digit(v[j])) {
+            while (j < v.size() && is_digit(v[j])) ++j;
+            i = j;
+        }
+    }
+    const std::string_view number = v.substr(0, i);
+    const std::string_view unit = trim_unicode(v.substr(i));
+    if (unit.empty()) return std::nullopt;
+    // A unit starts with a letter (any script) or a sign of one: °, µ, %, ′, ″.
+    const auto c = static_cast<unsigned char>(unit[0]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%' || c >= 0x80;
+    if (!letter) return std::nullopt;
+    return std::make_pair(number, unit);
+}
+
 qn::Json typed_entry(std::string_view v, std::string_view input_type) {
     if (input_type == "boolean") {
         if (equals_ignoring_ascii_case(v, "true")) return qn::Json::boolean(true);
@@ -67,7 +93,12 @@ ComputeRequest build_request(const CapabilityForm& form) {
         if (v.empty()) continue;
         std::string text(v);
         std::string_view u;
-        if (!f.kind_unit.empty() && f.kind_unit != "1") {
+        std::string_view number = v;
+        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty()) {
+            // The value carries its unit ("10 kN"): sent as typed, the unit box aside.
+            number = typed->first;
+            u = typed->second;
+        } else if (!f.kind_unit.empty() && f.kind_unit != "1") {
             u = trim_unicode(f.unit);
             if (!u.empty()) {
                 text += ' ';
@@ -75,7 +106,7 @@ ComputeRequest build_request(const CapabilityForm& form) {
             }
         }
         inputs.set(f.symbol, qn::Json::string(std::move(text)));
-        explain_inputs.set(f.symbol, qn::Json::object({{"value", typed_entry(v, f.input_type)},
+        explain_inputs.set(f.symbol, qn::Json::object({{"value", typed_entry(number, f.input_type)},
                                                        {"unit", qn::Json::string(std::string(u))}}));
     }
     qn::Json request = qn::Json::object({{"key", qn::Json::string(form.capability)},

@@ -47,6 +47,9 @@ struct ComputeRequest {
     qn::Json explanation_inputs;
 };
 ComputeRequest build_request(const CapabilityForm& form);
+// A value typed with its unit ("10 kN", "45°", "3e4 Pa"): the number and the
+// unit text. Nothing for a bare number, a list or an expression.
+std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(std::string_view value);
 // An entered value as the explanations read it: a boolean, a number or the text.
 qn::Json typed_entry(std::string_view value, std::string_view input_type);
 
