@@ -282,6 +282,9 @@ public:
     const RgbaImage& last_frame() const;
     // Resizes the window (its content area) and draws it at the new size.
     void resize(int width, int height);
+    // Draws the next few frames whether or not input arrived (after the state
+    // was changed from outside the window).
+    void redraw();
 
 private:
     struct Impl;

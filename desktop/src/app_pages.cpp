@@ -247,10 +247,12 @@ void search_results(DesktopApp& app, const std::vector<SearchHit>& hits, const P
             dl->AddRectFilled(pos, end, faded(p.border, 0.6f), 6.0f);
         dl->PushClipRect(pos, end, true);
         want_glyphs(hit.name);
-        dl->AddText(ImVec2(pos.x + 8, pos.y + 5), p.fg, hit.name.c_str());
-        const std::string sub = hit.model_display + " \u00B7 " + hit.topic;
+        const std::string name = ui::elide(hit.name, w - 16.0f);
+        dl->AddText(ImVec2(pos.x + 8, pos.y + 5), p.fg, name.c_str());
+        const std::string sub = ui::elide(hit.model_display + " \u00B7 " + hit.topic, w - 16.0f);
         dl->AddText(ImVec2(pos.x + 8, pos.y + 5 + line + 2), p.muted, sub.c_str());
         dl->PopClipRect();
+        if (name != hit.name) ui::tooltip(hit.name);
         if (hits.size() > 1 && app.selected_hit == i) ImGui::ScrollToBringRectIntoView(window, ImRect(pos, end));
         ImGui::PopID();
     }
@@ -295,7 +297,9 @@ void browse_tree(DesktopApp& app, const Palette& p) {
                 const bool selected = open_row && open_row->first == kModelId && open_row->second == cap.id;
                 FontScope font(FontFamily::Prose, kRowSize);
                 ImGui::PushID(cap.id.c_str());
-                if (ImGui::Selectable(cap.name.c_str(), selected)) clicked = cap.id;
+                const std::string shown = ui::elide(cap.name, ImGui::GetContentRegionAvail().x);
+                if (ImGui::Selectable(shown.c_str(), selected)) clicked = cap.id;
+                if (shown != cap.name) ui::tooltip(cap.name);
                 ImGui::PopID();
                 if (selected && reveal.second) ImGui::SetScrollHereY(0.5f);
             }
@@ -519,9 +523,11 @@ void form_section(CapabilityPage& page, const Palette& p, const std::optional<st
     for (size_t first = 0; first < rows.size(); first += size_t(c)) {
         const int in_row = int(std::min(rows.size() - first, size_t(c)));
         ImGui::PushID(int(first));
+        // The labels of a row first, then its widgets: a label that wraps to a
+        // second line moves the whole row of widgets down, not only its own.
+        ui::columns(c, in_row, [&](int k) { input_label(form.fields[rows[first + size_t(k)]], p); }, 12.0f);
         ui::columns(c, in_row, [&](int k) {
             const size_t index = rows[first + size_t(k)];
-            input_label(form.fields[index], p);
             input_widget(form.fields[index], index, pending, compute);
         }, 12.0f);
         ImGui::PopID();
@@ -552,9 +558,15 @@ void form_section(CapabilityPage& page, const Palette& p, const std::optional<st
         ImGui::SetCursorPosY(y + 2.0f);
         ui::spinner(p.accent);
     }
+    // Beside the buttons when it fits, else on a line of its own.
+    const std::string_view offline = "Runs on this computer, offline.";
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     ImGui::SameLine();
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - ImGui::GetTextLineHeight()) * 0.5f);
-    ui::text("Runs on this computer, offline.", p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, false});
+    if (ImGui::GetCursorScreenPos().x + ui::text_width(offline, FontFamily::Prose, kBodyTextSize) <= right)
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - ImGui::GetTextLineHeight()) * 0.5f);
+    else
+        ImGui::NewLine();
+    ui::text(offline, p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, true});
 }
 
 void answer_line(const ComputeOutput& output, const Palette& p) {

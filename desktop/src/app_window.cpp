@@ -348,6 +348,8 @@ uint64_t AppWindow::frames_drawn() const { return impl_->frames_drawn; }
 
 const RgbaImage& AppWindow::last_frame() const { return impl_->last_frame; }
 
+void AppWindow::redraw() { impl_->settle_frames = std::max(impl_->settle_frames, 3); }
+
 void AppWindow::resize(int width, int height) {
     Impl& w = *impl_;
     if (w.window == nullptr) return;

@@ -131,13 +131,17 @@ TEST_F(MathLayout, FontFamiliesAndSizes) {
 }
 
 TEST_F(MathLayout, FallbackFacesFillMissingGlyphs) {
+    // Characters are baked once met; a typesetter set up after these were met has them.
+    want_glyphs("xρΓ∑∫√∞≤→ℓ∂⌈⟨′−·");
+    HeadlessMath later;
+    const FontSet& set = later.fonts();
     // Identifiers in italic serif reach symbols through serif and sans.
     for (FontFamily f : {FontFamily::MathIt, FontFamily::Math, FontFamily::MathBf, FontFamily::Prose, FontFamily::Bold}) {
-        ImFont* font = fonts().pick(f, 21);
+        ImFont* font = set.pick(f, 21);
         for (ImWchar c : {u'x', u'ρ', u'Γ', u'∑', u'∫', u'√', u'∞', u'≤', u'→', u'ℓ', u'∂', u'⌈', u'⟨', u'′', u'−', u'·'})
             EXPECT_TRUE(c >= 0 && c <= 0xFFFF && font->FindGlyphNoFallback(ImWchar(c)) != nullptr) << font_family_name(f) << " U+" << std::hex << int(c);
     }
-    ImFont* mono = fonts().pick(FontFamily::Mono, 14);
+    ImFont* mono = set.pick(FontFamily::Mono, 14);
     EXPECT_NE(mono->FindGlyphNoFallback(u'−'), nullptr);
 }
 
