@@ -148,6 +148,24 @@ struct RawRow {
 
 }  // namespace
 
+std::string message_in_form_words(std::string_view message, const CapabilityForm& form) {
+    const size_t example = message.find(". Example: ");
+    if (example == std::string_view::npos) return std::string(message);
+    // The engine shows how a program would pass the inputs; the window names the
+    // boxes to fill in instead.
+    std::string missing;
+    for (const FormField& f : form.fields) {
+        if (!f.required || (form.target && f.symbol == *form.target) || !trim_unicode(f.value).empty()) continue;
+        missing += (missing.empty() ? "" : ", ") + f.symbol + " (" + f.meaning + ")";
+    }
+    if (!missing.empty()) return "Fill in " + missing + ", then press Compute.";
+    std::string head(message.substr(0, example + 1));
+    if (head.size() > form.capability.size() + 1 && head.compare(0, form.capability.size(), form.capability) == 0 &&
+        head[form.capability.size()] == ' ')
+        head = "This computation" + head.substr(form.capability.size());
+    return head;
+}
+
 ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form, const ModelData* data,
                          const qn::Json& explanation_inputs) {
     qn::Json reply;
@@ -155,7 +173,7 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
 
     ComputeResult r;
     r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
-    r.message = reply["message"].is_string() ? reply["message"].text() : std::string();
+    r.message = reply["message"].is_string() ? message_in_form_words(reply["message"].text(), form) : std::string();
     r.solved = r.outcome == "SOLVED";
     if (!r.solved) return r;
 

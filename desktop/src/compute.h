@@ -53,6 +53,10 @@ std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(st
 // An entered value as the explanations read it: a boolean, a number or the text.
 qn::Json typed_entry(std::string_view value, std::string_view input_type);
 
+// An engine message as the window shows it: an example of a programming call
+// ("Example: solve('…', W='… N')") becomes the names of the boxes to fill in.
+std::string message_in_form_words(std::string_view message, const CapabilityForm& form);
+
 // Reads an engine reply into a result (elapsed_ms left 0). `model_data` gives
 // output meanings and the explanation templates; may be null.
 ComputeResult read_reply(std::string_view reply, const CapabilityForm& form, const ModelData* model_data,
