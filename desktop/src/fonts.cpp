@@ -10,6 +10,7 @@
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include <imgui_freetype.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 extern "C" {
@@ -267,9 +268,16 @@ bool want_glyphs(std::string_view text) {
         const auto w = ImWchar(c);
         if (in_base(w)) continue;
         GlyphDemand& d = demand();
-        if (!d.met.insert(w).second) continue;
-        if (d.covered(w)) {
-            d.wanted.insert(w);
+        if (d.met.contains(w)) continue;
+        // A letter brings its row of 128 (typing in a script bakes the script
+        // once, not once a letter); a sign comes alone.
+        const bool letter = u_isalpha(UChar32(w)) != 0;
+        const unsigned first = letter ? unsigned(w) & ~0x7Fu : unsigned(w);
+        const unsigned last = letter ? first | 0x7Fu : unsigned(w);
+        for (unsigned k = first; k <= last; ++k) {
+            const auto ch = ImWchar(k);
+            if (!d.met.insert(ch).second || in_base(ch) || !d.covered(ch)) continue;
+            d.wanted.insert(ch);
             grew = true;
         }
     }

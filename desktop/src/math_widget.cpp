@@ -4,6 +4,7 @@
 #include <cmath>
 #include <optional>
 
+#include "app_ui.h"
 #include "math.h"
 #include "math_text.h"
 
@@ -212,7 +213,7 @@ void condition_row(ImU32 formula_colour, ImU32 bullet_colour, const qn::Json* tr
     ImGui::SetCursorPosY(top);
     if (as_text) {
         const std::string shown = text.is_string() ? text.text() : qn::json_write(text);
-        ImGui::TextWrapped("%s", shown.c_str());
+        ui::text(shown, ImGui::GetColorU32(ImGuiCol_Text));
         return;
     }
     paint_line(*box, std::max(available, kMinWidth), 1, formula_colour);
