@@ -49,14 +49,16 @@ std::vector<std::string_view> wrap_lines(std::string_view s, float width) {
                 if (next == para.size()) break;
             }
             if (fit == 0) {
-                // Not even the first word fits: as many characters as do.
-                const char* cut = font->CalcWordWrapPositionA(size / font->FontSize, para.data(),
-                                                              para.data() + para.size(), width);
-                fit = std::max<size_t>(size_t(cut - para.data()), 1);
-                size_t first_blank = para.find(' ');
-                if (first_blank != std::string_view::npos && first_blank < fit) fit = first_blank;
-                // Keep whole UTF-8 characters.
-                while (fit < para.size() && (static_cast<unsigned char>(para[fit]) & 0xC0) == 0x80) ++fit;
+                // Not even the first word fits: as many whole characters as do.
+                const size_t word_end = std::min(para.find(' '), para.size());
+                size_t i = 0;
+                while (i < word_end) {
+                    const auto c = static_cast<unsigned char>(para[i]);
+                    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                    if (i > 0 && measure(para.substr(0, i + len)) > width) break;
+                    i += len;
+                }
+                fit = std::max<size_t>(std::min(i, para.size()), 1);
             }
             lines.push_back(para.substr(0, fit));
             para.remove_prefix(fit);

@@ -7,6 +7,7 @@
 
 #include <sys/resource.h>
 
+#include <GLFW/glfw3.h>
 #include <cairo.h>
 
 #include <chrono>
@@ -145,6 +146,24 @@ const Check kChecks[] = {
          w.settle();
          EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the search box did not take the focus";
          expect_idle(w, "search box focused");
+     }},
+    {"ctrl_k_tap_between_frames", 1320, 860, nullptr, "dark",
+     [](Opened& w) {
+         w.settle();
+         // The window's own key handler, as the window system calls it.
+         GLFWwindow* win = glfwGetCurrentContext();
+         ASSERT_NE(win, nullptr);
+         const GLFWkeyfun keys = glfwSetKeyCallback(win, nullptr);
+         glfwSetKeyCallback(win, keys);
+         ASSERT_NE(keys, nullptr);
+         keys(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
+         for (int i = 0; i < 3; ++i) ASSERT_TRUE(w.window.frame());
+         // K pressed and released, then Ctrl released, all before the next frame.
+         keys(win, GLFW_KEY_K, 45, GLFW_PRESS, GLFW_MOD_CONTROL);
+         keys(win, GLFW_KEY_K, 45, GLFW_RELEASE, GLFW_MOD_CONTROL);
+         keys(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
+         w.settle();
+         EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the tap did not reach the search box";
      }},
     {"cyrillic_value", 1320, 860, "skyvane/skyv_stall_speed", "dark",
      [](Opened& w) {
