@@ -73,7 +73,6 @@ void open_pages(desktop::AppWindow& window, int count) {
             if (page == nullptr || (!page->busy && !page->rerasterizing && app.jobs->pending() == 0)) break;
         }
         for (int k = 0; k < 3; ++k) window.frame();
-        if (std::getenv("QN_DBG")) std::fprintf(stderr, "page %d %.1f\n", i, resident_mib());
     }
 }
 

@@ -107,6 +107,9 @@ void release_held_keys(GLFWwindow* window) {
 void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
 void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
 void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
+// The window was resized or uncovered: its content is drawn again.
+void seen_size(GLFWwindow*, int, int) { g_input_seen = true; }
+void seen_refresh(GLFWwindow*) { g_input_seen = true; }
 
 // What the toolkit keeps of the navigation panel between frames.
 struct NavPanel {
@@ -420,6 +423,8 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     glfwSetCharCallback(w.window, &seen_char);
     glfwSetWindowFocusCallback(w.window, &seen_focus);
     glfwSetCursorEnterCallback(w.window, &seen_enter);
+    glfwSetFramebufferSizeCallback(w.window, &seen_size);
+    glfwSetWindowRefreshCallback(w.window, &seen_refresh);
 
     IMGUI_CHECKVERSION();
     w.ctx = ImGui::CreateContext();
