@@ -183,6 +183,7 @@ void open_capability(DesktopApp& app, std::string_view model, std::string_view c
     page->form = std::move(*form);
     page->model = entry;
     page->figures_dark = app.dark;
+    page->figures_scale = page->wanted_scale = app.figure_scale;
     page->busy = false;
 
     app.page = std::move(page);
@@ -275,13 +276,14 @@ void open_from_question(DesktopApp& app, std::string_view model, std::string_vie
 // ---------------------------------------------------------------- jobs
 
 void compute_job(std::shared_ptr<JobChannel> jobs, CapabilityForm form, const ModelEntry* model, uint64_t job,
-                 bool dark) {
+                 bool dark, float scale) {
     JobComputed message;
     message.job = job;
     message.dark = dark;
+    message.scale = scale;
     try {
         auto [result, request] = compute_capability(*model, form);
-        if (result.solved) message.figures = compute_figures(model->record, request, dark, 2.0f);
+        if (result.solved) message.figures = compute_figures(model->record, request, dark, scale);
         message.result = std::move(result);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "Quelon: %s\n", e.what());
@@ -301,29 +303,33 @@ void start_compute(DesktopApp& app) {
     ++app.job;
     page->busy = true;
     page->rerasterizing = false;  // its message is stale from now on
-    spawn_job_thread([jobs = app.jobs, form = page->form, model = page->model, job = app.job,
-                      dark = app.dark]() mutable { compute_job(std::move(jobs), std::move(form), model, job, dark); });
+    spawn_job_thread([jobs = app.jobs, form = page->form, model = page->model, job = app.job, dark = app.dark,
+                      scale = app.figure_scale]() mutable {
+        compute_job(std::move(jobs), std::move(form), model, job, dark, scale);
+    });
 }
 
 void start_rerasterize(DesktopApp& app) {
     CapabilityPage* page = app.capability_page();
-    if (page == nullptr || page->figures.empty() || page->figures_dark == app.dark || page->busy ||
-        page->rerasterizing)
-        return;
+    if (page == nullptr || page->figures.empty() || page->busy || page->rerasterizing) return;
+    const bool rescale = std::fabs(page->wanted_scale - page->figures_scale) > 0.1f * page->figures_scale;
+    if (page->figures_dark == app.dark && !rescale) return;
+    const float scale = page->wanted_scale;
     std::vector<RasterFigure> figures;
     figures.reserve(page->figures.size());
     for (const FigureView& v : page->figures) figures.push_back(v.figure);
-    page->rerasterizing = spawn_job_thread([jobs = app.jobs, figures = std::move(figures), job = app.job, dark = app.dark]() mutable {
+    page->rerasterizing = spawn_job_thread([jobs = app.jobs, figures = std::move(figures), job = app.job,
+                                            dark = app.dark, scale]() mutable {
         for (RasterFigure& f : figures) {
             std::shared_ptr<const RgbaImage> image;
             try {
-                if (std::optional<RgbaImage> img = rasterize_svg(f.svg, dark, 2.0f))
+                if (std::optional<RgbaImage> img = rasterize_svg(f.svg, dark, scale))
                     image = std::make_shared<const RgbaImage>(std::move(*img));
             } catch (...) {
             }
             f.image = std::move(image);
         }
-        jobs->send(JobFigures{std::move(figures), job, dark});
+        jobs->send(JobFigures{std::move(figures), job, dark, scale});
     });
 }
 
@@ -340,12 +346,14 @@ void apply_job_messages(DesktopApp& app) {
             page->result = std::move(computed->result);
             page->figures = figures_to_textures(std::move(computed->figures));
             page->figures_dark = computed->dark;
+            page->figures_scale = computed->scale;
         } else {
             auto& figures = std::get<JobFigures>(*message);
             if (figures.job != job) continue;
             page->rerasterizing = false;
             page->figures = figures_to_textures(std::move(figures.figures));
             page->figures_dark = figures.dark;
+            page->figures_scale = figures.scale;
         }
     }
 }

@@ -23,6 +23,7 @@
 #include <imgui.h>
 
 #include "compute.h"
+#include "raster.h"
 #include "data.h"
 #include "search.h"
 
@@ -62,6 +63,11 @@ ImU32 faded(ImU32 colour, float factor);
 
 // ---------------------------------------------------------------- figures on a page
 
+// The scale figures are rasterised at before a page has measured its width.
+inline constexpr float kDefaultFigureScale = 1.6f;
+// Figures are shown at most this many pixels per SVG unit.
+inline constexpr float kMaxFigureScale = 1.6f;
+
 // A GPU texture, released with its last holder.
 struct GpuTexture {
     unsigned id = 0;
@@ -96,6 +102,11 @@ struct CapabilityPage {
     const ModelEntry* model = nullptr;    // lives as long as the process
     const CapData* cap_data = nullptr;    // likewise; null when the model data has none
     bool figures_dark = true;
+    // The scale the figures were rasterised at (image pixels per SVG unit), and
+    // the scale the page last asked for: the one that shows them pixel for pixel
+    // in the width they have.
+    float figures_scale = kDefaultFigureScale;
+    float wanted_scale = kDefaultFigureScale;
     bool busy = false;
     // A re-rasterising job of this page's current figures is under way.
     bool rerasterizing = false;
@@ -114,11 +125,13 @@ struct JobComputed {
     std::vector<RasterFigure> figures;
     uint64_t job = 0;
     bool dark = true;
+    float scale = kDefaultFigureScale;
 };
 struct JobFigures {
     std::vector<RasterFigure> figures;
     uint64_t job = 0;
     bool dark = true;
+    float scale = kDefaultFigureScale;
 };
 using JobMessage = std::variant<JobComputed, JobFigures>;
 
@@ -166,6 +179,9 @@ struct DesktopApp {
     bool focus_search = false;
     bool about_open = false;
     bool scroll_to_top = false;
+    // The figure scale the last capability page asked for; the next computation
+    // rasterises at it.
+    float figure_scale = kDefaultFigureScale;
 
     DesktopApp();
     ~DesktopApp();
@@ -198,7 +214,8 @@ void ask_in_words(DesktopApp& app);
 // Starts a computation of the open capability page; nothing on other pages.
 void start_compute(DesktopApp& app);
 // Starts re-rasterising the page's figures in the current theme, when they were
-// drawn in the other one. Not while a computation runs (it brings its own
+// drawn in the other one, or at the scale the page asks for (wanted_scale), when
+// it differs from theirs by more than a tenth. Not while a computation runs (it brings its own
 // figures) nor while a re-rasterising of the same figures is under way; the frame
 // calls it again after every drain, so figures that arrive in the other theme
 // are brought to the current one.
@@ -210,7 +227,7 @@ void apply_job_messages(DesktopApp& app);
 // The body of a compute thread: computes, draws the figures of a solved result
 // and sends one Computed message.
 void compute_job(std::shared_ptr<JobChannel> jobs, CapabilityForm form, const ModelEntry* model, uint64_t job,
-                 bool dark);
+                 bool dark, float scale = kDefaultFigureScale);
 
 // ---------------------------------------------------------------- texts and sizes
 
@@ -251,12 +268,23 @@ public:
     // Opens the window and creates the application; false with the error text
     // when the window cannot be opened.
     bool open(const LaunchOptions& options, std::string& error);
-    // Handles input and draws one frame (waiting for input while nothing moves);
-    // false once the window is to close.
+    // Waits for input while nothing moves (at most half a second), then draws a
+    // frame when something changed; false once the window is to close.
     bool frame();
     // Releases the application, the GUI and the window.
     void close();
     DesktopApp* app();
+    // Frames drawn since the window opened (a call of frame() that finds nothing
+    // changed draws none).
+    uint64_t frames_drawn() const;
+    // The pixels of the last drawn frame (rows from the top); empty before the
+    // first frame.
+    const RgbaImage& last_frame() const;
+    // Resizes the window (its content area) and draws it at the new size.
+    void resize(int width, int height);
+    // Draws the next few frames whether or not input arrived (after the state
+    // was changed from outside the window).
+    void redraw();
 
 private:
     struct Impl;

@@ -40,6 +40,7 @@ void italic(std::string_view s, ImU32 colour) {
 
 // A text edit with the inner margin of the bar and panel boxes (8 by 5 points).
 bool text_edit(const char* id, const char* hint, std::string* value, float width) {
+    want_glyphs(*value);
     ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(8.0f, ImGui::GetStyle().FramePadding.y));
     ImGui::SetNextItemWidth(width);
     const bool changed = hint != nullptr ? ImGui::InputTextWithHint(id, hint, value) : ImGui::InputText(id, value);
@@ -245,10 +246,13 @@ void search_results(DesktopApp& app, const std::vector<SearchHit>& hits, const P
         else if (hovered)
             dl->AddRectFilled(pos, end, faded(p.border, 0.6f), 6.0f);
         dl->PushClipRect(pos, end, true);
-        dl->AddText(ImVec2(pos.x + 8, pos.y + 5), p.fg, hit.name.c_str());
-        const std::string sub = hit.model_display + " \u00B7 " + hit.topic;
+        want_glyphs(hit.name);
+        const std::string name = ui::elide(hit.name, w - 16.0f);
+        dl->AddText(ImVec2(pos.x + 8, pos.y + 5), p.fg, name.c_str());
+        const std::string sub = ui::elide(hit.model_display + " \u00B7 " + hit.topic, w - 16.0f);
         dl->AddText(ImVec2(pos.x + 8, pos.y + 5 + line + 2), p.muted, sub.c_str());
         dl->PopClipRect();
+        if (name != hit.name) ui::tooltip(hit.name);
         if (hits.size() > 1 && app.selected_hit == i) ImGui::ScrollToBringRectIntoView(window, ImRect(pos, end));
         ImGui::PopID();
     }
@@ -293,7 +297,9 @@ void browse_tree(DesktopApp& app, const Palette& p) {
                 const bool selected = open_row && open_row->first == kModelId && open_row->second == cap.id;
                 FontScope font(FontFamily::Prose, kRowSize);
                 ImGui::PushID(cap.id.c_str());
-                if (ImGui::Selectable(cap.name.c_str(), selected)) clicked = cap.id;
+                const std::string shown = ui::elide(cap.name, ImGui::GetContentRegionAvail().x);
+                if (ImGui::Selectable(shown.c_str(), selected)) clicked = cap.id;
+                if (shown != cap.name) ui::tooltip(cap.name);
                 ImGui::PopID();
                 if (selected && reveal.second) ImGui::SetScrollHereY(0.5f);
             }
@@ -517,9 +523,11 @@ void form_section(CapabilityPage& page, const Palette& p, const std::optional<st
     for (size_t first = 0; first < rows.size(); first += size_t(c)) {
         const int in_row = int(std::min(rows.size() - first, size_t(c)));
         ImGui::PushID(int(first));
+        // The labels of a row first, then its widgets: a label that wraps to a
+        // second line moves the whole row of widgets down, not only its own.
+        ui::columns(c, in_row, [&](int k) { input_label(form.fields[rows[first + size_t(k)]], p); }, 12.0f);
         ui::columns(c, in_row, [&](int k) {
             const size_t index = rows[first + size_t(k)];
-            input_label(form.fields[index], p);
             input_widget(form.fields[index], index, pending, compute);
         }, 12.0f);
         ImGui::PopID();
@@ -550,9 +558,15 @@ void form_section(CapabilityPage& page, const Palette& p, const std::optional<st
         ImGui::SetCursorPosY(y + 2.0f);
         ui::spinner(p.accent);
     }
+    // Beside the buttons when it fits, else on a line of its own.
+    const std::string_view offline = "Runs on this computer, offline.";
+    const float right = ImGui::GetCursorScreenPos().x + ImGui::GetContentRegionAvail().x;
     ImGui::SameLine();
-    ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - ImGui::GetTextLineHeight()) * 0.5f);
-    ui::text("Runs on this computer, offline.", p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, false});
+    if (ImGui::GetCursorScreenPos().x + ui::text_width(offline, FontFamily::Prose, kBodyTextSize) <= right)
+        ImGui::SetCursorPosY(ImGui::GetCursorPosY() + (30.0f - ImGui::GetTextLineHeight()) * 0.5f);
+    else
+        ImGui::NewLine();
+    ui::text(offline, p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, true});
 }
 
 void answer_line(const ComputeOutput& output, const Palette& p) {
@@ -605,14 +619,28 @@ void result_block(const ComputeResult& result, const Palette& p) {
     ui::text("Computed in " + elapsed_text(result.elapsed_ms) + " on this computer.", p.muted);
 }
 
-void figure_item(const FigureView& view, const Palette& p) {
+// The scale that shows a figure of natural width `svg_width` pixel for pixel in
+// `avail` points: at most kMaxFigureScale, at least a tenth.
+float fitting_figure_scale(float avail, float svg_width) {
+    if (!(svg_width > 0)) return kDefaultFigureScale;
+    const float fb = std::max(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    return std::clamp(avail * fb / svg_width, 0.1f, kMaxFigureScale * fb);
+}
+
+void figure_item(const FigureView& view, float scale, float& wanted, const Palette& p) {
     heading(view.figure.title, p.fg, 15.0f);
     if (!view.texture) {
         ui::text("This figure could not be drawn.", p.bad);
     } else {
+        const float fb = std::max(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
         const float w = float(view.texture->width), h = float(view.texture->height);
         const float avail = ImGui::GetContentRegionAvail().x;
-        const float d = std::min(avail, 0.8f * w);
+        // The SVG's own width; the image is drawn at the size that fits, and the
+        // page asks for the figures rasterised at that size.
+        const float svg_w = w / scale;
+        const float fit = fitting_figure_scale(avail, svg_w);
+        wanted = std::min(wanted, fit);
+        const float d = svg_w * fit / fb;
         ImGui::SetCursorPosX(ImGui::GetCursorPosX() + std::max((avail - d) * 0.5f, 0.0f));
         ImGui::Image(reinterpret_cast<ImTextureID>(static_cast<intptr_t>(view.texture->id)), ImVec2(d, d * h / w));
     }
@@ -708,17 +736,19 @@ void capability_page(DesktopApp& app, CapabilityPage& page, const Palette& p) {
         }
     }
     if (!page.figures.empty()) {
+        float wanted = FLT_MAX;
         bold_label(p.muted, "Figures for these inputs");
         const int per_row = ImGui::GetContentRegionAvail().x >= 900.0f ? 2 : 1;
         for (size_t first = 0; first < page.figures.size(); first += size_t(per_row)) {
             const int in_row = int(std::min(page.figures.size() - first, size_t(per_row)));
             ImGui::PushID(int(first));
             ui::columns(per_row, in_row, [&](int k) {
-                ui::card(p, [&] { figure_item(page.figures[first + size_t(k)], p); });
+                ui::card(p, [&] { figure_item(page.figures[first + size_t(k)], page.figures_scale, wanted, p); });
             });
             ImGui::PopID();
             ui::v_space(8.0f);
         }
+        if (wanted < FLT_MAX) page.wanted_scale = app.figure_scale = wanted;
     } else if (page.result && page.result->solved && !page.busy) {
         ui::text("No figure is drawn for these inputs.", p.muted);
     }

@@ -1,6 +1,7 @@
 #include "app_ui.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 #include <imgui_internal.h>
@@ -27,12 +28,88 @@ FontScope::~FontScope() {
     ImGui::PopFont();
 }
 
+std::vector<std::string_view> wrap_lines(std::string_view s, float width) {
+    std::vector<std::string_view> lines;
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    auto measure = [&](std::string_view t) { return font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x; };
+    width = std::max(width, 1.0f);
+    while (true) {
+        const size_t nl = s.find('\n');
+        std::string_view para = s.substr(0, nl);
+        // Lines break at blanks only, so a number keeps its decimal point and
+        // sign; a word longer than the line breaks where it must.
+        while (!para.empty()) {
+            size_t end = 0, fit = 0;
+            while (end < para.size()) {
+                size_t next = para.find(' ', end == 0 ? 0 : end + 1);
+                if (next == std::string_view::npos) next = para.size();
+                if (measure(para.substr(0, next)) > width) break;
+                fit = end = next;
+                if (next == para.size()) break;
+            }
+            if (fit == 0) {
+                // Not even the first word fits: as many whole characters as do.
+                const size_t word_end = std::min(para.find(' '), para.size());
+                size_t i = 0;
+                while (i < word_end) {
+                    const auto c = static_cast<unsigned char>(para[i]);
+                    const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+                    if (i > 0 && measure(para.substr(0, i + len)) > width) break;
+                    i += len;
+                }
+                fit = std::max<size_t>(std::min(i, para.size()), 1);
+            }
+            lines.push_back(para.substr(0, fit));
+            para.remove_prefix(fit);
+            while (!para.empty() && para.front() == ' ') para.remove_prefix(1);
+        }
+        if (para.empty() && lines.empty()) lines.emplace_back();
+        if (nl == std::string_view::npos) break;
+        s.remove_prefix(nl + 1);
+        if (s.empty()) lines.emplace_back();
+    }
+    return lines;
+}
+
+std::string elide(std::string_view s, float width) {
+    ImFont* font = ImGui::GetFont();
+    const float size = ImGui::GetFontSize();
+    auto measure = [&](std::string_view t) { return font->CalcTextSizeA(size, FLT_MAX, 0.0f, t.data(), t.data() + t.size()).x; };
+    if (measure(s) <= width) return std::string(s);
+    const std::string_view dots = "\u2026";
+    const float room = width - measure(dots);
+    // The longest prefix that ends a word, else the longest that fits at all.
+    size_t best_word = 0, best_char = 0;
+    for (size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        const size_t len = c < 0x80 ? 1 : c < 0xE0 ? 2 : c < 0xF0 ? 3 : 4;
+        if (measure(s.substr(0, i + len)) > room) break;
+        i += len;
+        best_char = i;
+        if (i < s.size() && s[i] == ' ') best_word = i;
+    }
+    size_t cut = best_word > best_char / 2 ? best_word : best_char;
+    while (cut > 0 && (s[cut - 1] == ' ' || s[cut - 1] == ',')) --cut;
+    return std::string(s.substr(0, cut)) + std::string(dots);
+}
+
 void text(std::string_view s, ImU32 colour, TextOptions options) {
+    want_glyphs(s);
     FontScope font(options.family, options.size);
     ImGui::PushStyleColor(ImGuiCol_Text, colour);
-    if (options.wrap) ImGui::PushTextWrapPos(0.0f);
-    ImGui::TextUnformatted(s.data(), s.data() + s.size());
-    if (options.wrap) ImGui::PopTextWrapPos();
+    if (!options.wrap) {
+        ImGui::TextUnformatted(s.data(), s.data() + s.size());
+    } else {
+        // One item per line: each is drawn only when visible, and a long text
+        // never asks the draw list for more vertices than its 16-bit indices hold.
+        const float width = ImGui::GetContentRegionAvail().x;
+        ImGui::BeginGroup();
+        ImGui::PushStyleVar(ImGuiStyleVar_ItemSpacing, ImVec2(ImGui::GetStyle().ItemSpacing.x, 0.0f));
+        for (std::string_view line : wrap_lines(s, width)) ImGui::TextUnformatted(line.data(), line.data() + line.size());
+        ImGui::PopStyleVar();
+        ImGui::EndGroup();
+    }
     ImGui::PopStyleColor();
 }
 
@@ -97,7 +174,18 @@ void box(const BoxStyle& style, const std::function<void()>& body) {
 
 void card(const Palette& p, const std::function<void()>& body) {
     box(BoxStyle{ImVec2(16, 16), 10.0f, p.raised, p.border}, body);
+    note_layout(LayoutItem::Card, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     v_space(10.0f);
+}
+
+namespace {
+std::vector<LayoutRecord>* g_layout = nullptr;
+}
+
+void record_layout(std::vector<LayoutRecord>* into) { g_layout = into; }
+
+void note_layout(LayoutItem kind, ImVec2 min, ImVec2 max) {
+    if (g_layout != nullptr) g_layout->push_back({kind, min, max});
 }
 
 void columns(int n, int count, const std::function<void(int)>& cell, float gap) {
@@ -135,17 +223,29 @@ void Flow::item(float w) {
 }
 
 bool link(const char* id, std::string_view label, ImU32 colour, float size) {
+    want_glyphs(label);
     FontScope font(FontFamily::Prose, size);
     const ImVec2 pos = ImGui::GetCursorScreenPos();
-    const ImVec2 extent = ImGui::CalcTextSize(label.data(), label.data() + label.size());
-    const bool clicked = ImGui::InvisibleButton(id, ImVec2(std::max(extent.x, 1.0f), extent.y));
+    // A label wider than the room left wraps onto more lines.
+    const float room = std::max(ImGui::GetContentRegionAvail().x, 1.0f);
+    const std::vector<std::string_view> lines = wrap_lines(label, room);
+    const float line_h = ImGui::GetTextLineHeight();
+    float width = 1.0f;
+    for (std::string_view l : lines) width = std::max(width, ImGui::CalcTextSize(l.data(), l.data() + l.size()).x);
+    const bool clicked = ImGui::InvisibleButton(id, ImVec2(width, line_h * float(lines.size())));
     const bool hovered = ImGui::IsItemHovered();
+    note_layout(LayoutItem::Link, ImGui::GetItemRectMin(), ImGui::GetItemRectMax());
     ImDrawList* dl = ImGui::GetWindowDrawList();
-    dl->AddText(pos, colour, label.data(), label.data() + label.size());
-    if (hovered) {
-        ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
-        dl->AddLine(ImVec2(pos.x, pos.y + extent.y - 1), ImVec2(pos.x + extent.x, pos.y + extent.y - 1), colour, 1.0f);
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const ImVec2 at(pos.x, pos.y + line_h * float(i));
+        const std::string_view l = lines[i];
+        dl->AddText(at, colour, l.data(), l.data() + l.size());
+        if (hovered) {
+            const float w = ImGui::CalcTextSize(l.data(), l.data() + l.size()).x;
+            dl->AddLine(ImVec2(at.x, at.y + line_h - 1), ImVec2(at.x + w, at.y + line_h - 1), colour, 1.0f);
+        }
     }
+    if (hovered) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     return clicked;
 }
 

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <imgui.h>
 
@@ -53,6 +54,13 @@ struct TextOptions {
     float size = kBodyTextSize;
     bool wrap = true;
 };
+// The lines of a text wrapped at `width` in the current font: breaks at blanks
+// and at line feeds only (a word wider than the line breaks where it must).
+std::vector<std::string_view> wrap_lines(std::string_view s, float width);
+// The text, cut after its last whole word that fits `width` in the current font
+// with an ellipsis after it (mid-word only when no word fits); unchanged when it
+// fits.
+std::string elide(std::string_view s, float width);
 // A label in a colour.
 void text(std::string_view s, ImU32 colour, TextOptions options = {});
 // The width of a text in a family at a size.
@@ -103,7 +111,18 @@ private:
     float right_ = 0;
 };
 
-// A link: text in the colour, underlined under the pointer. True when clicked.
+// What a frame drew where, for the window's own checks: cards and links.
+enum class LayoutItem { Card, Link };
+struct LayoutRecord {
+    LayoutItem kind;
+    ImVec2 min, max;
+};
+// Records the cards and links drawn from now on into `into`; nullptr stops.
+void record_layout(std::vector<LayoutRecord>* into);
+void note_layout(LayoutItem kind, ImVec2 min, ImVec2 max);
+
+// A link: text in the colour, underlined under the pointer, wrapped at the
+// available width. True when clicked.
 bool link(const char* id, std::string_view label, ImU32 colour, float size = kBodyTextSize);
 // A button with the button text style; `min` is its least size.
 bool button(const char* label, ImVec2 min = ImVec2(0, 0), bool enabled = true);

@@ -13,6 +13,10 @@
 #include <cstdlib>
 #include <thread>
 
+#include <malloc.h>
+#include <iterator>
+#include <utility>
+
 #include <backends/imgui_impl_glfw.h>
 #include <backends/imgui_impl_opengl3.h>
 #include <imgui_internal.h>
@@ -51,6 +55,9 @@ std::atomic<bool> g_gl_ready{false};
 volatile sig_atomic_t g_close_signal = 0;
 // Input arrived since the last frame.
 std::atomic<bool> g_input_seen{false};
+// Ctrl+K was pressed since the last frame. Read from the key event itself, so a
+// tap whose keys are all pressed and released between two frames still counts.
+bool g_ctrl_k = false;
 std::string g_glfw_error;
 
 void on_close_signal(int) { g_close_signal = 1; }
@@ -78,6 +85,7 @@ std::vector<int> g_pressed_this_frame;
 
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     g_input_seen = true;
+    if (key == GLFW_KEY_K && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0) g_ctrl_k = true;
     if (action == GLFW_PRESS) {
         g_pressed_this_frame.push_back(key);
     } else if (action == GLFW_RELEASE &&
@@ -99,6 +107,9 @@ void release_held_keys(GLFWwindow* window) {
 void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
 void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
 void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
+// The window was resized or uncovered: its content is drawn again.
+void seen_size(GLFWwindow*, int, int) { g_input_seen = true; }
+void seen_refresh(GLFWwindow*) { g_input_seen = true; }
 
 // What the toolkit keeps of the navigation panel between frames.
 struct NavPanel {
@@ -117,7 +128,8 @@ void consume(int key) {
 
 void handle_shortcuts(DesktopApp& app) {
     ImGuiIO& io = ImGui::GetIO();
-    if (io.KeyCtrl && pressed(GLFW_KEY_K, false)) {
+    const bool tapped = std::exchange(g_ctrl_k, false);
+    if (tapped || (io.KeyCtrl && pressed(GLFW_KEY_K, false))) {
         consume(GLFW_KEY_K);
         app.focus_search = true;
     }
@@ -222,6 +234,35 @@ void update(DesktopApp& app, NavPanel& nav, const std::string& title) {
     }
 }
 
+// The atlas pixels once the GPU holds them, and the heap pages freed by building
+// it (FreeType's bitmaps, the packer's rectangles) given back to the system.
+void release_font_pixels() {
+    ImGui::GetIO().Fonts->ClearTexData();
+    malloc_trim(0);
+}
+
+// Notes the characters of the texts the state holds (what was typed, what the
+// engine answered), so the next frame has their glyphs.
+void want_state_glyphs(const DesktopApp& app) {
+    want_glyphs(app.query);
+    want_glyphs(app.question);
+    if (app.not_read) want_glyphs(app.not_read->message);
+    if (app.ask) want_glyphs(app.ask->message);
+    const CapabilityPage* page = app.capability_page();
+    if (page == nullptr) return;
+    for (const FormField& f : page->form.fields) {
+        want_glyphs(f.value);
+        want_glyphs(f.unit);
+    }
+    if (page->result) {
+        want_glyphs(page->result->message);
+        for (const ComputeOutput& o : page->result->outputs) {
+            want_glyphs(o.text);
+            want_glyphs(o.unit);
+        }
+    }
+}
+
 struct DecodedIcon {
     int width = 0, height = 0;
     unsigned char* pixels = nullptr;
@@ -255,6 +296,8 @@ std::vector<FigureView> figures_to_textures(std::vector<RasterFigure> figures) {
             GLuint name = 0;
             glGenTextures(1, &name);
             glBindTexture(GL_TEXTURE_2D, name);
+            // Drawn pixel for pixel once re-rasterised at the size shown; scaled
+            // linearly until then.
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, 0x812F /* GL_CLAMP_TO_EDGE */);
@@ -266,6 +309,8 @@ std::vector<FigureView> figures_to_textures(std::vector<RasterFigure> figures) {
             texture->width = image->width;
             texture->height = image->height;
             view.texture = std::move(texture);
+            // The GPU holds the pixels; the SVG is kept to draw them again.
+            view.figure.image.reset();
         }
         views.push_back(std::move(view));
     }
@@ -283,8 +328,17 @@ struct AppWindow::Impl {
     std::unique_ptr<DesktopApp> app;
     bool applied_dark = true;
     NavPanel nav;
-    std::chrono::steady_clock::time_point active_until;
-    bool continuous = true;
+    // Frames still to draw after the last change: the toolkit settles a layout
+    // (sizes measured in one frame, used in the next) within a few frames.
+    int settle_frames = 3;
+    // Something moves by itself (the spinner) or input is held down: draw at
+    // the display's pace instead of waiting for events.
+    bool animating = false;
+    uint64_t frames_drawn = 0;
+    bool fonts_uploaded = false;
+    // Kept only when asked for (keep_frames), for the window's own checks.
+    bool keep_frames = false;
+    RgbaImage last_frame;
 };
 
 AppWindow::AppWindow() : impl_(std::make_unique<Impl>()) {}
@@ -292,6 +346,28 @@ AppWindow::AppWindow() : impl_(std::make_unique<Impl>()) {}
 AppWindow::~AppWindow() { close(); }
 
 DesktopApp* AppWindow::app() { return impl_->app.get(); }
+
+uint64_t AppWindow::frames_drawn() const { return impl_->frames_drawn; }
+
+const RgbaImage& AppWindow::last_frame() const { return impl_->last_frame; }
+
+void AppWindow::redraw() { impl_->settle_frames = std::max(impl_->settle_frames, 3); }
+
+void AppWindow::resize(int width, int height) {
+    Impl& w = *impl_;
+    if (w.window == nullptr) return;
+    w.keep_frames = true;
+    glfwSetWindowSize(w.window, width, height);
+    // The window system answers asynchronously; wait until the new size arrived.
+    for (int i = 0; i < 100; ++i) {
+        int fw = 0, fh = 0;
+        glfwPollEvents();
+        glfwGetFramebufferSize(w.window, &fw, &fh);
+        if (fw == width && fh == height) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    w.settle_frames = std::max(w.settle_frames, 3);
+}
 
 bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     Impl& w = *impl_;
@@ -302,6 +378,9 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     sigaction(SIGINT, &action, nullptr);
     g_close_signal = 0;
 
+    // Few heaps: each compute thread would otherwise keep one of its own, with
+    // the memory its job freed.
+    mallopt(M_ARENA_MAX, 2);
     glfwSetErrorCallback(&on_glfw_error);
     if (glfwInit() == GLFW_FALSE) {
         error = g_glfw_error.empty() ? "the window system is not available" : g_glfw_error;
@@ -312,6 +391,9 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     const std::string app_id = program_name();
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    // The toolkit draws flat triangles: no depth or stencil buffer.
+    glfwWindowHint(GLFW_DEPTH_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
     glfwWindowHintString(GLFW_X11_CLASS_NAME, app_id.c_str());
     glfwWindowHintString(GLFW_X11_INSTANCE_NAME, app_id.c_str());
     w.window = glfwCreateWindow(1320, 860, w.title.c_str(), nullptr, nullptr);
@@ -341,12 +423,16 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     glfwSetCharCallback(w.window, &seen_char);
     glfwSetWindowFocusCallback(w.window, &seen_focus);
     glfwSetCursorEnterCallback(w.window, &seen_enter);
+    glfwSetFramebufferSizeCallback(w.window, &seen_size);
+    glfwSetWindowRefreshCallback(w.window, &seen_refresh);
 
     IMGUI_CHECKVERSION();
     w.ctx = ImGui::CreateContext();
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing is saved between runs
     io.LogFilename = nullptr;
+    // A steady text cursor: a blinking one would need frames while nothing happens.
+    io.ConfigInputTextCursorBlink = false;
     ImGui_ImplGlfw_InitForOpenGL(w.window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
     glfwSetKeyCallback(w.window, &on_key);  // in front of the toolkit's, which it calls
@@ -354,13 +440,15 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     g_gl_ready = true;
 
     // The application: fonts, theme (the window system reports no theme of its
-    // own here, so the fallback is dark), state, warm-up, start action.
+    // own here, so the fallback is dark), state, warm-up, start action. The model's
+    // own texts name every character its pages draw beyond the base ranges.
+    for (const ModelEntry& entry : model_registry()) want_glyphs(entry.json);
     install_fonts(w.ctx);
     w.applied_dark = resolve_theme(options.theme, true);
     apply_theme(w.applied_dark);
     start_warm_up();
     w.app = make_app_state(options, w.applied_dark, &wake_window);
-    w.active_until = std::chrono::steady_clock::now() + std::chrono::seconds(1);
+    w.settle_frames = 3;
     return true;
 }
 
@@ -368,24 +456,45 @@ bool AppWindow::frame() {
     using clock = std::chrono::steady_clock;
     Impl& w = *impl_;
     if (w.window == nullptr || !w.app) return false;
-    if (w.continuous)
+    DesktopApp& app = *w.app;
+    if (w.animating || w.settle_frames > 0)
         glfwPollEvents();
     else
-        glfwWaitEventsTimeout(0.25);
+        // Nothing moves: sleep until input or a job's message arrives. The timeout
+        // only bounds how long one call blocks; waking draws nothing by itself.
+        glfwWaitEventsTimeout(0.5);
     if (g_close_signal != 0) glfwSetWindowShouldClose(w.window, GLFW_TRUE);
     if (glfwWindowShouldClose(w.window) != GLFW_FALSE) return false;
+    if (g_input_seen.exchange(false)) w.settle_frames = std::max(w.settle_frames, 3);
+    const bool job_news = app.jobs->pending() > 0;
+    if (job_news || w.applied_dark != app.dark) w.settle_frames = std::max(w.settle_frames, 3);
+    if (!w.animating && w.settle_frames == 0) return true;
     const clock::time_point frame_start = clock::now();
-    if (g_input_seen.exchange(false)) w.active_until = frame_start + std::chrono::milliseconds(400);
 
-    DesktopApp& app = *w.app;
     if (w.applied_dark != app.dark) {
         w.applied_dark = app.dark;
         apply_theme(w.applied_dark);
     }
+    if (fonts_outdated()) {
+        // Characters met in the last frame: bake them and upload the new atlas.
+        install_fonts(w.ctx);
+        ImGui_ImplOpenGL3_DestroyFontsTexture();
+        ImGui_ImplOpenGL3_CreateFontsTexture();
+        release_font_pixels();
+    }
     ImGui_ImplOpenGL3_NewFrame();
+    if (!w.fonts_uploaded) {
+        // The renderer uploaded the atlas in NewFrame; its pixels are not needed here.
+        w.fonts_uploaded = true;
+        release_font_pixels();
+    }
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     update(app, w.nav, w.title);
+    // Figures the page now shows at another size are drawn again at it.
+    start_rerasterize(app);
+    want_state_glyphs(app);
+    if (fonts_outdated()) w.settle_frames = std::max(w.settle_frames, 2);
     ImGui::Render();
     int fb_w = 0, fb_h = 0;
     glfwGetFramebufferSize(w.window, &fb_w, &fb_h);
@@ -394,17 +503,38 @@ bool AppWindow::frame() {
     glClearColor(clear.x, clear.y, clear.z, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT);
     ImGui_ImplOpenGL3_RenderDrawData(ImGui::GetDrawData());
+    if (w.keep_frames && fb_w > 0 && fb_h > 0) {
+        RgbaImage& shot = w.last_frame;
+        shot.width = uint32_t(fb_w);
+        shot.height = uint32_t(fb_h);
+        shot.pixels.resize(size_t(fb_w) * size_t(fb_h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, fb_w, fb_h, GL_RGBA, GL_UNSIGNED_BYTE, shot.pixels.data());
+        // GL rows run from the bottom.
+        const size_t row = size_t(fb_w) * 4;
+        for (size_t y = 0; y < size_t(fb_h) / 2; ++y)
+            std::swap_ranges(shot.pixels.begin() + std::ptrdiff_t(y * row),
+                             shot.pixels.begin() + std::ptrdiff_t((y + 1) * row),
+                             shot.pixels.begin() + std::ptrdiff_t((size_t(fb_h) - 1 - y) * row));
+    }
     glfwSwapBuffers(w.window);
+    ++w.frames_drawn;
+    // A job's result replaced the page's figures: give the freed memory back.
+    if (job_news) malloc_trim(0);
+    if (w.settle_frames > 0) --w.settle_frames;
     const bool held_keys = !g_held_releases.empty();
     release_held_keys(w.window);
+    if (held_keys) w.settle_frames = std::max(w.settle_frames, 2);
 
+    // Keys and buttons held down repeat and drag by the toolkit's clock, which
+    // needs frames; so does the spinner of a running computation.
+    const ImGuiIO& io = ImGui::GetIO();
+    const bool key_down = std::any_of(std::begin(io.KeysDown), std::end(io.KeysDown), [](bool d) { return d; });
     const CapabilityPage* page = app.capability_page();
-    w.continuous = clock::now() < w.active_until || (page != nullptr && page->busy) ||
-                   ImGui::GetIO().WantTextInput || ImGui::IsAnyMouseDown() || app.jobs->pending() > 0 ||
-                   w.applied_dark != app.dark || held_keys;
+    w.animating = (page != nullptr && page->busy) || ImGui::IsAnyMouseDown() || key_down;
     // About 60 frames a second where the buffer swap does not wait.
     const auto spent = clock::now() - frame_start;
-    if (w.continuous && spent < std::chrono::milliseconds(15))
+    if ((w.animating || w.settle_frames > 0) && spent < std::chrono::milliseconds(15))
         std::this_thread::sleep_for(std::chrono::milliseconds(15) - spent);
     return true;
 }

@@ -31,6 +31,32 @@ bool equals_ignoring_ascii_case(std::string_view a, std::string_view b) {
 
 }  // namespace
 
+std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(std::string_view v) {
+    size_t i = 0;
+    if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
+    const size_t mantissa = i;
+    while (i < v.size() && is_digit(v[i])) ++i;
+    if (i < v.size() && v[i] == '.') ++i;
+    while (i < v.size() && is_digit(v[i])) ++i;
+    if (i == mantissa || (i == mantissa + 1 && v[mantissa] == '.')) return std::nullopt;
+    if (i + 1 < v.size() && (v[i] == 'e' || v[i] == 'E')) {
+        size_t j = i + 1;
+        if (j < v.size() && (v[j] == '+' || v[j] == '-')) ++j;
+        if (j < v.size() && is_digit(v[j])) {
+            while (j < v.size() && is_digit(v[j])) ++j;
+            i = j;
+        }
+    }
+    const std::string_view number = v.substr(0, i);
+    const std::string_view unit = trim_unicode(v.substr(i));
+    if (unit.empty()) return std::nullopt;
+    // A unit starts with a letter (any script) or a sign of one: °, µ, %, ′, ″.
+    const auto c = static_cast<unsigned char>(unit[0]);
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '%' || c >= 0x80;
+    if (!letter) return std::nullopt;
+    return std::make_pair(number, unit);
+}
+
 qn::Json typed_entry(std::string_view v, std::string_view input_type) {
     if (input_type == "boolean") {
         if (equals_ignoring_ascii_case(v, "true")) return qn::Json::boolean(true);
@@ -74,7 +100,12 @@ ComputeRequest build_request(const CapabilityForm& form) {
         if (v.empty()) continue;
         std::string text(v);
         std::string_view u;
-        if (!f.kind_unit.empty() && f.kind_unit != "1") {
+        std::string_view number = v;
+        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty()) {
+            // The value carries its unit ("10 kN"): sent as typed, the unit box aside.
+            number = typed->first;
+            u = typed->second;
+        } else if (!f.kind_unit.empty() && f.kind_unit != "1") {
             u = trim_unicode(f.unit);
             if (!u.empty()) {
                 text += ' ';
@@ -84,7 +115,7 @@ ComputeRequest build_request(const CapabilityForm& form) {
         inputs.set(f.symbol, qn::Json::string(std::move(text)));
         // The unit the number is in: the one typed, else the SI unit the engine
         // reads a bare number in; a text that is no number carries its own.
-        qn::Json typed = typed_entry(v, f.input_type);
+        qn::Json typed = typed_entry(number, f.input_type);
         std::string unit(u);
         if (unit.empty() && typed.is_number()) unit = quantity_unit(f);
         explain_inputs.set(f.symbol,
@@ -173,6 +204,24 @@ qn::Json context_of(const std::vector<RawRow>& rows, const qn::Json& explanation
 
 }  // namespace
 
+std::string message_in_form_words(std::string_view message, const CapabilityForm& form) {
+    const size_t example = message.find(". Example: ");
+    if (example == std::string_view::npos) return std::string(message);
+    // The engine shows how a program would pass the inputs; the window names the
+    // boxes to fill in instead.
+    std::string missing;
+    for (const FormField& f : form.fields) {
+        if (!f.required || (form.target && f.symbol == *form.target) || !trim_unicode(f.value).empty()) continue;
+        missing += (missing.empty() ? "" : ", ") + f.symbol + " (" + f.meaning + ")";
+    }
+    if (!missing.empty()) return "Fill in " + missing + ", then press Compute.";
+    std::string head(message.substr(0, example + 1));
+    if (head.size() > form.capability.size() + 1 && head.compare(0, form.capability.size(), form.capability) == 0 &&
+        head[form.capability.size()] == ' ')
+        head = "This computation" + head.substr(form.capability.size());
+    return head;
+}
+
 qn::Json explanation_context(const qn::Json& reply, const CapabilityForm& form, const qn::Json& explanation_inputs) {
     return context_of(reply_rows(reply, form), explanation_inputs);
 }
@@ -184,7 +233,7 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
 
     ComputeResult r;
     r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
-    r.message = reply["message"].is_string() ? reply["message"].text() : std::string();
+    r.message = reply["message"].is_string() ? message_in_form_words(reply["message"].text(), form) : std::string();
     r.solved = r.outcome == "SOLVED";
     if (!r.solved) return r;
 

@@ -47,8 +47,15 @@ struct ComputeRequest {
     qn::Json explanation_inputs;
 };
 ComputeRequest build_request(const CapabilityForm& form);
+// A value typed with its unit ("10 kN", "45°", "3e4 Pa"): the number and the
+// unit text. Nothing for a bare number, a list or an expression.
+std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(std::string_view value);
 // An entered value as the explanations read it: a boolean, a number or the text.
 qn::Json typed_entry(std::string_view value, std::string_view input_type);
+
+// An engine message as the window shows it: an example of a programming call
+// ("Example: solve('…', W='… N')") becomes the names of the boxes to fill in.
+std::string message_in_form_words(std::string_view message, const CapabilityForm& form);
 
 // Reads an engine reply into a result (elapsed_ms left 0). `model_data` gives
 // output meanings and the explanation templates; may be null.

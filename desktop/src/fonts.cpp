@@ -5,7 +5,12 @@
 #include <cstdio>
 #include <cstring>
 
+#include <set>
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
 #include <imgui_freetype.h>
+#include <unicode/uchar.h>
 #include <unicode/utf8.h>
 
 extern "C" {
@@ -15,6 +20,7 @@ extern const unsigned char desktop_dejavusansmono_ttf[], desktop_dejavusansmono_
 extern const unsigned char desktop_dejavuserif_ttf[], desktop_dejavuserif_ttf_end[];
 extern const unsigned char desktop_dejavuserif_italic_ttf[], desktop_dejavuserif_italic_ttf_end[];
 extern const unsigned char desktop_dejavuserif_bold_ttf[], desktop_dejavuserif_bold_ttf_end[];
+extern const unsigned char desktop_notosanssymbols2_regular_ttf[], desktop_notosanssymbols2_regular_ttf_end[];
 }
 
 namespace desktop {
@@ -31,40 +37,23 @@ const Face kMono{desktop_dejavusansmono_ttf, desktop_dejavusansmono_ttf_end};
 const Face kSerif{desktop_dejavuserif_ttf, desktop_dejavuserif_ttf_end};
 const Face kSerifIt{desktop_dejavuserif_italic_ttf, desktop_dejavuserif_italic_ttf_end};
 const Face kSerifBf{desktop_dejavuserif_bold_ttf, desktop_dejavuserif_bold_ttf_end};
+// Signs DejaVu lacks (✈ ★ ☂ ✉ …): the last fallback of every family.
+const Face kSymbols{desktop_notosanssymbols2_regular_ttf, desktop_notosanssymbols2_regular_ttf_end};
+const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols};
 
-// Characters the window draws: Latin, Greek, punctuation, super- and subscript
-// digits, letterlike symbols, arrows, mathematical operators, floor/ceiling
-// brackets, a few shapes and signs of the controls (check marks, sun and moon).
+// Characters every bake holds from the start: Latin, Greek and the signs of the
+// controls (bullet, dashes, ellipsis, minus, sun and moon). Every other
+// character a face covers is added when the window first meets it (want_glyphs).
 const ImWchar kTextRanges[] = {
     0x0020, 0x00FF,  // Basic Latin, Latin-1
-    0x0100, 0x017F,  // Latin Extended-A
     0x0370, 0x03FF,  // Greek
-    0x1E40, 0x1E41,  // Ṁ ṁ
-    0x1E8A, 0x1E8B,  // Ẋ ẋ
-    0x2000, 0x206F,  // General Punctuation (dashes, primes, bullet, ellipsis)
-    0x2070, 0x209F,  // superscript and subscript digits
-    0x20AC, 0x20AC,  // euro sign
-    0x2100, 0x214F,  // letterlike symbols (ℓ, ℏ, Ω, ℃)
-    0x2190, 0x21FF,  // arrows
-    0x2200, 0x22FF,  // mathematical operators
-    0x2308, 0x230B,  // ceiling and floor
-    0x25A0, 0x25CF,  // squares, triangles, circles
+    0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
+    0x2212, 0x2212,  // minus
     0x2600, 0x2600,  // ☀
     0x263E, 0x263E,  // ☾
-    0x2713, 0x2717,  // check marks and crosses
-    0x27E8, 0x27EB,  // angle brackets
-    0x2A00, 0x2A0C,  // n-ary operators
     0,
 };
 
-// Monospace text is numbers and identifiers.
-const ImWchar kMonoRanges[] = {
-    0x0020, 0x00FF,
-    0x0370, 0x03FF,
-    0x2010, 0x2027,
-    0x2212, 0x2212,
-    0,
-};
 
 // The largest formula sizes only draw big operators (sums, products, integrals).
 const ImWchar kBigOperatorRanges[] = {
@@ -81,7 +70,6 @@ struct FamilyPlan {
     FontFamily family;
     std::vector<const Face*> faces;  // the family's own face first, then fallbacks
     std::vector<float> sizes;
-    const ImWchar* ranges;
     std::vector<float> big_sizes;  // baked with kBigOperatorRanges only
 };
 
@@ -92,12 +80,12 @@ struct FamilyPlan {
 // 1.75 times the size.
 std::vector<FamilyPlan> family_plans() {
     return {
-        {FontFamily::Prose, {&kSans}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, kTextRanges, {}},
-        {FontFamily::Bold, {&kBold, &kSans}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, kTextRanges, {}},
-        {FontFamily::Mono, {&kMono, &kSans}, {14.0f}, kMonoRanges, {}},
-        {FontFamily::Math, {&kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {31.0f, 37.0f}},
-        {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {}},
-        {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans}, {11.0f, 15.5f, 21.0f, 26.0f}, kTextRanges, {}},
+        {FontFamily::Prose, {&kSans, &kSymbols}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, {}},
+        {FontFamily::Bold, {&kBold, &kSans, &kSymbols}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, {}},
+        {FontFamily::Mono, {&kMono, &kSans, &kSymbols}, {14.0f}, {}},
+        {FontFamily::Math, {&kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {31.0f, 37.0f}},
+        {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
+        {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
     };
 }
 
@@ -111,7 +99,7 @@ void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float size, con
     bool first = true;
     for (const Face* face : plan.faces) {
         ImFontConfig cfg;
-        cfg.FontDataOwnedByAtlas = false;  // the bytes live in the executable
+        cfg.FontDataOwnedByAtlas = false;
         cfg.MergeMode = !first;            // later faces only add glyphs the earlier lack
         cfg.OversampleH = 1;               // FreeType renders at the pixel size
         cfg.OversampleV = 1;
@@ -120,9 +108,63 @@ void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float size, con
                       font_family_name(plan.family).data(), double(size));
         atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face->begin), int(face->end - face->begin), size,
                                    &cfg, ranges);
+        // The atlas copies font data it does not own, once per bake (tens of
+        // megabytes over all bakes). Point it back at the executable's bytes.
+        ImFontConfig& added = atlas.ConfigData.back();
+        if (added.FontDataOwnedByAtlas && added.FontData != face->begin) {
+            IM_FREE(added.FontData);
+            added.FontData = const_cast<unsigned char*>(face->begin);
+            added.FontDataOwnedByAtlas = false;
+        }
         first = false;
     }
 }
+
+// The characters met beyond the base ranges. Main thread only.
+struct GlyphDemand {
+    std::set<ImWchar> met;      // every character checked, drawable or not
+    std::set<ImWchar> wanted;   // those some face covers
+    uint64_t generation = 0;    // bumped when `wanted` grows
+    FT_Library library = nullptr;
+    std::vector<FT_Face> faces;
+
+    ~GlyphDemand() {
+        for (FT_Face f : faces) FT_Done_Face(f);
+        if (library != nullptr) FT_Done_FreeType(library);
+    }
+    bool covered(ImWchar c) {
+        if (library == nullptr) {
+            if (FT_Init_FreeType(&library) != 0) {
+                library = nullptr;
+                return false;
+            }
+            for (const Face* face : kAllFaces) {
+                FT_Face f = nullptr;
+                if (FT_New_Memory_Face(library, face->begin, FT_Long(face->end - face->begin), 0, &f) == 0)
+                    faces.push_back(f);
+            }
+        }
+        for (FT_Face f : faces)
+            if (FT_Get_Char_Index(f, FT_ULong(c)) != 0) return true;
+        return false;
+    }
+};
+
+GlyphDemand& demand() {
+    static GlyphDemand d;
+    return d;
+}
+
+bool in_base(ImWchar c) {
+    for (const ImWchar* r = kTextRanges; r[0] != 0; r += 2)
+        if (c >= r[0] && c <= r[1]) return true;
+    return false;
+}
+
+// The generation of the demand the atlas was last built with.
+uint64_t g_installed_generation = 0;
+// The glyph ranges of the last install; the atlas reads them while it builds.
+ImVector<ImWchar> g_ranges;
 
 bool has_all_glyphs(const ImFont* font, std::string_view text) {
     const auto* s = reinterpret_cast<const uint8_t*>(text.data());
@@ -163,6 +205,7 @@ ImFont* FontSet::pick(FontFamily f, float size) const {
 }
 
 ImFont* FontSet::pick_for_text(FontFamily f, float size, std::string_view text) const {
+    want_glyphs(text);
     const auto& bakes = families[size_t(f)];
     if (bakes.empty()) return nullptr;
     size_t k = 0;
@@ -181,7 +224,8 @@ void install_fonts(ImGuiContext* ctx) {
     FontSet existing = font_set(atlas);
     size_t existing_count = 0;
     for (const auto& v : existing.families) existing_count += v.size();
-    if (existing_count == planned_font_count() && size_t(atlas.Fonts.Size) == existing_count) {
+    if (existing_count == planned_font_count() && size_t(atlas.Fonts.Size) == existing_count &&
+        g_installed_generation == demand().generation) {
         ImGui::SetCurrentContext(previous);
         return;
     }
@@ -192,13 +236,56 @@ void install_fonts(ImGuiContext* ctx) {
     // Glyphs are drawn scaled; a one-pixel border keeps neighbours from bleeding in.
     atlas.TexGlyphPadding = 1;
 
+    // The base ranges and every character met so far that a face covers.
+    ImFontGlyphRangesBuilder builder;
+    builder.AddRanges(kTextRanges);
+    for (ImWchar c : demand().wanted) builder.AddChar(c);
+    g_ranges.clear();
+    builder.BuildRanges(&g_ranges);
+    g_installed_generation = demand().generation;
+
     for (const FamilyPlan& plan : family_plans()) {
-        for (float size : plan.sizes) add_family_font(atlas, plan, size, plan.ranges);
+        for (float size : plan.sizes) add_family_font(atlas, plan, size, g_ranges.Data);
         for (float size : plan.big_sizes) add_family_font(atlas, plan, size, kBigOperatorRanges);
     }
     ImGui::GetIO().FontDefault = atlas.Fonts.Size > 0 ? atlas.Fonts[0] : nullptr;
     ImGui::SetCurrentContext(previous);
 }
+
+bool want_glyphs(std::string_view text) {
+    const auto* s = reinterpret_cast<const uint8_t*>(text.data());
+    int32_t i = 0;
+    const auto n = int32_t(text.size());
+    bool grew = false;
+    while (i < n) {
+        if (s[i] < 0x80) {  // most text is ASCII, always baked
+            ++i;
+            continue;
+        }
+        UChar32 c;
+        U8_NEXT(s, i, n, c);
+        if (c < 0 || c > 0xFFFF) continue;  // beyond this toolkit build's 16-bit characters
+        const auto w = ImWchar(c);
+        if (in_base(w)) continue;
+        GlyphDemand& d = demand();
+        if (d.met.contains(w)) continue;
+        // A letter brings its row of 128 (typing in a script bakes the script
+        // once, not once a letter); a sign comes alone.
+        const bool letter = u_isalpha(UChar32(w)) != 0;
+        const unsigned first = letter ? unsigned(w) & ~0x7Fu : unsigned(w);
+        const unsigned last = letter ? first | 0x7Fu : unsigned(w);
+        for (unsigned k = first; k <= last; ++k) {
+            const auto ch = ImWchar(k);
+            if (!d.met.insert(ch).second || in_base(ch) || !d.covered(ch)) continue;
+            d.wanted.insert(ch);
+            grew = true;
+        }
+    }
+    if (grew) ++demand().generation;
+    return grew;
+}
+
+bool fonts_outdated() { return g_installed_generation != demand().generation; }
 
 FontSet font_set(const ImFontAtlas& atlas) {
     FontSet set;

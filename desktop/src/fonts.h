@@ -1,10 +1,11 @@
-// The window's fonts: six DejaVu faces carried inside the executable.
+// The window's fonts: six DejaVu faces and a symbol face (Noto Sans Symbols 2)
+// carried inside the executable.
 //
 // Dear ImGui bakes every font at one pixel size, so each family is baked at the
 // sizes the pages and the formula typesetter draw at, and text is drawn at any
 // other size from the nearest larger bake (scaled down, so it stays sharp). A
 // family is one baked font per size whose first face is the family's own and
-// whose later faces fill in the glyphs it lacks:
+// whose later faces fill in the glyphs it lacks (the symbol face last in each):
 //
 //   family    faces, in order              used for
 //   Prose     sans                         body text, formula text nodes
@@ -56,6 +57,16 @@ struct FontSet {
 // headless caller builds it itself). The first font added, DejaVu Sans at the
 // body size, is the context's default font.
 void install_fonts(ImGuiContext* ctx);
+
+// Notes the characters of a text that the bakes lack and some embedded face
+// covers; true when there were new ones. Each bake holds Latin, Greek and a few
+// signs from the start and every other character only once it was met, so the
+// atlas stays small. Characters beyond 16 bits are not drawn (this toolkit build
+// stores characters in 16 bits). Main thread only.
+bool want_glyphs(std::string_view text);
+// Characters were met since the atlas was last installed: install_fonts again
+// (and upload the atlas) before the next frame.
+bool fonts_outdated();
 
 // The font set registered in an atlas by install_fonts (empty before that).
 FontSet font_set(const ImFontAtlas& atlas);

@@ -2,6 +2,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "data.h"
+#include "fonts.h"
 #include "math.h"
 #include "math_text.h"
 
@@ -134,6 +136,8 @@ HeadlessMath::HeadlessMath() {
     io.LogFilename = nullptr;
     io.DisplaySize = ImVec2(1320, 860);
     io.DeltaTime = 1.0f / 60.0f;
+    // As the window does: the model's texts name the characters to bake.
+    for (const ModelEntry& entry : model_registry()) want_glyphs(entry.json);
     install_fonts(ctx_);
     // Without a built atlas there is no frame and no font set; every probe then fails.
     if (io.Fonts->Build()) {

@@ -2,7 +2,9 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
+#include "app_ui.h"
 #include "math.h"
 #include "math_text.h"
 
@@ -194,18 +196,27 @@ void draw_formula(const qn::Json* math, std::span<const EquationRunView> runs, I
 }
 
 void condition_row(ImU32 formula_colour, ImU32 bullet_colour, const qn::Json* tree, const qn::Json& text) {
+    const bool as_text = tree == nullptr || tree->is_null() || validate_formula(*tree);
+    const float top = ImGui::GetCursorPosY();
+    const float bullet_w = ImGui::CalcTextSize("•").x + ImGui::GetStyle().ItemSpacing.x;
+    const float available = ImGui::GetContentRegionAvail().x - bullet_w;
+    const FontSet fonts = current_font_set();
+    std::optional<MathBox> box;
+    if (!as_text) box = layout_condition(fonts, *tree, available);
+    // The bullet sits on the formula's baseline, however tall the formula is.
+    const float font_ascent = ImGui::GetFont()->Ascent * ImGui::GetFontSize() / ImGui::GetFont()->FontSize;
+    if (box) ImGui::SetCursorPosY(top + std::max(1.0f + box->ascent - font_ascent, 0.0f));
     ImGui::PushStyleColor(ImGuiCol_Text, bullet_colour);
     ImGui::TextUnformatted("•");
     ImGui::PopStyleColor();
     ImGui::SameLine();
-    if (tree == nullptr || tree->is_null() || validate_formula(*tree)) {
+    ImGui::SetCursorPosY(top);
+    if (as_text) {
         const std::string shown = text.is_string() ? text.text() : qn::json_write(text);
-        ImGui::TextWrapped("%s", shown.c_str());
+        ui::text(shown, ImGui::GetColorU32(ImGuiCol_Text));
         return;
     }
-    const float available = ImGui::GetContentRegionAvail().x;
-    const FontSet fonts = current_font_set();
-    paint_line(layout_condition(fonts, *tree, available), std::max(available, kMinWidth), 1, formula_colour);
+    paint_line(*box, std::max(available, kMinWidth), 1, formula_colour);
 }
 
 }  // namespace desktop

@@ -53,6 +53,50 @@ TEST(ComputeRequest, RowsToRequestText) {
     EXPECT_EQ(desktop::build_request(empty).text, R"({"key":"k","inputs":{},"target":null})");
 }
 
+TEST(ComputeRequest, AValueTypedWithItsUnitIsSentAsTyped) {
+    struct Case {
+        const char* value;
+        const char* unit_box;
+        const char* sent;
+        const char* explained;
+    };
+    const Case cases[] = {
+        {"10 kN", "N", "10 kN", R"({"value":10,"unit":"kN"})"},
+        {"10kN", "N", "10kN", R"({"value":10,"unit":"kN"})"},
+        {"-2.5e3 lbf", "N", "-2.5e3 lbf", R"({"value":-2500.0,"unit":"lbf"})"},
+        {"45°", "rad", "45°", R"({"value":45,"unit":"°"})"},
+        {"10 кН", "N", "10 кН", R"({"value":10,"unit":"кН"})"},
+        {"10", "kN", "10 kN", R"({"value":10,"unit":"kN"})"},           // a bare number takes the unit box
+        {"1e5", "Pa", "1e5 Pa", R"({"value":100000.0,"unit":"Pa"})"},   // an exponent is no unit
+        {"2 * 3", "m", "2 * 3 m", R"({"value":"2 * 3","unit":"m"})"},   // nor is an operator
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        CapabilityForm form;
+        form.capability = "k";
+        form.fields = {field("W", c.value, c.unit_box, "N")};
+        desktop::ComputeRequest r = desktop::build_request(form);
+        EXPECT_EQ(r.text, std::string(R"({"key":"k","inputs":{"W":")") + c.sent + R"("},"target":null})");
+        EXPECT_EQ(qn::json_write(r.explanation_inputs["W"]), c.explained);
+    }
+}
+
+TEST(ComputeReply, ProgrammingExamplesBecomeTheFormsWords) {
+    CapabilityForm form;
+    form.capability = "skyv_stall_speed";
+    form.fields = {field("W", "", "N", "N"), field("S", "16", "m^2", "m^2"), field("h", "", "m", "m")};
+    form.fields[0].required = form.fields[1].required = true;
+    form.fields[2].required = false;
+    EXPECT_EQ(desktop::message_in_form_words(
+                  "skyv_stall_speed needs W (weight, N). Example: solve('skyv_stall_speed', W='... N').", form),
+              "Fill in W (meaning of W), then press Compute.");
+    form.fields[0].value = "3";
+    EXPECT_EQ(desktop::message_in_form_words(
+                  "skyv_stall_speed needs W (weight, N). Example: solve('skyv_stall_speed', W='... N').", form),
+              "This computation needs W (weight, N).");
+    EXPECT_EQ(desktop::message_in_form_words("cannot read W='x'", form), "cannot read W='x'");
+}
+
 TEST(ComputeRequest, TypedExplanationEntries) {
     struct Case {
         const char* value;
@@ -289,7 +333,7 @@ TEST(ComputeRequest, ExplanationInputsShowEachUnitOnce) {
     desktop::ComputeRequest r = desktop::build_request(form);
     desktop::add_input_defaults(r, form, &fake_default);
     EXPECT_EQ(qn::json_write(r.explanation_inputs),
-              R"({"F":{"value":"10 kN","unit":""},"M":{"value":2,"unit":""},)"
+              R"({"F":{"value":10,"unit":"kN"},"M":{"value":2,"unit":""},)"
               R"("gamma":{"value":1.4,"unit":""},"g":{"value":9.80665,"unit":"m/s^2"}})");
     desktop::ModelData data;
     data.caps["c"].name = "C";

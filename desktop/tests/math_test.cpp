@@ -8,6 +8,7 @@
 #include <unicode/utf8.h>
 
 #include "fonts.h"
+#include "app_ui.h"
 #include "math.h"
 
 using namespace desktop;
@@ -131,13 +132,17 @@ TEST_F(MathLayout, FontFamiliesAndSizes) {
 }
 
 TEST_F(MathLayout, FallbackFacesFillMissingGlyphs) {
+    // Characters are baked once met; a typesetter set up after these were met has them.
+    want_glyphs("xρΓ∑∫√∞≤→ℓ∂⌈⟨′−·");
+    HeadlessMath later;
+    const FontSet& set = later.fonts();
     // Identifiers in italic serif reach symbols through serif and sans.
     for (FontFamily f : {FontFamily::MathIt, FontFamily::Math, FontFamily::MathBf, FontFamily::Prose, FontFamily::Bold}) {
-        ImFont* font = fonts().pick(f, 21);
+        ImFont* font = set.pick(f, 21);
         for (ImWchar c : {u'x', u'ρ', u'Γ', u'∑', u'∫', u'√', u'∞', u'≤', u'→', u'ℓ', u'∂', u'⌈', u'⟨', u'′', u'−', u'·'})
             EXPECT_TRUE(c >= 0 && c <= 0xFFFF && font->FindGlyphNoFallback(ImWchar(c)) != nullptr) << font_family_name(f) << " U+" << std::hex << int(c);
     }
-    ImFont* mono = fonts().pick(FontFamily::Mono, 14);
+    ImFont* mono = set.pick(FontFamily::Mono, 14);
     EXPECT_NE(mono->FindGlyphNoFallback(u'−'), nullptr);
 }
 
@@ -620,3 +625,42 @@ TEST_F(MathLayout, EveryTreeOfTheModelTypesets) {
 }
 
 }  // namespace
+
+namespace desktop {
+namespace {
+
+TEST_F(MathLayout, TextWrapsAtBlanksAndElidesAtWords) {
+    // Every width from narrow to wide: a number never loses its sign or its
+    // decimals to the next line, and the lines give back the text.
+    const std::string text = "The climb gradient is -0.636304 at 1.5e+04 m, so the aircraft descends.";
+    for (float width = 100.0f; width < 600.0f; width += 7.0f) {
+        SCOPED_TRACE(width);
+        std::string joined;
+        const std::vector<std::string_view> lines = ui::wrap_lines(text, width);
+        for (size_t i = 0; i < lines.size(); ++i) {
+            const std::string_view line = lines[i];
+            EXPECT_TRUE(line.find("-0.") == std::string_view::npos || line.find("-0.636304") != std::string_view::npos)
+                << line;
+            EXPECT_TRUE(line.back() != '.' || i + 1 == lines.size()) << "a line ends inside a number: " << line;
+            joined += (joined.empty() ? "" : " ") + std::string(line);
+        }
+        EXPECT_EQ(joined, text);
+    }
+    EXPECT_EQ(ui::wrap_lines("one\ntwo", 500.0f), (std::vector<std::string_view>{"one", "two"}));
+    // A word wider than the line breaks between characters, none lost.
+    std::string pieces;
+    for (std::string_view line : ui::wrap_lines("-0.636304636304", 30.0f)) pieces += line;
+    EXPECT_EQ(pieces, "-0.636304636304");
+
+    const std::string name = "Speeds for minimum drag, minimum power and best jet range";
+    EXPECT_EQ(ui::elide(name, 2000.0f), name);
+    const std::string cut = ui::elide(name, 150.0f);
+    ASSERT_GE(cut.size(), 4u);
+    EXPECT_EQ(cut.substr(cut.size() - 3), "\u2026");
+    const std::string kept = cut.substr(0, cut.size() - 3);
+    EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
+    EXPECT_EQ(name[kept.size()], ' ') << "cut mid-word: " << cut;
+}
+
+}  // namespace
+}  // namespace desktop

@@ -176,3 +176,23 @@ TEST(AdaptersOverTheEngine, QuestionsOutsideTheModelAreNotAnswered) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdaptersOverTheEngine, FormulaLettersFindWhatTitlesSpellOut) {
+    struct Case {
+        const char* query;
+        const char* spelled;
+    };
+    // The letters as formulas write them find what the spelled-out words find.
+    for (const Case& c : {Case{"\u0394v", "delta-v"}, Case{"\u03b4v", "delta-v"}, Case{"\u0394v rocket", "delta-v rocket"}}) {
+        SCOPED_TRACE(c.query);
+        const auto by_letter = desktop::search_hits(c.query, 10);
+        const auto by_words = desktop::search_hits(c.spelled, 10);
+        ASSERT_FALSE(by_words.empty());
+        ASSERT_FALSE(by_letter.empty());
+        EXPECT_EQ(by_letter.front().key, by_words.front().key);
+    }
+}
+
+}  // namespace

@@ -57,6 +57,9 @@ std::vector<Token> tokenize(std::string_view text);
 std::vector<std::string> content_words(std::string_view text);
 // A single Greek letter becomes its name; English plural endings are stripped.
 std::string normalize_word(std::string_view word);
+// A word led by a Greek letter and more ("δv"): the letter's name, a dash and the
+// rest ("delta-v"), as titles spell it; any other word unchanged.
+std::string spell_leading_greek(std::string word);
 // The range [start, end) of a question's substance, after leading request
 // phrases ("could you", "what is", ...) and before closing ".", "?" or "!".
 std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens);

@@ -178,7 +178,7 @@ std::string rank_capabilities(const Pack& pack, std::string_view text, size_t li
         std::string w;
         for (char c : t.lower)
             if (c != '\'') w += c;
-        words.push_back(std::move(w));
+        words.push_back(spell_leading_greek(std::move(w)));
         if (words.size() == kSearchWords) break;
     }
 

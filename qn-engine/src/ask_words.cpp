@@ -11,6 +11,8 @@
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
+#include <span>
+
 namespace qn {
 
 namespace {
@@ -285,11 +287,30 @@ std::vector<Token> tokenize(std::string_view text) {
     return out;
 }
 
+namespace {
+
+// Greek letters as formulas and titles write them, with their names.
+constexpr std::pair<std::string_view, std::string_view> kGreek[] = {
+    {"σ", "sigma"}, {"μ", "mu"},     {"µ", "mu"}, {"λ", "lambda"}, {"α", "alpha"}, {"β", "beta"},
+    {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"}, {"Δ", "delta"}, {"π", "pi"},
+};
+// More lower-case letters that lead a formula word ("γ0", "ηp").
+constexpr std::pair<std::string_view, std::string_view> kLeadingGreek[] = {
+    {"γ", "gamma"}, {"ε", "epsilon"}, {"η", "eta"}, {"φ", "phi"}, {"ϕ", "phi"}, {"ψ", "psi"},
+    {"τ", "tau"},   {"ν", "nu"},      {"ξ", "xi"},  {"χ", "chi"}, {"κ", "kappa"}, {"ζ", "zeta"},
+};
+
+}  // namespace
+
+std::string spell_leading_greek(std::string s) {
+    for (const auto& table : {std::span(kGreek), std::span(kLeadingGreek)})
+        for (const auto& [letter, name] : table)
+            if (s.size() > letter.size() && s.compare(0, letter.size(), letter) == 0)
+                return std::string(name) + "-" + s.substr(letter.size());
+    return s;
+}
+
 std::string normalize_word(std::string_view w) {
-    static constexpr std::pair<std::string_view, std::string_view> kGreek[] = {
-        {"σ", "sigma"}, {"μ", "mu"},     {"µ", "mu"}, {"λ", "lambda"}, {"α", "alpha"}, {"β", "beta"},
-        {"ρ", "rho"},   {"θ", "theta"}, {"ω", "omega"}, {"δ", "delta"}, {"Δ", "delta"}, {"π", "pi"},
-    };
     for (const auto& [letter, name] : kGreek)
         if (w == letter) return std::string(name);
     if (w == "times") return "times";
@@ -313,6 +334,7 @@ std::vector<std::string> content_words(std::string_view text) {
         s.reserve(t.lower.size());
         for (char ch : t.lower)
             if (ch != '\'') s += ch;
+        s = spell_leading_greek(std::move(s));
         if (!is_stop_word(s)) {
             std::string w = normalize_word(s);
             if (!is_stop_word(w)) out.push_back(std::move(w));

@@ -161,3 +161,14 @@ TEST(AskCandidateOrder, ScoreThenKeyStable) {
 
 }  // namespace
 }  // namespace qn
+
+namespace qn {
+namespace {
+TEST(AskWords, LeadingGreekLetterIsSpelledOut) {
+    using V = std::vector<std::string>;
+    EXPECT_EQ(content_words("\u0394v"), (V{"delta-v", "delta", "v"}));
+    EXPECT_EQ(content_words("delta-v"), (V{"delta-v", "delta", "v"}));
+    EXPECT_EQ(content_words("\u03b3 ratio"), (V{"\u03b3", "ratio"}));
+}
+}  // namespace
+}  // namespace qn
