@@ -636,9 +636,14 @@ PolyObj* poly_mul(const PolyObj& p, const std::vector<mpq_class>& q) {
     return poly_new(coeff_product(p.coeffs, q), p.gen);
 }
 
+// By repeated squaring: the exact product, in a number of multiplications logarithmic in n.
 PolyObj* poly_pow(const PolyObj& p, uint32_t n) {
-    std::vector<mpq_class> acc{mpq_class(1)};
-    for (uint32_t i = 0; i < n; ++i) acc = coeff_product(acc, p.coeffs);
+    std::vector<mpq_class> acc{mpq_class(1)}, base = p.coeffs;
+    while (n) {
+        if (n & 1) acc = coeff_product(acc, base);
+        n >>= 1;
+        if (n) base = coeff_product(base, base);
+    }
     return poly_new(std::move(acc), p.gen);
 }
 
