@@ -432,7 +432,7 @@ Ex ex_div(const Ex& a, const Ex& b) { return expr_product({a, expr_pow(b, ex_int
 namespace {
 // Radicands above this many bits are not searched for small factors; only an exact root
 // is taken out of them.
-constexpr size_t kMaxRadicandBits = 1u << 14;
+constexpr size_t kMaxRadicandBits = 1u << 12;
 }  // namespace
 
 std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long q) {
@@ -442,7 +442,8 @@ std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long 
         // m keeps what is left of each small factor (its power modulo q); cofactor is
         // n without the factors tried so far and bounds the search.
         mpz_class cofactor = n, dp;
-        for (unsigned long d = 2; d < 100000 && mpz_class(d) * d <= cofactor; ++d) {
+        unsigned long d = 2;
+        for (; d < 100000 && mpz_class(d) * d <= cofactor; ++d) {
             if (!mpz_divisible_ui_p(cofactor.get_mpz_t(), d)) continue;
             mp_bitcnt_t k = mpz_remove(cofactor.get_mpz_t(), cofactor.get_mpz_t(), mpz_class(d).get_mpz_t());
             if (k < q) continue;
@@ -452,6 +453,7 @@ std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long 
             mpz_ui_pow_ui(dp.get_mpz_t(), d, (k / q) * q);
             mpz_divexact(m.get_mpz_t(), m.get_mpz_t(), dp.get_mpz_t());
         }
+        sym_work(d * (1 + bits(n) / 64) / 64);  // the trial divisions, a machine word each
     }
     if (mpz_root(t.get_mpz_t(), m.get_mpz_t(), q) != 0) {
         s *= t;
