@@ -131,6 +131,9 @@ PyResult<PyValue> sym_poly(std::span<const PyValue> args) {
     auto coeffs = expr_poly_coeffs(x, gen);
     std::vector<Ex> sym = std::move(*coeffs);
     while (!sym.empty() && is_num_value(sym.back(), 0)) sym.pop_back();
+    uint64_t size = 0;
+    for (const Ex& c : sym) size += ex(c).size;
+    sym_check_size(size);
     PolyObj* r = poly_new({}, gen);
     r->has_symbolic = true;
     r->symbolic = std::move(sym);

@@ -21,8 +21,14 @@ ExprObj* node(ExprKind k) {
 Ex wrap(ExprObj* o) {
     Ex e = PyValue::adopt(Kind::Expr, o);
     uint32_t d = 0;
-    for (const Ex& a : o->args) d = std::max(d, ex(a).depth);
+    uint64_t n = 1;
+    for (const Ex& a : o->args) {
+        d = std::max(d, ex(a).depth);
+        n += ex(a).size;
+    }
     o->depth = d + 1;
+    o->size = n;
+    sym_check_size(n);
     if (o->depth > kMaxExprDepth)
         sym_refuse(PyError::unsupported("an expression nested more than " + std::to_string(kMaxExprDepth) +
                                         " levels deep"));
@@ -112,6 +118,10 @@ PyError sym_out_of_memory() { return work_limit_error(); }
 
 void sym_refuse(PyError err) {
     if (tls_sym.active > 0) throw SymRefusal{std::move(err)};
+}
+
+void sym_check_size(uint64_t size) {
+    if (size > kMaxExprSize) sym_refuse(work_limit_error());
 }
 
 void sym_work(uint64_t units) {

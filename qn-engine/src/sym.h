@@ -35,6 +35,7 @@ struct ExprObj final : PyObject {
     ExprKind kind = ExprKind::Num;
     ExprFunc func = ExprFunc::Sin;
     uint32_t depth = 1;          // levels of nesting, a leaf being 1
+    uint64_t size = 1;           // nodes of the expression written out as a tree (shared parts counted each time)
     mpq_class num;               // Num
     std::string name;            // Symbol
     std::vector<PyValue> args;   // Add: terms; Mul: factors; Pow: base, exponent; Func: argument
@@ -66,6 +67,9 @@ bool is_num_value(const Ex& e, long v);  // a Num equal to the integer v
 // its own, and builds no expression nested deeper than kMaxExprDepth: the walks of
 // an expression (text, evaluation, derivative, order) recurse once per level.
 constexpr uint32_t kMaxExprDepth = 1000;
+// Nor one whose tree, written out, has more nodes than this (shared sub-expressions make
+// the tree far larger than the memory it takes; text and evaluation walk the tree).
+constexpr uint64_t kMaxExprSize = uint64_t{1} << 20;
 constexpr uint64_t kMaxSymWork = 2'000'000;
 // Numbers of an expression hold at most this many bits in numerator and denominator together.
 constexpr uint64_t kMaxSymNumberBits = uint64_t{1} << 23;
@@ -93,6 +97,8 @@ public:
 void sym_work(uint64_t units);
 // Refuses with err when an operation is active.
 void sym_refuse(PyError err);
+// Refuses with the "work limit" error when an operation is active and size nodes exceed kMaxExprSize.
+void sym_check_size(uint64_t size);
 // The "work limit" error, given when memory runs out during an operation.
 PyError sym_out_of_memory();
 // Runs f (giving an Ex or a PyResult<PyValue>) as one operation: a refusal, or memory

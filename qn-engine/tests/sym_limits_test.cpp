@@ -141,6 +141,17 @@ TEST(SymLimits, HeavyOperationsFinishWithinTheBudgetOrAreRefused) {
              return q ? call_method(*q, "degree", {}) : q;
          }, "32768"},
         {"Poly((x**64+1)**512, 'x')", [&] { return poly_x(pow_of(E("x**64+1"), I(512))); }, nullptr},
+        // Coefficients that share their parts: small in memory, vast as trees (and as text).
+        {"Poly((x+y+z+t)**64, 'x')", [&] { return poly_x(E("(x+y+z+t)**64")); }, nullptr},
+        {"e.subs(x, e*e) repeated, expanded", [&] {
+             PyValue e = E("x + y");
+             for (int k = 0; k < 8; ++k) {
+                 auto r = call_method(e, "subs", std::vector<PyValue>{E("x"), *value_mul(e, e)});
+                 if (!r) return r;
+                 e = *r;
+             }
+             return call_method(e, "expand", {});
+         }, nullptr},
         {"Poly of a 200-term sum", [&] {
              PyValue s = I(0);
              for (int k = 0; k < 200; ++k) s = *value_add(s, *value_mul(I(k + 1), pow_of(E("x"), I(k))));
