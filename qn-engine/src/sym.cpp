@@ -17,7 +17,7 @@ ExprObj* node(ExprKind k) {
     o->kind = k;
     return o;
 }
-// Takes over a complete node: sets its depth and refuses one nested too deeply.
+// Takes over a complete node: sets its depth and size, and refuses one too deep or too large.
 Ex wrap(ExprObj* o) {
     Ex e = PyValue::adopt(Kind::Expr, o);
     uint32_t d = 0;
