@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <memory>
 
 #include "py/py.h"
 #include "sym.h"
@@ -55,11 +56,12 @@ std::optional<uint32_t> small_power(const PyValue& v) {
     return static_cast<uint32_t>(q.get_num().get_ui());
 }
 
+// Division by the number 0 gives complex infinity (0/0 gives nan), as the builders do.
 Ex apply_op(const Ex& a, const Ex& b, std::string_view op) {
     if (op == "+") return ex_add(a, b);
     if (op == "-") return ex_sub(a, b);
     if (op == "*") return ex_mul(a, b);
-    if (op == "/") return is_num_value(b, 0) ? ex_zoo() : ex_div(a, b);
+    if (op == "/") return ex_div(a, b);
     return expr_pow(a, b);
 }
 
@@ -76,8 +78,10 @@ bool is_plain_number(const PyValue& v) {
     return v.is(Kind::Bool) || v.is(Kind::Int) || v.is(Kind::BigInt) || v.is(Kind::Float);
 }
 
-// diff's repeat count: the float value truncated toward zero into 0 .. 2**64 - 1.
+// diff's repeat count: the value truncated toward zero into 0 .. 2**64 - 1 (a big int
+// beyond that range takes the nearer end).
 PyResult<uint64_t> diff_count(const PyValue& v) {
+    if (v.is(Kind::BigInt)) return sgn(v.bigint()) < 0 ? uint64_t{0} : std::numeric_limits<uint64_t>::max();
     QN_TRY(double d, value_to_float(v));
     if (!(d > 0)) return uint64_t{0};
     if (d >= 18446744073709551616.0) return std::numeric_limits<uint64_t>::max();
@@ -96,7 +100,8 @@ PyResult<PyValue> sym_diff(std::span<const PyValue> args) {
     while (i < args.size()) {
         QN_TRY(std::string name, variable_name(args[i]));
         uint64_t count = 1;
-        if (i + 1 < args.size() && (args[i + 1].is(Kind::Int) || args[i + 1].is(Kind::Float))) {
+        if (i + 1 < args.size() &&
+            (args[i + 1].is(Kind::Int) || args[i + 1].is(Kind::BigInt) || args[i + 1].is(Kind::Float))) {
             QN_TRY(count, diff_count(args[i + 1]));
             ++i;
         }
@@ -105,6 +110,7 @@ PyResult<PyValue> sym_diff(std::span<const PyValue> args) {
             QN_CHECK(work_limit_tick());
             Ex d = expr_derivative(e, name);
             bool done = ex_equal(d, e);
+            sym_work(0);
             e = std::move(d);
             if (done) break;
         }
@@ -125,6 +131,9 @@ PyResult<PyValue> sym_poly(std::span<const PyValue> args) {
     auto coeffs = expr_poly_coeffs(x, gen);
     std::vector<Ex> sym = std::move(*coeffs);
     while (!sym.empty() && is_num_value(sym.back(), 0)) sym.pop_back();
+    uint64_t size = 0;
+    for (const Ex& c : sym) size += ex(c).size;
+    sym_check_size(size);
     PolyObj* r = poly_new({}, gen);
     r->has_symbolic = true;
     r->symbolic = std::move(sym);
@@ -181,42 +190,42 @@ std::optional<ExprFunc> function_named(std::string_view name) {
 
 }  // namespace
 
-std::optional<PyResult<PyValue>> expr_binary_op(const PyValue& a, const PyValue& b, std::string_view op) {
+namespace {
+
+using PolyPtr = std::unique_ptr<PolyObj>;
+
+PyResult<PyValue> symbolic_binary_op(const PyValue& a, const PyValue& b, std::string_view op) {
     const bool pa = a.is(Kind::Poly), pb = b.is(Kind::Poly);
     if (!pa && !pb) {
-        if (!a.is(Kind::Expr) && !b.is(Kind::Expr)) return std::nullopt;
         std::optional<PyValue> ra = value_to_rational(a);
         std::optional<PyValue> rb = value_to_rational(b);
-        if (!ra || !rb) return PyResult<PyValue>(PyError::type("unsupported operand for " + std::string(op)));
-        return PyResult<PyValue>(apply_op(*ra, *rb, op));
+        if (!ra || !rb) return PyError::type("unsupported operand for " + std::string(op));
+        return apply_op(*ra, *rb, op);
     }
     const std::string gen = poly_of(pa ? a : b).gen;
     if (op == "+" || op == "-" || op == "*") {
-        PolyObj* qa = value_to_poly(a, gen);
-        PolyObj* qb = qa ? value_to_poly(b, gen) : nullptr;
+        PolyPtr qa(value_to_poly(a, gen));
+        PolyPtr qb(qa ? value_to_poly(b, gen) : nullptr);
         if (qa && qb) {
-            PolyObj* r;
-            if (op == "+") r = poly_add(*qa, qb->coeffs);
-            else if (op == "*") r = poly_mul(*qa, qb->coeffs);
-            else {
-                PolyObj* nb = poly_negate(*qb);
-                r = poly_add(*qa, nb->coeffs);
-                delete nb;
-            }
-            delete qa;
-            delete qb;
-            return PyResult<PyValue>(wrap_poly(r));
+            if (op == "+") return wrap_poly(poly_add(*qa, qb->coeffs));
+            if (op == "*") return wrap_poly(poly_mul(*qa, qb->coeffs));
+            PolyPtr nb(poly_negate(*qb));
+            return wrap_poly(poly_add(*qa, nb->coeffs));
         }
-        delete qa;
     }
     if (op == "**" && pa && !poly_of(a).has_symbolic) {
-        if (auto n = small_power(b)) return PyResult<PyValue>(wrap_poly(poly_pow(poly_of(a), *n)));
+        if (auto n = small_power(b)) return wrap_poly(poly_pow(poly_of(a), *n));
     }
-    auto xa = value_to_expr(a);
-    if (!xa) return PyResult<PyValue>(std::move(xa).error());
-    auto xb = value_to_expr(b);
-    if (!xb) return PyResult<PyValue>(std::move(xb).error());
-    return PyResult<PyValue>(apply_op(*xa, *xb, op));
+    QN_TRY(PyValue xa, value_to_expr(a));
+    QN_TRY(PyValue xb, value_to_expr(b));
+    return apply_op(xa, xb, op);
+}
+
+}  // namespace
+
+std::optional<PyResult<PyValue>> expr_binary_op(const PyValue& a, const PyValue& b, std::string_view op) {
+    if (!a.is(Kind::Expr) && !b.is(Kind::Expr) && !a.is(Kind::Poly) && !b.is(Kind::Poly)) return std::nullopt;
+    return sym_run([&] { return symbolic_binary_op(a, b, op); });
 }
 
 std::string expr_display(const PyValue& expr) { return ex_display(expr); }
@@ -233,7 +242,9 @@ PyValue expr_clone(const PyValue& expr) { return expr; }
 
 bool expr_equal(const PyValue& a, const PyValue& b) { return ex_equal(a, b); }
 
-PyValue expr_neg(const PyValue& expr) { return ex_neg(expr); }
+PyResult<PyValue> expr_neg(const PyValue& expr) {
+    return sym_run([&] { return ex_neg(expr); });
+}
 
 PyValue poly_neg(const PyValue& poly) { return wrap_poly(poly_negate(poly_of(poly))); }
 
@@ -254,13 +265,15 @@ std::optional<mpq_class> expr_rational(const PyValue& expr) {
 
 bool expr_has(const PyValue& expr, const PyValue& target) { return ex_has(expr, target); }
 
-PyValue expr_expand(const PyValue& expr) { return ex_expand(expr); }
+PyResult<PyValue> expr_expand(const PyValue& expr) {
+    return sym_run([&] { return ex_expand(expr); });
+}
 
-PyValue expr_subs(const PyValue& expr, const std::vector<SymSubst>& subs) {
+PyResult<PyValue> expr_subs(const PyValue& expr, const std::vector<SymSubst>& subs) {
     std::vector<std::pair<std::string, Ex>> pairs;
     pairs.reserve(subs.size());
     for (const SymSubst& s : subs) pairs.emplace_back(s.name, s.expr);
-    return ex_subs(expr, pairs);
+    return sym_run([&] { return ex_subs(expr, pairs); });
 }
 
 PyResult<std::vector<SymSubst>> subs_pairs(const std::vector<std::pair<PyValue, PyValue>>& pairs) {
@@ -279,7 +292,9 @@ PyResult<std::string> variable_name(const PyValue& v) {
     return PyError::type("a variable is expected");
 }
 
-PyResult<PyValue> sympy_call(std::string_view name, std::span<const PyValue> args) {
+namespace {
+
+PyResult<PyValue> sympy_function(std::string_view name, std::span<const PyValue> args) {
     const size_t n = name.size();
     if (n == 1 || n == 3 || n == 4) {
         if (name == "diff") return sym_diff(args);
@@ -298,6 +313,12 @@ PyResult<PyValue> sympy_call(std::string_view name, std::span<const PyValue> arg
         }
     }
     return PyError::unsupported("sympy." + std::string(name));
+}
+
+}  // namespace
+
+PyResult<PyValue> sympy_call(std::string_view name, std::span<const PyValue> args) {
+    return sym_run([&] { return sympy_function(name, args); });
 }
 
 const std::vector<mpq_class>& poly_coefficients(const PyValue& poly) { return poly_of(poly).coeffs; }

@@ -39,8 +39,8 @@ void expr_free_symbols(const PyValue& expr, std::vector<std::string>& names);
 PyValue expr_clone(const PyValue& expr);
 // Structural equality of canonical forms.
 bool expr_equal(const PyValue& a, const PyValue& b);
-// -1 times the Expr, canonical.
-PyValue expr_neg(const PyValue& expr);
+// -1 times the Expr, canonical (refused only by the limits of the symbolic layer).
+PyResult<PyValue> expr_neg(const PyValue& expr);
 // The Poly with every coefficient (and symbolic form) negated.
 PyValue poly_neg(const PyValue& poly);
 // Poly -> its Expr; numbers -> rational number; Expr -> itself; else Type "cannot use {} as an expression".
@@ -55,10 +55,11 @@ PyValue expr_from_rational(mpq_class r);
 std::optional<mpq_class> expr_rational(const PyValue& expr);
 // True when target equals expr or one of its sub-expressions.
 bool expr_has(const PyValue& expr, const PyValue& target);
-// The expanded Expr.
-PyValue expr_expand(const PyValue& expr);
-// Replaces symbols by the first matching substitution, canonical result.
-PyValue expr_subs(const PyValue& expr, const std::vector<SymSubst>& subs);
+// The expanded Expr; the "work limit" error when it would take too much work.
+PyResult<PyValue> expr_expand(const PyValue& expr);
+// Replaces symbols by the first matching substitution, canonical result (refused only by
+// the limits of the symbolic layer).
+PyResult<PyValue> expr_subs(const PyValue& expr, const std::vector<SymSubst>& subs);
 // Substitutions from a dict's pairs (keys by variable_name, values by value_to_expr).
 PyResult<std::vector<SymSubst>> subs_pairs(const std::vector<std::pair<PyValue, PyValue>>& pairs);
 // Symbol name of a str or a single-symbol Expr; else Type "a variable is expected".

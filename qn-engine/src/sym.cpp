@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <map>
+#include <string>
+
+#include "py/py.h"
 
 namespace qn {
 
@@ -14,7 +17,23 @@ ExprObj* node(ExprKind k) {
     o->kind = k;
     return o;
 }
-Ex wrap(ExprObj* o) { return PyValue::adopt(Kind::Expr, o); }
+// Takes over a complete node: sets its depth and size, and refuses one too deep or too large.
+Ex wrap(ExprObj* o) {
+    Ex e = PyValue::adopt(Kind::Expr, o);
+    uint32_t d = 0;
+    uint64_t n = 1;
+    for (const Ex& a : o->args) {
+        d = std::max(d, ex(a).depth);
+        n += ex(a).size;
+    }
+    o->depth = d + 1;
+    o->size = n;
+    sym_check_size(n);
+    if (o->depth > kMaxExprDepth)
+        sym_refuse(PyError::unsupported("an expression nested more than " + std::to_string(kMaxExprDepth) +
+                                        " levels deep"));
+    return e;
+}
 Ex mk_compound(ExprKind k, std::vector<Ex> args) {
     ExprObj* o = node(k);
     o->args = std::move(args);
@@ -45,8 +64,11 @@ std::optional<mpq_class> rational_ipow(const mpq_class& a, const mpz_class& n) {
         return mpq_class(1);
     }
     if (an == 0) return mpq_class(0);
+    // The runtime's own bound on integer powers (n times one less than the bit length), so
+    // that Expr(2)**n and 2**n are built for the same n.
     size_t b = std::max(bits(an), bits(ad));
-    if (!n.fits_ulong_p() || n.get_ui() > kMaxPowerBits / b) return std::nullopt;
+    if (!n.fits_ulong_p() || n.get_ui() > kMaxPowerBits / (b - 1)) return std::nullopt;
+    sym_work(1 + n.get_ui() * b / 4096);
     unsigned long e = n.get_ui();
     mpz_class rn, rd;
     mpz_pow_ui(rn.get_mpz_t(), a.get_num().get_mpz_t(), e);
@@ -56,12 +78,81 @@ std::optional<mpq_class> rational_ipow(const mpq_class& a, const mpz_class& n) {
     return r;
 }
 
+size_t qbits(const mpq_class& q) { return bits(q.get_num()) + bits(q.get_den()); }
+
+// Counts one operation on two numbers of the layer, refused when its result could exceed
+// the size bound of numbers.
+void number_work(const mpq_class& a, const mpq_class& b) {
+    size_t n = qbits(a) + qbits(b);
+    sym_work(1 + n / 4096);
+    if (n > kMaxSymNumberBits) sym_refuse(work_limit_error());
+}
+
 bool fits_i64(const mpz_class& z) {
     static const mpz_class lo("-9223372036854775808"), hi("9223372036854775807");
     return z >= lo && z <= hi;
 }
 
+struct SymState {
+    int active = 0;       // SymOperations running on this thread
+    uint64_t spent = 0;   // work of the outermost one
+    uint64_t visits = 0;  // nodes compared by expr_order, not yet counted as work
+};
+// Comparing deep expressions is work too: this many node visits make one unit.
+constexpr uint64_t kVisitsPerUnit = 64;
+thread_local SymState tls_sym;
+
 }  // namespace
+
+// ---------------------------------------------------------------- limits
+
+SymOperation::SymOperation() {
+    if (tls_sym.active++ == 0) {
+        tls_sym.spent = 0;
+        tls_sym.visits = 0;
+    }
+}
+SymOperation::~SymOperation() { --tls_sym.active; }
+
+PyError sym_out_of_memory() { return work_limit_error(); }
+
+void sym_refuse(PyError err) {
+    if (tls_sym.active > 0) throw SymRefusal{std::move(err)};
+}
+
+void sym_check_size(uint64_t size) {
+    if (size > kMaxExprSize) sym_refuse(work_limit_error());
+}
+
+void sym_work(uint64_t units) {
+    units += tls_sym.visits / kVisitsPerUnit;
+    tls_sym.visits %= kVisitsPerUnit;
+    WorkBudget& b = work_budget();
+    b.counter += units;
+    tls_sym.spent += units;
+    if (tls_sym.active == 0) return;
+    if (b.counter > b.limit) {
+        b.tripped = true;
+        sym_refuse(work_limit_error());
+    }
+    if (tls_sym.spent > kMaxSymWork) sym_refuse(work_limit_error());
+}
+
+ExprObj::~ExprObj() {
+    if (args.empty()) return;
+    // Sub-expressions held only here are emptied before they go, so each destructor
+    // below sees no arguments and the deepest chain needs no deeper stack.
+    std::vector<PyValue> pending = std::move(args);
+    while (!pending.empty()) {
+        PyValue v = std::move(pending.back());
+        pending.pop_back();
+        if (v.object() && v.object()->refcount == 1) {
+            auto& o = v.obj_as<ExprObj>();
+            for (PyValue& a : o.args) pending.push_back(std::move(a));
+            o.args.clear();
+        }
+    }
+}
 
 const char* expr_func_name(ExprFunc f) {
     static const char* const names[] = {"sin",  "cos",  "tan",  "sec", "csc", "cot", "asin", "acos",
@@ -98,6 +189,7 @@ Ex ex_nan() { return wrap(node(ExprKind::Nan)); }
 
 int expr_order(const Ex& a, const Ex& b) {
     if (a.object() == b.object()) return 0;
+    ++tls_sym.visits;
     const ExprObj &x = ex(a), &y = ex(b);
     if (x.kind != y.kind) return x.kind < y.kind ? -1 : 1;
     switch (x.kind) {
@@ -177,7 +269,71 @@ Ex expr_scale(const mpq_class& c, const Ex& term) {
     return mk_compound(ExprKind::Mul, std::move(fs));
 }
 
+namespace {
+
+// True when the term, without its leading number, is rest (no node is built to see it).
+bool term_has_rest(const Ex& term, const Ex& rest) {
+    const ExprObj& o = ex(term);
+    if (o.kind != ExprKind::Mul || !is_num(o.args[0])) return ex_equal(term, rest);
+    if (o.args.size() == 2) return ex_equal(o.args[1], rest);
+    const ExprObj& r = ex(rest);
+    if (r.kind != ExprKind::Mul || r.args.size() != o.args.size() - 1) return false;
+    for (size_t i = 1; i < o.args.size(); ++i)
+        if (!ex_equal(o.args[i], r.args[i - 1])) return false;
+    return true;
+}
+
+// Adds one term (not a sum, not zoo or nan) to the terms of a canonical sum, which stay
+// canonical: like terms combined, none zero, in the canonical order.
+void add_term(std::vector<Ex>& terms, const Ex& t) {
+    if (is_num(t)) {
+        if (!terms.empty() && is_num(terms[0])) {
+            number_work(numv(terms[0]), numv(t));
+            mpq_class c = numv(terms[0]) + numv(t);
+            if (c == 0) terms.erase(terms.begin());
+            else terms[0] = ex_num(std::move(c));
+        } else if (numv(t) != 0) {
+            terms.insert(terms.begin(), t);
+        }
+        return;
+    }
+    auto [c, rest] = expr_split_coeff(t);
+    Ex term = t;
+    for (size_t i = 0; i < terms.size(); ++i) {
+        if (is_num(terms[i]) || !term_has_rest(terms[i], rest)) continue;
+        mpq_class ci = expr_split_coeff(terms[i]).first;
+        number_work(ci, c);
+        c += ci;
+        terms.erase(terms.begin() + static_cast<std::ptrdiff_t>(i));
+        if (c == 0) return;
+        term = expr_scale(c, rest);
+        break;
+    }
+    terms.insert(std::lower_bound(terms.begin(), terms.end(), term, ExLess{}), term);
+}
+
+}  // namespace
+
 Ex expr_sum(std::vector<Ex> terms) {
+    // A canonical sum and a few more terms: each is merged in, in time linear in the sum.
+    if (terms.size() == 2) {
+        size_t big = ek(terms[0]) == ExprKind::Add ? 0 : 1;
+        const Ex& other = terms[1 - big];
+        const ExprObj& sum = ex(terms[big]);
+        size_t few = ek(other) == ExprKind::Add ? ex(other).args.size() : 1;
+        auto special = [](const Ex& t) { return ek(t) == ExprKind::Zoo || ek(t) == ExprKind::Nan; };
+        if (sum.kind == ExprKind::Add && few <= 4 && sum.args.size() > 4 * few && !special(other)) {
+            sym_work(sum.args.size() + few);
+            std::vector<Ex> out = sum.args;
+            if (ek(other) == ExprKind::Add)
+                for (const Ex& t : ex(other).args) add_term(out, t);
+            else
+                add_term(out, other);
+            if (out.empty()) return ex_int(0);
+            if (out.size() == 1) return out[0];
+            return mk_compound(ExprKind::Add, std::move(out));
+        }
+    }
     std::vector<Ex> flat;
     flat.reserve(terms.size());
     for (Ex& t : terms) {
@@ -191,18 +347,26 @@ Ex expr_sum(std::vector<Ex> terms) {
     }
     if (zoos >= 2) return ex_nan();
     if (zoos == 1) return ex_zoo();
+    sym_work(flat.size());
     mpq_class constant(0);
     std::map<Ex, mpq_class, ExLess> m;
     for (const Ex& t : flat) {
-        if (is_num(t)) { constant += numv(t); continue; }
+        if (is_num(t)) {
+            number_work(constant, numv(t));
+            constant += numv(t);
+            continue;
+        }
         auto [c, rest] = expr_split_coeff(t);
-        m[rest] += c;
+        mpq_class& acc = m[rest];
+        number_work(acc, c);
+        acc += c;
     }
     std::vector<Ex> out;
     if (constant != 0) out.push_back(ex_num(constant));
     for (auto& [rest, c] : m)
         if (c != 0) out.push_back(expr_scale(c, rest));
     std::stable_sort(out.begin(), out.end(), ExLess{});
+    sym_work(0);
     if (out.empty()) return ex_int(0);
     if (out.size() == 1) return out[0];
     return mk_compound(ExprKind::Add, std::move(out));
@@ -223,11 +387,16 @@ Ex expr_product(std::vector<Ex> factors) {
     }
     if (zoo) return zero ? ex_nan() : ex_zoo();
     if (zero) return ex_int(0);
+    sym_work(flat.size());
     mpq_class coeff(1);
+    auto scale = [&coeff](const mpq_class& q) {
+        number_work(coeff, q);
+        coeff *= q;
+    };
     std::map<Ex, std::vector<Ex>, ExLess> m;
     for (const Ex& f : flat) {
         const ExprObj& o = ex(f);
-        if (o.kind == ExprKind::Num) coeff *= o.num;
+        if (o.kind == ExprKind::Num) scale(o.num);
         else if (o.kind == ExprKind::Func && o.func == ExprFunc::Exp) m[ex_e()].push_back(o.args[0]);
         else if (o.kind == ExprKind::Pow) m[o.args[0]].push_back(o.args[1]);
         else m[f].push_back(ex_int(1));
@@ -236,10 +405,10 @@ Ex expr_product(std::vector<Ex> factors) {
     for (auto& [base, exps] : m) {
         Ex p = expr_pow(base, expr_sum(std::move(exps)));
         switch (ek(p)) {
-            case ExprKind::Num: coeff *= numv(p); break;
+            case ExprKind::Num: scale(numv(p)); break;
             case ExprKind::Mul:
                 for (const Ex& f : ex(p).args) {
-                    if (is_num(f)) coeff *= numv(f);
+                    if (is_num(f)) scale(numv(f));
                     else out.push_back(f);
                 }
                 break;
@@ -250,6 +419,7 @@ Ex expr_product(std::vector<Ex> factors) {
     }
     if (coeff == 0) return ex_int(0);
     std::stable_sort(out.begin(), out.end(), ExLess{});
+    sym_work(0);
     if (out.empty()) return ex_num(coeff);
     if (out.size() == 1 && coeff == 1) return out[0];
     if (out.size() == 1 && ek(out[0]) == ExprKind::Add) {
@@ -269,19 +439,32 @@ Ex ex_div(const Ex& a, const Ex& b) { return expr_product({a, expr_pow(b, ex_int
 
 // ---------------------------------------------------------------- powers
 
+namespace {
+// Radicands above this many bits are not searched for small factors; only an exact root
+// is taken out of them.
+constexpr size_t kMaxRadicandBits = 1u << 12;
+}  // namespace
+
 std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long q) {
-    mpz_class s = 1, m = n, dq;
-    for (unsigned long d = 2; mpz_class(d) * d <= m && d < 100000; ++d) {
-        // d**q cannot divide m when it has more bits than m.
-        size_t dbits = bits(mpz_class(d));
-        if ((dbits - 1) > bits(m) / q) continue;
-        mpz_ui_pow_ui(dq.get_mpz_t(), d, q);
-        while (mpz_divisible_p(m.get_mpz_t(), dq.get_mpz_t())) {
-            m /= dq;
-            s *= d;
+    mpz_class s = 1, m = n, t;
+    sym_work(1 + bits(n) / 64);
+    if (bits(n) <= kMaxRadicandBits) {
+        // m keeps what is left of each small factor (its power modulo q); cofactor is
+        // n without the factors tried so far and bounds the search.
+        mpz_class cofactor = n, dp;
+        unsigned long d = 2;
+        for (; d < 100000 && mpz_class(d) * d <= cofactor; ++d) {
+            if (!mpz_divisible_ui_p(cofactor.get_mpz_t(), d)) continue;
+            mp_bitcnt_t k = mpz_remove(cofactor.get_mpz_t(), cofactor.get_mpz_t(), mpz_class(d).get_mpz_t());
+            if (k < q) continue;
+            // d**(k // q) comes out of the radical in one step.
+            mpz_ui_pow_ui(dp.get_mpz_t(), d, k / q);
+            s *= dp;
+            mpz_ui_pow_ui(dp.get_mpz_t(), d, (k / q) * q);
+            mpz_divexact(m.get_mpz_t(), m.get_mpz_t(), dp.get_mpz_t());
         }
+        sym_work(d * (1 + bits(n) / 64) / 64);  // the trial divisions, a machine word each
     }
-    mpz_class t;
     if (mpz_root(t.get_mpz_t(), m.get_mpz_t(), q) != 0) {
         s *= t;
         m = 1;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,9 +34,16 @@ const char* expr_func_name(ExprFunc f);
 struct ExprObj final : PyObject {
     ExprKind kind = ExprKind::Num;
     ExprFunc func = ExprFunc::Sin;
+    uint32_t depth = 1;          // levels of nesting, a leaf being 1
+    uint64_t size = 1;           // nodes of the expression written out as a tree (shared parts counted each time)
     mpq_class num;               // Num
     std::string name;            // Symbol
     std::vector<PyValue> args;   // Add: terms; Mul: factors; Pow: base, exponent; Func: argument
+
+    ExprObj() = default;
+    ExprObj(const ExprObj&) = delete;
+    ExprObj& operator=(const ExprObj&) = delete;
+    ~ExprObj() override;         // takes its sub-expressions apart without recursion
 };
 
 struct PolyObj final : PyObject {
@@ -51,6 +59,61 @@ inline const ExprObj& ex(const Ex& e) { return e.obj_as<ExprObj>(); }
 inline ExprKind ek(const Ex& e) { return ex(e).kind; }
 inline bool is_num(const Ex& e) { return ek(e) == ExprKind::Num; }
 bool is_num_value(const Ex& e, long v);  // a Num equal to the integer v
+
+// ---------------------------------------------------------------- limits
+//
+// Every symbolic operation counts its work, in units of about a term built or a
+// coefficient multiplied, against the thread's work budget and against a ceiling of
+// its own, and builds no expression nested deeper than kMaxExprDepth: the walks of
+// an expression (text, evaluation, derivative, order) recurse once per level.
+constexpr uint32_t kMaxExprDepth = 1000;
+// Nor one whose tree, written out, has more nodes than this (shared sub-expressions make
+// the tree far larger than the memory it takes; text and evaluation walk the tree).
+constexpr uint64_t kMaxExprSize = uint64_t{1} << 20;
+constexpr uint64_t kMaxSymWork = 2'000'000;
+// Numbers of an expression hold at most this many bits in numerator and denominator together.
+constexpr uint64_t kMaxSymNumberBits = uint64_t{1} << 23;
+
+// The refusal of a symbolic operation inside the layer. Only thrown while a
+// SymOperation is active, and turned into its error by that operation: it never
+// leaves the layer.
+struct SymRefusal {
+    PyError error;
+};
+
+// Marks one symbolic operation of the layer's interface; the outermost one starts the
+// operation's own work count. Builders called outside any operation count their work
+// but are never refused.
+class SymOperation {
+public:
+    SymOperation();
+    ~SymOperation();
+    SymOperation(const SymOperation&) = delete;
+    SymOperation& operator=(const SymOperation&) = delete;
+};
+
+// Counts units of work; refuses (SymRefusal with the "work limit" error) past the ceiling
+// or the thread's budget.
+void sym_work(uint64_t units);
+// Refuses with err when an operation is active.
+void sym_refuse(PyError err);
+// Refuses with the "work limit" error when an operation is active and size nodes exceed kMaxExprSize.
+void sym_check_size(uint64_t size);
+// The "work limit" error, given when memory runs out during an operation.
+PyError sym_out_of_memory();
+// Runs f (giving an Ex or a PyResult<PyValue>) as one operation: a refusal, or memory
+// running out, becomes the operation's error.
+template <class F>
+PyResult<PyValue> sym_run(F&& f) {
+    SymOperation op;
+    try {
+        return PyResult<PyValue>(f());
+    } catch (SymRefusal& r) {
+        return std::move(r.error);
+    } catch (const std::bad_alloc&) {
+        return sym_out_of_memory();
+    }
+}
 
 // ---------------------------------------------------------------- leaves
 Ex ex_num(mpq_class q);
@@ -129,7 +192,8 @@ struct ReadResult {
     std::optional<Ex> expr;
     std::string message;
 };
-ReadResult read_expression(std::string_view text);
+// At most max_code_points code points are read (the reader's own limit; larger only in tests).
+ReadResult read_expression(std::string_view text, size_t max_code_points = 300);
 bool expr_is_undefined(const Ex& e);
 
 }  // namespace qn

@@ -12,6 +12,12 @@ namespace qn {
 namespace {
 
 const mpq_class& numv(const Ex& e) { return ex(e).num; }
+
+// The work of pairing every item of one list with every item of another.
+uint64_t pair_units(size_t a, size_t b) {
+    unsigned __int128 n = static_cast<unsigned __int128>(a) * b;
+    return n > kMaxSymWork ? kMaxSymWork + 1 : static_cast<uint64_t>(n);
+}
 bool is_integer(const mpq_class& q) { return q.get_den() == 1; }
 
 std::string num_text(const mpq_class& q) {
@@ -311,6 +317,8 @@ EvalResult expr_eval(const Ex& e, const SymbolEnv& env) {
 Ex expand_product(const Ex& a, const Ex& b) {
     std::vector<Ex> ta = ek(a) == ExprKind::Add ? ex(a).args : std::vector<Ex>{a};
     std::vector<Ex> tb = ek(b) == ExprKind::Add ? ex(b).args : std::vector<Ex>{b};
+    // Refused before the product's terms are allocated when there would be too many.
+    sym_work(pair_units(ta.size(), tb.size()));
     std::vector<Ex> out;
     out.reserve(ta.size() * tb.size());
     for (const Ex& s : ta)
@@ -493,9 +501,18 @@ Ex poly_expr(const PolyObj& p) {
 
 std::vector<Ex> coeff_list_product(const std::vector<Ex>& a, const std::vector<Ex>& b) {
     if (a.empty() || b.empty()) return {};
+    // Only the non-zero coefficients are multiplied: sparse lists cost their terms only.
+    auto nonzero = [](const std::vector<Ex>& c) {
+        std::vector<size_t> at;
+        for (size_t i = 0; i < c.size(); ++i)
+            if (!is_num_value(c[i], 0)) at.push_back(i);
+        return at;
+    };
+    std::vector<size_t> na = nonzero(a), nb = nonzero(b);
+    sym_work(pair_units(na.size(), nb.size()) + (a.size() + b.size()) / 16);
     std::vector<Ex> out(a.size() + b.size() - 1, ex_int(0));
-    for (size_t i = 0; i < a.size(); ++i)
-        for (size_t j = 0; j < b.size(); ++j) out[i + j] = expr_sum({out[i + j], expr_product({a[i], b[j]})});
+    for (size_t i : na)
+        for (size_t j : nb) out[i + j] = expr_sum({out[i + j], expr_product({a[i], b[j]})});
     return out;
 }
 
@@ -509,11 +526,10 @@ std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g)
             for (const Ex& t : o.args) {
                 auto c = expr_poly_coeffs(t, g);
                 if (!c) return std::nullopt;
-                size_t n = std::max(acc.size(), c->size());
-                std::vector<Ex> next;
-                for (size_t k = 0; k < n; ++k)
-                    next.push_back(expr_sum({k < acc.size() ? acc[k] : ex_int(0), k < c->size() ? (*c)[k] : ex_int(0)}));
-                acc = std::move(next);
+                sym_work(c->size());
+                if (acc.size() < c->size()) acc.resize(c->size(), ex_int(0));
+                for (size_t k = 0; k < c->size(); ++k)
+                    if (!is_num_value((*c)[k], 0)) acc[k] = expr_sum({acc[k], (*c)[k]});
             }
             return acc;
         }
@@ -529,9 +545,15 @@ std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g)
         case ExprKind::Pow: {
             const Ex& x = o.args[1];
             if (!is_num(x) || !is_integer(numv(x)) || numv(x) < 0 || numv(x) > 512) return std::nullopt;
+            long n = numv(x).get_num().get_si();
+            if (ek(o.args[0]) == ExprKind::Symbol) {  // the generator itself: one coefficient 1
+                sym_work(n + 1);
+                std::vector<Ex> one(n + 1, ex_int(0));
+                one[n] = ex_int(1);
+                return one;
+            }
             auto c = expr_poly_coeffs(o.args[0], g);
             if (!c) return std::nullopt;
-            long n = numv(x).get_num().get_si();
             std::vector<Ex> acc{ex_int(1)};
             for (long i = 0; i < n; ++i) acc = coeff_list_product(acc, *c);
             return acc;
@@ -552,6 +574,7 @@ std::pair<PolyObj*, std::optional<PolyFailure>> poly_from_expr(const Ex& e, std:
 }
 
 PolyObj* poly_add(const PolyObj& p, const std::vector<mpq_class>& q) {
+    sym_work(std::max(p.coeffs.size(), q.size()));
     std::vector<mpq_class> out(std::max(p.coeffs.size(), q.size()));
     for (size_t k = 0; k < out.size(); ++k) {
         if (k < p.coeffs.size()) out[k] += p.coeffs[k];
@@ -571,22 +594,57 @@ PolyObj* poly_negate(const PolyObj& p) {
     return r;
 }
 
-PolyObj* poly_mul(const PolyObj& p, const std::vector<mpq_class>& q) {
-    if (p.coeffs.empty() || q.empty()) return poly_new({}, p.gen);
-    std::vector<mpq_class> out(p.coeffs.size() + q.size() - 1);
-    for (size_t i = 0; i < p.coeffs.size(); ++i)
-        for (size_t j = 0; j < q.size(); ++j) out[i + j] += p.coeffs[i] * q[j];
-    return poly_new(std::move(out), p.gen);
+namespace {
+
+// The product of two coefficient lists, multiplying only the non-zero coefficients; its
+// work (pairs of non-zero coefficients, weighed by their size, and the result's length)
+// is counted before anything is allocated.
+std::vector<mpq_class> coeff_product(const std::vector<mpq_class>& a, const std::vector<mpq_class>& b) {
+    if (a.empty() || b.empty()) return {};
+    struct Nz { size_t at; size_t bits; };
+    auto nonzero = [](const std::vector<mpq_class>& c, size_t& max_bits) {
+        std::vector<Nz> out;
+        max_bits = 0;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (sgn(c[i]) == 0) continue;
+            size_t b = mpz_sizeinbase(c[i].get_num_mpz_t(), 2) + mpz_sizeinbase(c[i].get_den_mpz_t(), 2);
+            max_bits = std::max(max_bits, b);
+            out.push_back({i, b});
+        }
+        return out;
+    };
+    size_t ba = 0, bb = 0;
+    std::vector<Nz> na = nonzero(a, ba), nb = nonzero(b, bb);
+    uint64_t pairs = pair_units(na.size(), nb.size());
+    uint64_t weight = 1 + (ba + bb) / 1024;
+    sym_work(pairs > kMaxSymWork / weight ? kMaxSymWork + 1 : pairs * weight);
+    sym_work((a.size() + b.size()) / 16);
+    if (ba + bb > kMaxSymNumberBits) sym_refuse(work_limit_error());
+    std::vector<mpq_class> out(a.size() + b.size() - 1);
+    mpq_class t;
+    for (const Nz& x : na)
+        for (const Nz& y : nb) {
+            mpq_mul(t.get_mpq_t(), a[x.at].get_mpq_t(), b[y.at].get_mpq_t());
+            out[x.at + y.at] += t;
+        }
+    return out;
 }
 
+}  // namespace
+
+PolyObj* poly_mul(const PolyObj& p, const std::vector<mpq_class>& q) {
+    return poly_new(coeff_product(p.coeffs, q), p.gen);
+}
+
+// By repeated squaring: the exact product, in a number of multiplications logarithmic in n.
 PolyObj* poly_pow(const PolyObj& p, uint32_t n) {
-    PolyObj* acc = poly_new({mpq_class(1)}, p.gen);
-    for (uint32_t i = 0; i < n; ++i) {
-        PolyObj* next = poly_mul(*acc, p.coeffs);
-        delete acc;
-        acc = next;
+    std::vector<mpq_class> acc{mpq_class(1)}, base = p.coeffs;
+    while (n) {
+        if (n & 1) acc = coeff_product(acc, base);
+        n >>= 1;
+        if (n) base = coeff_product(base, base);
     }
-    return acc;
+    return poly_new(std::move(acc), p.gen);
 }
 
 PolyObj* poly_monic_of(const PolyObj& p) {

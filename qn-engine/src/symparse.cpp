@@ -9,6 +9,7 @@
 #include <memory>
 
 #include <unicode/uchar.h>
+#include <unicode/utf8.h>
 
 #include "py/iter_utf8.h"
 #include "py/py.h"
@@ -182,33 +183,56 @@ struct AstNode {
     char op = 0;
     std::vector<Ast> kids;   // BinOp: left, right; UnaryOp: operand; Call: positional arguments
     uint64_t weight = 0;     // Opaque: its weight; Call: the keyword weight
+    uint64_t total = 0;      // the node's weight with its children, set once the node is complete
+
+    AstNode() = default;
+    AstNode(const AstNode&) = delete;
+    AstNode& operator=(const AstNode&) = delete;
+    // A long chain of operators is as deep as it is long: take it apart without recursion.
+    ~AstNode() {
+        if (kids.empty()) return;
+        std::vector<Ast> pending = std::move(kids);
+        while (!pending.empty()) {
+            Ast n = std::move(pending.back());
+            pending.pop_back();
+            for (Ast& k : n->kids) pending.push_back(std::move(k));
+            n->kids.clear();
+        }
+    }
 };
 
+uint64_t ast_weight(const AstNode& a) { return a.total; }
+
+// Sets the weight of a node whose children are complete (children's weights are already known,
+// so no walk of the tree is needed however deep it is).
+Ast weighed(Ast a) {
+    switch (a->kind) {
+        case AstKind::IntLit: case AstKind::FloatLit: case AstKind::OtherLit: a->total = 1; break;
+        case AstKind::NameRef: a->total = 2; break;
+        case AstKind::BinOp: a->total = a->kids[0]->total + a->kids[1]->total + 2; break;
+        case AstKind::UnaryOp: a->total = a->kids[0]->total + 2; break;
+        case AstKind::Call: {
+            uint64_t w = 3 + a->weight;
+            for (const Ast& k : a->kids) w += k->total;
+            a->total = w;
+            break;
+        }
+        case AstKind::Opaque: a->total = a->weight; break;
+    }
+    return a;
+}
+
+// A new node; one with children gets its weight from weighed() once they are in place.
 Ast make(AstKind k) {
     auto a = std::make_unique<AstNode>();
     a->kind = k;
-    return a;
+    if (k == AstKind::BinOp || k == AstKind::UnaryOp || k == AstKind::Call) return a;
+    return weighed(std::move(a));
 }
 Ast opaque(uint64_t w) {
     Ast a = make(AstKind::Opaque);
     a->weight = w;
-    return a;
-}
-
-uint64_t ast_weight(const AstNode& a) {
-    switch (a.kind) {
-        case AstKind::IntLit: case AstKind::FloatLit: case AstKind::OtherLit: return 1;
-        case AstKind::NameRef: return 2;
-        case AstKind::BinOp: return ast_weight(*a.kids[0]) + ast_weight(*a.kids[1]) + 2;
-        case AstKind::UnaryOp: return ast_weight(*a.kids[0]) + 2;
-        case AstKind::Call: {
-            uint64_t w = 3 + a.weight;
-            for (const Ast& k : a.kids) w += ast_weight(*k);
-            return w;
-        }
-        case AstKind::Opaque: return a.weight;
-    }
-    return 0;
+    return weighed(std::move(a));
 }
 
 constexpr const char* kKeywords[] = {
@@ -432,7 +456,7 @@ private:
                 b->op = op[0];
                 b->kids.push_back(std::move(left));
                 b->kids.push_back(std::move(right));
-                left = std::move(b);
+                left = weighed(std::move(b));
             } else {
                 left = opaque(ast_weight(*left) + ast_weight(*right) + 2);
             }
@@ -457,7 +481,7 @@ private:
             Ast u = make(AstKind::UnaryOp);
             u->op = op;
             u->kids.push_back(std::move(x));
-            return u;
+            return weighed(std::move(u));
         }
         if (is_op("~")) {
             ++i_;
@@ -475,7 +499,7 @@ private:
         b->op = '^';
         b->kids.push_back(std::move(p));
         b->kids.push_back(std::move(r));
-        return b;
+        return weighed(std::move(b));
     }
 
     // The comprehension over an element of the given weight; its weight, or none.
@@ -680,7 +704,7 @@ private:
                     c->name = p->name;
                     c->kids = std::move(pos);
                     c->weight = kw;
-                    p = std::move(c);
+                    p = weighed(std::move(c));
                 } else {
                     uint64_t w = ast_weight(*p) + kw + star + 1;
                     for (const Ast& a : pos) w += ast_weight(*a);
@@ -737,6 +761,13 @@ std::optional<ExprFunc> call_function(std::string_view n, bool& is_sqrt) {
     return std::nullopt;
 }
 
+// Complex infinity or nan inside the text: the whole expression is undefined, even where a
+// later step would turn it into a number (5/0**-2, (0**-1)**-1).
+bool undefined_part(const Conv& c) {
+    return c.e && (ek(*c.e) == ExprKind::Zoo || ek(*c.e) == ExprKind::Nan);
+}
+const char* const kUndefined = "the expression is undefined";
+
 Conv ast_to_expr(const AstNode& a, std::string_view text) {
     auto unsupported = [&] { return err("unsupported syntax in " + str_repr(text)); };
     switch (a.kind) {
@@ -756,6 +787,7 @@ Conv ast_to_expr(const AstNode& a, std::string_view text) {
             if (!l.e) return l;
             Conv r = ast_to_expr(*a.kids[1], text);
             if (!r.e) return r;
+            if (undefined_part(l) || undefined_part(r)) return err(kUndefined);
             switch (a.op) {
                 case '+': return ok(ex_add(*l.e, *r.e));
                 case '-': return ok(ex_sub(*l.e, *r.e));
@@ -773,6 +805,7 @@ Conv ast_to_expr(const AstNode& a, std::string_view text) {
         case AstKind::UnaryOp: {
             Conv x = ast_to_expr(*a.kids[0], text);
             if (!x.e) return x;
+            if (undefined_part(x)) return err(kUndefined);
             return a.op == '-' ? ok(ex_neg(*x.e)) : x;
         }
         case AstKind::Call: {
@@ -781,6 +814,7 @@ Conv ast_to_expr(const AstNode& a, std::string_view text) {
             if (!f || a.kids.size() != 1 || a.weight != 0) return unsupported();
             Conv x = ast_to_expr(*a.kids[0], text);
             if (!x.e) return x;
+            if (undefined_part(x)) return err(kUndefined);
             return ok(is_sqrt ? expr_sqrt(*x.e) : expr_func(*f, *x.e));
         }
         case AstKind::OtherLit: case AstKind::Opaque: return unsupported();
@@ -883,6 +917,18 @@ std::string letter_runs(const std::string& s) {
     return out;
 }
 
+bool valid_utf8(std::string_view s) {
+    if (s.size() > static_cast<size_t>(INT32_MAX)) return false;
+    const auto n = static_cast<int32_t>(s.size());
+    int32_t i = 0;
+    while (i < n) {
+        UChar32 c;
+        U8_NEXT(s.data(), i, n, c);
+        if (c < 0) return false;
+    }
+    return true;
+}
+
 size_t code_points(std::string_view s) {
     size_t n = 0;
     for (size_t i = 0; i < s.size();) {
@@ -902,10 +948,15 @@ bool expr_is_undefined(const Ex& e) {
     return false;
 }
 
-ReadResult read_expression(std::string_view text) {
+namespace {
+
+ReadResult read_text(std::string_view text, size_t max_code_points) {
     auto fail = [](std::string m) { return ReadResult{std::nullopt, std::move(m)}; };
+    // Everything below (the rewrites' patterns, the tokenizer, the messages that quote the
+    // text) takes the text as UTF-8: bytes that are not are refused here, and not quoted.
+    if (!valid_utf8(text)) return fail("the expression is not valid UTF-8 text");
     std::string_view trimmed = utf8::trim_white_space(text);
-    if (trimmed.empty() || code_points(text) > 300) return fail("the expression is missing or too long");
+    if (trimmed.empty() || code_points(text) > max_code_points) return fail("the expression is missing or too long");
     std::string s(trimmed);
     static const std::pair<const char*, const char*> kChars[] = {
         {"^", "**"},           {"\u2212", "-"},     {"\u00b7", "*"}, {"\u00d7", "*"}, {"\u03c0", "pi"},
@@ -938,8 +989,21 @@ ReadResult read_expression(std::string_view text) {
     if (ast_weight(*tree) >= 160) return fail("the expression is too complex");
     Conv c = ast_to_expr(*tree, text);
     if (!c.e) return fail(c.msg);
-    if (expr_is_undefined(*c.e)) return fail("the expression is undefined");
+    if (expr_is_undefined(*c.e)) return fail(kUndefined);
     return ReadResult{std::move(c.e), {}};
+}
+
+}  // namespace
+
+ReadResult read_expression(std::string_view text, size_t max_code_points) {
+    SymOperation op;
+    try {
+        return read_text(text, max_code_points);
+    } catch (SymRefusal& r) {
+        return ReadResult{std::nullopt, std::move(r.error.message)};
+    } catch (const std::bad_alloc&) {
+        return ReadResult{std::nullopt, sym_out_of_memory().message};
+    }
 }
 
 }  // namespace qn

@@ -199,7 +199,7 @@ TEST(SymRuntime, OperatorsOnSymbolicKinds) {
         {value_mul(x, PyValue::floating(0.5)), "x/2"},
         {value_mul(x, PyValue::floating(std::nan(""))), "Type:unsupported operand for *"},
         {value_truediv(x, PyValue::integer(0)), "zoo"},
-        {value_truediv(E("0"), PyValue::integer(0)), "zoo"},
+        {value_truediv(E("0"), PyValue::integer(0)), "nan"},
         {value_add(p, PyValue::integer(2)), "Poly(x + 3, x, domain='QQ')"},
         {value_sub(PyValue::integer(2), p), "Poly(-x + 1, x, domain='QQ')"},
         {value_add(p, x), "Poly(2*x + 1, x, domain='QQ')"},

@@ -55,6 +55,21 @@ PyResult<std::pair<double, double>> both_floats(const PyValue& a, const PyValue&
     return std::pair{x, y};
 }
 
+constexpr int64_t kExactDoubleInt = int64_t{1} << 53;
+bool fits_double_exactly(int64_t v) { return v >= -kExactDoubleInt && v <= kExactDoubleInt; }
+
+// The true quotient of two integers: the exact rational rounded once to the nearest
+// double; a zero quotient takes the sign of the divisor, as the float division would.
+PyResult<PyValue> integer_quotient(const mpz_class& a, const mpz_class& b) {
+    if (sgn(b) == 0) return PyError::zero_division();
+    if (sgn(a) == 0) return PyValue::floating(sgn(b) < 0 ? -0.0 : 0.0);
+    mpq_class q(a, b);
+    q.canonicalize();
+    double d = rational_to_double(q);
+    if (std::isinf(d)) return PyError::overflow();
+    return PyValue::floating(d);
+}
+
 PyResult<PyValue> concat_items(const PyValue& a, const PyValue& b, Kind k) {
     std::vector<PyValue> out;
     if (k == Kind::List) {
@@ -267,14 +282,15 @@ PyResult<PyValue> value_truediv(const PyValue& a, const PyValue& b) {
         if (ops->second == 0.0) return PyError::zero_division();
         return PyValue::floating(ops->first / ops->second);
     }
-    if (auto ops = bigint_operands(a, b)) {
-        if (sgn(ops->second) == 0) return PyError::zero_division();
-        mpq_class q(ops->first, ops->second);
-        q.canonicalize();
-        double d = rational_to_double(q);
-        if (std::isinf(d)) return PyError::overflow();
-        return PyValue::floating(d);
+    if (is_small_int(a) && is_small_int(b)) {
+        int64_t x = small_int(a), y = small_int(b);
+        if (y == 0) return PyError::zero_division();
+        // Integers up to 2**53 convert exactly, so one division rounds once.
+        if (fits_double_exactly(x) && fits_double_exactly(y))
+            return PyValue::floating(static_cast<double>(x) / static_cast<double>(y));
+        return integer_quotient(mpz_class(static_cast<long>(x)), mpz_class(static_cast<long>(y)));
     }
+    if (auto ops = bigint_operands(a, b)) return integer_quotient(ops->first, ops->second);
     if (!is_real_number(a) || !is_real_number(b)) return unsupported_operand("/");
     QN_TRY(double y, value_to_float(b));
     if (y == 0.0) return PyError::zero_division();

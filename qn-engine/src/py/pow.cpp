@@ -136,7 +136,8 @@ PyResult<PyValue> float_pow_checked(double x, double y) {
     if (std::isnan(x)) return PyValue::floating(x);
     if (std::isnan(y)) return PyValue::floating(x == 1.0 ? 1.0 : y);
     if (std::isfinite(y) && y < 0.0 && x == 0.0) return PyError::zero_division();
-    if (std::isfinite(y) && x < 0.0 && y != std::trunc(y)) {
+    // Negative infinity is no negative base of a root: (-inf) ** 0.5 is inf and (-inf) ** -0.5 is 0.0.
+    if (std::isfinite(y) && std::isfinite(x) && x < 0.0 && y != std::trunc(y)) {
         QN_TRY(ComplexParts c, complex_pow({x, 0.0}, {y, 0.0}));
         return PyValue::complex(c.re, c.im);
     }

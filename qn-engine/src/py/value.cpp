@@ -161,7 +161,11 @@ bool value_truthy(const PyValue& v) {
             auto r = expr_rational(v);
             return !(r && sgn(*r) == 0);
         }
-        case Kind::Poly: return !poly_coefficients(v).empty();
+        // A Poly with symbolic coefficients is zero only when that form is empty too.
+        case Kind::Poly: {
+            const std::vector<PyValue>* symbolic = poly_symbolic_form(v);
+            return !poly_coefficients(v).empty() || (symbolic && !symbolic->empty());
+        }
         case Kind::Mpf: return !mpf_value_is_zero(v);
     }
     return true;
