@@ -70,6 +70,30 @@ bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>
     return true;
 }
 
+Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                  const std::vector<std::string>& notes) {
+    std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
+    Json reply = error_answer(
+        "OUT_OF_SCOPE",
+        replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
+                      "documented example.",
+                      held));
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
+    reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
+    return reply;
+}
+
+// The reading's doubts say that the question asks for something it does not give.
+bool asks_elsewhere(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d == "the question does not name a result this capability gives" ||
+            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
+            d.starts_with("the question asks about a result of '"))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- replies
@@ -183,18 +207,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     if (debug && std::string_view(debug) == "1")
         for (size_t i = 0; i < readings.size() && i < 8; ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
 
-    if (readings.empty()) {
-        std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
-        Json reply = error_answer(
-            "OUT_OF_SCOPE",
-            replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
-                          "documented example.",
-                          held));
-        std::vector<std::string> keys;
-        for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
-        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
-        return reply;
-    }
+    if (readings.empty()) return out_of_scope(pack, index, hits, notes);
 
     const Candidate& b = readings[0];
     std::optional<size_t> ci;
@@ -236,10 +249,25 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         }
         return reply;
     }
+    // No reading is complete. A question whose asked quantity is not a result
+    // of the best reading, and none of whose values that reading placed by a
+    // symbol or by words, is from outside this model.
+    if (asks_elsewhere(b) && b.inputs.size() == b.by_kind) return out_of_scope(pack, index, hits, notes);
+    // A reading that holds every required input stated in the question wins
+    // over one that holds none of its inputs.
+    size_t shown = 0;
+    if (b.inputs.empty() && !(b.needs.empty() && b.unread == 0))
+        for (size_t i = 1; i < readings.size(); ++i)
+            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0 &&
+                readings[i].inputs.size() > readings[i].by_kind) {
+                shown = i;
+                break;
+            }
+    const Candidate& s = readings[shown];
     std::vector<std::string> others;
-    for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
-        if (readings[i].key != b.key) others.push_back(readings[i].key);
-    return answer_reading(model, b, "reader", alternatives_json(pack, others));
+    for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
+        if (readings[i].key != s.key) others.push_back(readings[i].key);
+    return answer_reading(model, s, "reader", alternatives_json(pack, others));
 }
 
 // ---------------------------------------------------------------- the entry

@@ -100,6 +100,32 @@ int64_t saturating_trunc(double x) {
     return static_cast<int64_t>(x);
 }
 
+// The tokens that are signs of a unit written after a number ("m/s",
+// "kg*m^2") or of a symbol that holds a "*" ("fL*/D", "M*"): not arithmetic.
+std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
+    size_t n = tokens.size();
+    std::vector<bool> marks(n, false);
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number) continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k) marks[p + k] = true;
+    }
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;  // the close-written run [start, end)
+        while (end < n && !tokens[end].space_before) ++end;
+        bool starred = false;
+        for (size_t k = start + 1; k < end; ++k)
+            starred = starred || (tokens[k].raw == "*" && tokens[k - 1].kind == TokenKind::Word);
+        if (starred && tokens[start].kind == TokenKind::Word)
+            for (size_t k = start; k < end; ++k)
+                if (tokens[k].raw == "*" || tokens[k].raw == "/") marks[k] = true;
+        start = end;
+    }
+    return marks;
+}
+
+constexpr float kOnlyKindBonus = 1.0f;
+
 // The working state of one reading.
 struct Reader {
     const QuestionIndex& index;
@@ -147,6 +173,7 @@ struct Reader {
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
+    void sea_level();
     void choices();
     void assemble();
     void asked_output_checks();
@@ -155,6 +182,7 @@ struct Reader {
     void asked_phrase_checks();
 
     std::vector<std::pair<size_t, Json>> list_records;
+    WordSet kind_placed;  // inputs that received a value by its unit's kind alone
     NounPhrase asked;  // steps 11 and 12
     bool asked_read = false;
 };
@@ -362,6 +390,17 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
         }
+        // A value whose unit fits exactly one open input goes there unless the
+        // words say otherwise ("at 100 m/s" when the speed is the only one).
+        if (f.unitless) continue;
+        std::optional<size_t> only;
+        size_t fitting = 0;
+        for (size_t b = 0; b < open.size(); ++b)
+            if (dimensioned(*open[b]) && same_dimension(f.unit->quantity.dim, *dimension_of(open[b]->kind))) {
+                only = b;
+                ++fitting;
+            }
+        if (fitting == 1) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
 
@@ -405,10 +444,27 @@ void Reader::numbers_by_wording() {
         add_symbol_pieces(ws, o.symbol);
         out_sets.push_back(std::move(ws));
     }
+    // The words of the asked phrase name the result, so they are not held
+    // against a value they stand before ("inclination for a 700 km orbit");
+    // nor are words that an input's meaning shares ("at 100 m/s with a bank angle").
+    WordSet not_results;
+    for (const std::string& w : read_asked_phrase(tokens)) {
+        not_results.insert(normalize_word(w));
+        for (const std::string& piece : split_at(w, '-')) not_results.insert(normalize_word(piece));
+    }
+    for (const InputSpec& in : proc.inputs)
+        for (const std::string& w : input_words(in)) not_results.insert(w);
     for (auto [r, b] : a.pairs) {
         float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
+        if (own == 0.0f) {
+            c.by_kind += 1;
+            kind_placed.insert(open[b]->symbol);
+        }
+        std::vector<ContextWord> unasked;
+        for (const ContextWord& w : free[r].ctx)
+            if (!not_results.contains(w.word)) unasked.push_back(w);
         for (const WordSet& ws : out_sets)
-            if (phrase_score(free[r].ctx, ws, index.term_weights) > own) {
+            if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
                                         open[b]->symbol));
                 break;
@@ -437,6 +493,26 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
     for (size_t i = 0; i + run.size() <= words.size(); ++i)
         if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
     return false;
+}
+
+// "at sea level" states an altitude of 0 m when exactly one open input is an
+// altitude or height.
+void Reader::sea_level() {
+    static const std::vector<std::string> kPhrase{"at", "sea", "level"};
+    if (!contains_run(qwords, kPhrase)) return;
+    std::optional<std::string> only;
+    size_t count = 0;
+    for (const InputSpec& in : proc.inputs) {
+        if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
+        if (!same_dimension(*dimension_of(in.kind), Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) continue;
+        bool altitude = false;
+        for (const std::string& w : content_words(in.meaning))
+            altitude = altitude || w == "altitude" || w == "height" || w == "elevation";
+        if (!altitude) continue;
+        only = in.symbol;
+        ++count;
+    }
+    if (count == 1) place(*only, InputValue::text("0 m"));
 }
 
 void Reader::choices() {
@@ -479,14 +555,39 @@ void Reader::asked_output_checks() {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
     }
+    // A word before the result's name that the question does not write
+    // matters only when it tells the result from another quantity of the
+    // capability with the same name ("stagnation pressure ratio" beside a
+    // "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+    auto head_words = [](std::string_view meaning) {
+        std::vector<Token> mt = tokenize(meaning);
+        std::vector<std::string> out;
+        for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
+            for (const std::string& piece : split_at(h, '-'))
+                if (!piece.empty()) out.push_back(normalize_word(piece));
+        return out;
+    };
+    auto told_apart = [&](const std::string& symbol, const std::vector<std::string>& head, const std::string& w) {
+        auto other = [&](std::string_view meaning) {
+            std::vector<std::string> oh = head_words(meaning);
+            return !oh.empty() && oh.back() == head.back() && std::find(oh.begin(), oh.end(), w) == oh.end();
+        };
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol != symbol && other(o.meaning)) return true;
+        for (const InputSpec& in : proc.inputs)
+            if (other(in.meaning)) return true;
+        return false;
+    };
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::vector<Token> mt = tokenize(o.meaning);
         NounPhrase np = read_noun_phrase(mt, 0, mt.size());
+        std::vector<std::string> head = head_words(o.meaning);
         for (size_t h = 0; h + 1 < np.head.size(); ++h) {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
-                if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w)) {
+                if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
+                    told_apart(o.symbol, head, w)) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
                 }
@@ -508,9 +609,11 @@ void Reader::unmentioned_words() {
         }
     }
     auto [v, e] = find_request_clause(tokens);
+    std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::Symbol) {
+            if (written_unit[i]) continue;
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
@@ -551,6 +654,16 @@ void Reader::rivals() {
         if (examined++ >= 64) break;
         const Procedure* other = find_procedure(pack.procedures, k);
         if (!other) continue;
+        // A value written against an input that the other capability lacks
+        // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
+        bool told = false;
+        for (const NamedInput& in : c.inputs) {
+            if (kind_placed.contains(in.name)) continue;
+            bool shared = false;
+            for (const InputSpec& o : other->inputs) shared = shared || o.symbol == in.name;
+            told = told || !shared;
+        }
+        if (told) continue;
         WordSet dp = description_words(other->name);
         std::vector<std::string> distinguishing;
         for (const std::string& w : d)
@@ -646,6 +759,49 @@ void Reader::asked_phrase_checks() {
     }
 }
 
+// The output among equally named ones that the question asks for, when they
+// are one quantity: a plain number whose symbol extends a dimensioned output's
+// symbol ("V_stall_kt" beside "V_stall", "R_km" beside "R") is that output in
+// another unit and gives way to it; when several remain, the primary output
+// wins over outputs of its own kind ("stall speed" as true and as equivalent
+// airspeed). None when the tied outputs may be different quantities.
+std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
+                                   const WordSet& question) {
+    const auto& outs = procedure.outputs;
+    auto base_of = [&](size_t i) -> std::optional<size_t> {
+        if (outs[i].kind != "number") return std::nullopt;
+        for (size_t j : tied)
+            if (j != i && outs[j].kind != "number" && outs[i].symbol.starts_with(outs[j].symbol + "_")) return j;
+        return std::nullopt;
+    };
+    // A variant whose own words ("in feet", "in knots") the question writes is asked for itself.
+    std::vector<size_t> named;
+    for (size_t i : tied)
+        if (std::optional<size_t> base = base_of(i)) {
+            WordSet own;
+            add_all(own, content_words(outs[*base].meaning));
+            for (const std::string& w : content_words(outs[i].meaning))
+                if (!own.contains(w) && question.contains(w)) {
+                    named.push_back(i);
+                    break;
+                }
+        }
+    if (named.size() == 1) return named[0];
+    std::vector<size_t> left;
+    for (size_t i : tied)
+        if (!base_of(i)) left.push_back(i);
+    if (left.size() == 1) return left[0];
+    std::optional<size_t> primary;
+    for (size_t i : left)
+        if (outs[i].symbol == procedure.primary) primary = i;
+    // Plain numbers share one kind whatever they measure, so only a
+    // dimensioned kind says the outputs are one quantity.
+    if (!primary || outs[*primary].kind == "number" || outs[*primary].kind.empty()) return std::nullopt;
+    for (size_t i : left)
+        if (outs[i].kind != outs[*primary].kind) return std::nullopt;
+    return primary;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- asked output
@@ -678,8 +834,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         if (candidates.empty())
             for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
         bool scored = false;
-        size_t best = 0, count_best = 0;
-        std::optional<size_t> best_out;
+        size_t best = 0;
+        std::vector<size_t> tied;
         for (size_t i : candidates) {
             WordSet ws = output_word_set(outs[i]);
             if (!ws.contains(*head)) continue;
@@ -688,14 +844,18 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
                 if (ws.contains(w)) ++s;
             if (!scored || s > best) {
                 best = s;
-                count_best = 1;
-                best_out = i;
+                tied = {i};
             } else if (s == best) {
-                ++count_best;
+                tied.push_back(i);
             }
             scored = true;
         }
-        if (scored) return count_best == 1 ? std::optional<std::string>(outs[*best_out].symbol) : std::nullopt;
+        if (scored) {
+            WordSet question;
+            for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+            std::optional<size_t> one = one_quantity(procedure, tied, question);
+            return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
+        }
         std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
         if (!name_head || *name_head != *head) return std::nullopt;
         for (const OutputSpec& o : outs)
@@ -732,6 +892,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.symbol_pairs();
     r.lists();
     r.numbers_by_wording();
+    r.sea_level();
     r.choices();
     r.assemble();
     r.asked_output_checks();

@@ -28,13 +28,16 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 55> kConnectors = {
+constexpr std::array<std::string_view, 71> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
     "were", "be", "will", "does", "do", "would", "should", "can", "could", "must",
     "has", "have", "had", "about", "around", "over", "across", "among", "within", "per",
-    "versus", "vs", "into", "onto", "through"};
+    "versus", "vs", "into", "onto", "through",
+    // more places and an article that begins a new phrase ("Mach number behind a shock")
+    "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
+    "beneath", "toward", "towards", "via", "a", "an"};
 
 constexpr std::array<std::string_view, 29> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
@@ -156,9 +159,16 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         break;
     }
     if (np.head.empty()) return np;
+    // A word that a value is written against ("M = 2.4") is a symbol, not part of the phrase.
+    auto assigned = [&](size_t k) {
+        if (k + 1 >= tokens.size()) return false;
+        if (tokens[k + 1].raw == "=") return true;
+        return tokens[k + 1].raw == ":" && k + 2 < tokens.size() && tokens[k + 2].kind != TokenKind::Word &&
+               tokens[k + 2].kind != TokenKind::Symbol;
+    };
     for (; i < end && np.head.size() < 8; ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) break;
+        if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
         if (is_connector_word(w)) break;
         np.head.push_back(std::move(w));
@@ -167,7 +177,7 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     if (!is_qualifier_introducer(tokens[i].lower)) return np;
     for (++i; i < end && np.qualifiers.size() < 6; ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) break;
+        if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
         if (is_qualifier_skip_word(w)) continue;
         if (is_connector_word(w)) break;
