@@ -183,6 +183,7 @@ struct Reader {
 
     std::vector<std::pair<size_t, Json>> list_records;
     WordSet kind_placed;  // inputs that received a value by its unit's kind alone
+    bool sea_level_read = false;
     NounPhrase asked;  // steps 11 and 12
     bool asked_read = false;
 };
@@ -454,6 +455,7 @@ void Reader::numbers_by_wording() {
     }
     for (const InputSpec& in : proc.inputs)
         for (const std::string& w : input_words(in)) not_results.insert(w);
+    for (const std::string& w : content_words(proc.name)) not_results.insert(w);
     for (auto [r, b] : a.pairs) {
         float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
         if (own == 0.0f) {
@@ -512,7 +514,10 @@ void Reader::sea_level() {
         only = in.symbol;
         ++count;
     }
-    if (count == 1) place(*only, InputValue::text("0 m"));
+    if (count == 1) {
+        place(*only, InputValue::text("0 m"));
+        sea_level_read = true;
+    }
 }
 
 void Reader::choices() {
@@ -625,6 +630,7 @@ void Reader::unmentioned_words() {
         for (const std::string& raw_piece : split_at(t.lower, '-')) {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
+            if (sea_level_read && (w == "sea" || w == "level")) continue;
             if (!(abbreviation || is_arithmetic_word(w) || distinctive(w))) continue;
             if (!word_in_any_set(index, *document, w)) {
                 c.doubts.push_back(fmt1(pattern, w));
@@ -663,7 +669,8 @@ void Reader::rivals() {
             for (const InputSpec& o : other->inputs) shared = shared || o.symbol == in.name;
             told = told || !shared;
         }
-        if (told) continue;
+        // So does an asked result that the other capability does not give.
+        if (told || (c.target && !read_asked_output(*other, tokens))) continue;
         WordSet dp = description_words(other->name);
         std::vector<std::string> distinguishing;
         for (const std::string& w : d)
@@ -726,7 +733,7 @@ void Reader::asked_phrase_checks() {
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
-        bool accepted = V.contains(w);
+        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w));
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
@@ -821,6 +828,17 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     for (const std::string& w : asked)
         if (code_point_count(w) > 1) head = w;
     const auto& outs = procedure.outputs;
+    // The asked words name the capability itself ("takeoff ground roll",
+    // "flight condition"): its primary result is asked.
+    WordSet own;
+    add_all(own, content_words(procedure.name));
+    for (const std::string& piece : split_at(procedure.key, '_'))
+        if (!piece.empty()) own.insert(normalize_word(piece));
+    bool names_capability = head.has_value();
+    for (const std::string& w : asked) names_capability = names_capability && own.contains(w);
+    std::optional<std::string> primary;
+    for (const OutputSpec& o : outs)
+        if (o.symbol == procedure.primary) primary = o.symbol;
     if (head) {
         std::vector<size_t> candidates;
         for (size_t i = 0; i < outs.size(); ++i) {
@@ -850,6 +868,29 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             }
             scored = true;
         }
+        if (scored && tied.size() > 1) {
+            // The other words of the request clause may single one out ("total" temperature).
+            auto [v, e] = find_request_clause(tokens);
+            WordSet clause;
+            for (size_t i = v; i < e && i < tokens.size(); ++i)
+                if (tokens[i].kind == TokenKind::Word) add_all(clause, content_words(tokens[i].lower));
+            size_t top = 0, count = 0;
+            std::optional<size_t> pick;
+            for (size_t i : tied) {
+                size_t n = count_shared_words(output_word_set(outs[i]), clause);
+                if (n > top) {
+                    top = n;
+                    count = 1;
+                    pick = i;
+                } else if (n == top) {
+                    ++count;
+                }
+            }
+            if (pick && count == 1) return outs[*pick].symbol;
+            if (names_capability && primary)
+                for (size_t i : tied)
+                    if (outs[i].symbol == *primary) return primary;
+        }
         if (scored) {
             WordSet question;
             for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
@@ -857,7 +898,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
         }
         std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
-        if (!name_head || *name_head != *head) return std::nullopt;
+        if (!names_capability && (!name_head || *name_head != *head)) return std::nullopt;
         for (const OutputSpec& o : outs)
             if (o.symbol == procedure.primary) return o.symbol;
         if (outs.size() == 1) return outs[0].symbol;

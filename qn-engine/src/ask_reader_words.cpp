@@ -191,8 +191,11 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
         return read_noun_phrase(tokens, verb + 1, end).head;
-    if (tokens[0].kind == TokenKind::Word && !is_opener_word(tokens[0].lower))
-        return read_noun_phrase(tokens, 0, end).head;
+    // Polite openings ("please could you tell me the ...") come before the phrase.
+    size_t start = strip_request_phrase(tokens).first;
+    if (start >= end) start = 0;
+    if (tokens[start].kind == TokenKind::Word && !is_opener_word(tokens[start].lower))
+        return read_noun_phrase(tokens, start, end).head;
     return {};
 }
 

@@ -103,8 +103,11 @@ TEST(AskReaderPhrases, AskedOutput) {
     EXPECT_EQ(asked("What is the absolute ceiling in feet?"), "h_abs_ft");
     EXPECT_EQ(asked("What is the density ratio?"), "sigma");
     EXPECT_EQ(asked("find x"), "none");
-    // Outputs of unknown kind, or plain numbers, that tie stay unread.
+    // Outputs of unknown kind, or plain numbers, that tie stay unread unless
+    // the asked words name the capability itself.
     p.outputs[0].kind = p.outputs[1].kind = "";
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
+    p.name = "Ceilings of a jet";
     EXPECT_EQ(asked("What is the absolute ceiling?"), "none");
 
     // Tied speeds of one kind: the primary; tied ratios (plain numbers): none.
