@@ -58,6 +58,13 @@ qn::Json typed_entry(std::string_view v, std::string_view input_type) {
     return qn::Json::string(std::string(v));
 }
 
+namespace {
+
+// The SI unit of a field's quantity kind; empty for a plain number.
+std::string quantity_unit(const FormField& f) { return f.kind_unit == "1" ? std::string() : f.kind_unit; }
+
+}  // namespace
+
 ComputeRequest build_request(const CapabilityForm& form) {
     qn::Json inputs = qn::Json::object();
     qn::Json explain_inputs = qn::Json::object();
@@ -75,8 +82,13 @@ ComputeRequest build_request(const CapabilityForm& form) {
             }
         }
         inputs.set(f.symbol, qn::Json::string(std::move(text)));
-        explain_inputs.set(f.symbol, qn::Json::object({{"value", typed_entry(v, f.input_type)},
-                                                       {"unit", qn::Json::string(std::string(u))}}));
+        // The unit the number is in: the one typed, else the SI unit the engine
+        // reads a bare number in; a text that is no number carries its own.
+        qn::Json typed = typed_entry(v, f.input_type);
+        std::string unit(u);
+        if (unit.empty() && typed.is_number()) unit = quantity_unit(f);
+        explain_inputs.set(f.symbol,
+                           qn::Json::object({{"value", std::move(typed)}, {"unit", qn::Json::string(std::move(unit))}}));
     }
     qn::Json request = qn::Json::object({{"key", qn::Json::string(form.capability)},
                                          {"inputs", std::move(inputs)},
@@ -115,19 +127,8 @@ struct RawRow {
     std::string unit;
 };
 
-}  // namespace
-
-ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form, const ModelData* data,
-                         const qn::Json& explanation_inputs) {
-    qn::Json reply;
-    if (qn::PyResult<qn::Json> parsed = qn::json_parse(reply_text)) reply = std::move(*parsed);
-
-    ComputeResult r;
-    r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
-    r.message = reply["message"].is_string() ? reply["message"].text() : std::string();
-    r.solved = r.outcome == "SOLVED";
-    if (!r.solved) return r;
-
+// The output rows of a reply: its "values", else its single "value".
+std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form) {
     std::vector<RawRow> rows;
     const qn::Json& values = reply["values"];
     if (values.is_array() && values.size() > 0) {
@@ -150,7 +151,35 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
         if (reply["unit"].is_string()) row.unit = reply["unit"].text();
         rows.push_back(std::move(row));
     }
+    return rows;
+}
 
+qn::Json context_of(const std::vector<RawRow>& rows, const qn::Json& explanation_inputs) {
+    qn::Json outputs = qn::Json::object();
+    for (const RawRow& row : rows)
+        outputs.set(row.symbol, qn::Json::object({{"value", row.value}, {"unit", qn::Json::string(row.unit)}}));
+    return qn::Json::object({{"inputs", explanation_inputs.is_object() ? explanation_inputs : qn::Json::object()},
+                             {"outputs", std::move(outputs)}});
+}
+
+}  // namespace
+
+qn::Json explanation_context(const qn::Json& reply, const CapabilityForm& form, const qn::Json& explanation_inputs) {
+    return context_of(reply_rows(reply, form), explanation_inputs);
+}
+
+ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form, const ModelData* data,
+                         const qn::Json& explanation_inputs) {
+    qn::Json reply;
+    if (qn::PyResult<qn::Json> parsed = qn::json_parse(reply_text)) reply = std::move(*parsed);
+
+    ComputeResult r;
+    r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
+    r.message = reply["message"].is_string() ? reply["message"].text() : std::string();
+    r.solved = r.outcome == "SOLVED";
+    if (!r.solved) return r;
+
+    std::vector<RawRow> rows = reply_rows(reply, form);
     const CapData* cap = data ? data->find_cap(form.capability) : nullptr;
     for (const RawRow& row : rows) {
         ComputeOutput out;
@@ -171,12 +200,7 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
 
     const Explain* templates = data ? data->find_explain(form.capability) : nullptr;
     if (templates) {
-        qn::Json outputs = qn::Json::object();
-        for (const RawRow& row : rows)
-            outputs.set(row.symbol, qn::Json::object({{"value", row.value}, {"unit", qn::Json::string(row.unit)}}));
-        qn::Json context = qn::Json::object({{"inputs", explanation_inputs.is_object() ? explanation_inputs
-                                                                                       : qn::Json::object()},
-                                             {"outputs", std::move(outputs)}});
+        qn::Json context = context_of(rows, explanation_inputs);
         for (const std::optional<std::string>* t : {&templates->standard, &templates->short_text}) {
             if (!*t || (*t)->empty()) continue;
             if (std::optional<std::string> filled = engine_fill_template(**t, context)) {
@@ -188,12 +212,26 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
     return r;
 }
 
+void add_input_defaults(ComputeRequest& request, const CapabilityForm& form,
+                        qn::Json (*input_default)(std::string_view capability, std::string_view symbol)) {
+    if (!request.explanation_inputs.is_object()) return;
+    for (const FormField& f : form.fields) {
+        if (f.required || (form.target && f.symbol == *form.target) || request.explanation_inputs.find(f.symbol))
+            continue;
+        qn::Json value = input_default(form.capability, f.symbol);
+        if (value.is_null()) continue;
+        request.explanation_inputs.set(
+            f.symbol, qn::Json::object({{"value", std::move(value)}, {"unit", qn::Json::string(quantity_unit(f))}}));
+    }
+}
+
 std::pair<ComputeResult, std::string> compute_capability(const ModelEntry& entry, const CapabilityForm& form) {
     const qn::ModelRecord& record = entry.record();
     ComputeRequest request = build_request(form);
     auto start = std::chrono::steady_clock::now();
     std::string reply = engine_run_json(record, request.text);
     auto stop = std::chrono::steady_clock::now();
+    if (entry.input_default) add_input_defaults(request, form, entry.input_default);
     const ModelData* data = entry.id == kModelId ? model_data(entry.id) : nullptr;
     ComputeResult result = read_reply(reply, form, data, request.explanation_inputs);
     result.elapsed_ms = std::max(0.0, std::chrono::duration<double, std::milli>(stop - start).count());

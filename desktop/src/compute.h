@@ -55,6 +55,16 @@ qn::Json typed_entry(std::string_view value, std::string_view input_type);
 ComputeResult read_reply(std::string_view reply, const CapabilityForm& form, const ModelData* model_data,
                          const qn::Json& explanation_inputs);
 
+// Adds to the explanation inputs each optional input the form left blank, with
+// the default the run takes for it (in the input's SI unit); inputs the run
+// takes no default for stay out.
+void add_input_defaults(ComputeRequest& request, const CapabilityForm& form,
+                        qn::Json (*input_default)(std::string_view capability, std::string_view symbol));
+
+// The explanation context {"inputs": explanation inputs, "outputs": the reply's
+// output rows as {symbol: {"value", "unit"}}} that the templates fill from.
+qn::Json explanation_context(const qn::Json& reply, const CapabilityForm& form, const qn::Json& explanation_inputs);
+
 // One computation: the result and the request text it sent.
 std::pair<ComputeResult, std::string> compute_capability(const ModelEntry& entry, const CapabilityForm& form);
 

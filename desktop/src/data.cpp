@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "../../skyvane/src/lib.h"
+#include "py/engine_values.h"
 #include "py/utf8.h"
 
 extern "C" const unsigned char desktop_model[];
@@ -140,9 +141,27 @@ bool read_cap_data(const qn::Json& v, CapData& cap) {
 
 // ---------------------------------------------------------------- model registry
 
+namespace {
+
+// The default the model's dispatch gives an optional input the request left out.
+qn::Json skyvane_input_default(std::string_view capability, std::string_view symbol) {
+    const skyvane::Capability* cap = skyvane::find_capability(capability);
+    if (!cap) return {};
+    for (const skyvane::CapabilityInput& in : cap->inputs()) {
+        if (in.symbol != symbol) continue;
+        if (in.required()) return {};
+        qn::PyResult<qn::PyValue> v = skyvane::make_default(in);
+        if (!v || v->is_none()) return {};
+        return qn::value_to_json(*v);
+    }
+    return {};
+}
+
+}  // namespace
+
 std::span<const ModelEntry> model_registry() {
-    static const std::array<ModelEntry, 1> entries{
-        ModelEntry{kModelId, &skyvane::model_record, embedded(desktop_model, desktop_model_end)}};
+    static const std::array<ModelEntry, 1> entries{ModelEntry{
+        kModelId, &skyvane::model_record, embedded(desktop_model, desktop_model_end), &skyvane_input_default}};
     return entries;
 }
 

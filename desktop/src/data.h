@@ -42,6 +42,9 @@ struct ModelEntry {
     std::string_view id;
     const qn::ModelRecord& (*record)();  // builds the record on first call
     std::string_view json;               // the model JSON
+    // The value a run takes for an optional input left blank, in the input's SI
+    // unit; null when the run takes none (or the input is required or unknown).
+    qn::Json (*input_default)(std::string_view capability, std::string_view symbol) = nullptr;
 };
 
 // The served models, in order (one here).

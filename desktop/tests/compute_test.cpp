@@ -43,6 +43,9 @@ TEST(ComputeRequest, RowsToRequestText) {
               R"({"key":"skyv_x","inputs":{"a":"3.5 km","c":"2","d":"4","e":"7","f":"5"},"target":"t"})");
     EXPECT_EQ(qn::json_write(r.explanation_inputs["a"]), R"({"value":3.5,"unit":"km"})");
     EXPECT_EQ(qn::json_write(r.explanation_inputs["c"]), R"({"value":2,"unit":""})");
+    // A number typed without a unit is in the SI unit the engine reads it in.
+    EXPECT_EQ(qn::json_write(r.explanation_inputs["d"]), R"({"value":4,"unit":"m"})");
+    EXPECT_EQ(qn::json_write(r.explanation_inputs["e"]), R"({"value":7,"unit":""})");
 
     CapabilityForm empty;
     empty.capability = "k";
@@ -243,6 +246,44 @@ TEST(ComputeReply, ExplanationTriesStandardThenShort) {
         auto r = desktop::read_reply(reply, form, &data, request.explanation_inputs);
         EXPECT_EQ(r.explanation.value_or(""), c.explanation) << c.standard;
     }
+}
+
+}  // namespace
+
+namespace {
+
+qn::Json fake_default(std::string_view capability, std::string_view symbol) {
+    if (capability != "c") return {};
+    if (symbol == "gamma") return qn::Json::number(1.4);
+    if (symbol == "g") return qn::Json::number(9.80665);
+    return {};
+}
+
+// A value typed with its unit in the value box keeps that unit alone; optional
+// inputs left blank take the default the run used, in the SI unit.
+TEST(ComputeRequest, ExplanationInputsShowEachUnitOnce) {
+    CapabilityForm form;
+    form.capability = "c";
+    form.fields = {field("F", "10 kN", "", "N"), field("gamma", "", "", "1"), field("g", " ", "", "m/s^2"),
+                   field("T", "", "", "K"), field("M", "2", "", "1")};
+    for (FormField& f : form.fields) f.required = f.symbol == "F" || f.symbol == "M";
+    desktop::ComputeRequest r = desktop::build_request(form);
+    desktop::add_input_defaults(r, form, &fake_default);
+    EXPECT_EQ(qn::json_write(r.explanation_inputs),
+              R"({"F":{"value":"10 kN","unit":""},"M":{"value":2,"unit":""},)"
+              R"("gamma":{"value":1.4,"unit":""},"g":{"value":9.80665,"unit":"m/s^2"}})");
+    desktop::ModelData data;
+    data.caps["c"].name = "C";
+    desktop::Explain e;
+    e.standard = "F {in:F}, M {in:M}, gamma {in:gamma}, g {in:g}: {out:E}.";
+    data.explain["c"] = e;
+    const char* reply = R"({"outcome":"SOLVED","message":"","values":[["E",2.5,"J"]]})";
+    EXPECT_EQ(desktop::read_reply(reply, form, &data, r.explanation_inputs).explanation.value_or(""),
+              "F 10 kN, M 2, gamma 1.4, g 9.80665 m/s^2: 2.5 J.");
+    // A blank input the run takes no default for (T) leaves a template that cites it unfilled.
+    e.standard = "T {in:T}";
+    data.explain["c"] = e;
+    EXPECT_FALSE(desktop::read_reply(reply, form, &data, r.explanation_inputs).explanation.has_value());
 }
 
 }  // namespace

@@ -126,6 +126,7 @@ TEST(Selftest, BuiltCapabilitiesAreSolved) {
     }
     EXPECT_EQ(row.solved + row.not_answered.size(), 80u);
     EXPECT_GE(row.solved, 15u);
+    EXPECT_EQ(row.explained, row.solved);  // every answer comes with its explanation
     EXPECT_FALSE(row.slowest.empty());
 }
 

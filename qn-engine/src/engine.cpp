@@ -164,6 +164,26 @@ RunResult describe_input_value(const NamedInput& input, std::string_view kind_na
                                           " (e.g. '3 " + kind.unit + "').");
 }
 
+RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
+                            std::string_view unit) {
+    return fail_result(kInvalidInput, std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
+                                          ": its unit must be like " + kind.unit + ", not '" + std::string(unit) + "'.");
+}
+
+std::string with_indefinite_article(std::string_view noun) {
+    std::string lower;
+    for (char c : noun.substr(0, 6)) lower += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+    auto starts = [&](std::string_view p) { return lower.starts_with(p); };
+    bool vowel_sound = !lower.empty() && std::string_view("aeiou").find(lower[0]) != std::string_view::npos;
+    // A "u" or "eu" read as "you", and an "o" read as "w", begin with a consonant sound;
+    // a silent "h" leaves the vowel after it.
+    if (starts("uni") || starts("use") || starts("usu") || starts("uti") || starts("ura") || starts("eu") ||
+        starts("one") || starts("once"))
+        vowel_sound = false;
+    if (starts("hour") || starts("honest") || starts("honor") || starts("honour") || starts("heir")) vowel_sound = true;
+    return (vowel_sound ? "an " : "a ") + std::string(noun);
+}
+
 // ---------------------------------------------------------------- JSON form
 
 void serialize_assumptions(std::string& out, const std::vector<std::string>& assumptions) {
@@ -354,9 +374,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             auto q = parse_quantity(read->second);
             if (!q) return describe_input_value(in, decl->kind, *kind);
             if (!(q->dim == kind->dim))
-                return fail_result(kInvalidInput, in.name + " is a " + underscores_to_blanks(decl->kind) +
-                                                      ": its unit must be like " + kind->unit + ", not '" +
-                                                      read->second + "'.");
+                return wrong_unit_result(in.name, decl->kind, *kind, read->second);
             si = read->first * q->factor + (kind->difference ? 0.0 : q->offset);
         }
         if (numbers.find(in.name) == numbers.end()) order.push_back(in.name);

@@ -103,6 +103,13 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
                      const ModelRecord& model);
 // "INVALID_INPUT": "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind);
+// "INVALID_INPUT" with "{input} is a {kind}: its unit must be like {SI unit}, not '{unit}'.",
+// "an" in place of "a" before a kind name that begins with a vowel sound.
+RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
+                            std::string_view unit);
+// The noun with "a" or "an" before it, by the sound it begins with: "an amount of
+// substance", "an hour", "a unit", "a one-way trip", "a speed".
+std::string with_indefinite_article(std::string_view noun);
 
 // ---------------------------------------------------------------- JSON form
 

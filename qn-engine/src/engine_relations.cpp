@@ -441,9 +441,7 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
         auto q = parse_quantity(read->second);
         if (!q) return describe_input_value(in, sym->kind, *kind);
         if (!(q->dim == kind->dim))
-            return fail_result(kInvalidInput, in.name + " is a " + underscores_to_blanks(sym->kind) +
-                                                  ": its unit must be like " + kind->unit + ", not '" + read->second +
-                                                  "'.");
+            return wrong_unit_result(in.name, sym->kind, *kind, read->second);
         bind(*name, read->first * q->factor + (kind->difference ? 0.0 : q->offset));
         std::string shown = format_sig(read->first, 6) + " " + read->second;
         set_display(*name, std::string(utf8::trim_white_space(shown)));

@@ -91,6 +91,9 @@ constexpr SpecialUnit kSpecialUnits[] = {
     {"rev", kDimRad, 6.283185307179586, 0.0},
     {"\u00B0C", kDimK, 1.0, 273.15},
     {"degC", kDimK, 1.0, 273.15},
+    // Degrees Fahrenheit: K = (F + 459.67) * 5/9; a difference of 1 degF is 5/9 K.
+    {"\u00B0F", kDimK, 5.0 / 9.0, 459.67 * 5.0 / 9.0},
+    {"degF", kDimK, 5.0 / 9.0, 459.67 * 5.0 / 9.0},
 };
 
 // SI prefixes; a symbol takes at most one.
@@ -271,6 +274,15 @@ std::optional<UnitEntry> unit_symbol(std::string_view s) {
         {"VAr", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
         {"mho", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, false},
         {"mmHg", {1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false},
+        // Units of flight: knot, nautical mile, pound-force, pound (mass),
+        // hectopascal, inch of mercury, pound-force per square inch.
+        {"kt", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
+        {"nmi", {0, 1, 0, 0, 0, 0, 0, 0}, 1852, false},
+        {"lbf", {1, 1, -2, 0, 0, 0, 0, 0}, 4.4482216152605, false},
+        {"lb", {1, 0, 0, 0, 0, 0, 0, 0}, 0.45359237, false},
+        {"hPa", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
+        {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
+        {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
     };
     for (const Row& r : rows)
         if (r.symbol == s) return UnitEntry{r.exp, r.factor, r.prefixable};
@@ -461,9 +473,16 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
         i = j;
     }
     if (i >= s.size()) return std::nullopt;
-    const size_t start = i;
     auto digit = [&](size_t k) { return k < s.size() && is_ascii_digit(static_cast<unsigned char>(s[k])); };
-    if (s[i] == '+' || s[i] == '-') ++i;
+    // The sign: "+", "-" or the minus sign U+2212, which reads as "-".
+    std::string number_text;
+    if (s[i] == '+' || s[i] == '-') {
+        number_text += s[i++];
+    } else if (s.substr(i, 3) == "\u2212") {
+        number_text += '-';
+        i += 3;
+    }
+    const size_t start = i;
     if (digit(i)) {
         while (digit(i)) ++i;
         if (i < s.size() && s[i] == '.') {
@@ -484,7 +503,8 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
             i = k;
         }
     }
-    auto number = parse_decimal_text(s.substr(start, i - start));
+    number_text.append(s.substr(start, i - start));
+    auto number = parse_decimal_text(number_text);
     if (!number) return std::nullopt;
     std::string_view rest = utf8::trim_white_space(s.substr(i));
     return std::pair<double, std::string>(*number, rest.empty() ? std::string(default_unit) : std::string(rest));

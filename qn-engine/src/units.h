@@ -46,10 +46,10 @@ struct UnitEntry {
 struct Quantity {
     Dimension dim;
     double factor = 1.0;
-    double offset = 0.0;  // 273.15 for degrees Celsius, 0 otherwise
+    double offset = 0.0;  // 273.15 for degrees Celsius, 459.67 * 5/9 for degrees Fahrenheit, 0 otherwise
 };
 
-// The fixed, case-sensitive symbol table ("m", "kg", "Pa", "mmHg", ...).
+// The fixed, case-sensitive symbol table ("m", "kg", "Pa", "mmHg", "kt", ...).
 std::optional<UnitEntry> unit_symbol(std::string_view symbol);
 
 // Replacement text of one character of a unit text: "²" -> "^2", "³" -> "^3",
@@ -74,7 +74,8 @@ std::optional<Rational64> parse_exponent(std::string_view text);
 std::optional<Dimension> raise_dimension(const Dimension& d, Rational64 p);
 
 // An entered quantity: a JSON integer or double in the default unit, or a text
-// "<number> [unit]" ("3.5 km", "20°C", ".5 m", "1e3 m"); none for anything else.
+// "<number> [unit]" ("3.5 km", "20°C", ".5 m", "1e3 m", "−40 °C" with the minus
+// sign U+2212); none for anything else.
 // The returned unit text is the default when none is written.
 std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& v, std::string_view default_unit);
 

@@ -121,9 +121,9 @@ TEST_F(EngineRun, RefusedRequests) {
         {R"({"key": "t_native", "inputs": {"v": "3 kg", "h": "1 m"}})", "INVALID_INPUT",
          "v is a speed: its unit must be like m/s, not 'kg'."},
         {R"({"key": "t_native", "inputs": {"N": "3 kg", "v": 1, "h": 1}})", "INVALID_INPUT",
-         "N is a amount of substance: its unit must be like mol, not 'kg'."},
-        {R"({"key": "t_native", "inputs": {"v": "3 kt", "h": "1 m"}})", "INVALID_INPUT",
-         "cannot read v='3 kt': give a number and a unit of speed (e.g. '3 m/s')."},
+         "N is an amount of substance: its unit must be like mol, not 'kg'."},
+        {R"({"key": "t_native", "inputs": {"v": "3 knots", "h": "1 m"}})", "INVALID_INPUT",
+         "cannot read v='3 knots': give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": "fast", "h": "1 m"}})", "INVALID_INPUT",
          "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": null, "h": "1 m"}})", "INVALID_INPUT",
@@ -224,6 +224,9 @@ TEST_F(EngineRun, NumbersAndUnits) {
     EXPECT_EQ(si_of(R"({"v": 3, "h": "3"})"), R"([["v",3.0],["h",3.0]])");                // SI by default
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "T": "5 °C", "dT": "5 °C"})"),
               R"([["v",1.0],["h",1.0],["T",278.15],["dT",5.0]])");                          // offset for T only
+    EXPECT_EQ(si_of(R"({"v": "1 kt", "h": "1 nmi", "T": "59 °F", "dT": "9 degF"})"),
+              R"([["v",0.5144444444444445],["h",1852.0],["T",288.15],["dT",5.0]])");     // degF offset for T only
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "T": "−40 °C"})"), R"([["v",1.0],["h",1.0],["T",233.14999999999998]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "1 000 000"})"), R"([["v",1.0],["h",1.0],["k",1000000.0]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "3/4"})"), R"([["v",1.0],["h",1.0],["k",0.75]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "2e3"})"), R"([["v",1.0],["h",1.0],["k",2000.0]])");
@@ -269,6 +272,22 @@ TEST(RunResultJson, WriterAndValueAgree) {
     EXPECT_EQ(tail, "");
     serialize_assumptions(tail, {"x", "y"});
     EXPECT_EQ(tail, R"(,"assumptions":["x","y"])");
+}
+
+TEST(RunText, IndefiniteArticle) {
+    struct Case {
+        const char* noun;
+        const char* with_article;
+    } cases[] = {
+        {"amount of substance", "an amount of substance"}, {"angle", "an angle"},
+        {"area", "an area"},                               {"energy", "an energy"},
+        {"inductance", "an inductance"},                   {"output", "an output"},
+        {"Angular frequency", "an Angular frequency"},     {"speed", "a speed"},
+        {"unit", "a unit"},                                {"uniform load", "a uniform load"},
+        {"one-way trip", "a one-way trip"},                {"hour", "an hour"},
+        {"heat flux", "a heat flux"},                      {"", "a "},
+    };
+    for (const Case& c : cases) EXPECT_EQ(with_indefinite_article(c.noun), c.with_article) << c.noun;
 }
 
 TEST(PlainNumber, Reader) {

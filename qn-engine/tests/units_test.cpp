@@ -71,7 +71,13 @@ const Row kRows[] = {
         {"VAr", {1,2,-3,0,0,0,0,0}, 1, true},
         {"mho", {-1,-2,3,2,0,0,0,0}, 1, false},
         {"mmHg", {1,-1,-2,0,0,0,0,0}, 133.322387415, false},
-
+        {"kt", {0,1,-1,0,0,0,0,0}, 1852.0 / 3600.0, false},
+        {"nmi", {0,1,0,0,0,0,0,0}, 1852, false},
+        {"lbf", {1,1,-2,0,0,0,0,0}, 4.4482216152605, false},
+        {"lb", {1,0,0,0,0,0,0,0}, 0.45359237, false},
+        {"hPa", {1,-1,-2,0,0,0,0,0}, 100, false},
+        {"inHg", {1,-1,-2,0,0,0,0,0}, 3386.389, false},
+        {"psi", {1,-1,-2,0,0,0,0,0}, 6894.757293168361, false},
 };
 
 Quantity parse_ok(std::string_view text) {
@@ -114,7 +120,7 @@ TEST(Units, SymbolTableRowByRow) {
             EXPECT_EQ(kq.error().message, "unknown unit: " + kilo);
         }
     }
-    for (const char* unknown : {"kt", "hPa", "KM", "Km", "grad", "turn", "\xC2\xB5", "M", "sec", "lbf", "nmi", "inHg", "degF", "Ohm", ""})
+    for (const char* unknown : {"KM", "Km", "grad", "turn", "\xC2\xB5", "M", "sec", "knot", "KT", "degF", "Ohm", ""})
         EXPECT_FALSE(qn::unit_symbol(unknown).has_value()) << unknown;
 }
 
@@ -130,6 +136,15 @@ TEST(Units, SpecialSymbolsAndPrefixes) {
         EXPECT_EQ(q.dim, dim({0, 0, 0, 0, 1, 0, 0, 0}));
         EXPECT_EQ(q.factor, 1.0);
         EXPECT_EQ(q.offset, 273.15);
+    }
+    // Degrees Fahrenheit: K = (F + 459.67) * 5/9, and 5/9 K for a difference.
+    for (const char* f : {"\xC2\xB0" "F", "degF"}) {
+        Quantity q = parse_ok(f);
+        EXPECT_EQ(q.dim, dim({0, 0, 0, 0, 1, 0, 0, 0})) << f;
+        EXPECT_DOUBLE_EQ(q.factor, 5.0 / 9.0) << f;
+        EXPECT_DOUBLE_EQ(59 * q.factor + q.offset, 288.15) << f;
+        EXPECT_DOUBLE_EQ(-40 * q.factor + q.offset, 233.15) << f;
+        EXPECT_NEAR(-459.67 * q.factor + q.offset, 0.0, 1e-12) << f;
     }
     Quantity rpm = parse_ok("rpm");
     EXPECT_EQ(rpm.dim, dim({0, 0, -1, 0, 0, 0, 0, 1}));
@@ -159,7 +174,8 @@ TEST(Units, SpecialSymbolsAndPrefixes) {
         EXPECT_EQ(q.dim, dim(c.exp)) << c.text;
         EXPECT_DOUBLE_EQ(q.factor, c.factor) << c.text;
     }
-    for (const char* unknown : {"kt", "kft", "hPa", "KM", "Km", "grad", "turn", "\xC2\xB5", "dm", "Tm", "kkm", "kmin", "kdeg", "k\xC2\xB0" "C"})
+    for (const char* unknown : {"kft", "KM", "Km", "grad", "turn", "\xC2\xB5", "dm", "Tm", "kkm", "kmin", "kdeg",
+                                "k\xC2\xB0" "C", "kkt", "klbf", "MhPa", "hkPa", "knmi", "kpsi", "kdegF"})
         EXPECT_EQ(parse_error(unknown), std::string("unknown unit: ") + unknown);
 }
 
@@ -190,6 +206,12 @@ TEST(Units, Grammar) {
         {"km^2", {0, 2, 0, 0, 0, 0, 0, 0}, 1e6},
         {"kg*m^2/s", {1, 2, -1, 0, 0, 0, 0, 0}, 1},
         {"ft/min", {0, 1, -1, 0, 0, 0, 0, 0}, 0.3048 / 60},
+        {"lb/(lbf*h)", {0, -1, 1, 0, 0, 0, 0, 0}, 0.45359237 / (4.4482216152605 * 3600)},
+        {"lb/(hp*h)", {0, -2, 2, 0, 0, 0, 0, 0}, 0.45359237 / (745.6998715822702 * 3600)},
+        {"kt*h", {0, 1, 0, 0, 0, 0, 0, 0}, 1852},
+        {"nmi/h", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0},
+        {"lbf/ft^2", {1, -1, -2, 0, 0, 0, 0, 0}, 4.4482216152605 / (0.3048 * 0.3048)},
+        {"lb/ft\xC2\xB3", {1, -3, 0, 0, 0, 0, 0, 0}, 0.45359237 / (0.3048 * 0.3048 * 0.3048)},
         {"m^-2", {0, -2, 0, 0, 0, 0, 0, 0}, 1},
     };
     for (const Case& c : cases) {
@@ -248,8 +270,10 @@ TEST(Units, Errors) {
         {"m*degC", "an offset unit cannot be combined with another unit"},
         {"\xC2\xB0" "C^2", "an offset unit cannot be raised to a power"},
         {"(\xC2\xB0" "C)", nullptr},
-        {"hPa", "unknown unit: hPa"},
-        {"m/kt", "unknown unit: kt"},
+        {"m/knot", "unknown unit: knot"},
+        {"\xC2\xB0" "F*s", "an offset unit cannot be combined with another unit"},
+        {"kt/degF", "an offset unit cannot be combined with another unit"},
+        {"degF^2", "an offset unit cannot be raised to a power"},
     };
     for (const Case& c : cases) {
         if (!c.message) {
@@ -322,6 +346,11 @@ TEST(Units, ReadInputQuantity) {
         {InputValue::text("1_000 m"), P{1, "_000 m"}},  // the number ends where the decimal reader stops
         {InputValue::integer(7), P{7, "m/s"}},
         {InputValue::floating(2.5), P{2.5, "m/s"}},
+        {InputValue::text("\xE2\x88\x92" "40 \xC2\xB0" "C"), P{-40, "\xC2\xB0" "C"}},  // U+2212 reads as "-"
+        {InputValue::text(" \xE2\x88\x92" ".5e1kt"), P{-5, "kt"}},
+        {InputValue::text("\xE2\x88\x92"), std::nullopt},
+        {InputValue::text("\xE2\x88\x92" "-1 m"), std::nullopt},
+        {InputValue::text("-\xE2\x88\x92" "1 m"), std::nullopt},
         {InputValue::text("abc"), std::nullopt},
         {InputValue::text(""), std::nullopt},
         {InputValue::text("   "), std::nullopt},

@@ -6,6 +6,7 @@
 
 #include "json.h"
 #include "lib.h"
+#include "structured_example.h"
 
 namespace {
 
@@ -50,18 +51,11 @@ namespace {
 // must itself compute: solve('key', a=1, b='2 m', ...).
 TEST(RunJson, EveryStructuredExampleSolves) {
     const auto& m = skyvane::model_record();
-    const std::regex arg(R"((\w+)=(?:'([^']*)'|\[([^\]]*)\]|([^,)]+)))");
     for (const auto& proc : m.pack.procedures) {
         SCOPED_TRACE(proc.key);
         const std::string& ex = proc.structured_example;
-        size_t open = ex.find(',');
-        ASSERT_NE(open, std::string::npos) << ex;
-        qn::Json inputs = qn::Json::object({});
-        for (std::sregex_iterator it(ex.begin() + open, ex.end(), arg), end; it != end; ++it) {
-            // a list is handed over as its text, as a user types a vector
-            std::string value = (*it)[2].matched ? (*it)[2].str() : (*it)[3].matched ? (*it)[3].str() : (*it)[4].str();
-            inputs.set((*it)[1].str(), qn::Json::string(value));
-        }
+        ASSERT_NE(ex.find(','), std::string::npos) << ex;
+        qn::Json inputs = structured_example_inputs(ex);
         qn::Json request = qn::Json::object({{"key", qn::Json::string(proc.key)}, {"inputs", inputs}});
         auto reply = qn::json_parse(qn::run_json(m, qn::json_write(request)));
         ASSERT_TRUE(reply.ok());
