@@ -583,6 +583,7 @@ void Reader::asked_output_checks() {
             if (other(in.meaning)) return true;
         return false;
     };
+    if (asked_names_capability(proc, asked_words(tokens))) return;  // its primary result, by name
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::vector<Token> mt = tokenize(o.meaning);
@@ -705,8 +706,9 @@ void Reader::asked_phrase_checks() {
         T.insert(normalize_word(text_lower(t)));
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
+        bool named = asked_names_capability(proc, asked_words(tokens));
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), P) > shared) {
+            if (!named && count_shared_words(input_words(in), P) > shared) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
@@ -811,9 +813,8 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 
 }  // namespace
 
-// ---------------------------------------------------------------- asked output
-
-std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+// The normalised asked words, stop words and list nouns left out.
+std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
     for (const std::string& word : read_asked_phrase(tokens)) {
         auto keep = [&](std::string w) {
@@ -824,18 +825,32 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             for (const std::string& piece : split_at(word, '-'))
                 if (!piece.empty()) keep(normalize_word(piece));
     }
-    std::optional<std::string> head;
-    for (const std::string& w : asked)
-        if (code_point_count(w) > 1) head = w;
-    const auto& outs = procedure.outputs;
-    // The asked words name the capability itself ("takeoff ground roll",
-    // "flight condition"): its primary result is asked.
+    return asked;
+}
+
+// The asked words name the capability itself ("takeoff ground roll",
+// "flight condition", "wind triangle"): two or more words, each a word of its
+// name or key (one word such as "speed" names too little).
+bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
+    if (asked.size() < 2) return false;
     WordSet own;
     add_all(own, content_words(procedure.name));
     for (const std::string& piece : split_at(procedure.key, '_'))
         if (!piece.empty()) own.insert(normalize_word(piece));
-    bool names_capability = head.has_value();
-    for (const std::string& w : asked) names_capability = names_capability && own.contains(w);
+    for (const std::string& w : asked)
+        if (!own.contains(w)) return false;
+    return true;
+}
+
+// ---------------------------------------------------------------- asked output
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked = asked_words(tokens);
+    std::optional<std::string> head;
+    for (const std::string& w : asked)
+        if (code_point_count(w) > 1) head = w;
+    const auto& outs = procedure.outputs;
+    bool names_capability = head.has_value() && asked_names_capability(procedure, asked);
     std::optional<std::string> primary;
     for (const OutputSpec& o : outs)
         if (o.symbol == procedure.primary) primary = o.symbol;
