@@ -144,7 +144,10 @@ struct Reader {
         : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
         c.key = proc.key;
         qwords = token_words(tokens);
-        for (const std::string& w : qwords) qset.insert(w);
+        for (const std::string& w : qwords) {
+            qset.insert(w);
+            qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+        }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
             if (index.documents[d].key == proc.key) {
@@ -169,6 +172,13 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
+    std::optional<std::string> ratio_symbol(size_t i) const {
+        if (i < 2 || tokens[i].kind != TokenKind::Word || tokens[i - 1].raw != "/" ||
+            tokens[i - 2].kind != TokenKind::Word || tokens[i - 1].space_before || tokens[i].space_before)
+            return std::nullopt;
+        return tokens[i - 2].lower + tokens[i].lower;
+    }
 
     void symbol_pairs();
     void lists();
@@ -202,6 +212,22 @@ void Reader::symbol_pairs() {
                 in = &s;
                 break;
             }
+        // A symbol written as a ratio ("L/D = 15" for LD).
+        std::optional<std::string> ratio = ratio_symbol(i);
+        if (ratio)
+            for (const InputSpec& s : proc.inputs)
+                if (text_lower(s.symbol) == *ratio) {
+                    in = &s;
+                    used[i - 2] = used[i - 1] = true;
+                    break;
+                }
+        if (!in && ratio && index.input_symbols.contains(*ratio)) {
+            if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
+                used[i + 2] = true;
+                c.unread += 1;
+            }
+            continue;
+        }
         const Token& v = tokens[i + 2];
         if (!in) {
             if (index.input_symbols.contains(name.lower) &&
@@ -542,8 +568,10 @@ void Reader::assemble() {
         } else if (in.required) {
             c.needs.push_back(in.symbol);
         } else if (in.type != "choice") {
+            WordSet name;
+            add_all(name, content_words(proc.name));
             for (const std::string& w : content_words(in.meaning))
-                if (!is_list_noun(w) && qset.contains(w) && distinctive(w)) {
+                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
                     break;
@@ -620,6 +648,10 @@ void Reader::unmentioned_words() {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::Symbol) {
             if (written_unit[i]) continue;
+            if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
+                std::optional<std::string> ratio = ratio_symbol(i + 1);
+                if (ratio && index.input_symbols.contains(*ratio)) continue;
+            }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
