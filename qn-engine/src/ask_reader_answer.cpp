@@ -249,21 +249,22 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         }
         return reply;
     }
-    // No reading is complete. A question whose asked quantity is not a result
-    // of the best reading, and none of whose values that reading placed by a
-    // symbol or by words, is from outside this model.
-    if (asks_elsewhere(b) && b.inputs.size() == b.by_kind) return out_of_scope(pack, index, hits, notes);
-    // A reading that holds every required input stated in the question wins
-    // over one that holds none of its inputs.
+    // No reading is complete. A reading that holds every required input
+    // stated in the question wins over one that holds none of its inputs.
     size_t shown = 0;
     if (b.inputs.empty() && !(b.needs.empty() && b.unread == 0))
         for (size_t i = 1; i < readings.size(); ++i)
-            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0 &&
-                readings[i].inputs.size() > readings[i].by_kind) {
+            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0) {
                 shown = i;
                 break;
             }
     const Candidate& s = readings[shown];
+    // A question whose asked quantity is no result of that reading, and no
+    // value of which any reading placed by a symbol or by words, is from
+    // outside this model.
+    bool worded = false;
+    for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
+    if (asks_elsewhere(s) && !worded) return out_of_scope(pack, index, hits, notes);
     std::vector<std::string> others;
     for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
         if (readings[i].key != s.key) others.push_back(readings[i].key);

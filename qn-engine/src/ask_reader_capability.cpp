@@ -143,7 +143,12 @@ struct Reader {
     Reader(const QuestionIndex& ix, const Pack& pk, const Procedure& pr, const std::vector<Token>& tk)
         : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
         c.key = proc.key;
-        qwords = token_words(tokens);
+        // The words of the question, without the units written after numbers.
+        std::vector<bool> unit_tokens = unit_or_symbol_signs(tokens);
+        std::vector<Token> worded;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (!unit_tokens[i]) worded.push_back(tokens[i]);
+        qwords = token_words(worded);
         for (const std::string& w : qwords) {
             qset.insert(w);
             qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
@@ -172,6 +177,14 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // Some output of the procedure has the last asked word among its words.
+    bool gives_asked(const Procedure& other) const {
+        std::vector<std::string> asked = asked_words(tokens);
+        if (asked.empty()) return true;
+        for (const OutputSpec& o : other.outputs)
+            if (output_word_set(o).contains(asked.back())) return true;
+        return false;
+    }
     // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
     std::optional<std::string> ratio_symbol(size_t i) const {
         if (i < 2 || tokens[i].kind != TokenKind::Word || tokens[i - 1].raw != "/" ||
@@ -606,7 +619,9 @@ void Reader::asked_output_checks() {
             return !oh.empty() && oh.back() == head.back() && std::find(oh.begin(), oh.end(), w) == oh.end();
         };
         for (const OutputSpec& o : proc.outputs)
-            if (o.symbol != symbol && other(o.meaning)) return true;
+            if (o.symbol != symbol && !o.symbol.starts_with(symbol + "_") && !symbol.starts_with(o.symbol + "_") &&
+                other(o.meaning))
+                return true;
         for (const InputSpec& in : proc.inputs)
             if (other(in.meaning)) return true;
         return false;
@@ -646,11 +661,15 @@ void Reader::unmentioned_words() {
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
+        if (written_unit[i]) continue;
         if (t.kind == TokenKind::Symbol) {
-            if (written_unit[i]) continue;
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
                 if (ratio && index.input_symbols.contains(*ratio)) continue;
+                bool output = false;  // "p0/p" for the output p0_p
+                for (const OutputSpec& o : proc.outputs)
+                    output = output || (ratio && text_lower(o.symbol) == tokens[i - 1].lower + "_" + tokens[i + 1].lower);
+                if (output) continue;
             }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
@@ -703,7 +722,7 @@ void Reader::rivals() {
             told = told || !shared;
         }
         // So does an asked result that the other capability does not give.
-        if (told || (c.target && !read_asked_output(*other, tokens))) continue;
+        if (told || (c.target && !gives_asked(*other))) continue;
         WordSet dp = description_words(other->name);
         std::vector<std::string> distinguishing;
         for (const std::string& w : d)
@@ -861,10 +880,13 @@ std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
 }
 
 // The asked words name the capability itself ("takeoff ground roll",
-// "flight condition", "wind triangle"): two or more words, each a word of its
-// name or key (one word such as "speed" names too little).
+// "flight condition", "wind triangle", "Tsiolkovsky"): each a word of its name
+// or key, and a single word only when no result has it ("speed" names too little).
 bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
-    if (asked.size() < 2) return false;
+    if (asked.empty()) return false;
+    if (asked.size() == 1)
+        for (const OutputSpec& o : procedure.outputs)
+            if (output_word_set(o).contains(asked[0])) return false;
     WordSet own;
     add_all(own, content_words(procedure.name));
     for (const std::string& piece : split_at(procedure.key, '_'))

@@ -121,24 +121,29 @@ size_t code_point_count(std::string_view s) {
 
 // ---------------------------------------------------------------- phrases
 
+namespace {
+
+size_t clause_end(const std::vector<Token>& tokens, size_t from) {
+    for (size_t i = from; i < tokens.size(); ++i)
+        if (is_sentence_mark(tokens[i])) return i;
+    return tokens.size();
+}
+
+}  // namespace
+
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    size_t verb = 0;
-    bool found = false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) {
-            verb = i;
-            found = true;
-        }
+    // The last request verb that a noun phrase follows ("what thrust does it
+    // give with ..." asks for the thrust), else the last one.
+    std::vector<size_t> verbs;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) verbs.push_back(i);
+    if (verbs.empty()) return {0, clause_end(tokens, 1)};
+    for (size_t k = verbs.size(); k-- > 0;) {
+        size_t end = clause_end(tokens, verbs[k] + 1);
+        NounPhrase np = read_noun_phrase(tokens, verbs[k] + 1, end);
+        if (!np.head.empty() && !is_connector_word(np.head[0])) return {verbs[k], end};
     }
-    size_t from = found ? verb + 1 : 1;
-    size_t end = tokens.size();
-    for (size_t i = from; i < tokens.size(); ++i) {
-        if (is_sentence_mark(tokens[i])) {
-            end = i;
-            break;
-        }
-    }
-    return {verb, end};
+    return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
 }
 
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
@@ -163,6 +168,8 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     auto assigned = [&](size_t k) {
         if (k + 1 >= tokens.size()) return false;
         if (tokens[k + 1].raw == "=") return true;
+        // a symbol written with "*" or as a ratio: "c*", "p0/p"
+        if ((tokens[k + 1].raw == "*" || tokens[k + 1].raw == "/") && !tokens[k + 1].space_before) return true;
         return tokens[k + 1].raw == ":" && k + 2 < tokens.size() && tokens[k + 2].kind != TokenKind::Word &&
                tokens[k + 2].kind != TokenKind::Symbol;
     };
