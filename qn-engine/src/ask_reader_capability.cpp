@@ -177,6 +177,17 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // A group of 1 to 3 digits and a group of exactly 3 digits written apart
+    // by a blank ("1 500"): p is either of them.
+    bool split_digit_group(size_t p) const {
+        auto digits = [&](size_t k, size_t lo, size_t hi) {
+            const std::string& r = tokens[k].raw;
+            return tokens[k].kind == TokenKind::Number && r.size() >= lo && r.size() <= hi &&
+                   std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        };
+        if (p > 0 && digits(p - 1, 1, 3) && digits(p, 3, 3) && tokens[p].space_before) return true;
+        return p + 1 < tokens.size() && digits(p, 1, 3) && digits(p + 1, 3, 3) && tokens[p + 1].space_before;
+    }
     // Some output of the procedure has the last asked word among its words.
     bool gives_asked(const Procedure& other) const {
         std::vector<std::string> asked = asked_words(tokens);
@@ -404,6 +415,11 @@ void Reader::numbers_by_wording() {
     for (size_t p = 0; p < n; ++p) {
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;
+        // "1 500 m" with a plain blank: neither "1" nor "500 m" is the value written.
+        if (split_digit_group(p)) {
+            c.unread += 1;
+            continue;
+        }
         Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         size_t extra = f.percent ? 1 : (f.unit ? f.unit->count : 0);
@@ -488,7 +504,17 @@ void Reader::numbers_by_wording() {
     // against a value they stand before ("inclination for a 700 km orbit");
     // nor are words that an input's meaning shares ("at 100 m/s with a bank angle").
     WordSet not_results;
-    for (const std::string& w : read_asked_phrase(tokens)) {
+    std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
+    if (!asked_phrase.empty()) {
+        // the head and its qualifiers ("speed of sound")
+        auto [v, e] = find_request_clause(tokens);
+        size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
+        NounPhrase np = read_noun_phrase(tokens, v + skip, e);
+        if (np.head.empty()) np.head = asked_phrase;
+        asked_phrase = np.head;
+        asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
+    }
+    for (const std::string& w : asked_phrase) {
         not_results.insert(normalize_word(w));
         for (const std::string& piece : split_at(w, '-')) not_results.insert(normalize_word(piece));
     }
@@ -940,9 +966,10 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         if (scored && tied.size() > 1) {
             // The other words of the request clause may single one out ("total" temperature).
             auto [v, e] = find_request_clause(tokens);
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
             WordSet clause;
             for (size_t i = v; i < e && i < tokens.size(); ++i)
-                if (tokens[i].kind == TokenKind::Word) add_all(clause, content_words(tokens[i].lower));
+                if (tokens[i].kind == TokenKind::Word && !units[i]) add_all(clause, content_words(tokens[i].lower));
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {
