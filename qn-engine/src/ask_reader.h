@@ -116,6 +116,8 @@ size_t code_point_count(std::string_view s);
 std::vector<std::string> asked_words(const std::vector<Token>& tokens);
 // Every asked word is a word of the procedure's name or key.
 bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked);
+// The output whose symbol the question asks for as written ("what is fL*/D"), if any.
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens);
 // The output of the procedure that the question asks for, when its words single one out.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens);
 // The question read against one procedure (its score left 0).

@@ -653,6 +653,7 @@ void Reader::asked_output_checks() {
         return false;
     };
     if (asked_names_capability(proc, asked_words(tokens))) return;  // its primary result, by name
+    if (written_output_symbol(proc, tokens)) return;                 // the result, by its symbol
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::vector<Token> mt = tokenize(o.meaning);
@@ -809,6 +810,7 @@ void Reader::asked_phrase_checks() {
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
         if (code_point_count(w) < 3) {
+            if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -924,7 +926,33 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 
 // ---------------------------------------------------------------- asked output
 
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    if (v >= tokens.size() || !is_request_verb(tokens[v].lower)) return std::nullopt;
+    size_t i = v + 1;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    std::string written;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number)
+            written += t.lower;
+        else if (t.raw != "*" && t.raw != "/" && t.raw != "_")
+            return std::nullopt;
+    }
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
+    if (code_point_count(written) < 2) return std::nullopt;
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == written) return o.symbol;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) return symbol;
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<std::string> head;
     for (const std::string& w : asked)

@@ -25,6 +25,15 @@ TEST(AskReaderPhrases, AskedPhrase) {
         {"What is the value of the total pressure", "of the total pressure"},
         {"compute 3 drag", "drag"},
         {"", ""},
+        // A request verb with no phrase after it gives way to an earlier one.
+        {"What thrust does a rocket give with mdot = 2 kg/s?", "thrust"},
+        // Places and articles end the phrase; polite openings come before it.
+        {"Downstream Mach number behind a normal shock", "downstream mach number"},
+        {"Please could you tell me the stall speed for W = 1 kN?", "stall speed"},
+        // A symbol that a value is written against, or written with "*" or "/", is not in it.
+        {"Stall speed W = 10 kN", "stall speed"},
+        {"What is c* for Tc = 3000 K?", "c"},
+        {"True airspeed: CAS = 140 kt", "true airspeed"},
     };
     for (const Case& c : cases) EXPECT_EQ(joined(qn::read_asked_phrase(tokenize(c.question))), c.asked) << c.question;
 
@@ -32,6 +41,11 @@ TEST(AskReaderPhrases, AskedPhrase) {
     qn::NounPhrase np = qn::read_noun_phrase(t, 1, t.size());
     EXPECT_EQ(joined(np.head), "density");
     EXPECT_EQ(joined(np.qualifiers), "air");
+
+    t = tokenize("Prandtl-Meyer angle for M = 2.4");
+    np = qn::read_noun_phrase(t, 0, t.size());
+    EXPECT_EQ(joined(np.head), "prandtl-meyer angle");
+    EXPECT_TRUE(np.qualifiers.empty());  // M is a symbol with its value, not a qualifier
 }
 
 TEST(AskReaderPhrases, ContextWords) {

@@ -176,6 +176,14 @@ const Case kCases[] = {
          "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":30.0})j", "range"},
         {"What is the speed of sound at 30,000 ft in the ISA?",
          "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+        {"Fanno flow: what is fL*/D at M = 0.5?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        {"Isentropic flow at M = 2: what is p0/p?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
+        {"Exhaust velocity for Tc = 3500 K, Mw = 22 g/mol, gamma = 1.2, pc = 7 MPa, pe = 0.1 MPa",
+         "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2,"pc":"7 MPa","pe":"0.1 MPa"})j", "ve"},
+        {"What is the max rate of climb for W = 50 kN, S = 30 m^2, h = 0 m, T = 12 kN, CD0 = 0.02, AR = 8, e = 0.8?",
+         "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"50 kN","S":"30 m^2","h":"0 m","T":"12 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
