@@ -190,7 +190,6 @@ struct Reader {
     }
     // Some output of the procedure has the last asked word among its words.
     bool gives_asked(const Procedure& other) const {
-        std::vector<std::string> asked = asked_words(tokens);
         if (asked.empty()) return true;
         for (const OutputSpec& o : other.outputs)
             if (output_word_set(o).contains(asked.back())) return true;
@@ -217,8 +216,9 @@ struct Reader {
 
     std::vector<std::pair<size_t, Json>> list_records;
     WordSet kind_placed;  // inputs that received a value by its unit's kind alone
+    std::vector<std::string> asked = asked_words(tokens);
     bool sea_level_read = false;
-    NounPhrase asked;  // steps 11 and 12
+    NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
 };
 
@@ -502,34 +502,45 @@ void Reader::numbers_by_wording() {
     }
     // The words of the asked phrase name the result, so they are not held
     // against a value they stand before ("inclination for a 700 km orbit");
-    // nor are words that an input's meaning shares ("at 100 m/s with a bank angle").
-    WordSet not_results;
-    std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
-    if (!asked_phrase.empty()) {
-        // the head and its qualifiers ("speed of sound")
-        auto [v, e] = find_request_clause(tokens);
-        size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
-        NounPhrase np = read_noun_phrase(tokens, v + skip, e);
-        if (np.head.empty()) np.head = asked_phrase;
-        asked_phrase = np.head;
-        asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
-    }
-    for (const std::string& w : asked_phrase) {
-        not_results.insert(normalize_word(w));
-        for (const std::string& piece : split_at(w, '-')) not_results.insert(normalize_word(piece));
-    }
-    for (const InputSpec& in : proc.inputs)
-        for (const std::string& w : input_words(in)) not_results.insert(w);
-    for (const std::string& w : content_words(proc.name)) not_results.insert(w);
+    // nor are words that an input's meaning or the capability's name shares
+    // ("at 100 m/s with a bank angle"). Built only when some result's words
+    // come before a value.
+    std::optional<WordSet> not_results;
+    auto build_not_results = [&] {
+        WordSet set;
+        std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
+        if (!asked_phrase.empty()) {
+            // the head and its qualifiers ("speed of sound")
+            auto [v, e] = find_request_clause(tokens);
+            size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
+            NounPhrase np = read_noun_phrase(tokens, v + skip, e);
+            if (np.head.empty()) np.head = asked_phrase;
+            asked_phrase = np.head;
+            asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
+        }
+        for (const std::string& w : asked_phrase) {
+            set.insert(normalize_word(w));
+            for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
+        }
+        for (const InputSpec& in : proc.inputs)
+            for (const std::string& w : input_words(in)) set.insert(w);
+        for (const std::string& w : content_words(proc.name)) set.insert(w);
+        return set;
+    };
     for (auto [r, b] : a.pairs) {
         float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
         }
+        bool before_result = false;
+        for (const WordSet& ws : out_sets)
+            before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
+        if (!before_result) continue;
+        if (!not_results) not_results = build_not_results();
         std::vector<ContextWord> unasked;
         for (const ContextWord& w : free[r].ctx)
-            if (!not_results.contains(w.word)) unasked.push_back(w);
+            if (!not_results->contains(w.word)) unasked.push_back(w);
         for (const WordSet& ws : out_sets)
             if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
@@ -652,8 +663,11 @@ void Reader::asked_output_checks() {
             if (other(in.meaning)) return true;
         return false;
     };
-    if (asked_names_capability(proc, asked_words(tokens))) return;  // its primary result, by name
-    if (written_output_symbol(proc, tokens)) return;                 // the result, by its symbol
+    std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
+    auto by_name = [&] {
+        if (!named) named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+        return *named;
+    };
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::vector<Token> mt = tokenize(o.meaning);
@@ -663,7 +677,7 @@ void Reader::asked_output_checks() {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
-                    told_apart(o.symbol, head, w)) {
+                    told_apart(o.symbol, head, w) && !by_name()) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
                 }
@@ -739,6 +753,15 @@ void Reader::rivals() {
         if (examined++ >= 64) break;
         const Procedure* other = find_procedure(pack.procedures, k);
         if (!other) continue;
+        WordSet dp = description_words(other->name);
+        std::vector<std::string> distinguishing;
+        for (const std::string& w : d)
+            if (!dp.contains(w)) distinguishing.push_back(w);
+        if (distinguishing.empty()) continue;
+        std::sort(distinguishing.begin(), distinguishing.end());
+        bool said = false;
+        for (const std::string& w : distinguishing) said = said || qset.contains(w);
+        if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
         bool told = false;
@@ -749,16 +772,7 @@ void Reader::rivals() {
             told = told || !shared;
         }
         // So does an asked result that the other capability does not give.
-        if (told || (c.target && !gives_asked(*other))) continue;
-        WordSet dp = description_words(other->name);
-        std::vector<std::string> distinguishing;
-        for (const std::string& w : d)
-            if (!dp.contains(w)) distinguishing.push_back(w);
-        if (distinguishing.empty()) continue;
-        std::sort(distinguishing.begin(), distinguishing.end());
-        bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w);
-        if (qset.empty() || !said) {
+        if (!told && !(c.target && !gives_asked(*other))) {
             c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
                                     distinguishing[0], other->name));
             return;
@@ -769,9 +783,9 @@ void Reader::rivals() {
 void Reader::asked_phrase_checks() {
     auto [v, e] = find_request_clause(tokens);
     size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
-    if (!read_asked_phrase(tokens).empty()) asked = read_noun_phrase(tokens, v + skip, e);
-    const std::vector<std::string>& H = asked.head;
-    const std::vector<std::string>& Q = asked.qualifiers;
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
+    const std::vector<std::string>& H = asked_np.head;
+    const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty()) c.doubts.push_back("the question does not say which quantity it asks for");
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
@@ -784,9 +798,8 @@ void Reader::asked_phrase_checks() {
         T.insert(normalize_word(text_lower(t)));
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
-        bool named = asked_names_capability(proc, asked_words(tokens));
         for (const InputSpec& in : proc.inputs)
-            if (!named && count_shared_words(input_words(in), P) > shared) {
+            if (count_shared_words(input_words(in), P) > shared && !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
@@ -912,15 +925,15 @@ std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
 // or key, and a single word only when no result has it ("speed" names too little).
 bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
     if (asked.empty()) return false;
-    if (asked.size() == 1)
-        for (const OutputSpec& o : procedure.outputs)
-            if (output_word_set(o).contains(asked[0])) return false;
     WordSet own;
     add_all(own, content_words(procedure.name));
     for (const std::string& piece : split_at(procedure.key, '_'))
         if (!piece.empty()) own.insert(normalize_word(piece));
     for (const std::string& w : asked)
         if (!own.contains(w)) return false;
+    if (asked.size() == 1)
+        for (const OutputSpec& o : procedure.outputs)
+            if (output_word_set(o).contains(asked[0])) return false;
     return true;
 }
 
@@ -958,7 +971,11 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     for (const std::string& w : asked)
         if (code_point_count(w) > 1) head = w;
     const auto& outs = procedure.outputs;
-    bool names_capability = head.has_value() && asked_names_capability(procedure, asked);
+    std::optional<bool> names_memo;
+    auto names_capability = [&] {
+        if (!names_memo) names_memo = head.has_value() && asked_names_capability(procedure, asked);
+        return *names_memo;
+    };
     std::optional<std::string> primary;
     for (const OutputSpec& o : outs)
         if (o.symbol == procedure.primary) primary = o.symbol;
@@ -1011,7 +1028,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
                 }
             }
             if (pick && count == 1) return outs[*pick].symbol;
-            if (names_capability && primary)
+            if (primary && names_capability())
                 for (size_t i : tied)
                     if (outs[i].symbol == *primary) return primary;
         }
@@ -1022,7 +1039,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
         }
         std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
-        if (!names_capability && (!name_head || *name_head != *head)) return std::nullopt;
+        if ((!name_head || *name_head != *head) && !names_capability()) return std::nullopt;
         for (const OutputSpec& o : outs)
             if (o.symbol == procedure.primary) return o.symbol;
         if (outs.size() == 1) return outs[0].symbol;
