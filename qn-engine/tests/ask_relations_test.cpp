@@ -130,6 +130,12 @@ TEST(AskFormulaReader, SituationsNotesAndImpliedValues) {
     EXPECT_EQ(c->doubts, (std::vector<std::string>{"the situation 'on track' is not stated",
                                                    "the wording sets which state a stated quantity belongs to"}));
     EXPECT_EQ(ask("How fast does it go with a speed gain of 5 m/s from rest?")["outcome"].text(), "NEEDS_INPUT");
+    // A stated value is never replaced by an implied one.
+    c = reading_of(readings_of("How fast does it go from rest with v0 = 2 m/s and a speed gain of 5 m/s?"),
+                   "speed_gain");
+    ASSERT_NE(c, std::nullopt);
+    ASSERT_EQ(c->inputs.size(), 2u);
+    EXPECT_EQ(c->inputs[0].value.as_text(), "2 m/s");
 
     // An excluded situation removes the relation's reading.
     EXPECT_EQ(reading_of(readings_of("What is the voltage on Mars when I = 2 A and R = 5 ohm?"), "ohms_law"), std::nullopt);
