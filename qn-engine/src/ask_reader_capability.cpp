@@ -816,6 +816,14 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                // A label of the pack that the asked phrase writes and that names
+                // the result's kind ("air density" for a density) is the result's wording.
+                for (const auto& [phrase, label] : pack.labels) {
+                    if (label.kind != o.kind) continue;
+                    std::vector<std::string> lw = label_words(phrase);
+                    if (contains_run(H, lw))
+                        for (const std::string& w : lw) V.insert(normalize_word(w));
+                }
                 break;
             }
     }
