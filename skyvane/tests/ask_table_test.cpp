@@ -184,6 +184,10 @@ const Case kCases[] = {
          "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2,"pc":"7 MPa","pe":"0.1 MPa"})j", "ve"},
         {"What is the max rate of climb for W = 50 kN, S = 30 m^2, h = 0 m, T = 12 kN, CD0 = 0.02, AR = 8, e = 0.8?",
          "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"50 kN","S":"30 m^2","h":"0 m","T":"12 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
+        {"What is the air density at 5,000 ft?",
+         "AMBIGUOUS", "skyv_density_altitude", R"j({"hp":"5000 ft"})j", "rho"},
+        {"How far can a glider with a glide ratio of 20 go from 1,500 m?",
+         "NEEDS_INPUT", "skyv_glide_range", R"j({"dh":"1500 m","LD":20.0})j", ""},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
