@@ -125,6 +125,14 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
 }
 
 constexpr float kOnlyKindBonus = 1.0f;
+constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
+
+bool is_vehicle_noun(std::string_view w) {
+    static constexpr std::string_view kVehicles[] = {
+        "aircraft", "airplane", "aeroplane", "plane", "airliner", "jet",    "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle", "capsule", "probe", "satellite", "spacecraft", "craft"};
+    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
 
 // The working state of one reading.
 struct Reader {
@@ -177,6 +185,28 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // Some word before a value, or the word right after it, is no word of the
+    // capability's name, its inputs or results, or the asked phrase, nor a
+    // symbol or a name of a vehicle ("a 500 kg capsule").
+    bool foreign_context(const std::vector<ContextWord>& ctx) {
+        if (!known_words) {
+            known_words.emplace();
+            add_all(*known_words, content_words(proc.name));
+            for (const InputSpec& in : proc.inputs)
+                for (const std::string& w : input_words(in)) known_words->insert(w);
+            for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
+            for (const std::string& w : read_asked_phrase(tokens)) {
+                known_words->insert(normalize_word(w));
+                for (const std::string& piece : split_at(w, '-')) known_words->insert(normalize_word(piece));
+            }
+        }
+        for (const ContextWord& w : ctx) {
+            if (w.weight == kFartherAfterWeight || known_words->contains(w.word) || is_vehicle_noun(w.word)) continue;
+            if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
+            return true;
+        }
+        return false;
+    }
     // A group of 1 to 3 digits and a group of exactly 3 digits written apart
     // by a blank ("1 500"): p is either of them.
     bool split_digit_group(size_t p) const {
@@ -217,6 +247,7 @@ struct Reader {
     std::vector<std::pair<size_t, Json>> list_records;
     WordSet kind_placed;  // inputs that received a value by its unit's kind alone
     std::vector<std::string> asked = asked_words(tokens);
+    std::optional<WordSet> known_words;  // built on first use by foreign_context
     bool sea_level_read = false;
     NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
@@ -446,9 +477,10 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
         }
-        // A value whose unit fits exactly one open input goes there unless the
-        // words say otherwise ("at 100 m/s" when the speed is the only one).
-        if (f.unitless) continue;
+        // A value whose unit fits exactly one open input goes there ("at 100
+        // m/s" when the speed is the only one), unless a word next to it names
+        // something else ("a runway of 1,500 m" is no altitude).
+        if (f.unitless || foreign_context(f.ctx)) continue;
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
