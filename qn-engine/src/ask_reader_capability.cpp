@@ -904,10 +904,10 @@ void Reader::asked_phrase_checks() {
 // are one quantity: a plain number whose symbol extends a dimensioned output's
 // symbol ("V_stall_kt" beside "V_stall", "R_km" beside "R") is that output in
 // another unit and gives way to it; when several remain, the primary output
-// wins over outputs of its own kind ("stall speed" as true and as equivalent
-// airspeed). None when the tied outputs may be different quantities.
+// wins over outputs of its own kind and name ("stall speed" as true and as
+// equivalent airspeed). None when the tied outputs may be different quantities.
 std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
-                                   const WordSet& question) {
+                                   const WordSet& question, const std::vector<std::string>& asked) {
     const auto& outs = procedure.outputs;
     auto base_of = [&](size_t i) -> std::optional<size_t> {
         if (outs[i].kind != "number") return std::nullopt;
@@ -937,9 +937,22 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
         if (outs[i].symbol == procedure.primary) primary = i;
     // Plain numbers share one kind whatever they measure, so only a
     // dimensioned kind says the outputs are one quantity.
-    if (!primary || outs[*primary].kind == "number" || outs[*primary].kind.empty()) return std::nullopt;
+    if (!primary) return std::nullopt;
+    auto name_of = [&](size_t i) {
+        std::vector<Token> t = tokenize(outs[i].meaning);
+        std::vector<std::string> head;
+        for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) head.push_back(normalize_word(w));
+        return head;
+    };
+    // The primary output's own name, word for word ("thrust" beside a "pressure thrust").
+    std::vector<std::string> name = name_of(*primary);
+    if (name == asked) return primary;
+    // ... or the same name: "stall speed (true airspeed)" and "stall speed as
+    // equivalent airspeed" are one stall speed; "minimum-drag speed" and
+    // "minimum-power speed" are two speeds.
+    if (outs[*primary].kind == "number" || outs[*primary].kind.empty()) return std::nullopt;
     for (size_t i : left)
-        if (outs[i].kind != outs[*primary].kind) return std::nullopt;
+        if (outs[i].kind != outs[*primary].kind || name_of(i) != name) return std::nullopt;
     return primary;
 }
 
@@ -1075,7 +1088,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         if (scored) {
             WordSet question;
             for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-            std::optional<size_t> one = one_quantity(procedure, tied, question);
+            std::optional<size_t> one = one_quantity(procedure, tied, question, asked);
             return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
         }
         std::optional<std::string> name_head = last_head_word_normalized(procedure.name);

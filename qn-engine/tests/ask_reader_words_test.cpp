@@ -118,11 +118,25 @@ TEST(AskReaderPhrases, AskedOutput) {
     EXPECT_EQ(asked("What is the density ratio?"), "sigma");
     EXPECT_EQ(asked("find x"), "none");
     // Outputs of unknown kind, or plain numbers, that tie stay unread unless
-    // the asked words name the capability itself.
+    // the asked words name the capability or the primary output itself.
     p.outputs[0].kind = p.outputs[1].kind = "";
     EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
     p.name = "Ceilings of a jet";
-    EXPECT_EQ(asked("What is the absolute ceiling?"), "none");
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
+    EXPECT_EQ(asked("What is the ceiling?"), "none");
+
+    // Outputs of one kind with other names: only the primary's own name asks for it.
+    qn::Procedure r;
+    r.name = "Rocket thrust";
+    r.primary = "F";
+    r.outputs = {{"F", "force", "thrust", {}}, {"F_pressure", "force", "pressure thrust (pe - pa) Ae", {}}};
+    EXPECT_EQ(qn::read_asked_output(r, tokenize("What thrust for mdot = 2 kg/s?")).value_or("none"), "F");
+    qn::Procedure v;
+    v.name = "Speeds of a polar";
+    v.primary = "V_md";
+    v.outputs = {{"V_md", "speed", "minimum-drag speed", {}}, {"V_mp", "speed", "minimum-power speed", {}}};
+    EXPECT_EQ(qn::read_asked_output(v, tokenize("What is the speed?")).value_or("none"), "none");
+    EXPECT_EQ(qn::read_asked_output(v, tokenize("What is the minimum-power speed?")).value_or("none"), "V_mp");
 
     // Tied speeds of one kind: the primary; tied ratios (plain numbers): none.
     qn::Procedure s;
