@@ -791,8 +791,13 @@ void Reader::rivals() {
             if (!dp.contains(w)) distinguishing.push_back(w);
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
+        // When some distinguishing word is distinctive, a common one ("speed")
+        // said in the question does not tell the two apart.
+        bool any_distinctive = false;
+        for (const std::string& w : distinguishing) any_distinctive = any_distinctive || distinctive(w);
         bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w);
+        for (const std::string& w : distinguishing)
+            said = said || (qset.contains(w) && (!any_distinctive || distinctive(w)));
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
