@@ -791,13 +791,8 @@ void Reader::rivals() {
             if (!dp.contains(w)) distinguishing.push_back(w);
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
-        // When some distinguishing word is distinctive, a common one ("speed")
-        // said in the question does not tell the two apart.
-        bool any_distinctive = false;
-        for (const std::string& w : distinguishing) any_distinctive = any_distinctive || distinctive(w);
         bool said = false;
-        for (const std::string& w : distinguishing)
-            said = said || (qset.contains(w) && (!any_distinctive || distinctive(w)));
+        for (const std::string& w : distinguishing) said = said || qset.contains(w);
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
@@ -979,20 +974,39 @@ std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
 }
 
 // The asked words name the capability itself ("takeoff ground roll",
-// "flight condition", "wind triangle", "Tsiolkovsky"): each a word of its name
-// or key, and a single word only when no result has it ("speed" names too little).
+// "flight condition", "wind triangle"): they are words of the head of its name,
+// its last word among them, or words of its key, its last piece among them. A
+// single word of its name names it when no result has that word ("Tsiolkovsky";
+// "speed" names too little). "Oblique shock" does not name "Maximum deflection angle of an
+// attached oblique shock".
 bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
     if (asked.empty()) return false;
-    WordSet own;
-    add_all(own, content_words(procedure.name));
+    auto covers = [&](const std::vector<std::string>& words) {
+        if (words.empty() || std::find(asked.begin(), asked.end(), words.back()) == asked.end()) return false;
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    std::vector<Token> t = tokenize(procedure.name);
+    std::vector<std::string> head;
+    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) {
+        head.push_back(normalize_word(w));
+        if (w.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(w, '-'))
+                if (!piece.empty()) head.push_back(normalize_word(piece));
+    }
+    std::vector<std::string> key;
     for (const std::string& piece : split_at(procedure.key, '_'))
-        if (!piece.empty()) own.insert(normalize_word(piece));
-    for (const std::string& w : asked)
-        if (!own.contains(w)) return false;
-    if (asked.size() == 1)
+        if (!piece.empty()) key.push_back(normalize_word(piece));
+    if (asked.size() == 1) {
+        // one word: a word of the name that no result has ("Tsiolkovsky")
+        std::vector<std::string> all = content_words(procedure.name);
+        if (!covers(head) && !covers(key) && std::find(all.begin(), all.end(), asked[0]) == all.end()) return false;
         for (const OutputSpec& o : procedure.outputs)
             if (output_word_set(o).contains(asked[0])) return false;
-    return true;
+        return true;
+    }
+    return covers(head) || covers(key);
 }
 
 // ---------------------------------------------------------------- asked output

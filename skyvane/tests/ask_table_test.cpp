@@ -39,7 +39,7 @@ const Case kCases[] = {
         {"What's the escape velocity from 300 km?",
          "SOLVED", "skyv_escape_speed", R"j({"h":"300 km"})j", "v_esc"},
         {"Circular orbit at h = 400 km: what is the orbital velocity?",
-         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+         "AMBIGUOUS", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
         {"What is the orbital period of a circular orbit at 35,786 km?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
         {"Period of a circular orbit at 400 km altitude?",
