@@ -84,6 +84,17 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
+// The question writes every word of the capability's name (two or more).
+bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    if (name.size() < 2) return false;
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    for (const std::string& w : name)
+        if (w.find('-') == std::string::npos && std::find(words.begin(), words.end(), w) == words.end()) return false;
+    return true;
+}
+
 // The reading's doubts say that the question asks for something it does not give.
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
@@ -216,6 +227,10 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             ci = i;
             break;
         }
+    // The best reading, whose whole name the question writes, only lacks
+    // inputs: its form, not another capability's answer.
+    if (ci && *ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(pack, b.key, tokens))
+        return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
     if (ci) {
         const Candidate& c = readings[*ci];
         std::vector<std::string> rivals;

@@ -238,6 +238,30 @@ TEST(ModelAskTable, SolvedValues) {
     }
 }
 
+TEST(ModelAskTable, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
+    // Each worked question and template of a capability ("Name: x = 1, y = 2")
+    // asked three other ways.
+    size_t asked = 0, solved = 0;
+    for (const qn::Procedure& p : skyvane::model_record().pack.procedures) {
+        std::vector<std::string> texts = p.templates;
+        texts.insert(texts.end(), p.questions.begin(), p.questions.end());
+        for (const std::string& t : texts) {
+            size_t colon = t.find(':');
+            if (colon == std::string::npos) continue;
+            std::string head = t.substr(0, colon), rest = t.substr(colon + 1);
+            for (const std::string& q : {"Please, what is the " + head + " for" + rest + "?", head + " with" + rest,
+                                         "Could you compute the " + p.name + " for" + rest + "?"}) {
+                qn::Json r = ask(q);
+                ++asked;
+                if (r["outcome"].text() != "SOLVED") continue;
+                ++solved;
+                EXPECT_EQ(r["capability"].text(), p.key) << q;
+            }
+        }
+    }
+    EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
+}
+
 TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
     const char* questions[] = {
         "What dose of paracetamol for a 20 kg child?",
