@@ -188,22 +188,27 @@ struct Reader {
     // Some word before a value, or the word right after it, is no word of the
     // capability's name, its inputs or results, or the asked phrase, nor a
     // symbol or a name of a vehicle ("a 500 kg capsule").
-    bool foreign_context(const std::vector<ContextWord>& ctx) {
-        if (!known_words) {
-            known_words.emplace();
-            add_all(*known_words, content_words(proc.name));
-            for (const InputSpec& in : proc.inputs)
-                for (const std::string& w : input_words(in)) known_words->insert(w);
-            for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
-            for (const std::string& w : read_asked_phrase(tokens)) {
-                known_words->insert(normalize_word(w));
-                for (const std::string& piece : split_at(w, '-')) known_words->insert(normalize_word(piece));
-            }
-        }
+    // open_words: the words of the open inputs, which most context words are.
+    bool foreign_context(const std::vector<ContextWord>& ctx, const std::vector<WordSet>& open_words) {
         for (const ContextWord& w : ctx) {
-            if (w.weight == kFartherAfterWeight || known_words->contains(w.word) || is_vehicle_noun(w.word)) continue;
+            if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
-            return true;
+            bool known = false;
+            for (const WordSet& set : open_words) known = known || set.contains(w.word);
+            if (known) continue;
+            if (!known_words) {
+                known_words.emplace();
+                add_all(*known_words, content_words(proc.name));
+                for (const InputSpec& in : proc.inputs)
+                    if (placed.contains(in.symbol))
+                        for (const std::string& iw : input_words(in)) known_words->insert(iw);
+                for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
+                for (const std::string& aw : read_asked_phrase(tokens)) {
+                    known_words->insert(normalize_word(aw));
+                    for (const std::string& piece : split_at(aw, '-')) known_words->insert(normalize_word(piece));
+                }
+            }
+            if (!known_words->contains(w.word)) return true;
         }
         return false;
     }
@@ -480,7 +485,7 @@ void Reader::numbers_by_wording() {
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
         // something else ("a runway of 1,500 m" is no altitude).
-        if (f.unitless || foreign_context(f.ctx)) continue;
+        if (f.unitless) continue;
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
@@ -488,7 +493,7 @@ void Reader::numbers_by_wording() {
                 only = b;
                 ++fitting;
             }
-        if (fitting == 1) scores[r][*only] += kOnlyKindBonus;
+        if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
 
