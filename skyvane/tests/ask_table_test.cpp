@@ -193,6 +193,10 @@ const Case kCases[] = {
          "NEEDS_INPUT", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
         {"Stall speed for W = 10 kN, S = 16 m^2, CLmax = 1.6 with a wingspan of 11 m",
          "NEEDS_INPUT", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6})j", "V_stall"},
+        {"How much fuel does a jet need for a range of 2,000 nmi at V = 450 kt with c = 0.6 lb/(lbf*h), L/D = 16 and W0 = 600 kN?",
+         "NEEDS_INPUT", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", ""},
+        {"Mach number from a pitot pressure of 20 psi and a static pressure of 14.7 psi",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"14.7 psi","pt":"20 psi"})j", "M"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
