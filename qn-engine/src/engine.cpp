@@ -164,6 +164,23 @@ RunResult describe_input_value(const NamedInput& input, std::string_view kind_na
                                           " (e.g. '3 " + kind.unit + "').");
 }
 
+std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind) {
+    if (q.dim == kind.dim) return v * q.factor + (kind.difference ? 0.0 : q.offset);
+    if (!kind.by_weight || q.offset != 0.0) return std::nullopt;
+    // The kind's dimension times m/s^2; its exponents are reduced fractions, and adding a
+    // whole number to one keeps it reduced.
+    Dimension by_weight = kind.dim;
+    for (auto [index, step] : {std::pair{kDimM, int64_t{1}}, std::pair{kDimS, int64_t{-2}}}) {
+        Rational64& e = by_weight.exp[index];
+        int64_t shift = 0;
+        if (__builtin_mul_overflow(step, e.den, &shift) || __builtin_add_overflow(e.num, shift, &e.num))
+            return std::nullopt;
+    }
+    if (!(q.dim == by_weight)) return std::nullopt;
+    constexpr double kStandardGravity = 9.80665;  // m/s^2
+    return v * q.factor / kStandardGravity;
+}
+
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
                             std::string_view unit) {
     return fail_result(kInvalidInput, std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
@@ -373,9 +390,9 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (!read) return describe_input_value(in, decl->kind, *kind);
             auto q = parse_quantity(read->second);
             if (!q) return describe_input_value(in, decl->kind, *kind);
-            if (!(q->dim == kind->dim))
-                return wrong_unit_result(in.name, decl->kind, *kind, read->second);
-            si = read->first * q->factor + (kind->difference ? 0.0 : q->offset);
+            std::optional<double> stated = stated_value_in_si(read->first, *q, *kind);
+            if (!stated) return wrong_unit_result(in.name, decl->kind, *kind, read->second);
+            si = *stated;
         }
         if (numbers.find(in.name) == numbers.end()) order.push_back(in.name);
         numbers[in.name] = si;

@@ -103,6 +103,12 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
                      const ModelRecord& model);
 // "INVALID_INPUT": "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind);
+// A stated value v in the unit q as the SI value of the kind: v * factor, plus the
+// offset unless the kind is a difference. A kind stated by weight also takes a unit
+// of its dimension times an acceleration, divided by standard gravity (a thrust-
+// specific fuel consumption of 0.6 1/h is 0.6 lb/(lbf*h)). None when the unit's
+// dimension fits neither.
+std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind);
 // "INVALID_INPUT" with "{input} is a {kind}: its unit must be like {SI unit}, not '{unit}'.",
 // "an" in place of "a" before a kind name that begins with a vowel sound.
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,

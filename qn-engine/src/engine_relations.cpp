@@ -440,9 +440,9 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
         if (!read) return describe_input_value(in, sym->kind, *kind);
         auto q = parse_quantity(read->second);
         if (!q) return describe_input_value(in, sym->kind, *kind);
-        if (!(q->dim == kind->dim))
-            return wrong_unit_result(in.name, sym->kind, *kind, read->second);
-        bind(*name, read->first * q->factor + (kind->difference ? 0.0 : q->offset));
+        std::optional<double> stated = stated_value_in_si(read->first, *q, *kind);
+        if (!stated) return wrong_unit_result(in.name, sym->kind, *kind, read->second);
+        bind(*name, *stated);
         std::string shown = format_sig(read->first, 6) + " " + read->second;
         set_display(*name, std::string(utf8::trim_white_space(shown)));
     }

@@ -69,6 +69,7 @@ PyResult<QuantityKind> read_kind(const std::string& name, const Json& obj) {
     }
     k.unit = text_field(obj, "unit");
     k.difference = flag(obj, "difference", false);
+    k.by_weight = flag(obj, "by_weight", false);
     return k;
 }
 

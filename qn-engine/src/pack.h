@@ -24,6 +24,7 @@ struct QuantityKind {
     std::string unit;  // SI unit as written: "m/s^2"
     Dimension dim;
     bool difference = false;  // a temperature difference: "°C" adds no offset
+    bool by_weight = false;   // may be stated by weight: "0.6 1/h" for a fuel consumption
 };
 
 // A phrase of the question reader: its quantity kind and role.

@@ -274,6 +274,26 @@ TEST(RunResultJson, WriterAndValueAgree) {
     EXPECT_EQ(tail, R"(,"assumptions":["x","y"])");
 }
 
+TEST(RunText, StatedValueInSi) {
+    QuantityKind tsfc{"tsfc", "kg/(N*s)", Dimension::whole({0, -1, 1, 0, 0, 0, 0, 0}), false, true};
+    QuantityKind temp{"temperature", "K", Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0}), false, false};
+    QuantityKind rise{"rise", "K", temp.dim, true, false};
+    auto si = [](double v, const char* unit, const QuantityKind& k) { return stated_value_in_si(v, *parse_quantity(unit), k); };
+    EXPECT_EQ(si(2, "kg/(N*s)", tsfc), 2.0);
+    // By weight: 1 1/h is 1 lb/(lbf*h), the fuel's weight per thrust and hour.
+    EXPECT_DOUBLE_EQ(*si(0.6, "1/h", tsfc), 0.6 / (3600 * 9.80665));
+    EXPECT_DOUBLE_EQ(*si(0.6, "1/h", tsfc), *si(0.6, "lb/(lbf*h)", tsfc));
+    EXPECT_DOUBLE_EQ(*si(1, "N/(N*s)", tsfc), 1 / 9.80665);
+    EXPECT_EQ(si(1, "1/m", tsfc), std::nullopt);
+    EXPECT_EQ(si(1, "m/s^2", tsfc), std::nullopt);
+    // Only a kind marked by weight reads a weight unit: a mass in N stays refused.
+    QuantityKind mass{"mass", "kg", Dimension::whole({1, 0, 0, 0, 0, 0, 0, 0}), false, false};
+    EXPECT_EQ(si(1, "N", mass), std::nullopt);
+    EXPECT_DOUBLE_EQ(*si(59, "\xC2\xB0" "F", temp), 288.15);
+    EXPECT_DOUBLE_EQ(*si(9, "degF", rise), 5.0);
+    EXPECT_DOUBLE_EQ(*si(5, "\xC2\xB0" "C", rise), 5.0);
+}
+
 TEST(RunText, IndefiniteArticle) {
     struct Case {
         const char* noun;

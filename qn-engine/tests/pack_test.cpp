@@ -14,7 +14,7 @@ const char* kPack = R"pack({
   "distribution": "test-dist", "model": "testmodel", "version": "0.1",
   "kinds": {
     "acceleration": {"dim": ["0", "1", "-2", "0", "0", "0", "0", "0"], "unit": "m/s^2"},
-    "length": {"dim": ["0", "1"], "unit": "m"},
+    "length": {"dim": ["0", "1"], "unit": "m", "by_weight": true},
     "ratio": {"dim": [], "unit": "1"},
     "numbers": {"dim": [0, 1, -2], "unit": "1"},
     "root_length": {"dim": ["0", "1/2", "0", "0", "0", "0", "0", "0", "7"], "unit": "m^(1/2)"},
@@ -84,6 +84,8 @@ TEST(Pack, LoadsEveryRecord) {
     EXPECT_EQ(acc->unit, "m/s^2");
     EXPECT_EQ(acc->dim, qn::Dimension::whole({0, 1, -2, 0, 0, 0, 0, 0}));
     EXPECT_FALSE(acc->difference);
+    EXPECT_FALSE(acc->by_weight);
+    EXPECT_TRUE(p.find_kind("length")->by_weight);
     EXPECT_EQ(p.find_kind("length")->dim, qn::Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(p.find_kind("ratio")->dim, qn::Dimension{});
     EXPECT_EQ(p.find_kind("numbers")->dim, qn::Dimension{});  // numbers are not texts

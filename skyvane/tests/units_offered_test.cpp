@@ -57,6 +57,7 @@ const std::map<std::string, double>& one_in_si() {
         {"J/(kg*K)", 1.0},
         {"kg/(N*s)", 1.0},
         {"lb/(lbf*h)", 0.45359237 / (4.4482216152605 * 3600.0)},
+        {"1/h", 1.0 / (3600.0 * 9.80665)},  // a fuel consumption by weight
         {"kg/J", 1.0},
         {"g/(kW*h)", 0.001 / (1000.0 * 3600.0)},
         {"lb/(hp*h)", 0.45359237 / (745.6998715822702 * 3600.0)},
@@ -75,10 +76,6 @@ const std::set<std::string>& plain_words() {
     };
     return words;
 }
-
-// A unit offered for an input, but for a quantity of another kind: "1/h" is a
-// fuel consumption by weight, which would need standard gravity to become kg/(N*s).
-bool offered_for_another_kind(const std::string& unit) { return unit == "1/h"; }
 
 // The parenthesised notes of a meaning, outermost parentheses only.
 std::vector<std::string> notes(const std::string& meaning) {
@@ -138,10 +135,6 @@ TEST(UnitsOffered, EveryOfferedUnitReadsForItsInput) {
             for (const std::string& unit : offered_words(in.meaning)) {
                 SCOPED_TRACE(proc.key + "." + in.symbol + " offers " + unit);
                 if (plain_words().count(unit)) continue;
-                if (offered_for_another_kind(unit)) {
-                    EXPECT_TRUE(qn::parse_quantity(unit).ok());
-                    continue;
-                }
                 auto expected = one_in_si().find(unit);
                 ASSERT_NE(expected, one_in_si().end()) << "a word of a meaning neither a known unit nor a plain word";
                 qn::Json inputs = structured_example_inputs(proc.structured_example);
@@ -162,7 +155,7 @@ TEST(UnitsOffered, EveryOfferedUnitReadsForItsInput) {
         }
     }
     // The units the flight inputs offer are all among them.
-    for (const char* unit : {"kt", "nmi", "lbf", "hPa", "inHg", "psi", "\u00B0F", "lb/(lbf*h)", "ft/min"})
+    for (const char* unit : {"kt", "nmi", "lbf", "hPa", "inHg", "psi", "\u00B0F", "lb/(lbf*h)", "1/h", "ft/min"})
         EXPECT_TRUE(seen.count(unit)) << unit;
     EXPECT_GT(checked, 100u);
 }
