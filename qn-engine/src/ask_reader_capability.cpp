@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ask_reader.h"
+#include "engine.h"  // stated_value_in_si
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -173,6 +174,12 @@ struct Reader {
         const QuantityKind* k = pack.find_kind(kind);
         return k ? &k->dim : nullptr;
     }
+    // The unit reads as a value of the input's kind (by weight too: "0.6 1/h"
+    // for a fuel consumption per thrust).
+    bool fits(const Quantity& q, const InputSpec& in) const {
+        const QuantityKind* k = pack.find_kind(in.kind);
+        return k && stated_value_in_si(1.0, q, *k).has_value();
+    }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -315,7 +322,7 @@ void Reader::symbol_pairs() {
             if (is_number_type(in->type)) {
                 std::optional<UnitReading> unit = unit_after(i + 2);
                 if (dimensioned(*in)) {
-                    if (unit && same_dimension(unit->quantity.dim, *dimension_of(in->kind))) {
+                    if (unit && fits(unit->quantity, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else {
@@ -476,7 +483,7 @@ void Reader::numbers_by_wording() {
             const InputSpec& in = *open[b];
             bool ok;
             if (dimensioned(in))
-                ok = f.unit && same_dimension(f.unit->quantity.dim, *dimension_of(in.kind));
+                ok = f.unit && fits(f.unit->quantity, in);
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -489,7 +496,7 @@ void Reader::numbers_by_wording() {
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
-            if (dimensioned(*open[b]) && same_dimension(f.unit->quantity.dim, *dimension_of(open[b]->kind))) {
+            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b])) {
                 only = b;
                 ++fitting;
             }

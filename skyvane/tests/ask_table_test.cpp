@@ -227,6 +227,7 @@ TEST(ModelAskTable, SolvedValues) {
         {"What is the delta-v of a rocket with Isp = 300 s, m0 = 10,000 kg and mf = 4,000 kg?", 2695.73},
         {"How much propellant is needed for dv = 4 km/s with Isp = 320 s and mf = 2000 kg?", 5154.86},
         {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing", 750.0},
+        {"Breguet range for V = 230 m/s, c = 0.6 1/h, L/D = 16, W0 = 600 kN, W1 = 450 kN", 6352020.16},
         {"Sun-synchronous inclination for a 700 km orbit", 98.188},
     };
     for (const Value& v : values) {
