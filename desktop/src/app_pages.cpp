@@ -14,6 +14,7 @@
 #include "app.h"
 #include "app_ui.h"
 #include "math.h"
+#include "services.h"
 #include "titles.h"
 
 namespace desktop {
@@ -181,8 +182,8 @@ void top_panel_body(ImU32 accent, DesktopApp& app) {
 
     // The ask box and its button.
     const float box = ask_box_width(right - ImGui::GetCursorScreenPos().x);
-    text_edit("##ask", "Ask in words, e.g. A 3 kg object moves at 4 m/s. What is its kinetic energy?", &app.question,
-              box);
+    static const std::string hint = ask_example().empty() ? "Ask in words" : "Ask in words, e.g. " + ask_example();
+    text_edit("##ask", hint.c_str(), &app.question, box);
     const bool enter_left_box = ImGui::IsItemDeactivated() && enter_pressed();
     ImGui::SameLine();
     const bool can_ask = !is_blank(app.question);

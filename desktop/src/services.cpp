@@ -46,6 +46,15 @@ std::atomic<qn::Json (*)(std::string_view)> g_answer{&engine_answer};
 
 }  // namespace
 
+const std::string& ask_example() {
+    static const std::string example = [] {
+        for (const qn::Procedure& p : model_registry().front().record().pack.procedures)
+            if (!p.questions.empty()) return p.questions.front();
+        return std::string();
+    }();
+    return example;
+}
+
 SearchBackend search_backend() { return {g_rank.load(), g_answer.load()}; }
 
 void set_search_backend(SearchBackend backend) {

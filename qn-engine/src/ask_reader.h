@@ -37,6 +37,7 @@ struct Candidate {
     std::vector<std::string> doubts;   // why the reading is unsure, in the order found
     std::optional<std::string> target; // the asked output
     uint64_t unread = 0;               // stated values the reading did not place
+    uint64_t by_kind = 0;              // values placed by their unit's kind alone, no word naming the input
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;
 
@@ -111,6 +112,12 @@ size_t code_point_count(std::string_view s);
 
 // ================================================================ reading one capability
 
+// The normalised words of the asked phrase, stop words and list nouns left out.
+std::vector<std::string> asked_words(const std::vector<Token>& tokens);
+// Every asked word is a word of the procedure's name or key.
+bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked);
+// The output whose symbol the question asks for as written ("what is fL*/D"), if any.
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens);
 // The output of the procedure that the question asks for, when its words single one out.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens);
 // The question read against one procedure (its score left 0).

@@ -70,6 +70,41 @@ bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>
     return true;
 }
 
+Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                  const std::vector<std::string>& notes) {
+    std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
+    Json reply = error_answer(
+        "OUT_OF_SCOPE",
+        replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
+                      "documented example.",
+                      held));
+    std::vector<std::string> keys;
+    for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
+    reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
+    return reply;
+}
+
+// The question writes every word of the capability's name (two or more).
+bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    if (name.size() < 2) return false;
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    for (const std::string& w : name)
+        if (w.find('-') == std::string::npos && std::find(words.begin(), words.end(), w) == words.end()) return false;
+    return true;
+}
+
+// The reading's doubts say that the question asks for something it does not give.
+bool asks_elsewhere(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d == "the question does not name a result this capability gives" ||
+            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
+            d.starts_with("the question asks about a result of '"))
+            return true;
+    return false;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- replies
@@ -183,18 +218,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     if (debug && std::string_view(debug) == "1")
         for (size_t i = 0; i < readings.size() && i < 8; ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
 
-    if (readings.empty()) {
-        std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
-        Json reply = error_answer(
-            "OUT_OF_SCOPE",
-            replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
-                          "documented example.",
-                          held));
-        std::vector<std::string> keys;
-        for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
-        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
-        return reply;
-    }
+    if (readings.empty()) return out_of_scope(pack, index, hits, notes);
 
     const Candidate& b = readings[0];
     std::optional<size_t> ci;
@@ -203,6 +227,10 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             ci = i;
             break;
         }
+    // The best reading, whose whole name the question writes, only lacks
+    // inputs: its form, not another capability's answer.
+    if (ci && *ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(pack, b.key, tokens))
+        return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
     if (ci) {
         const Candidate& c = readings[*ci];
         std::vector<std::string> rivals;
@@ -236,10 +264,26 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         }
         return reply;
     }
+    // No reading is complete. A reading that holds every required input
+    // stated in the question wins over one that holds none of its inputs.
+    size_t shown = 0;
+    if (b.inputs.empty() && !(b.needs.empty() && b.unread == 0))
+        for (size_t i = 1; i < readings.size(); ++i)
+            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0) {
+                shown = i;
+                break;
+            }
+    const Candidate& s = readings[shown];
+    // A question whose asked quantity is no result of that reading, and no
+    // value of which any reading placed by a symbol or by words, is from
+    // outside this model.
+    bool worded = false;
+    for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
+    if (asks_elsewhere(s) && !worded) return out_of_scope(pack, index, hits, notes);
     std::vector<std::string> others;
-    for (size_t i = 1; i < readings.size() && others.size() < 4; ++i)
-        if (readings[i].key != b.key) others.push_back(readings[i].key);
-    return answer_reading(model, b, "reader", alternatives_json(pack, others));
+    for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
+        if (readings[i].key != s.key) others.push_back(readings[i].key);
+    return answer_reading(model, s, "reader", alternatives_json(pack, others));
 }
 
 // ---------------------------------------------------------------- the entry

@@ -8,6 +8,7 @@
 #include <map>
 
 #include "ask_reader.h"
+#include "engine.h"  // stated_value_in_si
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -100,6 +101,40 @@ int64_t saturating_trunc(double x) {
     return static_cast<int64_t>(x);
 }
 
+// The tokens that are signs of a unit written after a number ("m/s",
+// "kg*m^2") or of a symbol that holds a "*" ("fL*/D", "M*"): not arithmetic.
+std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
+    size_t n = tokens.size();
+    std::vector<bool> marks(n, false);
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number) continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k) marks[p + k] = true;
+    }
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;  // the close-written run [start, end)
+        while (end < n && !tokens[end].space_before) ++end;
+        bool starred = false;
+        for (size_t k = start + 1; k < end; ++k)
+            starred = starred || (tokens[k].raw == "*" && tokens[k - 1].kind == TokenKind::Word);
+        if (starred && tokens[start].kind == TokenKind::Word)
+            for (size_t k = start; k < end; ++k)
+                if (tokens[k].raw == "*" || tokens[k].raw == "/") marks[k] = true;
+        start = end;
+    }
+    return marks;
+}
+
+constexpr float kOnlyKindBonus = 1.0f;
+constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
+
+bool is_vehicle_noun(std::string_view w) {
+    static constexpr std::string_view kVehicles[] = {
+        "aircraft", "airplane", "aeroplane", "plane", "airliner", "jet",    "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle", "capsule", "probe", "satellite", "spacecraft", "craft"};
+    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
 // The working state of one reading.
 struct Reader {
     const QuestionIndex& index;
@@ -117,8 +152,16 @@ struct Reader {
     Reader(const QuestionIndex& ix, const Pack& pk, const Procedure& pr, const std::vector<Token>& tk)
         : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
         c.key = proc.key;
-        qwords = token_words(tokens);
-        for (const std::string& w : qwords) qset.insert(w);
+        // The words of the question, without the units written after numbers.
+        std::vector<bool> unit_tokens = unit_or_symbol_signs(tokens);
+        std::vector<Token> worded;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (!unit_tokens[i]) worded.push_back(tokens[i]);
+        qwords = token_words(worded);
+        for (const std::string& w : qwords) {
+            qset.insert(w);
+            qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+        }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
             if (index.documents[d].key == proc.key) {
@@ -130,6 +173,12 @@ struct Reader {
     const Dimension* dimension_of(std::string_view kind) const {
         const QuantityKind* k = pack.find_kind(kind);
         return k ? &k->dim : nullptr;
+    }
+    // The unit reads as a value of the input's kind (by weight too: "0.6 1/h"
+    // for a fuel consumption per thrust).
+    bool fits(const Quantity& q, const InputSpec& in) const {
+        const QuantityKind* k = pack.find_kind(in.kind);
+        return k && stated_value_in_si(1.0, q, *k).has_value();
     }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
@@ -143,10 +192,63 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // Some word before a value, or the word right after it, is no word of the
+    // capability's name, its inputs or results, or the asked phrase, nor a
+    // symbol or a name of a vehicle ("a 500 kg capsule").
+    // open_words: the words of the open inputs, which most context words are.
+    bool foreign_context(const std::vector<ContextWord>& ctx, const std::vector<WordSet>& open_words) {
+        for (const ContextWord& w : ctx) {
+            if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
+            if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
+            bool known = false;
+            for (const WordSet& set : open_words) known = known || set.contains(w.word);
+            if (known) continue;
+            if (!known_words) {
+                known_words.emplace();
+                add_all(*known_words, content_words(proc.name));
+                for (const InputSpec& in : proc.inputs)
+                    if (placed.contains(in.symbol))
+                        for (const std::string& iw : input_words(in)) known_words->insert(iw);
+                for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
+                for (const std::string& aw : read_asked_phrase(tokens)) {
+                    known_words->insert(normalize_word(aw));
+                    for (const std::string& piece : split_at(aw, '-')) known_words->insert(normalize_word(piece));
+                }
+            }
+            if (!known_words->contains(w.word)) return true;
+        }
+        return false;
+    }
+    // A group of 1 to 3 digits and a group of exactly 3 digits written apart
+    // by a blank ("1 500"): p is either of them.
+    bool split_digit_group(size_t p) const {
+        auto digits = [&](size_t k, size_t lo, size_t hi) {
+            const std::string& r = tokens[k].raw;
+            return tokens[k].kind == TokenKind::Number && r.size() >= lo && r.size() <= hi &&
+                   std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        };
+        if (p > 0 && digits(p - 1, 1, 3) && digits(p, 3, 3) && tokens[p].space_before) return true;
+        return p + 1 < tokens.size() && digits(p, 1, 3) && digits(p + 1, 3, 3) && tokens[p + 1].space_before;
+    }
+    // Some output of the procedure has the last asked word among its words.
+    bool gives_asked(const Procedure& other) const {
+        if (asked.empty()) return true;
+        for (const OutputSpec& o : other.outputs)
+            if (output_word_set(o).contains(asked.back())) return true;
+        return false;
+    }
+    // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
+    std::optional<std::string> ratio_symbol(size_t i) const {
+        if (i < 2 || tokens[i].kind != TokenKind::Word || tokens[i - 1].raw != "/" ||
+            tokens[i - 2].kind != TokenKind::Word || tokens[i - 1].space_before || tokens[i].space_before)
+            return std::nullopt;
+        return tokens[i - 2].lower + tokens[i].lower;
+    }
 
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
+    void sea_level();
     void choices();
     void assemble();
     void asked_output_checks();
@@ -155,7 +257,11 @@ struct Reader {
     void asked_phrase_checks();
 
     std::vector<std::pair<size_t, Json>> list_records;
-    NounPhrase asked;  // steps 11 and 12
+    WordSet kind_placed;  // inputs that received a value by its unit's kind alone
+    std::vector<std::string> asked = asked_words(tokens);
+    std::optional<WordSet> known_words;  // built on first use by foreign_context
+    bool sea_level_read = false;
+    NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
 };
 
@@ -173,6 +279,22 @@ void Reader::symbol_pairs() {
                 in = &s;
                 break;
             }
+        // A symbol written as a ratio ("L/D = 15" for LD).
+        std::optional<std::string> ratio = ratio_symbol(i);
+        if (ratio)
+            for (const InputSpec& s : proc.inputs)
+                if (text_lower(s.symbol) == *ratio) {
+                    in = &s;
+                    used[i - 2] = used[i - 1] = true;
+                    break;
+                }
+        if (!in && ratio && index.input_symbols.contains(*ratio)) {
+            if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
+                used[i + 2] = true;
+                c.unread += 1;
+            }
+            continue;
+        }
         const Token& v = tokens[i + 2];
         if (!in) {
             if (index.input_symbols.contains(name.lower) &&
@@ -200,7 +322,7 @@ void Reader::symbol_pairs() {
             if (is_number_type(in->type)) {
                 std::optional<UnitReading> unit = unit_after(i + 2);
                 if (dimensioned(*in)) {
-                    if (unit && same_dimension(unit->quantity.dim, *dimension_of(in->kind))) {
+                    if (unit && fits(unit->quantity, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else {
@@ -336,6 +458,11 @@ void Reader::numbers_by_wording() {
     for (size_t p = 0; p < n; ++p) {
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;
+        // "1 500 m" with a plain blank: neither "1" nor "500 m" is the value written.
+        if (split_digit_group(p)) {
+            c.unread += 1;
+            continue;
+        }
         Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         size_t extra = f.percent ? 1 : (f.unit ? f.unit->count : 0);
@@ -356,12 +483,24 @@ void Reader::numbers_by_wording() {
             const InputSpec& in = *open[b];
             bool ok;
             if (dimensioned(in))
-                ok = f.unit && same_dimension(f.unit->quantity.dim, *dimension_of(in.kind));
+                ok = f.unit && fits(f.unit->quantity, in);
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
         }
+        // A value whose unit fits exactly one open input goes there ("at 100
+        // m/s" when the speed is the only one), unless a word next to it names
+        // something else ("a runway of 1,500 m" is no altitude).
+        if (f.unitless) continue;
+        std::optional<size_t> only;
+        size_t fitting = 0;
+        for (size_t b = 0; b < open.size(); ++b)
+            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b])) {
+                only = b;
+                ++fitting;
+            }
+        if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
 
@@ -405,10 +544,49 @@ void Reader::numbers_by_wording() {
         add_symbol_pieces(ws, o.symbol);
         out_sets.push_back(std::move(ws));
     }
+    // The words of the asked phrase name the result, so they are not held
+    // against a value they stand before ("inclination for a 700 km orbit");
+    // nor are words that an input's meaning or the capability's name shares
+    // ("at 100 m/s with a bank angle"). Built only when some result's words
+    // come before a value.
+    std::optional<WordSet> not_results;
+    auto build_not_results = [&] {
+        WordSet set;
+        std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
+        if (!asked_phrase.empty()) {
+            // the head and its qualifiers ("speed of sound")
+            auto [v, e] = find_request_clause(tokens);
+            size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
+            NounPhrase np = read_noun_phrase(tokens, v + skip, e);
+            if (np.head.empty()) np.head = asked_phrase;
+            asked_phrase = np.head;
+            asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
+        }
+        for (const std::string& w : asked_phrase) {
+            set.insert(normalize_word(w));
+            for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
+        }
+        for (const InputSpec& in : proc.inputs)
+            for (const std::string& w : input_words(in)) set.insert(w);
+        for (const std::string& w : content_words(proc.name)) set.insert(w);
+        return set;
+    };
     for (auto [r, b] : a.pairs) {
         float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
+        if (own == 0.0f) {
+            c.by_kind += 1;
+            kind_placed.insert(open[b]->symbol);
+        }
+        bool before_result = false;
         for (const WordSet& ws : out_sets)
-            if (phrase_score(free[r].ctx, ws, index.term_weights) > own) {
+            before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
+        if (!before_result) continue;
+        if (!not_results) not_results = build_not_results();
+        std::vector<ContextWord> unasked;
+        for (const ContextWord& w : free[r].ctx)
+            if (!not_results->contains(w.word)) unasked.push_back(w);
+        for (const WordSet& ws : out_sets)
+            if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
                                         open[b]->symbol));
                 break;
@@ -439,6 +617,29 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
     return false;
 }
 
+// "at sea level" states an altitude of 0 m when exactly one open input is an
+// altitude or height.
+void Reader::sea_level() {
+    static const std::vector<std::string> kPhrase{"at", "sea", "level"};
+    if (!contains_run(qwords, kPhrase)) return;
+    std::optional<std::string> only;
+    size_t count = 0;
+    for (const InputSpec& in : proc.inputs) {
+        if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
+        if (!same_dimension(*dimension_of(in.kind), Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) continue;
+        bool altitude = false;
+        for (const std::string& w : content_words(in.meaning))
+            altitude = altitude || w == "altitude" || w == "height" || w == "elevation";
+        if (!altitude) continue;
+        only = in.symbol;
+        ++count;
+    }
+    if (count == 1) {
+        place(*only, InputValue::text("0 m"));
+        sea_level_read = true;
+    }
+}
+
 void Reader::choices() {
     for (const InputSpec& in : proc.inputs) {
         if (in.type != "choice" || placed.contains(in.symbol)) continue;
@@ -461,8 +662,10 @@ void Reader::assemble() {
         } else if (in.required) {
             c.needs.push_back(in.symbol);
         } else if (in.type != "choice") {
+            WordSet name;
+            add_all(name, content_words(proc.name));
             for (const std::string& w : content_words(in.meaning))
-                if (!is_list_noun(w) && qset.contains(w) && distinctive(w)) {
+                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
                     break;
@@ -479,14 +682,46 @@ void Reader::asked_output_checks() {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
     }
+    // A word before the result's name that the question does not write
+    // matters only when it tells the result from another quantity of the
+    // capability with the same name ("stagnation pressure ratio" beside a
+    // "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+    auto head_words = [](std::string_view meaning) {
+        std::vector<Token> mt = tokenize(meaning);
+        std::vector<std::string> out;
+        for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
+            for (const std::string& piece : split_at(h, '-'))
+                if (!piece.empty()) out.push_back(normalize_word(piece));
+        return out;
+    };
+    auto told_apart = [&](const std::string& symbol, const std::vector<std::string>& head, const std::string& w) {
+        auto other = [&](std::string_view meaning) {
+            std::vector<std::string> oh = head_words(meaning);
+            return !oh.empty() && oh.back() == head.back() && std::find(oh.begin(), oh.end(), w) == oh.end();
+        };
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol != symbol && !o.symbol.starts_with(symbol + "_") && !symbol.starts_with(o.symbol + "_") &&
+                other(o.meaning))
+                return true;
+        for (const InputSpec& in : proc.inputs)
+            if (other(in.meaning)) return true;
+        return false;
+    };
+    std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
+    auto by_name = [&] {
+        if (!named) named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+        return *named;
+    };
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::vector<Token> mt = tokenize(o.meaning);
         NounPhrase np = read_noun_phrase(mt, 0, mt.size());
+        std::vector<std::string> head = head_words(o.meaning);
         for (size_t h = 0; h + 1 < np.head.size(); ++h) {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
-                if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w)) {
+                if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
+                    told_apart(o.symbol, head, w) && !by_name()) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
                 }
@@ -508,9 +743,19 @@ void Reader::unmentioned_words() {
         }
     }
     auto [v, e] = find_request_clause(tokens);
+    std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
+        if (written_unit[i]) continue;
         if (t.kind == TokenKind::Symbol) {
+            if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
+                std::optional<std::string> ratio = ratio_symbol(i + 1);
+                if (ratio && index.input_symbols.contains(*ratio)) continue;
+                bool output = false;  // "p0/p" for the output p0_p
+                for (const OutputSpec& o : proc.outputs)
+                    output = output || (ratio && text_lower(o.symbol) == tokens[i - 1].lower + "_" + tokens[i + 1].lower);
+                if (output) continue;
+            }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
@@ -522,6 +767,7 @@ void Reader::unmentioned_words() {
         for (const std::string& raw_piece : split_at(t.lower, '-')) {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
+            if (sea_level_read && (w == "sea" || w == "level")) continue;
             if (!(abbreviation || is_arithmetic_word(w) || distinctive(w))) continue;
             if (!word_in_any_set(index, *document, w)) {
                 c.doubts.push_back(fmt1(pattern, w));
@@ -559,7 +805,18 @@ void Reader::rivals() {
         std::sort(distinguishing.begin(), distinguishing.end());
         bool said = false;
         for (const std::string& w : distinguishing) said = said || qset.contains(w);
-        if (qset.empty() || !said) {
+        if (said && !qset.empty()) continue;
+        // A value written against an input that the other capability lacks
+        // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
+        bool told = false;
+        for (const NamedInput& in : c.inputs) {
+            if (kind_placed.contains(in.name)) continue;
+            bool shared = false;
+            for (const InputSpec& o : other->inputs) shared = shared || o.symbol == in.name;
+            told = told || !shared;
+        }
+        // So does an asked result that the other capability does not give.
+        if (!told && !(c.target && !gives_asked(*other))) {
             c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
                                     distinguishing[0], other->name));
             return;
@@ -570,9 +827,9 @@ void Reader::rivals() {
 void Reader::asked_phrase_checks() {
     auto [v, e] = find_request_clause(tokens);
     size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
-    if (!read_asked_phrase(tokens).empty()) asked = read_noun_phrase(tokens, v + skip, e);
-    const std::vector<std::string>& H = asked.head;
-    const std::vector<std::string>& Q = asked.qualifiers;
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
+    const std::vector<std::string>& H = asked_np.head;
+    const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty()) c.doubts.push_back("the question does not say which quantity it asks for");
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
@@ -586,7 +843,7 @@ void Reader::asked_phrase_checks() {
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), P) > shared) {
+            if (count_shared_words(input_words(in), P) > shared && !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
@@ -603,6 +860,14 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                // A label of the pack that the asked phrase writes and that names
+                // the result's kind ("air density" for a density) is the result's wording.
+                for (const auto& [phrase, label] : pack.labels) {
+                    if (label.kind != o.kind) continue;
+                    std::vector<std::string> lw = label_words(phrase);
+                    if (contains_run(H, lw))
+                        for (const std::string& w : lw) V.insert(normalize_word(w));
+                }
                 break;
             }
     }
@@ -610,10 +875,11 @@ void Reader::asked_phrase_checks() {
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
         if (code_point_count(w) < 3) {
+            if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
-        bool accepted = V.contains(w);
+        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w));
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
@@ -646,11 +912,66 @@ void Reader::asked_phrase_checks() {
     }
 }
 
+// The output among equally named ones that the question asks for, when they
+// are one quantity: a plain number whose symbol extends a dimensioned output's
+// symbol ("V_stall_kt" beside "V_stall", "R_km" beside "R") is that output in
+// another unit and gives way to it; when several remain, the primary output
+// wins over outputs of its own kind and name ("stall speed" as true and as
+// equivalent airspeed). None when the tied outputs may be different quantities.
+std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
+                                   const WordSet& question, const std::vector<std::string>& asked) {
+    const auto& outs = procedure.outputs;
+    auto base_of = [&](size_t i) -> std::optional<size_t> {
+        if (outs[i].kind != "number") return std::nullopt;
+        for (size_t j : tied)
+            if (j != i && outs[j].kind != "number" && outs[i].symbol.starts_with(outs[j].symbol + "_")) return j;
+        return std::nullopt;
+    };
+    // A variant whose own words ("in feet", "in knots") the question writes is asked for itself.
+    std::vector<size_t> named;
+    for (size_t i : tied)
+        if (std::optional<size_t> base = base_of(i)) {
+            WordSet own;
+            add_all(own, content_words(outs[*base].meaning));
+            for (const std::string& w : content_words(outs[i].meaning))
+                if (!own.contains(w) && question.contains(w)) {
+                    named.push_back(i);
+                    break;
+                }
+        }
+    if (named.size() == 1) return named[0];
+    std::vector<size_t> left;
+    for (size_t i : tied)
+        if (!base_of(i)) left.push_back(i);
+    if (left.size() == 1) return left[0];
+    std::optional<size_t> primary;
+    for (size_t i : left)
+        if (outs[i].symbol == procedure.primary) primary = i;
+    // Plain numbers share one kind whatever they measure, so only a
+    // dimensioned kind says the outputs are one quantity.
+    if (!primary) return std::nullopt;
+    auto name_of = [&](size_t i) {
+        std::vector<Token> t = tokenize(outs[i].meaning);
+        std::vector<std::string> head;
+        for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) head.push_back(normalize_word(w));
+        return head;
+    };
+    // The primary output's own name, word for word ("thrust" beside a "pressure thrust").
+    std::vector<std::string> name = name_of(*primary);
+    if (name == asked) return primary;
+    // ... or the same name: "stall speed (true airspeed)" and "stall speed as
+    // equivalent airspeed" are one stall speed; "minimum-drag speed" and
+    // "minimum-power speed" are two speeds.
+    if (outs[*primary].kind == "number" || outs[*primary].kind.empty()) return std::nullopt;
+    for (size_t i : left)
+        if (outs[i].kind != outs[*primary].kind || name_of(i) != name) return std::nullopt;
+    return primary;
+}
+
 }  // namespace
 
-// ---------------------------------------------------------------- asked output
-
-std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+// The normalised asked words, stop words and list nouns left out.
+std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
     for (const std::string& word : read_asked_phrase(tokens)) {
         auto keep = [&](std::string w) {
@@ -661,10 +982,87 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             for (const std::string& piece : split_at(word, '-'))
                 if (!piece.empty()) keep(normalize_word(piece));
     }
+    return asked;
+}
+
+// The asked words name the capability itself ("takeoff ground roll",
+// "flight condition", "wind triangle"): they are words of the head of its name,
+// its last word among them, or words of its key, its last piece among them. A
+// single word of its name names it when no result has that word ("Tsiolkovsky";
+// "speed" names too little). "Oblique shock" does not name "Maximum deflection angle of an
+// attached oblique shock".
+bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
+    if (asked.empty()) return false;
+    auto covers = [&](const std::vector<std::string>& words) {
+        if (words.empty() || std::find(asked.begin(), asked.end(), words.back()) == asked.end()) return false;
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    std::vector<Token> t = tokenize(procedure.name);
+    std::vector<std::string> head;
+    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) {
+        head.push_back(normalize_word(w));
+        if (w.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(w, '-'))
+                if (!piece.empty()) head.push_back(normalize_word(piece));
+    }
+    std::vector<std::string> key;
+    for (const std::string& piece : split_at(procedure.key, '_'))
+        if (!piece.empty()) key.push_back(normalize_word(piece));
+    if (asked.size() == 1) {
+        // one word: a word of the name that no result has ("Tsiolkovsky")
+        std::vector<std::string> all = content_words(procedure.name);
+        if (!covers(head) && !covers(key) && std::find(all.begin(), all.end(), asked[0]) == all.end()) return false;
+        for (const OutputSpec& o : procedure.outputs)
+            if (output_word_set(o).contains(asked[0])) return false;
+        return true;
+    }
+    return covers(head) || covers(key);
+}
+
+// ---------------------------------------------------------------- asked output
+
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    if (v >= tokens.size() || !is_request_verb(tokens[v].lower)) return std::nullopt;
+    size_t i = v + 1;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    std::string written;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number)
+            written += t.lower;
+        else if (t.raw != "*" && t.raw != "/" && t.raw != "_")
+            return std::nullopt;
+    }
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
+    if (code_point_count(written) < 2) return std::nullopt;
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == written) return o.symbol;
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) return symbol;
+    std::vector<std::string> asked = asked_words(tokens);
     std::optional<std::string> head;
     for (const std::string& w : asked)
         if (code_point_count(w) > 1) head = w;
     const auto& outs = procedure.outputs;
+    std::optional<bool> names_memo;
+    auto names_capability = [&] {
+        if (!names_memo) names_memo = head.has_value() && asked_names_capability(procedure, asked);
+        return *names_memo;
+    };
+    std::optional<std::string> primary;
+    for (const OutputSpec& o : outs)
+        if (o.symbol == procedure.primary) primary = o.symbol;
     if (head) {
         std::vector<size_t> candidates;
         for (size_t i = 0; i < outs.size(); ++i) {
@@ -678,8 +1076,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         if (candidates.empty())
             for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
         bool scored = false;
-        size_t best = 0, count_best = 0;
-        std::optional<size_t> best_out;
+        size_t best = 0;
+        std::vector<size_t> tied;
         for (size_t i : candidates) {
             WordSet ws = output_word_set(outs[i]);
             if (!ws.contains(*head)) continue;
@@ -688,16 +1086,44 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
                 if (ws.contains(w)) ++s;
             if (!scored || s > best) {
                 best = s;
-                count_best = 1;
-                best_out = i;
+                tied = {i};
             } else if (s == best) {
-                ++count_best;
+                tied.push_back(i);
             }
             scored = true;
         }
-        if (scored) return count_best == 1 ? std::optional<std::string>(outs[*best_out].symbol) : std::nullopt;
+        if (scored && tied.size() > 1) {
+            // The other words of the request clause may single one out ("total" temperature).
+            auto [v, e] = find_request_clause(tokens);
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
+            WordSet clause;
+            for (size_t i = v; i < e && i < tokens.size(); ++i)
+                if (tokens[i].kind == TokenKind::Word && !units[i]) add_all(clause, content_words(tokens[i].lower));
+            size_t top = 0, count = 0;
+            std::optional<size_t> pick;
+            for (size_t i : tied) {
+                size_t n = count_shared_words(output_word_set(outs[i]), clause);
+                if (n > top) {
+                    top = n;
+                    count = 1;
+                    pick = i;
+                } else if (n == top) {
+                    ++count;
+                }
+            }
+            if (pick && count == 1) return outs[*pick].symbol;
+            if (primary && names_capability())
+                for (size_t i : tied)
+                    if (outs[i].symbol == *primary) return primary;
+        }
+        if (scored) {
+            WordSet question;
+            for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+            std::optional<size_t> one = one_quantity(procedure, tied, question, asked);
+            return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
+        }
         std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
-        if (!name_head || *name_head != *head) return std::nullopt;
+        if ((!name_head || *name_head != *head) && !names_capability()) return std::nullopt;
         for (const OutputSpec& o : outs)
             if (o.symbol == procedure.primary) return o.symbol;
         if (outs.size() == 1) return outs[0].symbol;
@@ -732,6 +1158,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.symbol_pairs();
     r.lists();
     r.numbers_by_wording();
+    r.sea_level();
     r.choices();
     r.assemble();
     r.asked_output_checks();

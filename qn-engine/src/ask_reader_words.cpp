@@ -28,13 +28,16 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 55> kConnectors = {
+constexpr std::array<std::string_view, 71> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
     "were", "be", "will", "does", "do", "would", "should", "can", "could", "must",
     "has", "have", "had", "about", "around", "over", "across", "among", "within", "per",
-    "versus", "vs", "into", "onto", "through"};
+    "versus", "vs", "into", "onto", "through",
+    // more places and an article that begins a new phrase ("Mach number behind a shock")
+    "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
+    "beneath", "toward", "towards", "via", "a", "an"};
 
 constexpr std::array<std::string_view, 29> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
@@ -118,24 +121,29 @@ size_t code_point_count(std::string_view s) {
 
 // ---------------------------------------------------------------- phrases
 
+namespace {
+
+size_t clause_end(const std::vector<Token>& tokens, size_t from) {
+    for (size_t i = from; i < tokens.size(); ++i)
+        if (is_sentence_mark(tokens[i])) return i;
+    return tokens.size();
+}
+
+}  // namespace
+
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    size_t verb = 0;
-    bool found = false;
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) {
-            verb = i;
-            found = true;
-        }
+    // The last request verb that a noun phrase follows ("what thrust does it
+    // give with ..." asks for the thrust), else the last one.
+    std::vector<size_t> verbs;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) verbs.push_back(i);
+    if (verbs.empty()) return {0, clause_end(tokens, 1)};
+    for (size_t k = verbs.size(); k-- > 0;) {
+        size_t end = clause_end(tokens, verbs[k] + 1);
+        NounPhrase np = read_noun_phrase(tokens, verbs[k] + 1, end);
+        if (!np.head.empty() && !is_connector_word(np.head[0])) return {verbs[k], end};
     }
-    size_t from = found ? verb + 1 : 1;
-    size_t end = tokens.size();
-    for (size_t i = from; i < tokens.size(); ++i) {
-        if (is_sentence_mark(tokens[i])) {
-            end = i;
-            break;
-        }
-    }
-    return {verb, end};
+    return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
 }
 
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
@@ -156,9 +164,18 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         break;
     }
     if (np.head.empty()) return np;
+    // A word that a value is written against ("M = 2.4") is a symbol, not part of the phrase.
+    auto assigned = [&](size_t k) {
+        if (k + 1 >= tokens.size()) return false;
+        if (tokens[k + 1].raw == "=") return true;
+        // a symbol written with "*" or as a ratio: "c*", "p0/p"
+        if ((tokens[k + 1].raw == "*" || tokens[k + 1].raw == "/") && !tokens[k + 1].space_before) return true;
+        return tokens[k + 1].raw == ":" && k + 2 < tokens.size() && tokens[k + 2].kind != TokenKind::Word &&
+               tokens[k + 2].kind != TokenKind::Symbol;
+    };
     for (; i < end && np.head.size() < 8; ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) break;
+        if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
         if (is_connector_word(w)) break;
         np.head.push_back(std::move(w));
@@ -167,7 +184,7 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     if (!is_qualifier_introducer(tokens[i].lower)) return np;
     for (++i; i < end && np.qualifiers.size() < 6; ++i) {
         const Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) break;
+        if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
         if (is_qualifier_skip_word(w)) continue;
         if (is_connector_word(w)) break;
@@ -181,8 +198,11 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
         return read_noun_phrase(tokens, verb + 1, end).head;
-    if (tokens[0].kind == TokenKind::Word && !is_opener_word(tokens[0].lower))
-        return read_noun_phrase(tokens, 0, end).head;
+    // Polite openings ("please could you tell me the ...") come before the phrase.
+    size_t start = strip_request_phrase(tokens).first;
+    if (start >= end) start = 0;
+    if (tokens[start].kind == TokenKind::Word && !is_opener_word(tokens[start].lower))
+        return read_noun_phrase(tokens, start, end).head;
     return {};
 }
 

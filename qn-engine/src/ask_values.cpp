@@ -49,7 +49,11 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         bool take = false;
         switch (t.kind) {
             case TokenKind::Word: take = true; break;
-            case TokenKind::Number: take = k > 1; break;
+            // "1/h", "1/s": a reciprocal unit begins with the number 1
+            case TokenKind::Number:
+                take = k > 1 || (t.raw == "1" && i + k + 1 < count && tokens[i + k + 1].raw == "/" &&
+                                 !tokens[i + k + 1].space_before);
+                break;
             case TokenKind::List: take = false; break;
             case TokenKind::Symbol: take = unit_symbol_ok(t.raw, k == 1); break;
         }
@@ -60,8 +64,10 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             if (k == 8) break;
             continue;
         }
-        PyResult<Quantity> q = parse_quantity(unit);
-        if (q) best = UnitReading{unit, k, *q};
+        if (unit != "1") {
+            PyResult<Quantity> q = parse_quantity(unit);
+            if (q) best = UnitReading{unit, k, *q};
+        }
         if (k == 7) break;
         ++k;
     }

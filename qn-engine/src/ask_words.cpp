@@ -148,6 +148,29 @@ bool try_paren_list(const std::u32string& c, size_t i, std::vector<Token>& out, 
     return true;
 }
 
+bool is_group_separator(char32_t c) { return c == ',' || c == 0x2009 || c == 0x202F; }
+
+// Thousands separators: the whole digits run from `digits` to `j` has 1 to 3
+// digits and each separator (a comma or a thin space) is followed by exactly
+// three digits ("36,000", "10 500"); the number must then be followed by a
+// unit or a word, so that lists ("300, 450" with a blank, "[1,2]") read as
+// before. The end of the number's whole part.
+size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
+    size_t n = c.size();
+    auto at = [&](size_t k) -> char32_t { return k < n ? c[k] : 0; };
+    if (j - digits < 1 || j - digits > 3) return j;
+    size_t k = j;
+    while (is_group_separator(at(k)) && is_ascii_digit(at(k + 1)) && is_ascii_digit(at(k + 2)) &&
+           is_ascii_digit(at(k + 3)) && !is_ascii_digit(at(k + 4)))
+        k += 4;
+    if (k == j) return j;
+    size_t m = k;
+    if (at(m) == '.' && is_ascii_digit(at(m + 1)))
+        for (++m; is_ascii_digit(at(m));) ++m;
+    while (m < n && is_white_space_char(c[m])) ++m;
+    return m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%') ? k : j;
+}
+
 // The end of a number starting at i (sign included), or i when none starts there.
 size_t number_end(const std::u32string& c, size_t i) {
     size_t n = c.size();
@@ -162,7 +185,9 @@ size_t number_end(const std::u32string& c, size_t i) {
     } else if (!(is_ascii_digit(ch) || (ch == '.' && is_ascii_digit(at(i + 1))))) {
         return i;
     }
+    size_t digits = j;
     while (j < n && is_ascii_digit(c[j])) ++j;
+    j = after_digit_groups(c, digits, j);
     if (at(j) == '.' && is_ascii_digit(at(j + 1))) {
         ++j;
         while (j < n && is_ascii_digit(c[j])) ++j;
@@ -252,6 +277,13 @@ std::vector<Token> tokenize(std::string_view text) {
         } else if (size_t e = number_end(c, i); e > i) {
             Token t;
             t.raw = to_utf8(c, i, e);
+            std::erase_if(t.raw, [](char b) { return b == ','; });
+            if (t.raw.find("\u2009") != std::string::npos || t.raw.find("\u202F") != std::string::npos) {
+                std::u32string plain;
+                for (size_t k = i; k < e; ++k)
+                    if (!is_group_separator(c[k])) plain += c[k];
+                t.raw = to_utf8(plain, 0, plain.size());
+            }
             t.lower = lower_text(t.raw);
             t.value = decimal_value(t.raw);
             t.kind = TokenKind::Number;
@@ -310,7 +342,9 @@ std::string spell_leading_greek(std::string s) {
     return s;
 }
 
-std::string normalize_word(std::string_view w) {
+namespace {
+
+std::string singular_word(std::string_view w) {
     for (const auto& [letter, name] : kGreek)
         if (w == letter) return std::string(name);
     if (w == "times") return "times";
@@ -324,6 +358,18 @@ std::string normalize_word(std::string_view w) {
     if (n >= 5 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
     if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
     return std::string(w);
+}
+
+}  // namespace
+
+std::string normalize_word(std::string_view w) {
+    // Words that askers use for the same thing read as one word.
+    static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
+        {"max", "maximum"}, {"velocity", "speed"}};
+    std::string s = singular_word(w);
+    for (const auto& [word, same] : kSameWords)
+        if (s == word) return std::string(same);
+    return s;
 }
 
 std::vector<std::string> content_words(std::string_view text) {

@@ -45,6 +45,12 @@ TEST(AskUnits, ReadUnitAfterNumber) {
         {"x = 30 m^", "m", 1},
         {"x = 30", nullptr, 0},
         {"x = 30 [1, 2]", nullptr, 0},
+        // A reciprocal unit begins with the number 1; a lone 1 is no unit.
+        {"c = 0.6 1/h, LD", "1/h", 3},
+        {"c = 1.5e-4 1/s", "1/s", 3},
+        {"x = 0.6 1, y", nullptr, 0},
+        {"x = 0.6 1 / h", nullptr, 0},
+        {"x = 0.6 2/h", nullptr, 0},
     };
     for (const Case& c : cases) {
         auto t = tokenize(c.text);

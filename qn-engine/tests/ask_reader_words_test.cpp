@@ -25,6 +25,15 @@ TEST(AskReaderPhrases, AskedPhrase) {
         {"What is the value of the total pressure", "of the total pressure"},
         {"compute 3 drag", "drag"},
         {"", ""},
+        // A request verb with no phrase after it gives way to an earlier one.
+        {"What thrust does a rocket give with mdot = 2 kg/s?", "thrust"},
+        // Places and articles end the phrase; polite openings come before it.
+        {"Downstream Mach number behind a normal shock", "downstream mach number"},
+        {"Please could you tell me the stall speed for W = 1 kN?", "stall speed"},
+        // A symbol that a value is written against, or written with "*" or "/", is not in it.
+        {"Stall speed W = 10 kN", "stall speed"},
+        {"What is c* for Tc = 3000 K?", "c"},
+        {"True airspeed: CAS = 140 kt", "true airspeed"},
     };
     for (const Case& c : cases) EXPECT_EQ(joined(qn::read_asked_phrase(tokenize(c.question))), c.asked) << c.question;
 
@@ -32,6 +41,11 @@ TEST(AskReaderPhrases, AskedPhrase) {
     qn::NounPhrase np = qn::read_noun_phrase(t, 1, t.size());
     EXPECT_EQ(joined(np.head), "density");
     EXPECT_EQ(joined(np.qualifiers), "air");
+
+    t = tokenize("Prandtl-Meyer angle for M = 2.4");
+    np = qn::read_noun_phrase(t, 0, t.size());
+    EXPECT_EQ(joined(np.head), "prandtl-meyer angle");
+    EXPECT_TRUE(np.qualifiers.empty());  // M is a symbol with its value, not a qualifier
 }
 
 TEST(AskReaderPhrases, ContextWords) {
@@ -81,7 +95,9 @@ TEST(AskReaderPhrases, WordSets) {
     qn::WordSet w = qn::input_words(in);
     EXPECT_EQ(w, (qn::WordSet{"stagnation", "temperature", "t", "0"}));
     EXPECT_EQ(qn::description_words("total number of data points"), qn::WordSet{"total"});
-    EXPECT_EQ(qn::description_words("free-stream velocity"), (qn::WordSet{"free", "stream", "velocity"}));
+    // "velocity" and "speed", "max" and "maximum" read as one word.
+    EXPECT_EQ(qn::description_words("free-stream velocity"), (qn::WordSet{"free", "stream", "speed"}));
+    EXPECT_EQ(qn::description_words("Max deflection"), (qn::WordSet{"maximum", "deflection"}));
     EXPECT_EQ(qn::label_words("lift-to-drag_ratio"), (std::vector<std::string>{"lift", "to", "drag", "ratio"}));
     EXPECT_EQ(qn::collect_split_words("x-"), (std::vector<std::string>{"x", ""}));
     EXPECT_EQ(qn::token_words(tokenize("Don't go anti-clockwise")),
@@ -92,13 +108,49 @@ TEST(AskReaderPhrases, AskedOutput) {
     qn::Procedure p;
     p.name = "Absolute ceiling";
     p.primary = "h_abs";
-    p.outputs = {{"h_abs", "", "absolute ceiling", {}},
-                 {"h_abs_ft", "", "absolute ceiling in feet", {}},
-                 {"sigma", "", "density ratio at the ceiling", {}}};
+    p.outputs = {{"h_abs", "length", "absolute ceiling", {}},
+                 {"h_abs_ft", "number", "absolute ceiling in feet", {}},
+                 {"sigma", "number", "density ratio at the ceiling", {}}};
     auto asked = [&](const char* q) { return qn::read_asked_output(p, tokenize(q)).value_or("none"); };
-    EXPECT_EQ(asked("What is the absolute ceiling?"), "none");  // two outputs tie
+    // The ceiling in feet is the same quantity in another unit: the primary is asked.
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
+    EXPECT_EQ(asked("What is the absolute ceiling in feet?"), "h_abs_ft");
     EXPECT_EQ(asked("What is the density ratio?"), "sigma");
     EXPECT_EQ(asked("find x"), "none");
+    // Outputs of unknown kind, or plain numbers, that tie stay unread unless
+    // the asked words name the capability or the primary output itself.
+    p.outputs[0].kind = p.outputs[1].kind = "";
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
+    p.name = "Ceilings of a jet";
+    EXPECT_EQ(asked("What is the absolute ceiling?"), "h_abs");
+    EXPECT_EQ(asked("What is the ceiling?"), "none");
+
+    // Outputs of one kind with other names: only the primary's own name asks for it.
+    qn::Procedure r;
+    r.name = "Rocket thrust";
+    r.primary = "F";
+    r.outputs = {{"F", "force", "thrust", {}}, {"F_pressure", "force", "pressure thrust (pe - pa) Ae", {}}};
+    EXPECT_EQ(qn::read_asked_output(r, tokenize("What thrust for mdot = 2 kg/s?")).value_or("none"), "F");
+    qn::Procedure v;
+    v.name = "Speeds of a polar";
+    v.primary = "V_md";
+    v.outputs = {{"V_md", "speed", "minimum-drag speed", {}}, {"V_mp", "speed", "minimum-power speed", {}}};
+    EXPECT_EQ(qn::read_asked_output(v, tokenize("What is the speed?")).value_or("none"), "none");
+    EXPECT_EQ(qn::read_asked_output(v, tokenize("What is the minimum-power speed?")).value_or("none"), "V_mp");
+
+    // Tied speeds of one kind: the primary; tied ratios (plain numbers): none.
+    qn::Procedure s;
+    s.primary = "V_stall";
+    s.outputs = {{"V_stall", "speed", "stall speed (true airspeed)", {}},
+                 {"V_stall_kt", "number", "stall speed in knots (TAS)", {}},
+                 {"EAS_stall", "speed", "stall speed as equivalent airspeed", {}}};
+    EXPECT_EQ(qn::read_asked_output(s, tokenize("Stall speed for W = 10 kN")).value_or("none"), "V_stall");
+    qn::Procedure n;
+    n.primary = "p2_p1";
+    n.outputs = {{"p2_p1", "number", "static pressure ratio p2/p1", {}},
+                 {"p02_p01", "number", "stagnation pressure ratio p02/p01", {}}};
+    EXPECT_EQ(qn::read_asked_output(n, tokenize("What is the pressure ratio?")).value_or("none"), "none");
+    EXPECT_EQ(qn::read_asked_output(n, tokenize("What is the static pressure ratio?")).value_or("none"), "p2_p1");
 
     qn::Procedure m;
     m.primary = "M_cr";

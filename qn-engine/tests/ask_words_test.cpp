@@ -56,6 +56,39 @@ TEST(AskTokenize, Shapes) {
     for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
 }
 
+TEST(AskTokenize, ThousandsSeparators) {
+    struct Case {
+        const char* text;
+        const char* tokens;
+        double first;  // the first token's value
+    } cases[] = {
+        {"36,000 ft", "N:36000 W:ft", 36000},
+        {"10,500 ft", "N:10500 W:ft", 10500},
+        {"1,234,567.5 kg", "N:1234567.5 W:kg", 1234567.5},
+        {"11\u2009000 m", "N:11000 W:m", 11000},
+        {"11\u202f000m", "N:11000 _W:m", 11000},
+        {"5,000 and", "N:5000 W:and", 5000},
+        // Lists and other commas read as before.
+        {"300, 450 s", "N:300 _S:, N:450 W:s", 300},
+        {"1,2345 m", "N:1 _S:, _N:2345 W:m", 1},
+        {"1234,567 m", "N:1234 _S:, _N:567 W:m", 1234},
+        {"36,000", "N:36 _S:, _N:000", 36},
+        {"36,000, 2", "N:36 _S:, _N:000 _S:, N:2", 36},
+        {"(1,000)", "L:(1, 000)", std::nan("")},
+        {"[1,000, 2]", "L:[1,000, 2]", std::nan("")},
+        {"11 000 m", "N:11 N:000 W:m", 11},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+        auto t = tokenize(c.text);
+        ASSERT_FALSE(t.empty());
+        if (std::isnan(c.first))
+            EXPECT_TRUE(std::isnan(t[0].value)) << c.text;
+        else
+            EXPECT_DOUBLE_EQ(t[0].value, c.first) << c.text;
+    }
+}
+
 TEST(AskTokenize, NumberValuesAndLowerCase) {
     auto t = tokenize("1E-3 1e999 ΣΑΣ Mach");
     ASSERT_EQ(t.size(), 4u);

@@ -1,0 +1,306 @@
+// Questions written the way pilots, students and engineers ask them, read by
+// the question reader over the model's own pack: each with the capability,
+// the inputs and the asked result it must be read as, and the outcome.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <optional>
+#include <string>
+
+#include "ask_reader.h"
+#include "lib.h"
+
+namespace {
+
+qn::Json ask(std::string_view q) { return qn::answer_question(skyvane::model_record(), q); }
+
+struct Case {
+    const char* question;
+    const char* outcome;
+    const char* key;     // "" for none
+    const char* inputs;  // the reply's inputs, as JSON text
+    const char* target;  // "" for none
+};
+
+// Units and none, knots, feet, hPa, inHg, °F, lbf, thousands separators (comma
+// and thin space), scientific notation, a typo, polite words, and the asked
+// result named or left to the capability.
+const Case kCases[] = {
+        {"What is the wing loading for W = 50 kN and S = 25 m^2?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"50 kN","S":"25 m^2"})j", "wing_loading"},
+        {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"12000 N","S":"16 m^2"})j", "wing_loading"},
+        {"Wing loading of W = 2,400 lbf and S = 174 ft^2",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2400 lbf","S":"174 ft^2"})j", "wing_loading"},
+        {"What is the escape speed at 500 km altitude?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"500 km"})j", "v_esc"},
+        {"Escape velocity at an altitude of 400 km",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"400 km"})j", "v_esc"},
+        {"What's the escape velocity from 300 km?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"300 km"})j", "v_esc"},
+        {"Circular orbit at h = 400 km: what is the orbital velocity?",
+         "AMBIGUOUS", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"What is the orbital period of a circular orbit at 35,786 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
+        {"Period of a circular orbit at 400 km altitude?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+        {"At what altitude is the orbital period 90 min?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"90 min"})j", "h"},
+        {"Geopotential height for h = 11 km",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"11 km"})j", "H"},
+        {"Standard atmosphere at 36,000 ft",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"36000 ft"})j", "rho"},
+        {"What is the pressure at 10 km altitude in the standard atmosphere?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"10 km"})j", "p"},
+        {"Temperature at 11,000 m in the ISA?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"11000 m"})j", "T"},
+        {"Pressure altitude for p = 700 hPa",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"700 hPa"})j", "h"},
+        {"What is the pressure altitude when the static pressure is 70 kPa?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"70 kPa"})j", "h"},
+        {"What is the pressure altitude when the altimeter static pressure is 29.92 inHg?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"29.92 inHg"})j", "h"},
+        {"Density altitude: hp = 5,000 ft, T = 30 °C",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"5000 ft","T":"30 °C"})j", "h_rho"},
+        {"Density altitude: hp = 5,000 ft, T = 86 °F",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"5000 ft","T":"86 °F"})j", "h_rho"},
+        {"Total temperature at V = 250 m/s and T = 220 K",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "T0"},
+        {"Total temperature at 250 m/s when the outside air is 220 K",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "T0"},
+        {"Stall speed of an aircraft with W = 10 kN, S = 16 m^2, CLmax = 1.6 and h = 0 m",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"What's the stall speed at sea level with W = 10 kN, S = 16 m^2 and CLmax = 1.6?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"Please could you tell me the stall speed for W = 10 kN, S = 16 m^2, CLmax = 1.6 at sea level? Thanks!",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"Stall speed for W = 2,400 lbf, S = 174 ft^2, CLmax = 1.5 at sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lbf","S":"174 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"stall sped for W = 10 kN, S = 16 m^2, CLmax = 1.6, h = 0 m",
+         "NEEDS_INPUT", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", ""},
+        {"Turn radius at 100 m/s with a bank angle of 30 deg",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"100 m/s","phi":"30 deg"})j", "R"},
+        {"What is the turn rate at V = 80 m/s and phi = 45 deg?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"80 m/s","phi":"45 deg"})j", "omega"},
+        {"Level turn at 60 m/s with a load factor of 2: what is the radius?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"60 m/s","n":2.0})j", "R"},
+        {"Lift coefficient in level flight for W = 50 kN, S = 30 m^2, V = 70 m/s at h = 1000 m",
+         "SOLVED", "skyv_level_flight_lift_coefficient", R"j({"W":"50 kN","S":"30 m^2","V":"70 m/s","h":"1000 m"})j", "CL"},
+        {"Induced drag for W = 50 kN, S = 30 m^2, V = 70 m/s, h = 0 m, AR = 8, e = 0.8",
+         "SOLVED", "skyv_induced_drag", R"j({"W":"50 kN","S":"30 m^2","V":"70 m/s","h":"0 m","AR":8.0,"e":0.8})j", "Di"},
+        {"What is the maximum lift-to-drag ratio with CD0 = 0.025, AR = 7, e = 0.8?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.025,"AR":7.0,"e":0.8})j", "LD_max"},
+        {"Glide range from 2000 m with L/D = 15",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
+        {"Glide range from 10,000 ft with L/D = 12",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"10000 ft","LD":12.0})j", "range"},
+        {"Calibrated airspeed for V = 120 m/s at hp = 3000 m",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"120 m/s","hp":"3000 m"})j", "CAS"},
+        {"True airspeed: CAS = 140 kt, hp = 9000 ft",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":72.02222222222223,"hp":"9000 ft"})j", "TAS"},
+        {"True airspeed for 140 kt CAS at 9,000 ft",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"140 kt","hp":"9000 ft"})j", "TAS"},
+        {"What is the true airspeed for CAS = 70 m/s at hp = 3000 m?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"70 m/s","hp":"3000 m"})j", "TAS"},
+        {"Mach number at V = 250 m/s and h = 10 km",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"250 m/s","h":"10 km"})j", "M"},
+        {"Flight condition at V = 200 m/s, h = 8000 m",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"200 m/s","h":"8000 m"})j", "M"},
+        {"Wind triangle: TAS = 120 kt, course = 90 deg, wind_from = 45 deg, wind_speed = 20 kt",
+         "SOLVED", "skyv_wind_triangle", R"j({"TAS":"120 kt","course":"90 deg","wind_from":"45 deg","wind_speed":"20 kt"})j", "GS"},
+        {"Takeoff ground roll for W = 50 kN, S = 20 m^2, h = 0 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","h":"0 m","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
+        {"Time to climb from h1 = 0 m to h2 = 3000 m with RC0 = 10 m/s and Hc = 6000 m",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"10 m/s","Hc":"6000 m","h1":"0 m","h2":"3000 m"})j", "t"},
+        {"Breguet range for V = 230 m/s, c = 0.6 lb/(lbf*h), L/D = 16, W0 = 600 kN, W1 = 450 kN",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"230 m/s","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN","W1":"450 kN"})j", "R"},
+        {"Ideal hover power for T = 5 kN, D = 8 m and rho = 1.225 kg/m^3",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"5 kN","D":"8 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
+        {"How much propellant is needed for dv = 4 km/s with Isp = 320 s and mf = 2000 kg?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"4 km/s","Isp":"320 s","mf":"2000 kg"})j", "mp"},
+        {"What is the delta-v of a rocket with Isp = 300 s, m0 = 10,000 kg and mf = 4,000 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"10000 kg","mf":"4000 kg"})j", "dv"},
+        {"Tsiolkovsky: Isp = 311 s, m0 = 1.2e5 kg, mf = 3.5e4 kg",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"311 s","m0":"1.2e5 kg","mf":"3.5e4 kg"})j", "dv"},
+        {"What thrust does a rocket give with mdot = 250 kg/s and ve = 3,000 m/s?",
+         "SOLVED", "skyv_rocket_thrust", R"j({"mdot":"250 kg/s","ve":"3000 m/s"})j", "F"},
+        {"Ideal exhaust velocity for Tc = 3500 K, Mw = 22 g/mol, gamma = 1.2, pc = 7 MPa, pe = 0.1 MPa",
+         "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2,"pc":"7 MPa","pe":"0.1 MPa"})j", "ve"},
+        {"What is the burnout height of a vertical rocket with Isp = 250 s, m0 = 1000 kg, mf = 400 kg and tb = 60 s?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"1000 kg","mf":"400 kg","tb":"60 s"})j", "h_b"},
+        {"Ballistic coefficient of a 500 kg capsule with CD = 1.2 and A = 3 m^2",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"500 kg","CD":1.2,"A":"3 m^2"})j", "beta"},
+        {"thrust coefficient for gamma = 1.2, eps = 40, pc = 7 MPa and pa = 0 Pa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        {"Orbital speed at 20,200 km",
+         "NEEDS_INPUT", "skyv_escape_speed", R"j({"h":"20200 km"})j", "v_circ"},
+        {"Sun-synchronous inclination for a 700 km orbit",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"700 km"})j", "i_deg"},
+        {"Satellite coverage at an altitude of 800 km",
+         "SOLVED", "skyv_satellite_coverage", R"j({"h":"800 km"})j", "coverage"},
+        {"Nodal regression for hp = 500 km, i = 51.6 deg",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"51.6 deg"})j", "raan_rate_deg_day"},
+        {"Hohmann vs bi-elliptic: h1 = 500 km, h2 = 100,000 km, hb = 200,000 km",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"500 km","h2":"100000 km","hb":"200000 km"})j", "dv_hohmann"},
+        {"Prandtl-Meyer angle for M = 2.4",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.4})j", "nu_deg"},
+        {"Normal shock at M1 = 2.5: what is the pressure ratio?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.5})j", ""},
+        {"Downstream Mach number behind a normal shock with an upstream Mach number of 3",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.0})j", "M2"},
+        {"What is the maximum deflection angle for M1 = 3?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":3.0})j", "theta_max_deg"},
+        {"Max deflection angle for M1 = 2",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0})j", "theta_max_deg"},
+        {"Oblique shock with M1 = 3 and a deflection of 15 deg: what is the wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 deg"})j", "beta_deg"},
+        {"Mach number from a pitot pressure of 150 kPa and a static pressure of 100 kPa",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"Choked mass flow for p0 = 500 kPa, T0 = 300 K and A = 10 cm^2",
+         "SOLVED", "skyv_choked_mass_flow", R"j({"p0":"500 kPa","T0":"300 K","A":"10 cm^2"})j", "mdot"},
+        {"Fanno flow at M = 0.5",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        {"Rayleigh flow at M = 0.8",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.8})j", "T0_T0star"},
+        {"Isentropic flow at M = 2: what is the pressure ratio p0/p?",
+         "NEEDS_INPUT", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
+        {"Characteristic velocity c* for Tc = 3400 K, Mw = 21 g/mol and gamma = 1.22",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.22})j", "c_star"},
+        {"Standard atmosphere at 11\u2009000 m",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"11000 m"})j", "rho"},
+        {"What is the air pressure in the standard atmosphere at sea level?",
+         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"0 m"})j", "p"},
+        {"Stall speed in knots for W = 10 kN, S = 16 m^2, CLmax = 1.6 at sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
+        {"What is the glide range of a glider from 1 500 m with L/D = 30?",
+         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":30.0})j", "range"},
+        {"What is the speed of sound at 30,000 ft in the ISA?",
+         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+        {"Fanno flow: what is fL*/D at M = 0.5?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        {"Isentropic flow at M = 2: what is p0/p?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
+        {"Exhaust velocity for Tc = 3500 K, Mw = 22 g/mol, gamma = 1.2, pc = 7 MPa, pe = 0.1 MPa",
+         "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2,"pc":"7 MPa","pe":"0.1 MPa"})j", "ve"},
+        {"What is the max rate of climb for W = 50 kN, S = 30 m^2, h = 0 m, T = 12 kN, CD0 = 0.02, AR = 8, e = 0.8?",
+         "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"50 kN","S":"30 m^2","h":"0 m","T":"12 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
+        {"What is the air density at 5,000 ft?",
+         "AMBIGUOUS", "skyv_density_altitude", R"j({"hp":"5000 ft"})j", "rho"},
+        {"How far can a glider with a glide ratio of 20 go from 1,500 m?",
+         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":20.0})j", ""},
+        // A value whose words name something else is not placed by its unit alone.
+        {"Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
+        {"Stall speed for W = 10 kN, S = 16 m^2, CLmax = 1.6 with a wingspan of 11 m",
+         "NEEDS_INPUT", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6})j", "V_stall"},
+        {"How much fuel does a jet need for a range of 2,000 nmi at V = 450 kt with c = 0.6 lb/(lbf*h), L/D = 16 and W0 = 600 kN?",
+         "NEEDS_INPUT", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", ""},
+        {"Mach number from a pitot pressure of 20 psi and a static pressure of 14.7 psi",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"14.7 psi","pt":"20 psi"})j", "M"},
+};
+
+TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+        if (std::string_view(c.outcome) == "SOLVED") {
+            EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+        } else {
+            EXPECT_EQ(r.find("answer"), nullptr);
+        }
+    }
+}
+
+TEST(ModelAskTable, SolvedValues) {
+    struct Value {
+        const char* question;
+        double value;  // of the asked result
+    } values[] = {
+        {"Stall speed of an aircraft with W = 10 kN, S = 16 m^2, CLmax = 1.6 and h = 0 m", 25.2538},
+        {"Turn radius at 100 m/s with a bank angle of 30 deg", 1766.20},
+        {"Temperature at 11,000 m in the ISA?", 216.7735},  // geometric 11 km is geopotential 10.98 km
+        {"Standard atmosphere at 36,000 ft", 0.366065},
+        {"What is the delta-v of a rocket with Isp = 300 s, m0 = 10,000 kg and mf = 4,000 kg?", 2695.73},
+        {"How much propellant is needed for dv = 4 km/s with Isp = 320 s and mf = 2000 kg?", 5154.86},
+        {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing", 750.0},
+        {"Breguet range for V = 230 m/s, c = 0.6 1/h, L/D = 16, W0 = 600 kN, W1 = 450 kN", 6352020.16},
+        {"Sun-synchronous inclination for a 700 km orbit", 98.188},
+    };
+    for (const Value& v : values) {
+        SCOPED_TRACE(v.question);
+        qn::Json r = ask(v.question);
+        ASSERT_EQ(r["outcome"].text(), "SOLVED");
+        // The asked result among the answer's values.
+        std::optional<double> x;
+        for (const qn::Json& row : r["answer"]["values"].items())
+            if (row[0].text() == r["target"].text()) x = row[1].number_as_double();
+        ASSERT_TRUE(x.has_value()) << qn::json_write(r);
+        EXPECT_NEAR(*x, v.value, std::abs(v.value) * 1e-4);
+    }
+}
+
+TEST(ModelAskTable, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
+    // Each worked question and template of a capability ("Name: x = 1, y = 2")
+    // asked three other ways.
+    size_t asked = 0, solved = 0;
+    for (const qn::Procedure& p : skyvane::model_record().pack.procedures) {
+        std::vector<std::string> texts = p.templates;
+        texts.insert(texts.end(), p.questions.begin(), p.questions.end());
+        for (const std::string& t : texts) {
+            size_t colon = t.find(':');
+            if (colon == std::string::npos) continue;
+            std::string head = t.substr(0, colon), rest = t.substr(colon + 1);
+            for (const std::string& q : {"Please, what is the " + head + " for" + rest + "?", head + " with" + rest,
+                                         "Could you compute the " + p.name + " for" + rest + "?"}) {
+                qn::Json r = ask(q);
+                ++asked;
+                if (r["outcome"].text() != "SOLVED") continue;
+                ++solved;
+                EXPECT_EQ(r["capability"].text(), p.key) << q;
+            }
+        }
+    }
+    EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
+}
+
+TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
+    const char* questions[] = {
+        "What dose of paracetamol for a 20 kg child?",
+        "How much ibuprofen should a 70 kg adult take?",
+        "What is the recommended insulin dose for 80 kg body weight?",
+        "How much flour do I need for 12 pancakes?",
+        "What oven temperature for a 2 kg roast chicken?",
+        "How long should I boil a 60 g egg?",
+        "What is the interest on a loan of 10,000 dollars at 5 percent for 3 years?",
+        "What is the current in a circuit with V = 12 V and R = 4 ohm?",
+        "What is the kinetic energy of a 3 kg ball at 4 m/s?",
+        "What is the boiling point of water at 2 atm?",
+        "How many calories does a 30 min run at 10 km/h burn for a 70 kg runner?",
+        "What is the BMI of a person of 80 kg and 1.8 m?",
+        "What is the heart rate at 120 beats per minute?",
+        "What is the speed of a car that travels 100 km in 2 h?",
+        "What is the pressure in a car tire of 32 psi at 20 °C?",
+        "How fast does a 1 kg stone fall from 20 m?",
+        "What is the wavelength of a 440 Hz sound?",
+        "What salary after a 3 percent raise on 50,000?",
+    };
+    for (const char* q : questions) {
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+        EXPECT_EQ(r.find("answer"), nullptr);
+    }
+    // No value of these fits an input by name or words: out of scope, not a form to fill.
+    for (const char* q : {"What dose of paracetamol for a 20 kg child?",
+                          "A 3 kg object moves at 4 m/s. What is its kinetic energy?",
+                          "What is the BMI of a person of 80 kg and 1.8 m?"}) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(ask(q)["outcome"].text(), "OUT_OF_SCOPE");
+    }
+}
+
+}  // namespace
