@@ -203,7 +203,7 @@ QuestionCounts check_questions() {
             if (!read) continue;
             bool own = read->hit.model == m.id && read->hit.key == id;
             bool top6 = own || std::any_of(read->alternatives.begin(), read->alternatives.end(),
-                                           [&](const SearchHit& h) { return h.model == m.id && h.key == id; });
+                                           [&, &key = id](const SearchHit& h) { return h.model == m.id && h.key == key; });
             q.own += own;
             q.own_in_top6 += top6;
         }

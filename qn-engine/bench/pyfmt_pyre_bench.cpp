@@ -1,6 +1,9 @@
 // format(x, '.12g') and a search with a compiled (cached) pattern.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
+#include <string>
+
 #include "py/value.h"
 #include "pyfmt.h"
 #include "pyre.h"
@@ -43,5 +46,30 @@ void BM_re_compile_cached(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_re_compile_cached);
+
+// Resident memory of this process in MB (Linux).
+double resident_mb() {
+    std::ifstream statm("/proc/self/statm");
+    long pages = 0, resident = 0;
+    statm >> pages >> resident;
+    return static_cast<double>(resident) * 4096.0 / (1024.0 * 1024.0);
+}
+
+// 50,000 distinct patterns in one thread: the compiled-pattern cache stays bounded,
+// so the resident memory grows by a few MB at most.
+void BM_re_compile_50000_distinct(benchmark::State& state) {
+    int round = 0;
+    for (auto _ : state) {
+        double before = resident_mb();
+        for (int i = 0; i < 50000; ++i) {
+            auto p = qn::re_compile("k" + std::to_string(round) + "_" + std::to_string(i) + "(\\d+)", 0);
+            benchmark::DoNotOptimize(p);
+        }
+        ++round;
+        state.counters["rss_growth_MB"] = resident_mb() - before;
+        state.counters["cached"] = static_cast<double>(qn::re_cache_size());
+    }
+}
+BENCHMARK(BM_re_compile_50000_distinct)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -155,6 +155,8 @@ Coerced coerce_vector(const InputSpec& decl, const InputValue& value) {
         if (!items) return Coerced::wrong_kind();
         entries = std::move(*items);
     }
+    // Too many entries are refused before any is read.
+    if (decl.max_length && entries.size() > *decl.max_length) return Coerced::fail(*check_count(decl, entries.size()));
     std::vector<double> xs;
     xs.reserve(entries.size());
     for (const InputValue& e : entries) {
@@ -305,6 +307,7 @@ Coerced coerce_edges(const InputSpec& decl, const InputValue& value) {
         if (!nested) return Coerced::wrong_kind();
         raw = std::move(*nested);
     }
+    if (decl.max_length && raw.size() > *decl.max_length) return Coerced::fail(*check_count(decl, raw.size()));
     std::vector<CoercedEdge> edges;
     size_t weighted = 0;
     for (const auto& items : raw) {

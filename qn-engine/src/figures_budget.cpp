@@ -194,6 +194,7 @@ std::string write_figure_list(const std::vector<Figure>& figures) {
 }
 
 std::string figure_list_json(const ModelRecord& model, std::string_view request) {
+    if (request.size() > kMaxRequestBytes) return "[]";  // as run_json, refused unread
     auto parsed = json_parse(request);
     if (!parsed) return "[]";
     const Json& req = *parsed;

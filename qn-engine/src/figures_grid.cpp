@@ -2,6 +2,7 @@
 // inputs around the entered values.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "figures.h"
 
@@ -89,8 +90,9 @@ std::optional<FigureBody> grid_sweep_figure(EvalBudget& b, const FigureContext& 
         }
     if (labels.size() < 2 || cells.size() < 8) return std::nullopt;
 
-    auto [x_lo, x_hi] = plot_range(xs);
-    auto [y_lo, y_hi] = plot_range(ys);
+    double x_lo, x_hi, y_lo, y_hi;
+    std::tie(x_lo, x_hi) = plot_range(xs);
+    std::tie(y_lo, y_hi) = plot_range(ys);
     PlotAxis px{x_lo, x_hi, 96, 504, false}, py{y_lo, y_hi, 278, 44, false};
     auto map_x = [&](double v) { return (v - x_lo) / (x_hi - x_lo) * 408 + 96; };
     auto map_y = [&](double v) { return 278 - (v - y_lo) / (y_hi - y_lo) * 234; };

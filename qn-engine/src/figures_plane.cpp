@@ -238,7 +238,8 @@ std::optional<FigureBody> plane_figure(const FigureContext& ctx) {
     for (const NamedPoints& p : squares)
         for (auto [x, y] : p.rows) xs.push_back(x), ys.push_back(y);
     for (const PlaneVector& s : stars) xs.push_back(s.x), ys.push_back(s.y);
-    auto [xa, ya] = equal_scale_axes(xs, ys);
+    const auto axes = equal_scale_axes(xs, ys);
+    const PlotAxis &xa = axes.first, &ya = axes.second;
     axes_frame(fb.body, xa, ya, "First column", "Second column", ctx.heading);
     fb.body += clip_open();
     if (w && bias) {

@@ -31,10 +31,10 @@ struct JsonMember;
 class Json {
 public:
     Json() noexcept = default;            // null
-    Json(std::nullptr_t) noexcept {}      // null
+    Json(std::nullptr_t) noexcept;        // null
 
     // ---- builders
-    static Json null() { return Json(); }
+    static Json null();
     static Json boolean(bool b);
     // A number from its JSON text; the caller vouches that it is valid JSON number text.
     static Json number_text(std::string text);
@@ -44,8 +44,10 @@ public:
     static Json integer(int64_t i);
     static Json uinteger(uint64_t u);
     static Json string(std::string s);
-    static Json array(std::vector<Json> items = {});
-    static Json object(std::vector<JsonMember> members = {});
+    static Json array();
+    static Json array(std::vector<Json> items);
+    static Json object();
+    static Json object(std::vector<JsonMember> members);
 
     // ---- kind
     JsonKind kind() const { return kind_; }
@@ -140,6 +142,11 @@ std::string json_double_text(double d);
 bool json_is_number_text(std::string_view text);
 
 // ---- inline definitions that need JsonMember complete
+
+inline Json::Json(std::nullptr_t) noexcept {}
+inline Json Json::null() { return Json(); }
+inline Json Json::array() { return array(std::vector<Json>{}); }
+inline Json Json::object() { return object(std::vector<JsonMember>{}); }
 
 inline size_t Json::size() const {
     return kind_ == JsonKind::Array ? items_.size() : kind_ == JsonKind::Object ? members_.size() : 0;

@@ -49,14 +49,19 @@ std::vector<NamedInput> request_inputs(const Json& inputs) {
 
 JsonRun run_json_detail(const ModelRecord& model, std::string_view request) {
     JsonRun out;
-    auto parsed = json_parse(request);
-    if (!parsed) {
+    auto unrecognized = [&](const std::string& message) {
         std::string reply = "{\"outcome\":\"UNRECOGNIZED_FORMAT\",\"message\":";
-        json_write_string(reply, "not a JSON request: " + parsed.error().message);
+        json_write_string(reply, message);
         reply += '}';
         out.reply = std::move(reply);
         return out;
-    }
+    };
+    // Far more than anyone types: refused before it is read.
+    if (request.size() > kMaxRequestBytes)
+        return unrecognized("request too large: " + std::to_string(request.size()) + " bytes, at most " +
+                            std::to_string(kMaxRequestBytes));
+    auto parsed = json_parse(request);
+    if (!parsed) return unrecognized("not a JSON request: " + parsed.error().message);
     out.request = std::move(*parsed);
     const Json& req = out.request;
     std::vector<NamedInput> inputs = request_inputs(req["inputs"]);

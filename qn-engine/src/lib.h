@@ -2,6 +2,7 @@
 // their conversion from and to JSON.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -69,7 +70,10 @@ Json input_to_json(const InputValue& v);
 
 // The engine's JSON entry: a request text {"key", "inputs", "target"} in, the
 // run's reply text out (compact JSON, members in the RunResult order). A text
-// that is not JSON gives "UNRECOGNIZED_FORMAT" with "not a JSON request: {}".
+// that is not JSON gives "UNRECOGNIZED_FORMAT" with "not a JSON request: {}";
+// one longer than kMaxRequestBytes gives "UNRECOGNIZED_FORMAT" with
+// "request too large: {n} bytes, at most 1048576".
+inline constexpr size_t kMaxRequestBytes = size_t{1} << 20;
 // "inputs" may be an object (name -> value) or an array of [name, value] pairs.
 std::string run_json(const ModelRecord& model, std::string_view request);
 

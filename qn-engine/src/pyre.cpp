@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <list>
 #include <optional>
 #include <string>
 #include <unordered_map>
@@ -28,6 +29,7 @@ namespace {
 
 // Backtracking beyond this many steps of the engine ends the search with "match limit exceeded".
 constexpr uint32_t kMatchLimit = 5'000'000;
+constexpr size_t kRegexCacheCapacity = 256;
 
 PyError re_error(std::string_view what) { return PyError::other("re.error: " + std::string(what)); }
 
@@ -348,9 +350,33 @@ struct CacheKeyHash {
     }
 };
 
-// This thread's compiled patterns; entries are only added.
-std::unordered_map<CacheKey, PyValue, CacheKeyHash>& regex_cache() {
-    thread_local std::unordered_map<CacheKey, PyValue, CacheKeyHash> cache;
+// This thread's most recently used compiled patterns. A compiled pattern holds
+// about 8 KB, so the cache keeps a bounded number and drops the least recently used.
+class RegexCache {
+public:
+    std::optional<PyValue> find(const CacheKey& key) {
+        auto it = index_.find(key);
+        if (it == index_.end()) return std::nullopt;
+        order_.splice(order_.begin(), order_, it->second);
+        return it->second->second;
+    }
+    void add(CacheKey key, PyValue value) {
+        order_.emplace_front(key, std::move(value));
+        index_.emplace(std::move(key), order_.begin());
+        if (order_.size() > kRegexCacheCapacity) {
+            index_.erase(order_.back().first);
+            order_.pop_back();
+        }
+    }
+    size_t size() const { return order_.size(); }
+
+private:
+    std::list<std::pair<CacheKey, PyValue>> order_;  // most recently used first
+    std::unordered_map<CacheKey, std::list<std::pair<CacheKey, PyValue>>::iterator, CacheKeyHash> index_;
+};
+
+RegexCache& regex_cache() {
+    thread_local RegexCache cache;
     return cache;
 }
 
@@ -366,13 +392,16 @@ PyResult<pcre2_code*> compile_one(const std::string& text) {
 }
 
 // One run of the engine. Answers the spans of the match, nullopt for no match, or an error.
+// Unless the caller says an earlier run from offset 0 checked the subject, the engine
+// checks that it is valid UTF-8 (the compiled match code must never see anything else).
 PyResult<std::optional<std::vector<GroupSpan>>> run_engine(const pcre2_code* re, uint32_t groups,
                                                              std::string_view subject, size_t start,
-                                                             uint32_t options) {
+                                                             uint32_t options, bool subject_checked = false) {
     EngineThread& e = engine();
     pcre2_match_data* md = e.match_data(groups + 1);
-    int rc = pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start,
-                         options | PCRE2_NO_UTF_CHECK, md, e.mcontext);
+    if (subject_checked) options |= PCRE2_NO_UTF_CHECK;
+    int rc = pcre2_match(re, reinterpret_cast<PCRE2_SPTR>(subject.data()), subject.size(), start, options, md,
+                         e.mcontext);
     if (rc == PCRE2_ERROR_NOMATCH) return std::optional<std::vector<GroupSpan>>();
     if (rc < 0) return re_error(engine_message(rc));
     const PCRE2_SIZE* ov = pcre2_get_ovector_pointer(md);
@@ -402,8 +431,10 @@ PyResult<std::vector<std::vector<GroupSpan>>> find_all(const PatternObj& pat, st
     std::vector<std::vector<GroupSpan>> found;
     size_t start = 0;
     std::optional<size_t> last_end;
+    bool checked = false;  // the first run, from offset 0, checks the whole subject
     while (start <= text.size()) {
-        QN_TRY(auto m, run_engine(pat.search_re, pat.group_count, text, start, 0));
+        QN_TRY(auto m, run_engine(pat.search_re, pat.group_count, text, start, 0, checked));
+        checked = true;
         if (!m) break;
         GroupSpan whole = (*m)[0];
         bool empty = whole.start == whole.end;
@@ -540,7 +571,7 @@ int64_t re_char_index(std::string_view text, size_t byte) {
 PyResult<PyValue> re_compile(std::string_view pattern, int64_t flags) {
     auto& cache = regex_cache();
     CacheKey key{std::string(pattern), flags};
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    if (auto hit = cache.find(key)) return *hit;
 
     if (flags & ~int64_t{0x5a}) return PyError::unsupported("re flags " + std::to_string(flags));
     std::string group;
@@ -582,9 +613,11 @@ PyResult<PyValue> re_compile(std::string_view pattern, int64_t flags) {
               [](const auto& a, const auto& b) { return a.second < b.second; });
     obj->pattern = std::string(pattern);
     obj->flags = flags;
-    cache.emplace(std::move(key), value);
+    cache.add(std::move(key), value);
     return value;
 }
+
+size_t re_cache_size() { return regex_cache().size(); }
 
 // ---------------------------------------------------------------- matching
 

@@ -62,6 +62,9 @@ struct MatchObj final : PyObject {
 // Compiles (or finds in this thread's cache) a pattern; answers a re.Pattern value.
 // Errors: Unsupported "re flags {}"; Other "re.error: {}".
 PyResult<PyValue> re_compile(std::string_view pattern, int64_t flags);
+// How many compiled patterns this thread's cache holds (at most a few hundred, the
+// most recently used).
+size_t re_cache_size();
 
 // "match", "search" or "fullmatch" of a str subject from character position pos.
 // Answers a re.Match value or None; Other "re.error: {}" when the engine fails.

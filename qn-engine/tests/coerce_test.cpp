@@ -106,6 +106,9 @@ TEST(Coerce, Vector) {
     bounded.min_length.reset();
     bounded.max_length = 2;
     EXPECT_EQ(show(bounded, T("1 2 3")), "!x: allows at most 2 entries, got 3");
+    // Too many entries are refused before any entry is read, bad entries included.
+    EXPECT_EQ(show(bounded, J(R"(["a", "b", "c"])")), "!x: allows at most 2 entries, got 3");
+    EXPECT_EQ(show(bounded, T("a b c")), "!x: allows at most 2 entries, got 3");
 }
 
 TEST(Coerce, Matrix) {
@@ -152,6 +155,8 @@ TEST(Coerce, Edges) {
     InputSpec bounded = decl("edges");
     bounded.min_length = 2;
     EXPECT_EQ(show(bounded, T("A-B")), "!x: needs at least 2 entries, got 1");
+    bounded.max_length = 2;
+    EXPECT_EQ(show(bounded, J(R"([["a"], ["b"], ["c"]])")), "!x: allows at most 2 entries, got 3");
 }
 
 TEST(Coerce, Integer) {

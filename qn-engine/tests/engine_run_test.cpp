@@ -167,6 +167,19 @@ TEST_F(EngineRun, RefusedRequests) {
     EXPECT_EQ(g_fake.calls, 0);
 }
 
+TEST_F(EngineRun, RequestLongerThanOneMegabyteIsRefusedUnread) {
+    std::string request = R"({"key": "t_native", "inputs": {"v": 3, "h": "2 km"}})";
+    std::string padded = request + std::string(kMaxRequestBytes - request.size(), ' ');
+    EXPECT_EQ(reply(padded)["outcome"].text(), reply(request)["outcome"].text());
+    EXPECT_NE(reply(padded)["outcome"].text(), "UNRECOGNIZED_FORMAT");
+    int calls = g_fake.calls;
+    EXPECT_EQ(call(padded + " "),
+              R"({"outcome":"UNRECOGNIZED_FORMAT","message":"request too large: 1048577 bytes, at most 1048576"})");
+    std::string long_list = R"({"key": "t_native", "inputs": {"v": [)" + std::string(3'000'000, '1') + "]}}";
+    EXPECT_EQ(reply(long_list)["message"].text(), "request too large: 3000040 bytes, at most 1048576");
+    EXPECT_EQ(g_fake.calls, calls);
+}
+
 TEST_F(EngineRun, RefusedJsonForms) {
     // fail_result: four members only.
     EXPECT_EQ(call(R"({"key": "nope"})"),

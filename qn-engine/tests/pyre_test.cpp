@@ -139,6 +139,47 @@ TEST(PyRe, CacheSharesCompiledPatterns) {
     EXPECT_FALSE(re_compile("(", 0).ok());  // failures are not cached, and fail again
 }
 
+TEST(PyRe, CacheKeepsTheMostRecentlyUsedPatternsOnly) {
+    PyValue kept = compile_ok("kept(\\d)");
+    for (int i = 0; i < 2000; ++i) {
+        compile_ok("p" + std::to_string(i));
+        if (i % 100 == 0) EXPECT_EQ(compile_ok("kept(\\d)").object(), kept.object()) << i;
+    }
+    EXPECT_LE(re_cache_size(), 256u);
+    EXPECT_GE(re_cache_size(), 100u);
+    // A pattern dropped from the cache compiles afresh and still works.
+    PyValue again = compile_ok("p0");
+    auto m = re_match(again, "fullmatch", str_value("p0"), 0);
+    ASSERT_TRUE(m.ok());
+    EXPECT_FALSE(m->is_none());
+}
+
+// A str made from bytes that are not UTF-8 is refused by the engine, never matched
+// by code that assumes UTF-8: an error, not a crash or a read past the text.
+TEST(PyRe, SubjectThatIsNotUtf8IsAnError) {
+    const std::string subjects[] = {"\xff\x03", "x\xffx", "sin(\xff)", "\xf8\x88\x80\x80\x80", "ok \xc3", "\xed\xa0\x80",
+                                  "[\\o]x\x02]\xff"};
+    for (const char* pattern : {"\\s", "[^\\W\\d]+", "x", "(?<=a)b"}) {
+        PyValue pat = compile_ok(pattern);
+        for (const std::string& s : subjects) {
+            PyValue subject = str_value(s);
+            for (const char* method : {"match", "search", "fullmatch"}) {
+                auto r = re_match(pat, method, subject, 0);
+                ASSERT_FALSE(r.ok()) << pattern << " " << method;
+                EXPECT_EQ(r.error().message.rfind("re.error: UTF-8 error", 0), 0u) << r.error().message;
+            }
+            EXPECT_FALSE(re_find_iter(pat, subject).ok());
+            EXPECT_FALSE(re_split(pat, subject, 0).ok());
+            EXPECT_FALSE(re_sub(pat, str_value("-"), subject).ok());
+        }
+    }
+    // Valid text after a valid prefix is still matched from a later position.
+    PyValue pat = compile_ok("\\w+");
+    auto r = re_match(pat, "search", str_value("é ab"), 1);
+    ASSERT_TRUE(r.ok());
+    EXPECT_FALSE(r->is_none());
+}
+
 TEST(PyRe, SubReplacements) {
     PyValue pat = compile_ok("(?P<d>\\d)(x)?");
     struct Case {

@@ -65,6 +65,18 @@ const bool registered = [] {
     }
     benchmark::RegisterBenchmark("run_json/unknown_key",
                                  [](benchmark::State& s) { run_request(s, R"({"key":"skyv_nope","inputs":{}})"); });
+    // Requests too large to be typed: a list far over an input's eight entries, in a
+    // request under the request size limit and in one of 22 MB.
+    auto big_list = [](size_t entries) {
+        std::string req = R"({"key":"skyv_multistage_delta_v","inputs":{"m0":"8000","mf":"7900","Isp":[)";
+        for (size_t k = 0; k < entries; ++k) req += k ? R"(,"300.000000000000 s")" : R"("300.000000000000 s")";
+        return req + "]}}";
+    };
+    std::string list_40k = big_list(40000), huge = big_list(1000000);
+    benchmark::RegisterBenchmark("run_json/list_40000_entries", [list_40k](benchmark::State& s) { run_request(s, list_40k); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("run_json/request_22MB", [huge](benchmark::State& s) { run_request(s, huge); })
+        ->Unit(benchmark::kMillisecond);
     return true;
 }();
 

@@ -430,7 +430,7 @@ TEST(Rounding, RoundSig12) {
         {0.30000000000000004, 0.3},      {2.0 / 3.0, 0.666666666667}, {123456.78901234567, 123456.789012},
         {1.0000000000005, 1.0},          {9.80665, 9.80665},          {5e-324, 5e-324},
     };
-    for (auto [x, want] : table) EXPECT_EQ(f(ok([&] { return round_sig12(x); })), want) << x;
+    for (auto [x, want] : table) EXPECT_EQ(f(ok([x = x] { return round_sig12(x); })), want) << x;
     Py seq = ok([] { return round_sig12(tuple({1.23456789012345, 2})); });
     EXPECT_EQ(seq.kind(), qn::Kind::List);
     EXPECT_EQ(qn::value_repr(seq.value()), "[1.23456789012, 2]");
@@ -610,7 +610,7 @@ TEST(SpaceHelpers, Rockets) {
     EXPECT_EQ(sig12(item(ok([] { return chamber_gas_constant(1.0, 3000.0, 1.2, 0.02); }), 1)), "415.7231309");
 
     for (auto [pe, pa] : {std::pair{0.0, 0.0}, std::pair{5.0, 0.0}, std::pair{40000.0, 100000.0}}) {
-        EXPECT_TRUE(run([&] { check_overexpansion(pe, pa); return Py(); }).ok()) << pe << " " << pa;
+        EXPECT_TRUE(run([pe = pe, pa = pa] { check_overexpansion(pe, pa); return Py(); }).ok()) << pe << " " << pa;
     }
     expect_value_error([] { check_overexpansion(39999.0, 100000.0); return Py(); },
                        "the nozzle is so overexpanded (pe < 0.4 pa) that the flow is likely to separate; ideal "

@@ -93,7 +93,7 @@ inline void check_row(const Row& r, ListOutput list_output) {
     EXPECT_EQ(out.residual, 0.0) << "the second run must agree";
     if (r.subset) {
         for (const auto& [name, want] : r.outputs) {
-            auto it = std::find_if(out.outputs.begin(), out.outputs.end(), [&](const auto& o) { return o.first == name; });
+            auto it = std::find_if(out.outputs.begin(), out.outputs.end(), [&name = name](const auto& o) { return o.first == name; });
             ASSERT_NE(it, out.outputs.end()) << name;
             compare(list_output(r.key, name), name, it->second, want);
         }

@@ -86,7 +86,7 @@ inline void check_case(const Case& c) {
     auto entries = dict_entries(*r);
     if (c.subset) {
         for (const auto& [name, want] : c.outputs) {
-            auto it = std::find_if(entries.begin(), entries.end(), [&](const auto& e) { return e.first == name; });
+            auto it = std::find_if(entries.begin(), entries.end(), [&name = name](const auto& e) { return e.first == name; });
             ASSERT_NE(it, entries.end()) << name;
             EXPECT_EQ(it->second.value().as_float(), want) << name << ": got " << format(it->second, ".17g");
         }

@@ -137,10 +137,11 @@ struct BorrowCell {
 struct BigIntObj final : PyObject { mpz_class v; explicit BigIntObj(mpz_class x) : v(std::move(x)) {} };
 struct FractionObj final : PyObject { mpq_class v; explicit FractionObj(mpq_class x) : v(std::move(x)) {} };
 struct StrObj final : PyObject { std::string text; explicit StrObj(std::string t) : text(std::move(t)) {} };
-struct ListObj final : PyObject { BorrowCell borrow; std::vector<PyValue> items; };
-struct TupleObj final : PyObject { std::vector<PyValue> items; };
-struct DictObj final : PyObject { BorrowCell borrow; std::vector<std::pair<PyValue, PyValue>> items; };
-struct SetObj final : PyObject { BorrowCell borrow; std::vector<PyValue> items; };
+// The containers hold PyValues, so they are defined after PyValue below.
+struct ListObj;
+struct TupleObj;
+struct DictObj;
+struct SetObj;
 
 // A function value. The runtime calls it only through value_call, with one argument.
 struct PyCallable : PyObject {
@@ -198,10 +199,10 @@ public:
     const mpz_class& bigint() const { return static_cast<BigIntObj*>(u_.obj)->v; }
     const mpq_class& fraction() const { return static_cast<FractionObj*>(u_.obj)->v; }
     const std::string& str() const { return static_cast<StrObj*>(u_.obj)->text; }
-    ListObj& list() const { return *static_cast<ListObj*>(u_.obj); }
-    TupleObj& tuple() const { return *static_cast<TupleObj*>(u_.obj); }
-    DictObj& dict() const { return *static_cast<DictObj*>(u_.obj); }
-    SetObj& set() const { return *static_cast<SetObj*>(u_.obj); }
+    ListObj& list() const;
+    TupleObj& tuple() const;
+    DictObj& dict() const;
+    SetObj& set() const;
     PyCallable& function() const { return *static_cast<PyCallable*>(u_.obj); }
     template <class T> T& obj_as() const { return *static_cast<T*>(u_.obj); }
 
@@ -219,6 +220,16 @@ private:
         PyObject* obj;
     } u_;
 };
+
+struct ListObj final : PyObject { BorrowCell borrow; std::vector<PyValue> items; };
+struct TupleObj final : PyObject { std::vector<PyValue> items; };
+struct DictObj final : PyObject { BorrowCell borrow; std::vector<std::pair<PyValue, PyValue>> items; };
+struct SetObj final : PyObject { BorrowCell borrow; std::vector<PyValue> items; };
+
+inline ListObj& PyValue::list() const { return *static_cast<ListObj*>(u_.obj); }
+inline TupleObj& PyValue::tuple() const { return *static_cast<TupleObj*>(u_.obj); }
+inline DictObj& PyValue::dict() const { return *static_cast<DictObj*>(u_.obj); }
+inline SetObj& PyValue::set() const { return *static_cast<SetObj*>(u_.obj); }
 
 // ---------------------------------------------------------------- constructors
 
