@@ -288,7 +288,7 @@ TEST_F(PackerFixture, InputsWithoutARepresentableAnswer) {
     };
     for (const auto& [value, trouble] : outputs) {
         SCOPED_TRACE(qn::value_repr(value));
-        qn::PyResult<qn::PyValue> first = guarded([&]() -> Py { return dict({{"y", 1.0}, {"z", value}}); });
+        qn::PyResult<qn::PyValue> first = guarded([&z = value]() -> Py { return dict({{"y", 1.0}, {"z", z}}); });
         qn::NativeOutcome out = pack_capability(kProbe, &failing_compute, std::move(first), inputs);
         EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Unrepresentable);
         EXPECT_EQ(out.trouble, trouble);
