@@ -1,5 +1,5 @@
 // Format specifications applied to values of every formattable kind.
-// Input: one byte that picks the value, then the specification.
+// Input: one byte that picks the value, then the format text.
 #include <cmath>
 #include <limits>
 
@@ -9,7 +9,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size < 1) return 0;
-    std::string_view spec = qnfuzz::bytes(data + 1, size - 1);
+    std::string_view format_text = qnfuzz::bytes(data + 1, size - 1);
     qn::PyValue value;
     switch (data[0] % 12) {
         case 0: value = qn::PyValue::integer(0); break;
@@ -25,8 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         case 10: value = qn::str_value("h\xc3\xa9llo"); break;
         default: value = qn::PyValue::boolean(true); break;
     }
-    (void)qn::builtin_format(value, spec);
-    (void)qn::format_float(1.0 / 7.0, spec);
-    (void)qn::format_number(mpq_class(-22, 7), spec);
+    (void)qn::builtin_format(value, format_text);
+    (void)qn::format_float(1.0 / 7.0, format_text);
+    (void)qn::format_number(mpq_class(-22, 7), format_text);
     return 0;
 }
