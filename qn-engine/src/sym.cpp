@@ -131,10 +131,7 @@ void sym_work(uint64_t units) {
     b.counter += units;
     tls_sym.spent += units;
     if (tls_sym.active == 0) return;
-    if (b.counter > b.limit) {
-        b.tripped = true;
-        sym_refuse(work_limit_error());
-    }
+    if (!work_within_limit(b)) sym_refuse(work_limit_error());
     if (tls_sym.spent > kMaxSymWork) sym_refuse(work_limit_error());
 }
 

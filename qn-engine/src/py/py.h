@@ -57,15 +57,23 @@ inline WorkBudget& work_budget() { return tls_work_budget; }
 // The "work limit" refusal.
 PyError work_limit_error();
 
-// Counts one operation; fails with Unsupported "work limit" past the limit (and sets tripped).
 // Past a checkpoint of a budget with a deadline: true when the run may go on.
 bool work_checkpoint(WorkBudget& b);
 
+// Whether the work counted so far may go on: past the limit (and past the
+// deadline, when one is set) it may not, and the budget is marked tripped.
+inline bool work_within_limit(WorkBudget& b) {
+    if (b.counter <= b.limit) [[likely]] return true;
+    if (b.deadline_ns != 0 && work_checkpoint(b)) return true;
+    b.tripped = true;
+    return false;
+}
+
+// Counts one operation; fails with Unsupported "work limit" past the limit (and sets tripped).
 inline PyResult<void> work_limit_tick() {
     WorkBudget& b = tls_work_budget;
-    if (++b.counter <= b.limit) [[likely]] return {};
-    if (b.deadline_ns != 0 && work_checkpoint(b)) return {};
-    b.tripped = true;
+    ++b.counter;
+    if (work_within_limit(b)) [[likely]] return {};
     return work_limit_error();
 }
 
