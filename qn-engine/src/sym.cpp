@@ -3,6 +3,8 @@
 #include "sym.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <map>
 #include <string>
 
@@ -54,6 +56,16 @@ constexpr unsigned long kMaxPowerBits = 1ul << 22;
 
 size_t bits(const mpz_class& z) { return mpz_sizeinbase(z.get_mpz_t(), 2); }
 
+size_t qbits(const mpq_class& q) { return bits(q.get_num()) + bits(q.get_den()); }
+
+// At least the bits of x**e (x > 0): e times the base-2 logarithm of x, and one more.
+uint64_t power_bits(const mpz_class& x, unsigned long e) {
+    long exp = 0;
+    double m = mpz_get_d_2exp(&exp, x.get_mpz_t());  // x = m * 2**exp, m in [0.5, 1)
+    double lg = static_cast<double>(exp) + std::log2(m);
+    return static_cast<uint64_t>(std::ceil(static_cast<double>(e) * lg * (1 + 1e-12))) + 1;
+}
+
 // a**n for n >= 0, none when the result would be too large.
 std::optional<mpq_class> rational_ipow(const mpq_class& a, const mpz_class& n) {
     if (n == 0) return mpq_class(1);
@@ -68,25 +80,19 @@ std::optional<mpq_class> rational_ipow(const mpq_class& a, const mpz_class& n) {
     // that Expr(2)**n and 2**n are built for the same n.
     size_t b = std::max(bits(an), bits(ad));
     if (!n.fits_ulong_p() || n.get_ui() > kMaxPowerBits / (b - 1)) return std::nullopt;
-    sym_work(1 + n.get_ui() * b / 4096);
     unsigned long e = n.get_ui();
-    mpz_class rn, rd;
-    mpz_pow_ui(rn.get_mpz_t(), a.get_num().get_mpz_t(), e);
-    mpz_pow_ui(rd.get_mpz_t(), ad.get_mpz_t(), e);
-    mpq_class r(rn, rd);
-    r.canonicalize();
-    return r;
+    uint64_t result_bits = power_bits(an, e) + power_bits(ad, e);
+    if (result_bits > kMaxSymNumberBits) return std::nullopt;
+    sym_power_work(result_bits);
+    mpq_class r;
+    mpz_pow_ui(r.get_num_mpz_t(), a.get_num().get_mpz_t(), e);
+    mpz_pow_ui(r.get_den_mpz_t(), ad.get_mpz_t(), e);
+    return r;  // powers of a canonical fraction's coprime parts stay coprime
 }
-
-size_t qbits(const mpq_class& q) { return bits(q.get_num()) + bits(q.get_den()); }
 
 // Counts one operation on two numbers of the layer, refused when its result could exceed
 // the size bound of numbers.
-void number_work(const mpq_class& a, const mpq_class& b) {
-    size_t n = qbits(a) + qbits(b);
-    sym_work(1 + n / 4096);
-    if (n > kMaxSymNumberBits) sym_refuse(work_limit_error());
-}
+void number_work(const mpq_class& a, const mpq_class& b) { sym_number_work(qbits(a), qbits(b)); }
 
 bool fits_i64(const mpz_class& z) {
     static const mpz_class lo("-9223372036854775808"), hi("9223372036854775807");
@@ -124,7 +130,10 @@ void sym_check_size(uint64_t size) {
     if (size > kMaxExprSize) sym_refuse(work_limit_error());
 }
 
-void sym_work(uint64_t units) {
+namespace {
+
+// Counts units of work that may take `bytes` of memory.
+void charge(uint64_t units, uint64_t bytes) {
     units += tls_sym.visits / kVisitsPerUnit;
     tls_sym.visits %= kVisitsPerUnit;
     WorkBudget& b = work_budget();
@@ -133,21 +142,78 @@ void sym_work(uint64_t units) {
     if (tls_sym.active == 0) return;
     if (!work_within_limit(b)) sym_refuse(work_limit_error());
     if (tls_sym.spent > kMaxSymWork) sym_refuse(work_limit_error());
+    if (!memory_allows(bytes)) sym_refuse(sym_out_of_memory());
+}
+
+uint64_t limbs(uint64_t bits) { return bits / 64; }
+uint64_t log2_of(uint64_t n) { return static_cast<uint64_t>(std::bit_width(n)); }
+// A unit is about the time building a term takes (two or three times what GMP takes to
+// add two fractions of one limb each). GMP multiplies n limbs in about n log n of those units at the
+// sizes that matter here, and takes a gcd of n limbs in about n² up to a thousand limbs,
+// n log² n beyond; reducing a fraction (every sum and product of fractions does) needs
+// one or two gcds. The benchmark BM_BigFractionWork shows the time of a unit stays flat.
+uint64_t mul_units(uint64_t n) { return n * std::max<uint64_t>(1, log2_of(n) / 4) / 4; }
+uint64_t gcd_units(uint64_t n) {
+    uint64_t lg = log2_of(n);
+    return n * std::max<uint64_t>(1, std::min(n / 64, lg * lg / 6)) / 2;
+}
+// Bytes GMP may hold at once for a result of `bits` bits: the result and its scratch space.
+uint64_t number_bytes(uint64_t bits) { return bits / 2; }
+// Below this many bits in all, an operation on numbers counts as one unit and its memory
+// falls within the margin the memory check keeps.
+constexpr uint64_t kSmallNumberBits = 1024;
+
+}  // namespace
+
+void sym_work(uint64_t units) { charge(units, units * kBytesPerUnit); }
+
+uint64_t sym_number_units(uint64_t a_bits, uint64_t b_bits) {
+    uint64_t total = a_bits + b_bits;
+    if (total <= kSmallNumberBits) return 1;
+    uint64_t g = gcd_units(limbs(std::min(a_bits, b_bits) / 2));
+    return std::max<uint64_t>(1, g + g / 2 + mul_units(limbs(total / 2)));
+}
+
+void sym_number_work(uint64_t a_bits, uint64_t b_bits) {
+    uint64_t total = a_bits + b_bits;
+    if (total > kMaxSymNumberBits) sym_refuse(work_limit_error());
+    charge(sym_number_units(a_bits, b_bits), total <= kSmallNumberBits ? 0 : number_bytes(total));
+}
+
+void sym_memory(uint64_t bytes) { charge(0, bytes); }
+
+void sym_power_work(uint64_t result_bits) {
+    if (result_bits <= kSmallNumberBits) return charge(1, 0);
+    charge(2 * mul_units(limbs(result_bits)), number_bytes(result_bits));
 }
 
 ExprObj::~ExprObj() {
     if (args.empty()) return;
-    // Sub-expressions held only here are emptied before they go, so each destructor
-    // below sees no arguments and the deepest chain needs no deeper stack.
-    std::vector<PyValue> pending = std::move(args);
-    while (!pending.empty()) {
-        PyValue v = std::move(pending.back());
-        pending.pop_back();
-        if (v.object() && v.object()->refcount == 1) {
-            auto& o = v.obj_as<ExprObj>();
-            for (PyValue& a : o.args) pending.push_back(std::move(a));
-            o.args.clear();
+    // Sub-expressions held only here are taken out of their holders and kept on a list
+    // threaded through the nodes themselves, then emptied one at a time before they go:
+    // each destructor below sees no arguments, the deepest chain needs no deeper stack,
+    // and nothing is allocated (this runs while an exhausted memory unwinds, too).
+    ExprObj* dying = nullptr;
+    auto take_apart = [&dying](std::vector<PyValue>& from) noexcept {
+        for (PyValue& a : from) {
+            PyObject* o = a.object();
+            if (!o) continue;
+            if (o->refcount == 1) {
+                auto* e = static_cast<ExprObj*>(a.detach());
+                e->next_dying = dying;
+                dying = e;
+            } else {
+                a = PyValue();  // another holder remains: only the count goes down
+            }
         }
+        from.clear();
+    };
+    take_apart(args);
+    while (dying) {
+        ExprObj* e = dying;
+        dying = e->next_dying;
+        take_apart(e->args);
+        delete e;
     }
 }
 
@@ -444,7 +510,7 @@ constexpr size_t kMaxRadicandBits = 1u << 12;
 
 std::pair<mpz_class, mpz_class> extract_power(const mpz_class& n, unsigned long q) {
     mpz_class s = 1, m = n, t;
-    sym_work(1 + bits(n) / 64);
+    sym_power_work(bits(n));  // the root taken below costs about a few products of n's size
     if (bits(n) <= kMaxRadicandBits) {
         // m keeps what is left of each small factor (its power modulo q); cofactor is
         // n without the factors tried so far and bounds the search.
@@ -496,10 +562,12 @@ std::optional<Ex> expr_pow_rational(const mpq_class& a, const mpq_class& b) {
     if (!c) return std::nullopt;
     auto [sn, mn] = extract_power(a.get_num(), qq);
     auto [sd, md] = extract_power(a.get_den(), qq);
+    sym_number_work(bits(sn), bits(sd));
     mpq_class ratio(sn, sd);
     ratio.canonicalize();
     auto rr = rational_ipow(ratio, r);
     if (!rr) return std::nullopt;
+    number_work(*c, *rr);
     *c *= *rr;
     mpq_class e(r, q);
     e.canonicalize();

@@ -39,11 +39,12 @@ struct ExprObj final : PyObject {
     mpq_class num;               // Num
     std::string name;            // Symbol
     std::vector<PyValue> args;   // Add: terms; Mul: factors; Pow: base, exponent; Func: argument
+    ExprObj* next_dying = nullptr;  // the destructor's list of nodes still to take apart
 
     ExprObj() = default;
     ExprObj(const ExprObj&) = delete;
     ExprObj& operator=(const ExprObj&) = delete;
-    ~ExprObj() override;         // takes its sub-expressions apart without recursion
+    ~ExprObj() override;         // takes its sub-expressions apart without recursion or allocation
 };
 
 struct PolyObj final : PyObject {
@@ -92,9 +93,24 @@ public:
     SymOperation& operator=(const SymOperation&) = delete;
 };
 
-// Counts units of work; refuses (SymRefusal with the "work limit" error) past the ceiling
-// or the thread's budget.
+// Counts units of work; refuses (SymRefusal with the "work limit" error) past the ceiling,
+// the thread's budget, or the memory left.
 void sym_work(uint64_t units);
+// Memory a unit of work may take (a term built, with its share of the lists that hold it).
+constexpr uint64_t kBytesPerUnit = 256;
+// Counts the work of one sum or product of two numbers of a_bits and b_bits bits
+// (numerator and denominator together) by what GMP takes for them, the gcd of the
+// reduction included; refuses one whose result could exceed kMaxSymNumberBits or need
+// more memory than is left.
+void sym_number_work(uint64_t a_bits, uint64_t b_bits);
+// The units sym_number_work counts for those sizes.
+uint64_t sym_number_units(uint64_t a_bits, uint64_t b_bits);
+// Refuses when an operation is active and bytes more memory would not leave the margin.
+void sym_memory(uint64_t bytes);
+// Counts the work of a power whose exact value has result_bits bits (at most
+// kMaxSymNumberBits: the caller keeps larger powers unevaluated); refuses one that would
+// need more memory than is left.
+void sym_power_work(uint64_t result_bits);
 // Refuses with err when an operation is active.
 void sym_refuse(PyError err);
 // Refuses with the "work limit" error when an operation is active and size nodes exceed kMaxExprSize.

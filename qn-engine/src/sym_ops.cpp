@@ -516,6 +516,104 @@ std::vector<Ex> coeff_list_product(const std::vector<Ex>& a, const std::vector<E
     return out;
 }
 
+namespace {
+
+// The product of two coefficient lists, multiplying only the non-zero coefficients; its
+// work (pairs of non-zero coefficients, weighed by their size, and the result's length)
+// is counted before anything is allocated.
+std::vector<mpq_class> coeff_product(const std::vector<mpq_class>& a, const std::vector<mpq_class>& b) {
+    if (a.empty() || b.empty()) return {};
+    struct Nz { size_t at; size_t bits; };
+    auto nonzero = [](const std::vector<mpq_class>& c, size_t& max_bits) {
+        std::vector<Nz> out;
+        max_bits = 0;
+        for (size_t i = 0; i < c.size(); ++i) {
+            if (sgn(c[i]) == 0) continue;
+            size_t b = mpz_sizeinbase(c[i].get_num_mpz_t(), 2) + mpz_sizeinbase(c[i].get_den_mpz_t(), 2);
+            max_bits = std::max(max_bits, b);
+            out.push_back({i, b});
+        }
+        return out;
+    };
+    size_t ba = 0, bb = 0;
+    std::vector<Nz> na = nonzero(a, ba), nb = nonzero(b, bb);
+    uint64_t pairs = pair_units(na.size(), nb.size());
+    uint64_t weight = sym_number_units(ba, bb);
+    sym_work(pairs > kMaxSymWork / weight ? kMaxSymWork + 1 : pairs * weight);
+    sym_work((a.size() + b.size()) / 8);
+    if (ba + bb > kMaxSymNumberBits) sym_refuse(work_limit_error());
+    // Each coefficient of the product holds at most about ba + bb bits.
+    sym_memory(std::min<uint64_t>(a.size() + b.size(), pairs) * ((ba + bb) / 8 + 64));
+    std::vector<mpq_class> out(a.size() + b.size() - 1);
+    mpq_class t;
+    for (const Nz& x : na)
+        for (const Nz& y : nb) {
+            mpq_mul(t.get_mpq_t(), a[x.at].get_mpq_t(), b[y.at].get_mpq_t());
+            out[x.at + y.at] += t;
+        }
+    return out;
+}
+
+// By repeated squaring: the exact power, in a number of multiplications logarithmic in n.
+std::vector<mpq_class> coeff_power(std::vector<mpq_class> base, uint64_t n) {
+    std::vector<mpq_class> acc{mpq_class(1)};
+    while (n) {
+        if (n & 1) acc = coeff_product(acc, base);
+        n >>= 1;
+        if (n) base = coeff_product(base, base);
+    }
+    return acc;
+}
+
+// The coefficients of the n-th power of a polynomial given by its coefficient list c
+// (not empty). A power of one or two terms comes from the binomial theorem, n + 1 terms
+// built; one of numbers only by repeated squaring over the rationals; any other by
+// repeated multiplication.
+std::vector<Ex> coeff_list_power(const std::vector<Ex>& c, uint64_t n) {
+    if (n == 0) return {ex_int(1)};
+    std::vector<size_t> at;
+    bool numbers = true;
+    for (size_t i = 0; i < c.size(); ++i) {
+        if (is_num_value(c[i], 0)) continue;
+        at.push_back(i);
+        numbers = numbers && is_num(c[i]);
+    }
+    if (at.empty()) return {ex_int(0)};
+    if (at.size() <= 2) {
+        size_t p = at.front(), q = at.back();
+        sym_work(pair_units(n, q) / 8 + n + 1);
+        std::vector<Ex> out(n * q + 1, ex_int(0));
+        if (p == q) {
+            out[n * p] = expr_pow(c[p], ex_num(mpq_class(mpz_class(n))));
+            return out;
+        }
+        mpz_class binom;
+        for (uint64_t k = 0; k <= n; ++k) {  // k factors of the higher term, n - k of the lower
+            mpz_bin_uiui(binom.get_mpz_t(), n, k);
+            out[p * (n - k) + q * k] =
+                expr_product({ex_num(mpq_class(binom)), expr_pow(c[p], ex_num(mpq_class(mpz_class(n - k)))),
+                              expr_pow(c[q], ex_num(mpq_class(mpz_class(k))))});
+        }
+        return out;
+    }
+    if (numbers) {
+        std::vector<mpq_class> q;
+        for (const Ex& t : c) q.push_back(ex(t).num);
+        std::vector<mpq_class> r = coeff_power(std::move(q), n);
+        sym_work(r.size());
+        std::vector<Ex> out;
+        out.reserve(r.size());
+        for (mpq_class& x : r) out.push_back(ex_num(std::move(x)));
+        return out;
+    }
+    std::vector<Ex> acc{ex_int(1)};
+    for (uint64_t i = 0; i < n; ++i) acc = coeff_list_product(acc, c);
+    return acc;
+}
+
+}  // namespace
+
+
 std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g) {
     if (!ex_has_symbol(e, g)) return std::vector<Ex>{e};
     const ExprObj& o = ex(e);
@@ -554,9 +652,7 @@ std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g)
             }
             auto c = expr_poly_coeffs(o.args[0], g);
             if (!c) return std::nullopt;
-            std::vector<Ex> acc{ex_int(1)};
-            for (long i = 0; i < n; ++i) acc = coeff_list_product(acc, *c);
-            return acc;
+            return coeff_list_power(*c, static_cast<uint64_t>(n));
         }
         default: return std::nullopt;
     }
@@ -594,58 +690,11 @@ PolyObj* poly_negate(const PolyObj& p) {
     return r;
 }
 
-namespace {
-
-// The product of two coefficient lists, multiplying only the non-zero coefficients; its
-// work (pairs of non-zero coefficients, weighed by their size, and the result's length)
-// is counted before anything is allocated.
-std::vector<mpq_class> coeff_product(const std::vector<mpq_class>& a, const std::vector<mpq_class>& b) {
-    if (a.empty() || b.empty()) return {};
-    struct Nz { size_t at; size_t bits; };
-    auto nonzero = [](const std::vector<mpq_class>& c, size_t& max_bits) {
-        std::vector<Nz> out;
-        max_bits = 0;
-        for (size_t i = 0; i < c.size(); ++i) {
-            if (sgn(c[i]) == 0) continue;
-            size_t b = mpz_sizeinbase(c[i].get_num_mpz_t(), 2) + mpz_sizeinbase(c[i].get_den_mpz_t(), 2);
-            max_bits = std::max(max_bits, b);
-            out.push_back({i, b});
-        }
-        return out;
-    };
-    size_t ba = 0, bb = 0;
-    std::vector<Nz> na = nonzero(a, ba), nb = nonzero(b, bb);
-    uint64_t pairs = pair_units(na.size(), nb.size());
-    uint64_t weight = 1 + (ba + bb) / 1024;
-    sym_work(pairs > kMaxSymWork / weight ? kMaxSymWork + 1 : pairs * weight);
-    sym_work((a.size() + b.size()) / 16);
-    if (ba + bb > kMaxSymNumberBits) sym_refuse(work_limit_error());
-    std::vector<mpq_class> out(a.size() + b.size() - 1);
-    mpq_class t;
-    for (const Nz& x : na)
-        for (const Nz& y : nb) {
-            mpq_mul(t.get_mpq_t(), a[x.at].get_mpq_t(), b[y.at].get_mpq_t());
-            out[x.at + y.at] += t;
-        }
-    return out;
-}
-
-}  // namespace
-
 PolyObj* poly_mul(const PolyObj& p, const std::vector<mpq_class>& q) {
     return poly_new(coeff_product(p.coeffs, q), p.gen);
 }
 
-// By repeated squaring: the exact product, in a number of multiplications logarithmic in n.
-PolyObj* poly_pow(const PolyObj& p, uint32_t n) {
-    std::vector<mpq_class> acc{mpq_class(1)}, base = p.coeffs;
-    while (n) {
-        if (n & 1) acc = coeff_product(acc, base);
-        n >>= 1;
-        if (n) base = coeff_product(base, base);
-    }
-    return poly_new(std::move(acc), p.gen);
-}
+PolyObj* poly_pow(const PolyObj& p, uint32_t n) { return poly_new(coeff_power(p.coeffs, n), p.gen); }
 
 PolyObj* poly_monic_of(const PolyObj& p) {
     if (p.coeffs.empty()) {

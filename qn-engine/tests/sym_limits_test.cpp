@@ -1,9 +1,15 @@
 // The bounds of the symbolic layer and a few runtime rules: deep expressions,
-// operations refused for their work, diff counts, truthiness and equality, text
-// that is not UTF-8, and negative infinity, zero quotients and big-int division.
+// operations refused for their work or for the memory left, diff counts,
+// truthiness and equality, text that is not UTF-8, and negative infinity, zero
+// quotients and big-int division.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <cinttypes>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -140,9 +146,13 @@ TEST(SymLimits, HeavyOperationsFinishWithinTheBudgetOrAreRefused) {
              auto q = value_pow(*p, I(512));
              return q ? call_method(*q, "degree", {}) : q;
          }, "32768"},
-        {"Poly((x**64+1)**512, 'x')", [&] { return poly_x(pow_of(E("x**64+1"), I(512))); }, nullptr},
         // Coefficients that share their parts: small in memory, vast as trees (and as text).
-        {"Poly((x+y+z+t)**64, 'x')", [&] { return poly_x(E("(x+y+z+t)**64")); }, nullptr},
+        {"Poly((x**2+x+y+z+t)**64, 'x')", [&] { return poly_x(E("(x**2+x+y+z+t)**64")); }, nullptr},
+        // A power of two terms takes the binomial theorem: its coefficients are powers.
+        {"Poly((x+y+z+t)**64, 'x')", [&] {
+             auto p = poly_x(E("(x+y+z+t)**64"));
+             return p ? call_method(*p, "degree", {}) : p;
+         }, "64"},
         {"e.subs(x, e*e) repeated, expanded", [&] {
              PyValue e = E("x + y");
              for (int k = 0; k < 8; ++k) {
@@ -205,6 +215,65 @@ TEST(SymLimits, HeavyOperationsFinishWithinTheBudgetOrAreRefused) {
     EXPECT_EQ(expand("(x+1)**64*(y+1)**64*(z+1)**64*(t+1)**64").error(), kWorkLimit);
 }
 
+// Work on big numbers is counted by what GMP takes for it (its gcds grow faster than the
+// numbers), and polynomial powers of one or two terms take the binomial theorem.
+TEST(SymLimits, BigFractionsAndPolynomialPowersUnderTheBudget) {
+    const PyValue x = str_value("x");
+    auto expand = [](PyResult<PyValue> e) { return e ? call_method(*e, "expand", {}) : e; };
+    auto poly_x = [&](PyResult<PyValue> e) { return e ? call("Poly", {*e, x}) : e; };
+    struct Case {
+        const char* what;
+        std::function<PyResult<PyValue>()> run;
+        const char* result;  // nullptr: an answer or the work limit, whichever the budget allows
+    };
+    const Case cases[] = {
+        {"((x+((3/7)**64)**64)**64+1)**2 expanded",
+         [&] { return expand(S("((x+((3/7)**64)**64)**64+1)**2")); }, nullptr},
+        {"S('(x+((3/7)**64)**64)**64').expand()", [&] { return expand(S("(x+((3/7)**64)**64)**64")); }, nullptr},
+        {"(x+(3/7)**4096)**64 built by the runtime, expanded",
+         [&] { return expand(value_pow(*value_add(E("x"), pow_of(E("3/7"), I(4096))), I(64))); }, nullptr},
+        {"Poly((x+1)**512, 'x') at 1",
+         [&] {
+             auto p = poly_x(value_pow(E("x+1"), I(512)));
+             return p ? call_method(*p, "eval", std::vector<PyValue>{I(1)}) : p;
+         },
+         "13407807929942597099574024998205846127479365820592393377723561443721764030073546976801874298166903427690031858186486050853753882811946569946433649006084096"},
+        {"Poly((x+y)**300, 'x')",
+         [&] {
+             auto p = poly_x(value_pow(E("x+y"), I(300)));
+             return p ? call_method(*p, "degree", {}) : p;
+         }, "300"},
+        {"Poly((x**2+x+1)**200, 'x')",
+         [&] {
+             auto p = poly_x(value_pow(E("x**2+x+1"), I(200)));
+             return p ? call_method(*p, "degree", {}) : p;
+         }, "400"},
+        {"Poly((x**64+1)**512, 'x')",
+         [&] {
+             auto p = poly_x(pow_of(E("x**64+1"), I(512)));
+             return p ? call_method(*p, "degree", {}) : p;
+         }, "32768"},
+    };
+    for (const Case& c : cases) {
+        Allowance budget(5'000'000);
+        PyResult<PyValue> r = c.run();
+        if (c.result)
+            EXPECT_EQ(shown(r), c.result) << c.what;
+        else
+            EXPECT_TRUE(r.ok() || r.error() == kWorkLimit) << c.what << " gave " << shown(r).substr(0, 80);
+    }
+    // A power's polynomial is the product's, whichever way the power is taken.
+    for (const char* base : {"x-2*y", "x+y+1", "2*x**2+3*y/5", "x**2+x+y", "x**3-1/2", "y"}) {
+        for (int64_t n : {0, 1, 3, 7}) {
+            PyValue product = I(1);
+            for (int64_t k = 0; k < n; ++k) product = *value_mul(product, E(base));
+            // Built from its factors one by one, so that the product stays unexpanded.
+            auto as_product = poly_x(E(base)) ? call("Poly", {product, x}) : poly_x(E(base));
+            EXPECT_EQ(shown(poly_x(value_pow(E(base), I(n)))), shown(as_product)) << base << " ** " << n;
+        }
+    }
+}
+
 TEST(SymLimits, RadicalsOfHugeNumbers) {
     struct Case {
         std::function<PyValue()> value;
@@ -227,6 +296,85 @@ TEST(SymLimits, RadicalsOfHugeNumbers) {
     // A radicand above the size bound that is no exact power stays a radical.
     PyValue r = *call("sqrt", {*value_mul(I(2), pow_of(I(3), I(100000)))});
     EXPECT_EQ(ek(r), ExprKind::Pow);
+}
+
+// ---------------------------------------------------------------- out of memory
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kAddressSanitizer = true;
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
+// How a run in a child process ended.
+enum class ChildEnd { Answered, WorkLimit, OtherError, Crashed };
+
+// Runs f in a child process whose address space may grow by only `room` bytes past what it
+// holds when it starts: whatever f does, the child must end with an answer or an error.
+ChildEnd run_with_memory_room(uint64_t room, const std::function<PyResult<PyValue>()>& f) {
+    pid_t pid = fork();
+    if (pid < 0) return ChildEnd::Crashed;
+    if (pid == 0) {
+        uint64_t pages = 0;
+        if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(statm, "%" SCNu64, &pages) != 1) pages = 0;
+            std::fclose(statm);
+        }
+        rlimit lim{};
+        lim.rlim_cur = lim.rlim_max = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + room;
+        if (pages == 0 || setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
+        PyResult<PyValue> r = f();
+        _exit(r.ok() ? 0 : r.error() == kWorkLimit ? 1 : 2);
+    }
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return ChildEnd::Crashed;
+    switch (WEXITSTATUS(status)) {
+        case 0: return ChildEnd::Answered;
+        case 1: return ChildEnd::WorkLimit;
+        case 2: return ChildEnd::OtherError;
+        default: return ChildEnd::Crashed;
+    }
+}
+
+TEST(SymLimits, RunningOutOfMemoryGivesTheWorkLimitNeverACrash) {
+    if (kAddressSanitizer) GTEST_SKIP() << "the address sanitizer reserves more address space than a small limit allows";
+    const PyValue expanded_sum = E("(x+y+z+t)**20");
+    const PyValue two = E("2");
+    const PyValue sum64 = E("(x+y+z+t)**64");
+    struct Case {
+        const char* what;
+        uint64_t room;  // bytes
+        std::function<PyResult<PyValue>()> run;
+    };
+    const Case cases[] = {
+        // Terms pile up until memory runs out, and what was built is taken apart again.
+        {"(x+y+z+t)**20 expanded, 12 MB", 12u << 20, [&] { return call_method(expanded_sum, "expand", {}); }},
+        {"(x+y+z+t)**20 expanded, 24 MB", 24u << 20, [&] { return call_method(expanded_sum, "expand", {}); }},
+        {"Poly((x+y+z+t)**64, 'x'), 16 MB", 16u << 20, [&] { return call("Poly", {sum64, str_value("x")}); }},
+        // A power whose GMP work alone needs more than is left.
+        {"Expr(2)**4194304, 2 MB", 2u << 20, [&] { return value_pow(two, I(4194304)); }},
+        {"Expr(2)**4194304, 9 MB", 9u << 20, [&] { return value_pow(two, I(4194304)); }},
+        {"2**4194303 as an int, 2 MB", 2u << 20, [&] { return value_pow(I(2), I(4194303)); }},
+        {"3**1000 squared 11 times as ints, 2 MB", 2u << 20, [&] {
+             PyValue v = pow_of(I(3), I(1000));
+             for (int k = 0; k < 11; ++k) {
+                 auto r = value_mul(v, v);
+                 if (!r) return r;
+                 v = *r;
+             }
+             return PyResult<PyValue>(v);
+         }},
+    };
+    for (const Case& c : cases) {
+        ChildEnd end = run_with_memory_room(c.room, c.run);
+        EXPECT_TRUE(end == ChildEnd::Answered || end == ChildEnd::WorkLimit) << c.what << ": " << static_cast<int>(end);
+    }
 }
 
 // ---------------------------------------------------------------- diff counts

@@ -77,6 +77,18 @@ inline PyResult<void> work_limit_tick() {
     return work_limit_error();
 }
 
+// ---------------------------------------------------------------- memory
+
+// Memory still free for this process: what its address-space limit and the memory limit
+// of its control group leave (the smaller); all ones when neither is set. A few system
+// calls: memory_allows keeps a reading and calls this only when that is used up.
+uint64_t memory_headroom();
+
+// Whether an operation may take `bytes` more memory and still leave a margin for the
+// work around it. Big-number work is asked about before GMP starts it: GMP's allocator
+// ends the process when memory runs out, so a failure must be foreseen, not caught.
+bool memory_allows(uint64_t bytes);
+
 // ---------------------------------------------------------------- numeric conversions
 
 // Nearest double of a value: bool, int, big int, float, Fraction, Expr, mpf.

@@ -195,6 +195,14 @@ public:
     double real() const { return u_.c.re; }
     double imag() const { return u_.c.im; }
     PyObject* object() const { return is_shared() ? u_.obj : nullptr; }
+    // Gives up this value's reference without releasing it (the caller now owns it) and
+    // leaves None behind; nullptr for a kind that holds no object.
+    PyObject* detach() noexcept {
+        PyObject* o = object();
+        kind_ = Kind::None;
+        u_.obj = nullptr;
+        return o;
+    }
 
     const mpz_class& bigint() const { return static_cast<BigIntObj*>(u_.obj)->v; }
     const mpq_class& fraction() const { return static_cast<FractionObj*>(u_.obj)->v; }
