@@ -220,7 +220,7 @@ PyResult<PyValue> value_mul(const PyValue& a, const PyValue& b) {
         // The product has lx + ly - 1 or lx + ly bits: refuse before multiplying when it
         // cannot fit, and check the finished product only in the one uncertain case.
         if (lx + ly - 1 > kMaxIntBits) return PyError::unsupported("an integer beyond 64 bits");
-        if (!memory_allows((lx + ly) / 4)) return work_limit_error();
+        if (!memory_allows((lx + ly) / 2)) return work_limit_error();
         mpz_class p = x * y;
         if (mpz_sizeinbase(p.get_mpz_t(), 2) > kMaxIntBits) return PyError::unsupported("an integer beyond 64 bits");
         return int_from_bigint(std::move(p));

@@ -9,6 +9,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "py/py.h"
 
@@ -41,16 +42,37 @@ std::optional<uint64_t> cgroup_number(const std::string& path) {
     }
 }
 
-// The folder of this process's control group (version 2), found once.
-const std::string& cgroup_dir() {
-    static const std::string dir = [] {
+// The files of the memory limit and the memory use of this process's control group
+// (version 2, or the memory controller of version 1), found once; empty without one.
+// A container may show its own group at the root of the tree rather than at the path
+// /proc/self/cgroup names, so the root is tried too.
+struct CgroupFiles {
+    std::string limit, usage;
+};
+const CgroupFiles& cgroup_files() {
+    static const CgroupFiles files = [] {
+        std::vector<CgroupFiles> tried;
         std::ifstream in("/proc/self/cgroup");
         std::string line;
-        while (std::getline(in, line))
-            if (line.rfind("0::", 0) == 0) return "/sys/fs/cgroup" + line.substr(3);
-        return std::string();
+        while (std::getline(in, line)) {
+            size_t colon = line.find(':');
+            size_t colon2 = colon == std::string::npos ? colon : line.find(':', colon + 1);
+            if (colon2 == std::string::npos) continue;
+            std::string controllers = line.substr(colon + 1, colon2 - colon - 1);
+            std::string path = line.substr(colon2 + 1);
+            if (line.rfind("0::", 0) == 0) {
+                for (const std::string& dir : {"/sys/fs/cgroup" + path, std::string("/sys/fs/cgroup")})
+                    tried.push_back({dir + "/memory.max", dir + "/memory.current"});
+            } else if (controllers == "memory") {
+                for (const std::string& dir : {"/sys/fs/cgroup/memory" + path, std::string("/sys/fs/cgroup/memory")})
+                    tried.push_back({dir + "/memory.limit_in_bytes", dir + "/memory.usage_in_bytes"});
+            }
+        }
+        for (const CgroupFiles& f : tried)
+            if (std::ifstream(f.limit).good() && std::ifstream(f.usage).good()) return f;
+        return CgroupFiles{};
     }();
-    return dir;
+    return files;
 }
 
 // Kept free beyond every grant: the allocations between two checks (small numbers,
@@ -58,9 +80,9 @@ const std::string& cgroup_dir() {
 constexpr uint64_t kMemoryMargin = uint64_t{8} << 20;
 // A reading serves small grants until they add up to this, or until this many grants;
 // a grant this large always reads afresh (its own work dwarfs the reading).
-constexpr uint64_t kGrantedBetweenReadings = uint64_t{16} << 20;
+constexpr uint64_t kGrantedBetweenReadings = uint64_t{4} << 20;
 constexpr uint32_t kGrantsBetweenReadings = 1024;
-constexpr uint64_t kLargeGrant = uint64_t{1} << 20;
+constexpr uint64_t kLargeGrant = uint64_t{64} << 10;
 
 struct MemoryReading {
     bool taken = false;
@@ -77,9 +99,9 @@ uint64_t memory_headroom() {
     rlimit lim{};
     if (getrlimit(RLIMIT_AS, &lim) == 0 && lim.rlim_cur != RLIM_INFINITY)
         left = std::min<uint64_t>(left, room(lim.rlim_cur, address_space_used()));
-    if (!cgroup_dir().empty()) {
-        if (auto max = cgroup_number(cgroup_dir() + "/memory.max"))
-            left = std::min(left, room(*max, cgroup_number(cgroup_dir() + "/memory.current").value_or(0)));
+    const CgroupFiles& cg = cgroup_files();
+    if (!cg.limit.empty()) {
+        if (auto max = cgroup_number(cg.limit)) left = std::min(left, room(*max, cgroup_number(cg.usage).value_or(0)));
     }
     return left;
 }

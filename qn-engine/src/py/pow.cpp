@@ -57,7 +57,7 @@ PyResult<PyValue> bigint_pow(const mpz_class& base, uint64_t e) {
     int64_t L = sgn(base) == 0 ? 0 : static_cast<int64_t>(mpz_sizeinbase(base.get_mpz_t(), 2));
     __int128 estimate = static_cast<__int128>(e) * static_cast<__int128>(L - 1);
     if (estimate > static_cast<__int128>(kMaxIntBits)) return beyond_64_bits();
-    if (!memory_allows(static_cast<uint64_t>(estimate) / 4)) return work_limit_error();
+    if (!memory_allows(static_cast<uint64_t>(estimate) / 2)) return work_limit_error();
     if (e == 0) return PyValue::integer(1);
     if (L <= 1) {  // 0, 1 and -1: no need to run the power
         if (L == 0) return PyValue::integer(0);
@@ -79,7 +79,7 @@ PyResult<mpq_class> exact_power(const mpq_class& r0, int64_t e) {
     if (e == 0) return mpq_class(1);
     uint64_t bits = std::max(mpz_sizeinbase(r.get_num_mpz_t(), 2), mpz_sizeinbase(r.get_den_mpz_t(), 2));
     if (bits > 1 && static_cast<uint64_t>(e) * (bits - 1) > kMaxExactPowerBits) return exact_power_limit();
-    if (!memory_allows(static_cast<uint64_t>(e) * bits / 2)) return work_limit_error();
+    if (!memory_allows(static_cast<uint64_t>(e) * bits)) return work_limit_error();
     mpq_class out;
     mpz_pow_ui(out.get_num_mpz_t(), r.get_num_mpz_t(), static_cast<unsigned long>(e));
     mpz_pow_ui(out.get_den_mpz_t(), r.get_den_mpz_t(), static_cast<unsigned long>(e));
