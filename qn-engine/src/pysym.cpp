@@ -334,8 +334,8 @@ PyValue poly_derivative(const PyValue& poly) { return wrap_poly(poly_derivative_
 
 PyValue poly_monic(const PyValue& poly) { return wrap_poly(poly_monic_of(poly_of(poly))); }
 
-PyValue poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point) {
-    return ex_num(poly_eval_rational(coeffs, point));
+PyResult<PyValue> poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point) {
+    return sym_run([&] { return ex_num(poly_eval_rational(coeffs, point)); });
 }
 
 PyError eval_needs_point() { return PyError::type("eval() needs a point"); }

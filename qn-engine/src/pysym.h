@@ -76,8 +76,9 @@ const std::vector<PyValue>* poly_symbolic_form(const PyValue& poly);
 PyValue poly_derivative(const PyValue& poly);
 // The Poly divided by its leading coefficient.
 PyValue poly_monic(const PyValue& poly);
-// Exact value of the polynomial (coefficients lowest power first) at point, as a rational Expr.
-PyValue poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point);
+// Exact value of the polynomial (coefficients lowest power first) at point, as a rational
+// Expr; the work limit when the numbers grow past what the budget allows.
+PyResult<PyValue> poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point);
 // Type "eval() needs a point".
 PyError eval_needs_point();
 

@@ -56,8 +56,6 @@ constexpr unsigned long kMaxPowerBits = 1ul << 22;
 
 size_t bits(const mpz_class& z) { return mpz_sizeinbase(z.get_mpz_t(), 2); }
 
-size_t qbits(const mpq_class& q) { return bits(q.get_num()) + bits(q.get_den()); }
-
 // At least the bits of x**e (x > 0): e times the base-2 logarithm of x, and one more.
 uint64_t power_bits(const mpz_class& x, unsigned long e) {
     long exp = 0;
@@ -92,7 +90,7 @@ std::optional<mpq_class> rational_ipow(const mpq_class& a, const mpz_class& n) {
 
 // Counts one operation on two numbers of the layer, refused when its result could exceed
 // the size bound of numbers.
-void number_work(const mpq_class& a, const mpq_class& b) { sym_number_work(qbits(a), qbits(b)); }
+void number_work(const mpq_class& a, const mpq_class& b) { sym_number_work(number_bits(a), number_bits(b)); }
 
 bool fits_i64(const mpz_class& z) {
     static const mpz_class lo("-9223372036854775808"), hi("9223372036854775807");
@@ -148,10 +146,10 @@ void charge(uint64_t units, uint64_t bytes) {
 uint64_t limbs(uint64_t bits) { return bits / 64; }
 uint64_t log2_of(uint64_t n) { return static_cast<uint64_t>(std::bit_width(n)); }
 // A unit is about the time building a term takes (two or three times what GMP takes to
-// add two fractions of one limb each). GMP multiplies n limbs in about n log n of those units at the
-// sizes that matter here, and takes a gcd of n limbs in about n² up to a thousand limbs,
-// n log² n beyond; reducing a fraction (every sum and product of fractions does) needs
-// one or two gcds. The benchmark BM_BigFractionWork shows the time of a unit stays flat.
+// add two fractions of one limb each). GMP multiplies n limbs in about n log n of those
+// units at the sizes that matter here, and takes a gcd of n limbs in about n² up to a
+// thousand limbs, n log² n beyond; reducing a fraction (every sum and product of
+// fractions does) needs one or two gcds. The benchmark BM_BigFractionWork shows the time of a unit stays flat.
 uint64_t mul_units(uint64_t n) { return n * std::max<uint64_t>(1, log2_of(n) / 4) / 4; }
 uint64_t gcd_units(uint64_t n) {
     uint64_t lg = log2_of(n);

@@ -96,6 +96,10 @@ public:
 // Counts units of work; refuses (SymRefusal with the "work limit" error) past the ceiling,
 // the thread's budget, or the memory left.
 void sym_work(uint64_t units);
+// Bits of a number of the layer, numerator and denominator together.
+inline uint64_t number_bits(const mpq_class& q) {
+    return mpz_sizeinbase(q.get_num_mpz_t(), 2) + mpz_sizeinbase(q.get_den_mpz_t(), 2);
+}
 // Memory a unit of work may take (a term built, with its share of the lists that hold it).
 constexpr uint64_t kBytesPerUnit = 256;
 // Counts the work of one sum or product of two numbers of a_bits and b_bits bits

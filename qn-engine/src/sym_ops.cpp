@@ -529,7 +529,7 @@ std::vector<mpq_class> coeff_product(const std::vector<mpq_class>& a, const std:
         max_bits = 0;
         for (size_t i = 0; i < c.size(); ++i) {
             if (sgn(c[i]) == 0) continue;
-            size_t b = mpz_sizeinbase(c[i].get_num_mpz_t(), 2) + mpz_sizeinbase(c[i].get_den_mpz_t(), 2);
+            size_t b = number_bits(c[i]);
             max_bits = std::max(max_bits, b);
             out.push_back({i, b});
         }
@@ -717,7 +717,13 @@ PolyObj* poly_derivative_of(const PolyObj& p) {
 
 mpq_class poly_eval_rational(const std::vector<mpq_class>& c, const mpq_class& x) {
     mpq_class acc = 0;
-    for (size_t k = c.size(); k-- > 0;) acc = acc * x + c[k];
+    const uint64_t xb = number_bits(x);
+    for (size_t k = c.size(); k-- > 0;) {
+        sym_number_work(number_bits(acc), xb);
+        acc *= x;
+        sym_number_work(number_bits(acc), number_bits(c[k]));
+        acc += c[k];
+    }
     return acc;
 }
 

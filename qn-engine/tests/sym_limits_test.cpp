@@ -248,6 +248,11 @@ TEST(SymLimits, BigFractionsAndPolynomialPowersUnderTheBudget) {
              auto p = poly_x(value_pow(E("x**2+x+1"), I(200)));
              return p ? call_method(*p, "degree", {}) : p;
          }, "400"},
+        {"Poly((x**64+1)**512, 'x').eval((3/7)**64)",
+         [&] {
+             auto p = poly_x(pow_of(E("x**64+1"), I(512)));
+             return p ? call_method(*p, "eval", std::vector<PyValue>{E("(3/7)**64")}) : p;
+         }, nullptr},
         {"Poly((x**64+1)**512, 'x')",
          [&] {
              auto p = poly_x(pow_of(E("x**64+1"), I(512)));
