@@ -319,6 +319,10 @@ constexpr bool kAddressSanitizer = false;
 
 // How a run in a child process ended.
 enum class ChildEnd { Answered, WorkLimit, OtherError, Crashed };
+std::ostream& operator<<(std::ostream& os, ChildEnd e) {
+    const char* names[] = {"answered", "work limit", "another error", "crashed"};
+    return os << names[static_cast<int>(e)];
+}
 
 // Runs f in a child process whose address space may grow by only `room` bytes past what it
 // holds when it starts: whatever f does, the child must end with an answer or an error.
@@ -378,8 +382,33 @@ TEST(SymLimits, RunningOutOfMemoryGivesTheWorkLimitNeverACrash) {
     };
     for (const Case& c : cases) {
         ChildEnd end = run_with_memory_room(c.room, c.run);
-        EXPECT_TRUE(end == ChildEnd::Answered || end == ChildEnd::WorkLimit) << c.what << ": " << static_cast<int>(end);
+        EXPECT_TRUE(end == ChildEnd::Answered || end == ChildEnd::WorkLimit) << c.what << ": " << end;
     }
+
+    // An expression let go when not even a small block can be had (as while an exhausted
+    // memory unwinds) is taken apart all the same.
+    PyValue chain = E("x");
+    for (int i = 0; i < 2000; ++i) chain = expr_func(ExprFunc::Sin, expr_sum({chain, ex_symbol("y")}));
+    auto let_go_when_full = [&]() -> PyResult<PyValue> {
+        PyValue e = std::move(chain);
+        struct Block { Block* next; };
+        Block* held = nullptr;
+        try {
+            for (;;) {
+                auto* b = new Block{held};
+                held = b;
+            }
+        } catch (const std::bad_alloc&) {
+        }
+        e = PyValue();
+        while (held) {
+            Block* next = held->next;
+            delete held;
+            held = next;
+        }
+        return I(0);
+    };
+    EXPECT_EQ(run_with_memory_room(16u << 20, let_go_when_full), ChildEnd::Answered);
 }
 
 // ---------------------------------------------------------------- diff counts
