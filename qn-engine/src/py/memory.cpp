@@ -47,7 +47,8 @@ std::optional<uint64_t> cgroup_number(const std::string& path) {
 // A container may show its own group at the root of the tree rather than at the path
 // /proc/self/cgroup names, so the root is tried too.
 struct CgroupFiles {
-    std::string limit, usage;
+    std::string limit, usage, stat;
+    const char* reclaimable = "";  // the key in `stat` of file pages the kernel can drop
 };
 const CgroupFiles& cgroup_files() {
     static const CgroupFiles files = [] {
@@ -62,10 +63,11 @@ const CgroupFiles& cgroup_files() {
             std::string path = line.substr(colon2 + 1);
             if (line.rfind("0::", 0) == 0) {
                 for (const std::string& dir : {"/sys/fs/cgroup" + path, std::string("/sys/fs/cgroup")})
-                    tried.push_back({dir + "/memory.max", dir + "/memory.current"});
+                    tried.push_back({dir + "/memory.max", dir + "/memory.current", dir + "/memory.stat", "inactive_file"});
             } else if (controllers == "memory") {
                 for (const std::string& dir : {"/sys/fs/cgroup/memory" + path, std::string("/sys/fs/cgroup/memory")})
-                    tried.push_back({dir + "/memory.limit_in_bytes", dir + "/memory.usage_in_bytes"});
+                    tried.push_back({dir + "/memory.limit_in_bytes", dir + "/memory.usage_in_bytes", dir + "/memory.stat",
+                                     "total_inactive_file"});
             }
         }
         for (const CgroupFiles& f : tried)
@@ -75,13 +77,23 @@ const CgroupFiles& cgroup_files() {
     return files;
 }
 
+// The value of one key of a control group's memory.stat (0 when absent).
+uint64_t cgroup_stat(const CgroupFiles& cg) {
+    std::ifstream in(cg.stat);
+    std::string key;
+    uint64_t value = 0;
+    while (in >> key >> value)
+        if (key == cg.reclaimable) return value;
+    return 0;
+}
+
 // Kept free beyond every grant: the allocations between two checks (small numbers,
 // growing lists, the text of an error) come out of it.
 constexpr uint64_t kMemoryMargin = uint64_t{8} << 20;
 // A reading serves small grants until they add up to this, or until this many grants;
 // a grant this large always reads afresh (its own work dwarfs the reading).
 constexpr uint64_t kGrantedBetweenReadings = uint64_t{4} << 20;
-constexpr uint32_t kGrantsBetweenReadings = 1024;
+constexpr uint32_t kGrantsBetweenReadings = 16384;
 constexpr uint64_t kLargeGrant = uint64_t{64} << 10;
 
 struct MemoryReading {
@@ -101,7 +113,12 @@ uint64_t memory_headroom() {
         left = std::min<uint64_t>(left, room(lim.rlim_cur, address_space_used()));
     const CgroupFiles& cg = cgroup_files();
     if (!cg.limit.empty()) {
-        if (auto max = cgroup_number(cg.limit)) left = std::min(left, room(*max, cgroup_number(cg.usage).value_or(0)));
+        if (auto max = cgroup_number(cg.limit)) {
+            // The group's use counts file pages the kernel drops before it runs out.
+            uint64_t used = cgroup_number(cg.usage).value_or(0);
+            used -= std::min(used, cgroup_stat(cg));
+            left = std::min(left, room(*max, used));
+        }
     }
     return left;
 }
