@@ -613,7 +613,6 @@ std::vector<Ex> coeff_list_power(const std::vector<Ex>& c, uint64_t n) {
 
 }  // namespace
 
-
 std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g) {
     if (!ex_has_symbol(e, g)) return std::vector<Ex>{e};
     const ExprObj& o = ex(e);

@@ -268,7 +268,7 @@ TEST(SymLimits, BigFractionsAndPolynomialPowersUnderTheBudget) {
             EXPECT_TRUE(r.ok() || r.error() == kWorkLimit) << c.what << " gave " << shown(r).substr(0, 80);
     }
     // A power's polynomial is the product's, whichever way the power is taken.
-    for (const char* base : {"x-2*y", "x+y+1", "2*x**2+3*y/5", "x**2+x+y", "x**3-1/2", "y"}) {
+    for (const char* base : {"x-2*y", "x+y+1", "2*x**2+3*y/5", "x**2+x+y", "x**3-1/2", "x**2-x/3+2", "y"}) {
         for (int64_t n : {0, 1, 3, 7}) {
             PyValue product = I(1);
             for (int64_t k = 0; k < n; ++k) product = *value_mul(product, E(base));
