@@ -1,5 +1,6 @@
 // SVG drawing: axes, ticks, paths, legends, line plots, bar charts, documents.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
@@ -26,6 +27,12 @@ std::string fixed1(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
+}
+
+std::string font_size_style(double size) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, size);
+    return " style=\"font-size:" + std::string(buf, r.ptr) + "px\"";
 }
 
 double PlotAxis::map(double v) const {
@@ -168,10 +175,7 @@ TickPlan y_ticks(const PlotAxis& y, bool titled) {
 }
 
 std::string font_size_attr(double size, double normal) {
-    if (size == normal) return std::string();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " font-size=\"%g\"", size);
-    return buf;
+    return size == normal ? std::string() : font_size_style(size);
 }
 
 }  // namespace
@@ -545,7 +549,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     for (const BarSeries& s : series)
         for (const auto& v : s.values)
             if (v) vals.push_back(*v);
-    if (categories.empty() || vals.empty()) return;
+    // Nothing to show: no values, or every one zero.
+    if (categories.empty() || std::all_of(vals.begin(), vals.end(), [](double v) { return v == 0; })) return;
     double mn = INFINITY, mx = -INFINITY;
     for (double v : vals)
         if (!std::isnan(v)) {
@@ -623,7 +628,7 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
 
 bool figure_body_finite(std::string_view body) {
     static constexpr std::string_view kNumeric[] = {"x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r",
-                                                    "width", "height", "d", "transform", "font-size", "fill-opacity"};
+                                                    "width", "height", "d", "transform", "font-size", "fill-opacity", "style"};
     auto not_finite = [](std::string_view v) {
         std::string low(v);
         for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -684,7 +689,7 @@ const std::string& figure_style_sheet() {
 
 void svg_document(std::string_view note, std::string_view slug_stem, std::vector<Figure>& list,
                   std::optional<FigureBody> body) {
-    if (!body || body->body.find(kNotFiniteMark) != std::string::npos || !figure_body_finite(body->body)) return;
+    if (!body || body->body.empty() || body->body.find(kNotFiniteMark) != std::string::npos || !figure_body_finite(body->body)) return;
     std::string caption = body->caption + std::string(note);
     if (list.size() >= 4) return;
     std::string n = std::to_string(list.size() + 1);

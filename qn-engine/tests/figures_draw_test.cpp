@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures.h"
+#include "figures_metrics.h"
 
 namespace qn {
 namespace {
@@ -166,6 +167,44 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     std::string none;
     bar_chart(none, {}, {}, {}, "", "", "");
     EXPECT_TRUE(none.empty());
+    bar_chart(none, {"a", "b"}, {BarSeries{"s", {0.0, 0.0}}}, {}, "", "y", "");  // all zero: nothing to show
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
+    struct Row {
+        const char* meaning;
+        const char* name;
+        const char* words_unit;
+    } rows[] = {
+        {"aircraft weight (N, kN, lbf)", "aircraft weight", ""},
+        {"bank angle (deg)", "bank angle", ""},
+        {"direction the wind blows from (deg true)", "direction the wind blows from", ""},
+        {"airspeed along the glide path (optional)", "airspeed along the glide path", ""},
+        {"atmospheric scale height (default 7.2 km)", "atmospheric scale height", ""},
+        {"geometric altitude (m, km, ft), 0 to 1000 km", "geometric altitude", ""},
+        {"Mach number (0.05 to 10)", "Mach number", ""},
+        {"nozzle exit pressure (> 0)", "nozzle exit pressure", ""},
+        {"optimal mass ratio of each stage (list)", "optimal mass ratio of each stage", ""},
+        {"shock wave angle in degrees", "shock wave angle", "degrees"},
+        {"node drift rate in degrees per day (negative = westward regression)", "node drift rate", "degrees per day"},
+        {"specific impulse of each stage in seconds, bottom stage first", "specific impulse of each stage", "seconds"},
+        {"pitot (total) pressure measured by the probe", "pitot (total) pressure measured by the probe", ""},
+        {"change in velocity", "change in velocity", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(quantity_name(r.meaning), r.name) << r.meaning;
+        EXPECT_EQ(words_unit(r.meaning), r.words_unit) << r.meaning;
+    }
+}
+
+TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
+    const TextFont f = class_font("qnp-l");
+    std::string t = fit_text_end("Aircraft weight (N, kN, lbf) at the start", f, text_width(f, "Aircraft weight (N, kN"));
+    EXPECT_EQ(t, "Aircraft weight\u2026");
+    // A unit in words stays whole when the title is shortened.
+    std::string s = fit_text("Node drift rate of the orbit plane (degrees per day)", f, 260);
+    EXPECT_NE(s.find("(degrees per day)"), std::string::npos) << s;
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
@@ -183,7 +222,9 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
     EXPECT_EQ(figure_style_sheet().size(), 1335u);
-    for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "", "c"});
+    svg_document("", "s", list, FigureBody{"empty", "", "c"});  // nothing drawn: no figure
+    EXPECT_EQ(list.size(), 1u);
+    for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "<g/>", "c"});
     EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(list[3].slug, "s-live-4");
 }

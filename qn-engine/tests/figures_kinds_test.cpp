@@ -134,7 +134,7 @@ TEST(FigureMatrix, HeatMapCellsShadesAndLabels) {
         << out;
     EXPECT_NE(out.find("fill-opacity=\"0.90\""), std::string::npos);
     EXPECT_EQ(occurrences(out, "class=\"qnp-ht\""), 4u);
-    EXPECT_NE(out.find("font-size=\"14\">4</text>"), std::string::npos) << out;
+    EXPECT_NE(out.find("style=\"font-size:14px\">4</text>"), std::string::npos) << out;
 
     out.clear();
     heat_map_figure(out, {{1, -2}}, {"1"}, {"1", "2"}, "note");
@@ -358,7 +358,7 @@ TEST(FigureEntries, EntriesChartAndXyChart) {
     auto fig = entries_figure(ctx);
     ASSERT_TRUE(fig);
     EXPECT_EQ(fig->title, "The computed r1, r2");
-    EXPECT_EQ(fig->caption, "Every entry of r1, r2 as computed for your inputs (3 entries, r1 first: 1.5, 2.5, 3.5).");
+    EXPECT_EQ(fig->caption, "Every entry of r1, r2 as computed for your inputs (3 entries, r1 first: 1.5, 2.5, 3.5 m).");
 
     ctx.outputs = {RunOutput{"t", "s", "time", *json_parse("[0, 1, 2, 3, 4]")},
                    RunOutput{"h", "m", "altitude", *json_parse("[0, 10.5, 20, 30, 40]")}};
