@@ -149,7 +149,7 @@ double number(std::string_view s) {
 
 // True when the figure style sheet gives the class its own font size.
 bool class_sets_size(std::string_view cls) {
-    return cls == "qnp-t" || cls == "qnp-l" || cls == "qnp-mt" || cls == "qnp-bt" || cls == "qnp-nt" || cls == "qnp-lt" ||
+    return cls == "qnp-t" || cls == "qnp-l" || cls == "qnp-mt" || cls == "qnp-mk" || cls == "qnp-bt" || cls == "qnp-nt" || cls == "qnp-lt" ||
            cls == "qnp-vt";
 }
 
@@ -158,7 +158,7 @@ bool class_sets_size(std::string_view cls) {
 TextFont class_font(std::string_view cls) {
     if (cls == "qnp-t") return {FontFace::Mono, 14};
     if (cls == "qnp-l") return {FontFace::SansBold, 15};
-    if (cls == "qnp-mt") return {FontFace::Mono, 15};
+    if (cls == "qnp-mt" || cls == "qnp-mk") return {FontFace::Mono, 15};
     if (cls == "qnp-bt" || cls == "qnp-nt") return {FontFace::SansBold, 13};
     if (cls == "qnp-lt") return {FontFace::Sans, 13};
     if (cls == "qnp-vt") return {FontFace::Mono, 13};

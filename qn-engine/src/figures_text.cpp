@@ -516,6 +516,10 @@ std::pair<double, double> sweep_span(const SweepAxis& a) {
         double w = x == 0 ? 3 : 2 * std::fabs(x);
         lo = x - w;
         hi = x + w;
+    } else if (a.integer && a.min && a.max && *a.max >= *a.min && *a.max - *a.min <= 40) {
+        // A short allowed range of whole numbers (stages 1 to 6): all of it.
+        lo = *a.min;
+        hi = *a.max;
     } else if (a.integer && x >= 10) {
         lo = x - 20;
         hi = x + 20;

@@ -154,7 +154,13 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
     EXPECT_NE(two.find("<rect class=\"qnp-b2\""), std::string::npos);
     EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
-    EXPECT_NE(two.find("<circle class=\"qnp-m\""), std::string::npos);
+    EXPECT_NE(two.find("<circle class=\"qnp-mc\""), std::string::npos);
+    // A series lying on another is drawn once and named with it.
+    std::string same;
+    PlotSeries a2{"alpha_eas", a.points};
+    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_EQ(same.find("qnp-c2"), std::string::npos);
+    EXPECT_NE(same.find(">alpha = alpha_eas</text>"), std::string::npos) << same;
 }
 
 TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
@@ -163,7 +169,7 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     EXPECT_EQ(out.find("<rect class=\"qnp-b4\"") < out.find("<rect class=\"qnp-b\" "), true);
     std::string lg;
     bar_chart(lg, {"a", "b", "c"}, {BarSeries{"s", {2.0, 50000.0, 7.0}}}, {}, "", "", "");
-    EXPECT_NE(lg.find(">1e+04</text>"), std::string::npos);  // logarithmic value axis: decade ticks
+    EXPECT_NE(lg.find(">10000</text>"), std::string::npos);  // logarithmic value axis: decade ticks
     std::string none;
     bar_chart(none, {}, {}, {}, "", "", "");
     EXPECT_TRUE(none.empty());
@@ -221,7 +227,7 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1335u);
+    EXPECT_EQ(figure_style_sheet().size(), 1487u);
     svg_document("", "s", list, FigureBody{"empty", "", "c"});  // nothing drawn: no figure
     EXPECT_EQ(list.size(), 1u);
     for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "<g/>", "c"});
@@ -284,7 +290,11 @@ TEST(FigureDrawing, TickLabelsTellNeighboursApart) {
         std::vector<std::string> want;
     } cases[] = {{{0, 2, 4}, {"0", "2", "4"}},
                  {{1.225, 1.22502, 1.22504}, {"1.225", "1.22502", "1.22504"}},
-                 {{2.2e7, 2.4e7}, {"2.2e+07", "2.4e+07"}}};
+                 {{2.2e7, 2.4e7}, {"2.2e+07", "2.4e+07"}},
+                 // One notation on an axis.
+                 {{0, 4000, 8000, 12000}, {"0", "4000", "8000", "12000"}},
+                 {{0, 5e-5, 1e-4, 1.5e-4}, {"0", "5e-05", "1e-04", "1.5e-04"}},
+                 {{6e6, 8e6, 1e7, 1.2e7}, {"6e+06", "8e+06", "1e+07", "1.2e+07"}}};
     for (const Case& c : cases) EXPECT_EQ(tick_labels(c.ticks), c.want);
     EXPECT_TRUE(within_one_digit(1.225, 1.2252));
     EXPECT_FALSE(within_one_digit(1.225, 1.227));
