@@ -129,9 +129,10 @@ struct SweepAxis {
     std::optional<std::string> label_output;
     std::optional<std::vector<double>> sample_values;
     double value = 0.0;
-    // Half the span swept around an entered zero (without an allowed range).
+    // Half the span swept around an entered zero (without an allowed range), or around the value
+    // when `around`.
     double zero_half_width = 1.0;
-    bool integer = false, symmetric = false, log = false, wide_integer = false;
+    bool integer = false, symmetric = false, log = false, wide_integer = false, around = false;
 };
 
 struct FigureBody {

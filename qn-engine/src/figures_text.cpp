@@ -527,6 +527,9 @@ std::pair<double, double> sweep_span(const SweepAxis& a) {
         double w = std::max(std::ceil(0.75 * std::fabs(x)), 4.0);
         hi = x + w;
         lo = x < 0 ? x - w : std::max(x - w, 0.0);
+    } else if (a.around) {
+        lo = x - a.zero_half_width;
+        hi = x + a.zero_half_width;
     } else if (x != 0) {
         lo = std::min(0.25 * x, 1.75 * x);
         hi = std::max(0.25 * x, 1.75 * x);
@@ -629,11 +632,8 @@ std::string axis_name(const SweepAxis& a) {
 }
 
 std::string axis_title(const SweepAxis& a) {
-    if (a.templ) return upper_first(a.label);  // "the number 12 in s (...)": our own words, no hints
-    std::string name = quantity_name(a.label);
-    std::string t = upper_first(name.empty() ? a.symbol : name);
-    std::string unit = !a.unit.empty() && a.unit != "1" ? a.unit : words_unit(a.label);
-    if (!unit.empty()) t += " (" + unit + ")";
+    std::string t = upper_first(a.label);
+    if (!a.unit.empty() && a.unit != "1") t += " (" + a.unit + ")";
     return t;
 }
 
