@@ -181,7 +181,8 @@ std::string computed_title(std::string_view label);
 // ("(deg)", "(N, kN, lbf)", "(optional)", "(default ...)", "(0.05 to 10)") and without a unit
 // written in words at its end ("in degrees").
 std::string quantity_name(std::string_view meaning);
-// A unit written in words in a meaning ("degrees" of "shock wave angle in degrees"), or empty.
+// A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
+// "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
 // The unit an output is shown in: its own, else one its meaning writes in words.
 std::string display_unit(const RunOutput& o);

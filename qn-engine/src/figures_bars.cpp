@@ -203,11 +203,13 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
         if (json_finite(o.value)) numeric.push_back(&o);
     if (numeric.empty()) return std::nullopt;
     // Bars side by side only for answers shown in one unit (a unit written in words counts).
+    std::vector<std::string> shown;
+    for (const RunOutput* o : numeric) shown.push_back(o->unit + "|" + display_unit(*o));
     std::vector<const RunOutput*> best;
-    for (const RunOutput* o : numeric) {
+    for (size_t i = 0; i < numeric.size(); ++i) {
         std::vector<const RunOutput*> g;
-        for (const RunOutput* p : numeric)
-            if (p->unit == o->unit && display_unit(*p) == display_unit(*o)) g.push_back(p);
+        for (size_t j = 0; j < numeric.size(); ++j)
+            if (shown[j] == shown[i]) g.push_back(numeric[j]);
         if (g.size() > best.size()) best = std::move(g);
     }
     if (best.size() < std::max<size_t>(minimum, 1)) return std::nullopt;

@@ -167,12 +167,18 @@ bool input_hint(std::string_view inside) {
     return std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return unit_text(p); });
 }
 
-const char* const kUnitWords[] = {"degrees", "degree", "radians", "seconds", "minutes", "hours", "days", "percent",
-                                  "kilograms", "metres", "meters", "kilometres", "kilometers", "newtons", "kelvin",
-                                  "g", "km", "m/s", "km/s", "kg", "kN", "kPa"};
+// Units written in words in meanings, and how an axis writes them.
+constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
+    {"degrees", "deg"}, {"degree", "deg"},  {"radians", "rad"},    {"seconds", "s"},     {"minutes", "min"},
+    {"hours", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
+    {"metres", "m"},    {"meters", "m"},    {"kilometres", "km"},  {"kilometers", "km"}, {"newtons", "N"},
+    {"kelvin", "K"},    {"g", "g"},         {"km", "km"},          {"m/s", "m/s"},       {"km/s", "km/s"},
+    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"}};
 
-bool unit_word(std::string_view w) {
-    return std::any_of(std::begin(kUnitWords), std::end(kUnitWords), [&](const char* u) { return w == u; });
+std::optional<std::string_view> unit_word(std::string_view w) {
+    for (const auto& [word, symbol] : kUnitWords)
+        if (w == word) return symbol;
+    return std::nullopt;
 }
 
 // Where a final " in <unit>" ("in degrees", "in degrees per day", "in km/s") starts, or npos.
@@ -240,7 +246,17 @@ std::string quantity_name(std::string_view meaning) {
 }
 
 std::string words_unit(std::string_view meaning) {
-    return find_words_unit(without_hints(meaning)).second;
+    // Written as a unit: "degrees per day" is "deg/day".
+    std::string words = find_words_unit(without_hints(meaning)).second;
+    if (words.empty()) return words;
+    size_t per = words.find(" per ");
+    std::string_view head = std::string_view(words).substr(0, per);
+    std::string out(unit_word(head).value_or(head));
+    if (per != std::string::npos) {
+        std::string_view tail = std::string_view(words).substr(per + 5);
+        out += "/" + std::string(unit_word(tail).value_or(tail));
+    }
+    return out;
 }
 
 std::string display_unit(const RunOutput& o) {

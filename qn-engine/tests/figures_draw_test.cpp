@@ -192,9 +192,9 @@ TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
         {"Mach number (0.05 to 10)", "Mach number", ""},
         {"nozzle exit pressure (> 0)", "nozzle exit pressure", ""},
         {"optimal mass ratio of each stage (list)", "optimal mass ratio of each stage", ""},
-        {"shock wave angle in degrees", "shock wave angle", "degrees"},
-        {"node drift rate in degrees per day (negative = westward regression)", "node drift rate", "degrees per day"},
-        {"specific impulse of each stage in seconds, bottom stage first", "specific impulse of each stage", "seconds"},
+        {"shock wave angle in degrees", "shock wave angle", "deg"},
+        {"node drift rate in degrees per day (negative = westward regression)", "node drift rate", "deg/day"},
+        {"specific impulse of each stage in seconds, bottom stage first", "specific impulse of each stage", "s"},
         {"pitot (total) pressure measured by the probe", "pitot (total) pressure measured by the probe", ""},
         {"change in velocity", "change in velocity", ""},
     };
