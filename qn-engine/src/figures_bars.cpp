@@ -22,7 +22,7 @@ bool all_whole(const std::vector<double>& v) {
 std::string drop_unit_suffix(const std::string& s) { return strip_paren_suffix(s); }
 
 // What one entry of a list output is: the word after "each" in its meaning or in the meaning of a
-// list input ("delta-v of each stage" gives "Stage"); "Entry" when none names one.
+// list input ("delta-v of each stage" gives "Stage"), "Component" for a vector; "Entry" when none names one.
 std::string entry_word(const FigureContext& ctx, const RunOutput& out) {
     auto after_each = [](std::string_view m) -> std::string {
         size_t at = m.find("each ");
@@ -33,6 +33,7 @@ std::string entry_word(const FigureContext& ctx, const RunOutput& out) {
         return e >= 3 ? upper_first(rest.substr(0, e)) : std::string();
     };
     if (std::string w = after_each(out.meaning); !w.empty()) return w;
+    if (out.meaning.find("vector") != std::string::npos) return "Component";
     for (const FigureInputSpec& s : ctx.input_specs)
         if (s.input_type == "vector")
             if (std::string w = after_each(s.meaning); !w.empty()) return w;

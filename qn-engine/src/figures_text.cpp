@@ -159,7 +159,7 @@ bool unit_text(std::string_view s) {
 bool input_hint(std::string_view inside) {
     std::string t = trim_ws(inside);
     if (t.empty()) return true;
-    for (std::string_view w : {"optional", "default", "list", "e.g."})
+    for (std::string_view w : {"optional", "default", "list", "e.g.", "negative", "positive"})
         if (starts_with_word(t, w)) return true;
     unsigned char c0 = static_cast<unsigned char>(t[0]);
     if (std::isdigit(c0) || t[0] == '-' || t[0] == '<' || t[0] == '>' || t.rfind("\xE2\x89", 0) == 0) return true;

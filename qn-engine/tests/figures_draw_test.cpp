@@ -197,6 +197,7 @@ TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
         {"specific impulse of each stage in seconds, bottom stage first", "specific impulse of each stage", "s"},
         {"pitot (total) pressure measured by the probe", "pitot (total) pressure measured by the probe", ""},
         {"change in velocity", "change in velocity", ""},
+        {"incompressible minimum pressure coefficient (negative)", "incompressible minimum pressure coefficient", ""},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(quantity_name(r.meaning), r.name) << r.meaning;

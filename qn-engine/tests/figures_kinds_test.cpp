@@ -383,6 +383,18 @@ TEST(FigureEntries, EntriesChartAndXyChart) {
     EXPECT_NE(fig->caption.find("9, 8, 7, 6, 5, 4, 3, 2, ...)."), std::string::npos) << fig->caption;
     EXPECT_NE(fig->body.find("text-anchor=\"middle\">h</text>"), std::string::npos) << fig->body;
 
+    // A list of each stage with its unit in words: bars per stage, the unit on the axis and in the caption.
+    ctx.outputs = {RunOutput{"dv_stages", "", "delta-v of each stage in m/s (list)", *json_parse("[2942, 3100]")}};
+    fig = entries_figure(ctx);
+    ASSERT_TRUE(fig);
+    EXPECT_NE(fig->body.find(">Stage</text>"), std::string::npos) << fig->body;
+    EXPECT_NE(fig->body.find(">Delta-v of each stage (m/s)</text>"), std::string::npos) << fig->body;
+    EXPECT_EQ(fig->caption, "Every stage of dv_stages as computed for your inputs (2 stages: 2942, 3100 m/s).");
+    ctx.outputs = {RunOutput{"v1", "km/s", "departure velocity vector", *json_parse("[0, 7.5, 0]")}};
+    fig = entries_figure(ctx);
+    ASSERT_TRUE(fig);
+    EXPECT_NE(fig->body.find(">Component</text>"), std::string::npos) << fig->body;
+
     // 41 values: a line plot instead of bars; 401 values or a single number: not a list.
     std::string big = "[";
     for (int i = 0; i < 41; ++i) big += (i ? "," : "") + std::to_string(i % 7);
