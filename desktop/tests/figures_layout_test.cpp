@@ -319,6 +319,12 @@ std::string dump_dir() {
     return d ? d : "";
 }
 
+// The cases checked; with a dump asked for, their pictures go to its folder `sub` (the top when empty).
+Checked check_into(const std::vector<Case>& cases, const std::string& sub) {
+    std::string dump = dump_dir();
+    return check_all(cases, dump.empty() || sub.empty() ? dump : dump + "/" + sub);
+}
+
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (size_t i = 0; i < v.size() && i < 60; ++i) s += v[i] + "\n";
@@ -329,7 +335,7 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(FigureLayout, EveryWorkedExampleFigureReadsRight) {
     std::vector<Case> cases = worked_examples();
     ASSERT_EQ(cases.size(), 80u);
-    Checked all = check_all(cases, dump_dir());
+    Checked all = check_into(cases, "");
     EXPECT_GE(all.figures, 150u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
 }
@@ -337,8 +343,7 @@ TEST(FigureLayout, EveryWorkedExampleFigureReadsRight) {
 TEST(FigureLayout, FiguresAtRandomInputsInRangeReadRight) {
     std::vector<Case> cases = random_cases(worked_examples());
     ASSERT_EQ(cases.size(), 240u);
-    std::string dump = dump_dir();
-    Checked all = check_all(cases, dump.empty() ? dump : dump + "/random");
+    Checked all = check_into(cases, "random");
     EXPECT_GT(all.figures, 200u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
 }
@@ -346,8 +351,7 @@ TEST(FigureLayout, FiguresAtRandomInputsInRangeReadRight) {
 TEST(FigureLayout, FiguresAtExtremeInputsReadRight) {
     std::vector<Case> cases = extreme_cases(worked_examples());
     ASSERT_GT(cases.size(), 300u);
-    std::string dump = dump_dir();
-    Checked all = check_all(cases, dump.empty() ? dump : dump + "/extreme");
+    Checked all = check_into(cases, "extreme");
     EXPECT_GT(all.figures, 0u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
 }
