@@ -1,21 +1,29 @@
-// Every figure of every worked example, and of extreme inputs, read as the SVG
-// it is: no text outside the picture, across the plot frame or over another
-// text; every coordinate finite; neighbouring tick labels different; vectors in
-// the plane only for geometric quantities. With QN_FIGURE_DUMP=<dir> the SVGs
-// and their pictures in both themes are written there for a look.
+// Every figure of every worked example, of random inputs in range and of
+// extreme inputs, read as the SVG it is and as the picture drawn from it: no
+// text outside the picture, across the plot frame or over another text; each
+// text drawn inside the box the layout measured for it (so at the size it was
+// measured with); every coordinate finite; neighbouring tick labels different;
+// vectors in the plane only for geometric quantities. With QN_FIGURE_DUMP=<dir>
+// the SVGs and their pictures in both themes are written there for a look.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <mutex>
+#include <random>
+#include <set>
 #include <thread>
 
 #include "compute.h"
 #include "data.h"
 #include "figures.h"
 #include "figures_metrics.h"
+#include "num.h"
+#include "pack.h"
 #include "raster.h"
 #include "units.h"
 
@@ -59,6 +67,50 @@ std::vector<Case> extreme_cases(const std::vector<Case>& examples) {
                 out.push_back(std::move(e));
             }
         }
+    return out;
+}
+
+// Each number and integer input of each worked example drawn at random: inside the declared
+// range when the input has one in the unit the form shows, else within a factor of ten of the
+// example's value (its sign kept); three draws per example, the same on every run.
+std::vector<Case> random_cases(const std::vector<Case>& examples) {
+    std::vector<Case> out;
+    std::mt19937_64 rng(31);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    const ModelEntry& entry = model_registry().front();
+    for (const Case& c : examples) {
+        const qn::Procedure* proc = qn::find_procedure(entry.record().pack.procedures, c.name);
+        for (int draw = 0; draw < 3; ++draw) {
+            Case r = c;
+            r.name = c.name + " random " + std::to_string(draw + 1) + ":";
+            for (FormField& f : r.form.fields) {
+                if (f.input_type != "number" && f.input_type != "integer") continue;
+                std::optional<double> example = qn::parse_decimal_text(f.value);
+                if (!example) continue;
+                const qn::InputSpec* spec = nullptr;
+                if (proc)
+                    for (const qn::InputSpec& in : proc->inputs)
+                        if (in.symbol == f.symbol) spec = &in;
+                double v;
+                bool in_kind_unit = f.unit.empty() || f.unit == f.kind_unit;
+                if (spec && spec->min && spec->max && in_kind_unit && spec->max->value > spec->min->value &&
+                    std::isfinite(spec->max->value - spec->min->value))
+                    v = spec->min->value + unit(rng) * (spec->max->value - spec->min->value);
+                else if (*example == 0)
+                    v = 100 * unit(rng);
+                else
+                    v = *example * std::pow(10.0, 2 * unit(rng) - 1);
+                if (spec && spec->min) v = std::max(v, spec->min->value);
+                if (spec && spec->max) v = std::min(v, spec->max->value);
+                if (f.input_type == "integer") v = std::round(v);
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.4g", v);
+                f.value = buf;
+                r.name += " " + f.symbol + "=" + f.value;
+            }
+            out.push_back(std::move(r));
+        }
+    }
     return out;
 }
 
@@ -106,6 +158,68 @@ std::vector<std::string> layout_faults(const std::string& svg) {
     return faults;
 }
 
+bool blank(std::string_view s) { return s.find_first_not_of(" \t\n") == std::string_view::npos; }
+
+// Each text of a figure drawn alone, at the size its style gives: the ink must lie inside the
+// box the layout measured for the text and reach across most of its length, so that the size
+// drawn is the size measured. Texts already checked (same element, same place) are skipped.
+std::vector<std::string> drawn_text_faults(const std::string& svg, std::set<std::string>& seen, std::mutex& m) {
+    std::vector<std::string> faults;
+    std::vector<qn::TextBox> boxes = qn::svg_text_boxes(svg);
+    size_t p = 0;
+    for (const qn::TextBox& b : boxes) {
+        p = svg.find("<text", p);
+        size_t e = svg.find("</text>", p);
+        if (p == std::string::npos || e == std::string::npos) break;
+        std::string element = svg.substr(p, e + 7 - p);
+        p = e + 7;
+        if (blank(b.text)) continue;
+        {
+            std::lock_guard<std::mutex> lock(m);
+            if (!seen.insert(element).second) continue;
+        }
+        const bool upright = element.find("rotate(-90)") != std::string::npos;
+        const double size = upright ? b.x1 - b.x0 : b.y1 - b.y0;  // ascent plus descent is the font size
+        const double pad = 8 + size;
+        const double w = std::ceil(b.x1 - b.x0 + 2 * pad), h = std::ceil(b.y1 - b.y0 + 2 * pad);
+        const double tx = pad - b.x0, ty = pad - b.y0;
+        std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + qn::fixed1(w) + "\" height=\"" +
+                          qn::fixed1(h) + "\" viewBox=\"0 0 " + qn::fixed1(w) + " " + qn::fixed1(h) +
+                          "\" font-family=\"system-ui, sans-serif\" font-size=\"12\"><style>" + qn::figure_style_sheet() +
+                          "</style><g transform=\"translate(" + qn::fixed1(tx) + "," + qn::fixed1(ty) + ")\">" + element +
+                          "</g></svg>";
+        auto img = rasterize_svg(doc, false, 1.0f);
+        if (!img) {
+            faults.push_back("text not drawn: \"" + b.text + "\"");
+            continue;
+        }
+        int64_t x0 = INT64_MAX, y0 = INT64_MAX, x1 = -1, y1 = -1;
+        for (uint32_t y = 0; y < img->height; ++y)
+            for (uint32_t x = 0; x < img->width; ++x)
+                if (img->pixels[(static_cast<size_t>(y) * img->width + x) * 4 + 3] >= 96) {
+                    x0 = std::min<int64_t>(x0, x);
+                    y0 = std::min<int64_t>(y0, y);
+                    x1 = std::max<int64_t>(x1, x + 1);
+                    y1 = std::max<int64_t>(y1, y + 1);
+                }
+        if (x1 < 0) continue;  // no ink (a blank glyph)
+        // Ink in the figure's coordinates, against the measured box; along the text a pixel of
+        // rounding, across it the room accents and brackets take beyond the measured ascent.
+        const double ix0 = x0 - tx, iy0 = y0 - ty, ix1 = x1 - tx, iy1 = y1 - ty;
+        const double along = 1.5, across = 1.5 + 0.2 * size;
+        const double sx = upright ? across : along, sy = upright ? along : across;
+        char where[160];
+        std::snprintf(where, sizeof where, " drawn over %.1f..%.1f x %.1f..%.1f, measured %.1f..%.1f x %.1f..%.1f", ix0,
+                      ix1, iy0, iy1, b.x0, b.x1, b.y0, b.y1);
+        if (ix0 < b.x0 - sx || ix1 > b.x1 + sx || iy0 < b.y0 - sy || iy1 > b.y1 + sy)
+            faults.push_back("text drawn outside its measured box: \"" + b.text + "\"" + where);
+        const double length = upright ? b.y1 - b.y0 : b.x1 - b.x0, inked = upright ? iy1 - iy0 : ix1 - ix0;
+        if (length > 2 * size && inked < length - 0.4 * size - 2)
+            faults.push_back("text drawn smaller than measured: \"" + b.text + "\"" + where);
+    }
+    return faults;
+}
+
 // Names listed in the vectors figure's caption ("Each vector drawn from the origin: a = (1, 2), b = (...)").
 std::vector<std::string> plane_names(const std::string& caption) {
     std::vector<std::string> names;
@@ -131,6 +245,9 @@ struct Checked {
     size_t figures = 0;
 };
 
+std::set<std::string> drawn_seen;
+std::mutex drawn_mutex;
+
 Checked check_case(const Case& c, const std::string& dump) {
     Checked out;
     const ModelEntry& entry = model_registry().front();
@@ -146,6 +263,8 @@ Checked check_case(const Case& c, const std::string& dump) {
         const std::string& svg = f["svg"].text();
         for (const std::string& fault : layout_faults(svg))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
+        for (const std::string& fault : drawn_text_faults(svg, drawn_seen, drawn_mutex))
+            out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
         if (f["title"].text() == "The vectors in the plane") {
             for (const std::string& name : plane_names(f["caption"].text())) {
                 std::string unit = "?";
@@ -158,9 +277,10 @@ Checked check_case(const Case& c, const std::string& dump) {
             }
         }
         if (!dump.empty()) {
-            std::string stem = dump + "/" + f["slug"].text();
-            for (char& ch : stem)
-                if (ch == ' ' || ch == '=') ch = '_';
+            std::string name = c.name + "-" + std::to_string(out.figures);
+            for (char& ch : name)
+                if (!std::isalnum(static_cast<unsigned char>(ch)) && ch != '-' && ch != '.') ch = '_';
+            std::string stem = dump + "/" + name;
             std::ofstream(stem + ".svg") << svg;
             for (bool dark : {false, true}) {
                 auto img = rasterize_svg(svg, dark, 1.0f);
@@ -199,6 +319,12 @@ std::string dump_dir() {
     return d ? d : "";
 }
 
+// The cases checked; with a dump asked for, their pictures go to its folder `sub` (the top when empty).
+Checked check_into(const std::vector<Case>& cases, const std::string& sub) {
+    std::string dump = dump_dir();
+    return check_all(cases, dump.empty() || sub.empty() ? dump : dump + "/" + sub);
+}
+
 std::string joined(const std::vector<std::string>& v) {
     std::string s;
     for (size_t i = 0; i < v.size() && i < 60; ++i) s += v[i] + "\n";
@@ -209,16 +335,23 @@ std::string joined(const std::vector<std::string>& v) {
 TEST(FigureLayout, EveryWorkedExampleFigureReadsRight) {
     std::vector<Case> cases = worked_examples();
     ASSERT_EQ(cases.size(), 80u);
-    Checked all = check_all(cases, dump_dir());
+    Checked all = check_into(cases, "");
     EXPECT_GE(all.figures, 150u);
+    EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
+}
+
+TEST(FigureLayout, FiguresAtRandomInputsInRangeReadRight) {
+    std::vector<Case> cases = random_cases(worked_examples());
+    ASSERT_EQ(cases.size(), 240u);
+    Checked all = check_into(cases, "random");
+    EXPECT_GT(all.figures, 200u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
 }
 
 TEST(FigureLayout, FiguresAtExtremeInputsReadRight) {
     std::vector<Case> cases = extreme_cases(worked_examples());
     ASSERT_GT(cases.size(), 300u);
-    std::string dump = dump_dir();
-    Checked all = check_all(cases, dump.empty() ? dump : dump + "/extreme");
+    Checked all = check_into(cases, "extreme");
     EXPECT_GT(all.figures, 0u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
 }

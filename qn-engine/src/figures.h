@@ -129,9 +129,10 @@ struct SweepAxis {
     std::optional<std::string> label_output;
     std::optional<std::vector<double>> sample_values;
     double value = 0.0;
-    // Half the span swept around an entered zero (without an allowed range).
+    // Half the span swept around an entered zero (without an allowed range), or around the value
+    // when `around`.
     double zero_half_width = 1.0;
-    bool integer = false, symmetric = false, log = false, wide_integer = false;
+    bool integer = false, symmetric = false, log = false, wide_integer = false, around = false;
 };
 
 struct FigureBody {
@@ -176,6 +177,15 @@ std::string lower_first(std::string_view s);
 std::string lower_first_if_capitalised(std::string_view s);
 std::string strip_paren_suffix(std::string_view s);
 std::string computed_title(std::string_view label);
+// The name of a quantity from its meaning, without the hints written for whoever types it
+// ("(deg)", "(N, kN, lbf)", "(optional)", "(default ...)", "(0.05 to 10)") and without a unit
+// written in words at its end ("in degrees").
+std::string quantity_name(std::string_view meaning);
+// A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
+// "deg/day" of "... in degrees per day"), or empty.
+std::string words_unit(std::string_view meaning);
+// The unit an output is shown in: its own, else one its meaning writes in words.
+std::string display_unit(const RunOutput& o);
 std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol);
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::vector<std::string> value_labels(const std::vector<std::string>& names,
@@ -240,6 +250,9 @@ constexpr const char* kNotFiniteMark = "<g class=\"qnp-nf\"/>";
 constexpr const char* kSecondHeadingLine = "<text class=\"qnp-mt\" x=\"8\" y=\"34\">";
 
 std::string fixed1(double v);  // one decimal ("96.0", "NaN", "inf")
+// The attribute that draws a text at `size` (an inline style: the style sheet's
+// class sizes win over a font-size attribute).
+std::string font_size_style(double size);
 // Round ticks over the axis, about `parts` steps apart.
 std::vector<double> nice_ticks(const PlotAxis& a, int parts = 5);
 // The tick values with as many significant digits (4 or more) as it takes to tell neighbours apart.

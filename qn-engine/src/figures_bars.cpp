@@ -1,5 +1,6 @@
 // Figures drawn from the base run alone: list entries, mapping bars, side-by-side bars.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 #include "figures.h"
@@ -19,6 +20,25 @@ bool all_whole(const std::vector<double>& v) {
 }
 
 std::string drop_unit_suffix(const std::string& s) { return strip_paren_suffix(s); }
+
+// What one entry of a list output is: the word after "each" in its meaning or in the meaning of a
+// list input ("delta-v of each stage" gives "Stage"), "Component" for a vector; "Entry" when none names one.
+std::string entry_word(const FigureContext& ctx, const RunOutput& out) {
+    auto after_each = [](std::string_view m) -> std::string {
+        size_t at = m.find("each ");
+        if (at == std::string_view::npos || (at > 0 && m[at - 1] != ' ')) return std::string();
+        std::string_view rest = m.substr(at + 5);
+        size_t e = 0;
+        while (e < rest.size() && std::isalpha(static_cast<unsigned char>(rest[e]))) ++e;
+        return e >= 3 ? upper_first(rest.substr(0, e)) : std::string();
+    };
+    if (std::string w = after_each(out.meaning); !w.empty()) return w;
+    if (out.meaning.find("vector") != std::string::npos) return "Component";
+    for (const FigureInputSpec& s : ctx.input_specs)
+        if (s.input_type == "vector")
+            if (std::string w = after_each(s.meaning); !w.empty()) return w;
+    return "Entry";
+}
 
 }  // namespace
 
@@ -115,10 +135,10 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
         }
     if (cats.empty())
         for (size_t i = 0; i < n; ++i) cats.push_back(std::to_string(i + 1));
+    const std::string unit = display_unit(*l0.out);
     std::string yt = group.size() == 1 ? series_label(ctx.outputs, SeriesRef{l0.out->symbol, std::nullopt})
-                                       : "Value" + (l0.out->unit.empty() || l0.out->unit == "1"
-                                                        ? std::string()
-                                                        : " (" + l0.out->unit + ")");
+                                       : "Value" + (unit.empty() ? std::string() : " (" + unit + ")");
+    const std::string entry = entry_word(ctx, *l0.out);
     if (n < 41) {
         std::vector<BarSeries> bs;
         for (const ListOutput* g : group) {
@@ -126,7 +146,7 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
             for (double v : g->values) s.values.push_back(v);
             bs.push_back(std::move(s));
         }
-        bar_chart(fb.body, cats, bs, {}, "Entry", yt, ctx.heading);
+        bar_chart(fb.body, cats, bs, {}, entry, yt, ctx.heading);
     } else {
         std::vector<PlotSeries> ps;
         for (const ListOutput* g : group) {
@@ -134,16 +154,17 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
             for (size_t i = 0; i < g->values.size(); ++i) s.points.push_back({true, double(i + 1), g->values[i]});
             ps.push_back(std::move(s));
         }
-        line_plot(fb.body, ps, {}, 1, double(n), "Entry", yt, Marker{}, "", ctx.heading, true, false);
+        line_plot(fb.body, ps, {}, 1, double(n), entry, yt, Marker{}, "", ctx.heading, true, false);
     }
     std::string syms;
     for (size_t j = 0; j < group.size(); ++j) syms += (j ? ", " : "") + group[j]->out->symbol;
     fb.title = group.size() == 1 ? computed_title(drop_unit_suffix(yt)) : "The computed " + syms;
     std::string vals;
     for (size_t i = 0; i < n && i < 8; ++i) vals += (i ? ", " : "") + format_sig(l0.values[i], 4);
-    fb.caption = "Every entry of " + syms + " as computed for your inputs (" + std::to_string(n) + " entries" +
-                 (group.size() >= 2 ? ", " + l0.out->symbol + " first" : std::string()) + ": " + vals +
-                 (n > 8 ? ", ..." : "") + ").";
+    std::string things = lower_first(entry) == "entry" ? "entries" : lower_first(entry) + "s";
+    fb.caption = "Every " + lower_first(entry) + " of " + syms + " as computed for your inputs (" + std::to_string(n) + " " +
+                 things + (group.size() >= 2 ? ", " + l0.out->symbol + " first" : std::string()) + ": " + vals +
+                 (n > 8 ? ", ..." : "") + (unit.empty() ? "" : " " + unit) + ").";
     return fb;
 }
 
@@ -168,8 +189,9 @@ std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t m
         bar_chart(fb.body, cats, {s}, {}, "", yt, ctx.heading);
         std::string name = drop_unit_suffix(yt);
         fb.title = computed_title(name);
-        std::string parts;
-        for (size_t i = 0; i < kept.size(); ++i) parts += (i ? ", " : "") + kept[i].first + " " + format_sig(kept[i].second, 4);
+        std::string parts, u = display_unit(o);
+        for (size_t i = 0; i < kept.size(); ++i)
+            parts += (i ? ", " : "") + kept[i].first + " " + format_sig(kept[i].second, 4) + (u.empty() ? "" : " " + u);
         fb.caption = upper_first(name) + " for your inputs: " + parts + ".";
         return fb;
     }
@@ -181,11 +203,14 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
     for (const RunOutput& o : ctx.outputs)
         if (json_finite(o.value)) numeric.push_back(&o);
     if (numeric.empty()) return std::nullopt;
+    // Bars side by side only for answers shown in one unit (a unit written in words counts).
+    std::vector<std::string> shown;
+    for (const RunOutput* o : numeric) shown.push_back(o->unit + "|" + display_unit(*o));
     std::vector<const RunOutput*> best;
-    for (const RunOutput* o : numeric) {
+    for (size_t i = 0; i < numeric.size(); ++i) {
         std::vector<const RunOutput*> g;
-        for (const RunOutput* p : numeric)
-            if (p->unit == o->unit) g.push_back(p);
+        for (size_t j = 0; j < numeric.size(); ++j)
+            if (shown[j] == shown[i]) g.push_back(numeric[j]);
         if (g.size() > best.size()) best = std::move(g);
     }
     if (best.size() < std::max<size_t>(minimum, 1)) return std::nullopt;
@@ -196,8 +221,9 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
         cats.push_back(o->symbol);
         s.values.push_back(json_finite(o->value));
     }
-    const std::string& unit = best.front()->unit;
-    std::string yt = unit.empty() || unit == "1" ? std::string("Value") : "Value (" + unit + ")";
+    const std::string unit = display_unit(*best.front());
+    std::string yt = unit.empty() ? std::string("Value") : "Value (" + unit + ")";
+    std::string us = unit.empty() ? std::string() : " " + unit;
     FigureBody fb;
     bar_chart(fb.body, cats, {s}, {}, "", yt, ctx.heading);
     std::string start;
@@ -211,7 +237,7 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
     std::string parts;
     for (size_t i = 0; i < best.size(); ++i)
         parts += (i ? "; " : "") + best[i]->symbol + " (" + (best[i]->meaning.empty() ? best[i]->symbol : best[i]->meaning) +
-                 ") = " + format_sig(*json_finite(best[i]->value), 4);
+                 ") = " + format_sig(*json_finite(best[i]->value), 4) + us;
     fb.caption = start + " for your inputs: " + parts + ".";
     return fb;
 }

@@ -1,8 +1,10 @@
 // SVG drawing: axes, ticks, paths, legends, line plots, bar charts, documents.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 #include <iterator>
 
 #include "figures.h"
@@ -26,6 +28,12 @@ std::string fixed1(double v) {
     char buf[64];
     std::snprintf(buf, sizeof buf, "%.1f", v);
     return buf;
+}
+
+std::string font_size_style(double size) {
+    char buf[32];
+    auto r = std::to_chars(buf, buf + sizeof buf, size);
+    return " style=\"font-size:" + std::string(buf, r.ptr) + "px\"";
 }
 
 double PlotAxis::map(double v) const {
@@ -76,6 +84,44 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
         bool distinct = true;
         for (size_t i = 1; i < t.size(); ++i) distinct = distinct && t[i] != t[i - 1];
         if (distinct) break;
+    }
+    // One notation on an axis: not "8000" beside "1e+04".
+    auto exponent = [](const std::string& s) { return s.find('e') != std::string::npos; };
+    bool some_e = false, some_plain = false, whole = true, large = true;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (ticks[i] == 0) continue;
+        (exponent(t[i]) ? some_e : some_plain) = true;
+        whole = whole && ticks[i] == std::trunc(ticks[i]);
+        large = large && std::fabs(ticks[i]) >= 1;
+    }
+    if (!some_e || !some_plain) return t;
+    double widest = 0;
+    for (double v : ticks) widest = std::max(widest, std::fabs(v));
+    std::vector<std::string> same;
+    if (whole && large && widest < 1e5) {
+        for (double v : ticks) same.push_back(std::to_string(static_cast<int64_t>(v)));
+        return same;
+    }
+    for (int digits = 0; digits <= 16; ++digits) {
+        same.clear();
+        for (double v : ticks) {
+            if (v == 0) {
+                same.push_back("0");
+                continue;
+            }
+            char buf[64];
+            std::snprintf(buf, sizeof buf, "%.*e", digits, v);
+            std::string s = buf;
+            size_t e = s.find('e'), d = e;
+            while (d > 0 && s[d - 1] == '0') --d;
+            if (d > 0 && s[d - 1] == '.') --d;
+            same.push_back(s.substr(0, d) + s.substr(e));
+        }
+        // Each label the tick's own value (to a part in a billion), not only different from its neighbours.
+        bool exact = true;
+        for (size_t i = 0; i < same.size(); ++i)
+            exact = exact && std::fabs(std::strtod(same[i].c_str(), nullptr) - ticks[i]) <= 1e-9 * std::fabs(ticks[i]);
+        if (exact) return same;
     }
     return t;
 }
@@ -168,10 +214,7 @@ TickPlan y_ticks(const PlotAxis& y, bool titled) {
 }
 
 std::string font_size_attr(double size, double normal) {
-    if (size == normal) return std::string();
-    char buf[32];
-    std::snprintf(buf, sizeof buf, " font-size=\"%g\"", size);
-    return buf;
+    return size == normal ? std::string() : font_size_style(size);
 }
 
 }  // namespace
@@ -353,10 +396,43 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
     return true;
 }
 
-void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
+namespace {
+
+// The series with each one that lies on an earlier one (within half a pixel of the plot's height
+// everywhere) drawn once, under both names ("V_stall = EAS_stall").
+std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
+    double lo = INFINITY, hi = -INFINITY;
+    for (const PlotSeries& s : in)
+        for (const PlotPoint& p : s.points)
+            if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    const double tol = std::isfinite(hi - lo) ? 0.002 * (hi - lo) : 0.0;
+    auto same = [&](const PlotSeries& a, const PlotSeries& b) {
+        if (a.points.size() != b.points.size()) return false;
+        for (size_t i = 0; i < a.points.size(); ++i) {
+            const PlotPoint &p = a.points[i], &q = b.points[i];
+            if (p.defined != q.defined || p.x != q.x) return false;
+            if (p.defined && !(std::fabs(p.y - q.y) <= std::max(tol, 1e-12 * std::fabs(p.y)))) return false;
+        }
+        return true;
+    };
+    std::vector<PlotSeries> out;
+    for (const PlotSeries& s : in) {
+        auto it = std::find_if(out.begin(), out.end(), [&](const PlotSeries& o) { return same(o, s); });
+        if (it == out.end())
+            out.push_back(s);
+        else if (!s.name.empty())
+            it->name += (it->name.empty() ? "" : " = ") + s.name;
+    }
+    return out;
+}
+
+}  // namespace
+
+void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
                double x_min, double x_max, std::string_view x_title, std::string_view y_title,
                const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
                bool log_x) {
+    const std::vector<PlotSeries> series = merge_coincident(given);
     double xmin_in = x_min, xmax_in = x_max;
     bool xlog = log_x && x_min > 0 && x_max > x_min;
     if (xlog) {
@@ -465,7 +541,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
         }
     }
     out += "</g>";
-    if (series.size() >= 2) {
+    if (given.size() >= 2) {
         std::vector<LegendEntry> le;
         for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kBarClass[i % 4]});
         legend_row(out, le);
@@ -517,8 +593,9 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
     }
     if (marker.shown) {
         double px = xa.map(marker.x), py = ya->map(marker.y);
-        out += "<circle class=\"qnp-m\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
-        const TextFont f = class_font("qnp-mt");
+        // A ring and its text in the colour of the first series, the one marked.
+        out += "<circle class=\"qnp-mc\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
+        const TextFont f = class_font("qnp-mk");
         // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
         size_t eq = marker_label.find(" = ");
         std::string label = fit_text_keeping(marker_label, eq == std::string_view::npos ? 0 : eq, f, 400);
@@ -533,8 +610,8 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& series, const st
             spots.push_back({500, y, "end"});
             spots.push_back({300, y, "middle"});
         }
-        if (!place_text(out, "qnp-mt", label, spots, kPlotArea, curves))
-            place_text(out, "qnp-mt", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
+        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
+            place_text(out, "qnp-mk", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
 }
 
@@ -545,7 +622,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     for (const BarSeries& s : series)
         for (const auto& v : s.values)
             if (v) vals.push_back(*v);
-    if (categories.empty() || vals.empty()) return;
+    // Nothing to show: no values, or every one zero.
+    if (categories.empty() || std::all_of(vals.begin(), vals.end(), [](double v) { return v == 0; })) return;
     double mn = INFINITY, mx = -INFINITY;
     for (double v : vals)
         if (!std::isnan(v)) {
@@ -623,7 +701,7 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
 
 bool figure_body_finite(std::string_view body) {
     static constexpr std::string_view kNumeric[] = {"x", "y", "x1", "y1", "x2", "y2", "cx", "cy", "r",
-                                                    "width", "height", "d", "transform", "font-size", "fill-opacity"};
+                                                    "width", "height", "d", "transform", "font-size", "fill-opacity", "style"};
     auto not_finite = [](std::string_view v) {
         std::string low(v);
         for (char& c : low) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -658,6 +736,8 @@ const std::string& figure_style_sheet() {
         ".qnp-c4{stroke:#8a8794;stroke-width:1.8}"
         ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
         ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+        ".qnp-mc{fill:none;stroke:#e0306f;stroke-width:2.5}"
+        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
         ".qnp-d{fill:#e0306f}"
         ".qnp-d2{fill:#18a874}"
         ".qnp-d3{fill:#7a5cf0}"
@@ -684,7 +764,7 @@ const std::string& figure_style_sheet() {
 
 void svg_document(std::string_view note, std::string_view slug_stem, std::vector<Figure>& list,
                   std::optional<FigureBody> body) {
-    if (!body || body->body.find(kNotFiniteMark) != std::string::npos || !figure_body_finite(body->body)) return;
+    if (!body || body->body.empty() || body->body.find(kNotFiniteMark) != std::string::npos || !figure_body_finite(body->body)) return;
     std::string caption = body->caption + std::string(note);
     if (list.size() >= 4) return;
     std::string n = std::to_string(list.size() + 1);

@@ -12,13 +12,6 @@ namespace qn {
 
 namespace {
 
-// Shortest decimal text of a font size (14, 8.96).
-std::string size_text(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 std::string fixed2(double v) {
     char buf[32];
     std::snprintf(buf, sizeof buf, "%.2f", v);
@@ -110,20 +103,20 @@ void heat_map_figure(std::string& out, const Matrix& rows, const std::vector<std
                    "\" fill-opacity=\"" + fixed2(op) + "\"/>";
             if (texts)
                 out += "<text class=\"qnp-ht\" x=\"" + fixed1(x + cell / 2) + "\" y=\"" + fixed1(y + cell / 2 + 0.35 * font) +
-                       "\" text-anchor=\"middle\" font-size=\"" + size_text(font) + "\">" +
+                       "\" text-anchor=\"middle\"" + font_size_style(font) + ">" +
                        xml_escape(format_sig(v, 3)) + "</text>";
         }
     size_t rstep = std::max<size_t>(static_cast<size_t>(std::ceil(R / 16)), 1);
     for (size_t i = 0; i < row_labels.size(); i += rstep)
         out += "<text class=\"qnp-lt\" x=\"" + fixed1(x0 - 5) + "\" y=\"" +
-               fixed1(52 + (static_cast<double>(i) + 0.5) * cell + 4) + "\" text-anchor=\"end\" font-size=\"" +
-               size_text(label_font) + "\">" + xml_escape(truncate_label(row_labels[i], 10)) + "</text>";
+               fixed1(52 + (static_cast<double>(i) + 0.5) * cell + 4) + "\" text-anchor=\"end\"" +
+               font_size_style(label_font) + ">" + xml_escape(truncate_label(row_labels[i], 10)) + "</text>";
     size_t cstep = std::max<size_t>(static_cast<size_t>(std::ceil(C / 16)), 1);
     size_t limit = std::min<size_t>(
         std::max<size_t>(static_cast<size_t>(std::floor(cell * static_cast<double>(cstep) / 7.5)), 2), 8);
     for (size_t j = 0; j < column_labels.size(); j += cstep)
         out += "<text class=\"qnp-lt\" x=\"" + fixed1(x0 + (static_cast<double>(j) + 0.5) * cell) + "\" y=\"" +
-               fixed1(52 + R * cell + 15) + "\" text-anchor=\"middle\" font-size=\"" + size_text(label_font) + "\">" +
+               fixed1(52 + R * cell + 15) + "\" text-anchor=\"middle\"" + font_size_style(label_font) + ">" +
                xml_escape(shorten_tail(column_labels[j], limit)) + "</text>";
 }
 

@@ -51,6 +51,17 @@ std::string trim_end(std::string_view s) {
     return std::string(s.substr(0, e));
 }
 
+// A cut text that ends inside a parenthesis ends before it ("Weight (N, k" is "Weight").
+std::string before_open_paren(std::string s) {
+    int depth = 0;
+    size_t open = std::string::npos;
+    for (size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '(' && depth++ == 0) open = i;
+        if (s[i] == ')' && depth > 0) --depth;
+    }
+    return depth > 0 ? trim_end(std::string_view(s).substr(0, open)) : s;
+}
+
 std::string trim_start(std::string_view s) {
     size_t a = 0;
     while (a < s.size() && is_blank(s[a])) ++a;
@@ -66,8 +77,13 @@ size_t tail_start(std::string_view s) {
         for (size_t i = s.size(); i-- > 0;) {
             if (s[i] == ')') ++depth;
             if (s[i] == '(' && --depth == 0) {
-                // A unit has no blank inside ("(kg/(N*s))"); "(0.05 to 10, not 1)" is part of the text.
-                bool unit = s.substr(i, s.size() - i).find(' ') == std::string_view::npos;
+                // A unit has no blank inside ("(kg/(N*s))") unless written in words ("(degrees per day)");
+                // "(0.05 to 10, not 1)" is part of the text.
+                std::string_view inside = s.substr(i + 1, s.size() - i - 2);
+                size_t per = inside.find(" per ");
+                bool unit = inside.find(' ') == std::string_view::npos ||
+                            (per != std::string_view::npos && inside.substr(0, per).find(' ') == std::string_view::npos &&
+                             inside.substr(per + 5).find(' ') == std::string_view::npos);
                 if (unit && i > 0 && s[i - 1] == ' ') start = i - 1;
                 break;
             }
@@ -101,6 +117,20 @@ std::string unescape(std::string_view s) {
     return out;
 }
 
+// A text as SVG draws it: blanks at the ends dropped and each run of blanks drawn as one.
+std::string collapse_blanks(std::string_view s) {
+    std::string out;
+    for (char c : s) {
+        if (is_blank(c)) {
+            if (!out.empty() && out.back() != ' ') out += ' ';
+        } else {
+            out += c;
+        }
+    }
+    if (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
 std::string attribute(std::string_view tag, std::string_view name) {
     std::string key = " " + std::string(name) + "=\"";
     size_t p = tag.find(key);
@@ -117,12 +147,18 @@ double number(std::string_view s) {
     return v;
 }
 
+// True when the figure style sheet gives the class its own font size.
+bool class_sets_size(std::string_view cls) {
+    return cls == "qnp-t" || cls == "qnp-l" || cls == "qnp-mt" || cls == "qnp-mk" || cls == "qnp-bt" || cls == "qnp-nt" || cls == "qnp-lt" ||
+           cls == "qnp-vt";
+}
+
 }  // namespace
 
 TextFont class_font(std::string_view cls) {
     if (cls == "qnp-t") return {FontFace::Mono, 14};
     if (cls == "qnp-l") return {FontFace::SansBold, 15};
-    if (cls == "qnp-mt") return {FontFace::Mono, 15};
+    if (cls == "qnp-mt" || cls == "qnp-mk") return {FontFace::Mono, 15};
     if (cls == "qnp-bt" || cls == "qnp-nt") return {FontFace::SansBold, 13};
     if (cls == "qnp-lt") return {FontFace::Sans, 13};
     if (cls == "qnp-vt") return {FontFace::Mono, 13};
@@ -149,7 +185,7 @@ std::string fit_text_end(std::string_view text, const TextFont& f, double width)
     if (text_width(f, text) <= width) return std::string(text);
     std::vector<size_t> b = boundaries(text);
     for (size_t k = b.size() - 1; k-- > 0;) {
-        std::string s = trim_end(text.substr(0, b[k]));
+        std::string s = before_open_paren(trim_end(text.substr(0, b[k])));
         if (s.empty()) break;
         s += kEllipsis;
         if (text_width(f, s) <= width) return s;
@@ -169,7 +205,7 @@ std::string fit_text_keeping(std::string_view text, size_t t, const TextFont& f,
     if (room <= 0) return fit_text_end(text, f, width);
     std::vector<size_t> b = boundaries(head);
     for (size_t k = b.size() - 1; k-- > 0;) {
-        std::string s = trim_end(head.substr(0, b[k]));
+        std::string s = before_open_paren(trim_end(head.substr(0, b[k])));
         if (s.empty()) break;
         if (text_width(f, s) <= room) return s + kEllipsis + std::string(tail);
     }
@@ -216,12 +252,15 @@ std::vector<TextBox> svg_text_boxes(std::string_view svg) {
         std::string_view tag = svg.substr(p, close - p);
         size_t end = svg.find("</text>", close);
         if (end == std::string_view::npos) break;
-        std::string content = unescape(svg.substr(close + 1, end - close - 1));
+        std::string content = collapse_blanks(unescape(svg.substr(close + 1, end - close - 1)));
         p = end + 7;
         std::string cls = attribute(tag, "class");
         TextFont f = class_font(cls);
+        // A size in the style attribute beats the class's, which beats a font-size attribute.
         std::string fs = attribute(tag, "font-size");
-        if (!fs.empty()) f.size = number(fs);
+        if (!fs.empty() && !class_sets_size(cls)) f.size = number(fs);
+        std::string style = attribute(tag, "style");
+        if (size_t at = style.find("font-size:"); at != std::string::npos) f.size = number(std::string_view(style).substr(at + 10));
         std::string anchor = attribute(tag, "text-anchor");
         std::string transform = attribute(tag, "transform");
         TextBox b;

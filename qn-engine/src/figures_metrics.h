@@ -65,7 +65,7 @@ struct TextBox {
 // The box of a text written at (x, y) with an anchor ("start", "middle", "end").
 TextBox text_box(const TextFont& f, double x, double y, std::string_view anchor, std::string_view text);
 // The boxes of the <text> elements of an SVG fragment as the figure writers
-// write them (class, x, y, text-anchor, font-size, a translate/rotate(-90)
+// write them (class, x, y, text-anchor, a font size in the style, a translate/rotate(-90)
 // transform), measured with the same metrics.
 std::vector<TextBox> svg_text_boxes(std::string_view svg);
 // The part of the segment (x0, y0) -> (x1, y1) inside the rectangle [rx0, rx1] x [ry0, ry1]

@@ -182,7 +182,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     if (r1)
         for (const RunOutput& o : ctx.outputs)
             if (o.symbol == r1->symbol) {
-                if (!o.unit.empty() && o.unit != "1") r1_unit = o.unit;
+                r1_unit = display_unit(o);
                 break;
             }
     if (!series.empty() && r1) {
@@ -194,12 +194,14 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         }
     }
     std::optional<double> bval = r1 ? series_value(ctx.outputs, *r1) : std::nullopt;
+    const std::string us = unit_suffix(axis.unit), ys = unit_suffix(r1_unit);
     Marker marker;
     std::string marker_text;
-    if (!flat && bval) {
+    // The marker sits on the first series drawn, which must be the answer it marks.
+    if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        marker_text = series_name(*r1) + " = " + format_sig(*bval, 4) + " at " + axis_name(axis) + " = " +
-                      format_sig(v, 4);
+        marker_text = series_name(*r1) + " = " + format_sig(*bval, 4) + ys + " at " + axis_name(axis) + " = " +
+                      format_sig(v, 4) + us;
     }
     FigureBody out;
     line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
@@ -213,7 +215,6 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         w = output_label(ctx.outputs, *axis.label_output);
     out.title = upper_first(truncate_label(strip_paren_suffix(w), 60)) + " as " +
                 lower_first_if_capitalised(truncate_label(axis.label, 50)) + " varies";
-    std::string us = unit_suffix(axis.unit);
     out.caption = upper_first(strip_paren_suffix(w)) + " as " + axis_name(axis) + " runs from " +
                   format_sig(ux_min, 4) + " to " + format_sig(ux_max, 4) + us +
                   ", every other input as you entered it (" + std::to_string(useful.size()) + " solutions).";
@@ -227,7 +228,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
         out.caption += " Marked: your " + axis_name(axis) + " = " + format_sig(v, 4) + us + " gives " +
-                       series_name(*r1) + " = " + format_sig(*bval, 4) + ".";
+                       series_name(*r1) + " = " + format_sig(*bval, 4) + ys + ".";
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
@@ -243,8 +244,9 @@ namespace {
 
 struct ProbeSet {
     std::vector<double> values;
-    enum Mode { Plain, Step, Symmetric, Log, Wide, Zero } mode = Plain;
+    enum Mode { Plain, Step, Symmetric, Log, Wide, Zero, Around } mode = Plain;
     double step = 0;
+    bool visible = false;  // taken only when the first series changes visibly over it
 };
 
 }  // namespace
@@ -254,7 +256,12 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
     for (const NamedInput& in : ctx.inputs) {
         const FigureInputSpec* decl = input_decl(ctx, in.name);
         if (!decl) continue;
-        std::string label = decl->meaning.empty() ? decl->symbol : decl->meaning;
+        // The quantity's name without the hints for whoever types it; a unit it writes in words
+        // ("in degrees") serves when the input has none of its own.
+        std::string name = quantity_name(decl->meaning);
+        std::string label = name.empty() ? decl->symbol : name;
+        const std::string spoken = words_unit(decl->meaning);
+        auto own_unit = [&](const std::string& u) { return u.empty() || u == "1" ? spoken : u; };
         SweepAxis base;
         base.symbol = decl->symbol;
         base.label = label;
@@ -269,7 +276,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
             base.value = nu->first;
             if (ty == "number") {
                 base.entered_unit = nu->second;
-                base.unit = nu->second.empty() ? decl->unit : nu->second;
+                base.unit = own_unit(nu->second.empty() ? decl->unit : nu->second);
             } else {
                 if (!nu->second.empty() || std::fabs(nu->first) > 1e15 || nu->first != std::trunc(nu->first)) continue;
                 base.integer = true;
@@ -312,7 +319,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                     a.element = i;
                     a.value = vec[i];
                     a.elements = vec;
-                    a.unit = decl->unit;
+                    a.unit = own_unit(decl->unit);
                     a.label = label + ", entry " + std::to_string(i + 1);
                     embedded.push_back(std::move(a));
                 }
@@ -328,7 +335,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                     a.matrix_columns = c;
                     a.value = flat[i];
                     a.elements = flat;
-                    a.unit = decl->unit;
+                    a.unit = own_unit(decl->unit);
                     size_t cc = std::max<size_t>(c, 1);
                     a.label = label + ", row " + std::to_string(i / cc + 1) + " column " + std::to_string(i % cc + 1);
                     matrix.push_back(std::move(a));
@@ -425,6 +432,17 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         std::vector<ProbeSet> sets;
         if (!a.integer) {
             if (v != 0) {
+                // A span of the value's own size when the answer visibly changes over it; else spans on the
+                // scale of the quantity, a decade wider each time (an altitude of 5 m sweeps a kilometre);
+                // else the value's own span for whichever answer changes.
+                sets.push_back({{0.6 * v, 1.4 * v}, ProbeSet::Plain, 0, true});
+                double h = std::pow(10.0, std::floor(std::log10(std::fabs(v))) + 1);
+                for (int k = 0; k < 4 && std::isfinite(h); ++k, h *= 10) {
+                    std::vector<double> around;
+                    if (!a.min || v - h >= *a.min) around.push_back(v - h);
+                    if (!a.max || v + h <= *a.max) around.push_back(v + h);
+                    if (!around.empty()) sets.push_back({around, ProbeSet::Around, h, true});
+                }
                 for (double f : {0.4, 0.1, 0.01}) sets.push_back({{(1 - f) * v, (1 + f) * v}, ProbeSet::Plain, 0});
             } else if (a.min && a.max && *a.max > *a.min) {
                 sets.push_back({{lo, hi}, ProbeSet::Plain, 0});
@@ -432,7 +450,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                 // An entered zero: the narrowest span, growing by decades, over which the answer visibly changes.
                 for (double h : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6})
                     sets.push_back({a.min && *a.min >= -h ? std::vector<double>{h} : std::vector<double>{h, -h},
-                                    ProbeSet::Zero, h});
+                                    ProbeSet::Zero, h, true});
             }
         } else {
             double h = std::max(round_half_away(0.4 * std::fabs(v)), 1.0);
@@ -507,8 +525,8 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                         return !base_vals[j] || !an.vals[j] || within_one_digit(*base_vals[j], *an.vals[j]);
                     }))
                     sj[j] = 0;
-            if (set.mode == ProbeSet::Zero) {
-                // A span around zero must show the first series change by a hundredth.
+            if (set.visible) {
+                // Such a span must show the first series change by a hundredth.
                 std::optional<size_t> first;
                 for (size_t j = 0; j < tracked.size() && !ctx.series.empty(); ++j)
                     if (tracked[j] == ctx.series.front() && base_vals[j]) first = j;
@@ -532,6 +550,12 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
             if (set.mode == ProbeSet::Symmetric) a.symmetric = true;
             if (set.mode == ProbeSet::Log) a.log = true;
             if (set.mode == ProbeSet::Wide) a.wide_integer = true;
+            if (set.mode == ProbeSet::Around) {
+                a.around = true;
+                a.zero_half_width = set.step;
+                // No answer below the value: the sweep starts at zero.
+                if (answers.size() < set.values.size() && !a.min && v > 0) a.min = 0.0;
+            }
             if (set.mode == ProbeSet::Zero) {
                 a.zero_half_width = set.step;
                 // No answer below zero: the sweep starts at zero.

@@ -5,12 +5,14 @@
 #include <unicode/utf8.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 
 #include "figures.h"
 #include "num.h"
 #include "py/py.h"
+#include "units.h"
 
 namespace qn {
 
@@ -120,6 +122,148 @@ std::string strip_paren_suffix(std::string_view s) {
     return std::string(s.substr(0, p));
 }
 
+namespace {
+
+bool starts_with_word(std::string_view s, std::string_view w) {
+    return s.size() >= w.size() && s.substr(0, w.size()) == w &&
+           (s.size() == w.size() || !std::isalpha(static_cast<unsigned char>(s[w.size()])));
+}
+
+// The parts of a text separated by commas outside parentheses.
+std::vector<std::string> top_level_parts(std::string_view s) {
+    std::vector<std::string> out{std::string()};
+    int depth = 0;
+    for (char c : s) {
+        if (c == '(') ++depth;
+        if (c == ')') --depth;
+        if (c == ',' && depth == 0)
+            out.emplace_back();
+        else
+            out.back() += c;
+    }
+    for (std::string& p : out) p = trim_ws(p);
+    return out;
+}
+
+// A unit, "per <unit>" or a unit and a word about it ("deg true").
+bool unit_text(std::string_view s) {
+    if (s.empty() || s.size() > 24) return false;
+    if (s.substr(0, 4) == "per ") s.remove_prefix(4);
+    if (size_t sp = s.find(' '); sp != std::string_view::npos && s.find(' ', sp + 1) == std::string_view::npos)
+        s = s.substr(0, sp);
+    return parse_quantity(s).ok();
+}
+
+// True when a parenthesised remark is a hint for whoever types the input: the units it
+// accepts ("N, kN, lbf"), "optional", a default, an allowed range ("0.05 to 10", "> 0"), "list".
+bool input_hint(std::string_view inside) {
+    std::string t = trim_ws(inside);
+    if (t.empty()) return true;
+    for (std::string_view w : {"optional", "default", "list", "e.g.", "negative", "positive"})
+        if (starts_with_word(t, w)) return true;
+    unsigned char c0 = static_cast<unsigned char>(t[0]);
+    if (std::isdigit(c0) || t[0] == '-' || t[0] == '<' || t[0] == '>' || t.rfind("\xE2\x89", 0) == 0) return true;
+    std::vector<std::string> parts = top_level_parts(t);
+    return std::all_of(parts.begin(), parts.end(), [](const std::string& p) { return unit_text(p); });
+}
+
+// Units written in words in meanings, and how an axis writes them.
+constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
+    {"degrees", "deg"}, {"degree", "deg"},  {"radians", "rad"},    {"seconds", "s"},     {"minutes", "min"},
+    {"hours", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
+    {"metres", "m"},    {"meters", "m"},    {"kilometres", "km"},  {"kilometers", "km"}, {"newtons", "N"},
+    {"kelvin", "K"},    {"g", "g"},         {"km", "km"},          {"m/s", "m/s"},       {"km/s", "km/s"},
+    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"}};
+
+std::optional<std::string_view> unit_word(std::string_view w) {
+    for (const auto& [word, symbol] : kUnitWords)
+        if (w == word) return symbol;
+    return std::nullopt;
+}
+
+// Where a final " in <unit>" ("in degrees", "in degrees per day", "in km/s") starts, or npos.
+size_t words_unit_start(std::string_view s) {
+    size_t at = s.rfind(" in ");
+    if (at == std::string_view::npos) return at;
+    std::string_view rest = s.substr(at + 4);
+    size_t sp = rest.find(' ');
+    std::string_view first = rest.substr(0, sp);
+    if (!unit_word(first)) return std::string_view::npos;
+    if (sp == std::string_view::npos) return at;
+    std::string_view more = rest.substr(sp + 1);
+    if (more.substr(0, 4) == "per " && more.find(' ', 4) == std::string_view::npos) return at;
+    return std::string_view::npos;
+}
+
+// The meaning without its hints, and without what follows a hint after a comma or
+// semicolon (", 0 to 1000 km").
+std::string without_hints(std::string_view s) {
+    std::string out;
+    size_t i = 0;
+    while (i < s.size()) {
+        if (s[i] == '(') {
+            int depth = 0;
+            size_t j = i;
+            for (; j < s.size(); ++j) {
+                if (s[j] == '(') ++depth;
+                if (s[j] == ')' && --depth == 0) break;
+            }
+            if (j < s.size() && input_hint(s.substr(i + 1, j - i - 1))) {
+                while (!out.empty() && out.back() == ' ') out.pop_back();
+                i = j + 1;
+                // What follows a unit hint after a comma or semicolon is a further hint.
+                if (i < s.size() && (s[i] == ',' || s[i] == ';')) break;
+                continue;
+            }
+        }
+        out += s[i++];
+    }
+    return trim_ws(out);
+}
+
+}  // namespace
+
+namespace {
+
+// The first " in <unit>" of a meaning whose hints are gone, up to a comma, semicolon or remark:
+// where it starts and the unit; npos when there is none.
+std::pair<size_t, std::string> find_words_unit(const std::string& t) {
+    for (size_t in = t.find(" in "); in != std::string::npos; in = t.find(" in ", in + 1)) {
+        std::string_view rest = std::string_view(t).substr(in + 4);
+        std::string head = trim_ws(rest.substr(0, rest.find_first_of(",;(")));
+        if (words_unit_start(" in " + head) == 0) return {in, head};
+    }
+    return {std::string::npos, std::string()};
+}
+
+}  // namespace
+
+std::string quantity_name(std::string_view meaning) {
+    std::string t = without_hints(meaning);
+    size_t at = find_words_unit(t).first;
+    if (at != std::string::npos) t.erase(at);
+    return trim_ws(t);
+}
+
+std::string words_unit(std::string_view meaning) {
+    // Written as a unit: "degrees per day" is "deg/day".
+    std::string words = find_words_unit(without_hints(meaning)).second;
+    if (words.empty()) return words;
+    size_t per = words.find(" per ");
+    std::string_view head = std::string_view(words).substr(0, per);
+    std::string out(unit_word(head).value_or(head));
+    if (per != std::string::npos) {
+        std::string_view tail = std::string_view(words).substr(per + 5);
+        out += "/" + std::string(unit_word(tail).value_or(tail));
+    }
+    return out;
+}
+
+std::string display_unit(const RunOutput& o) {
+    if (!o.unit.empty() && o.unit != "1") return o.unit;
+    return words_unit(o.meaning);
+}
+
 std::string computed_title(std::string_view label) {
     std::string t = truncate_label(label, 70);
     std::string low = t.substr(0, 4);
@@ -146,8 +290,10 @@ std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef&
     std::string base = r.symbol, unit;
     for (const RunOutput& o : outputs) {
         if (o.symbol != r.symbol) continue;
-        base = o.meaning.empty() ? o.symbol : o.meaning;
-        if (!o.unit.empty() && o.unit != "1") unit = " (" + o.unit + ")";
+        std::string name = quantity_name(o.meaning);
+        base = name.empty() ? o.symbol : name;
+        std::string u = display_unit(o);
+        if (!u.empty()) unit = " (" + u + ")";
         break;
     }
     return truncate_label(upper_first(base), 48) + entry + unit;
@@ -386,6 +532,10 @@ std::pair<double, double> sweep_span(const SweepAxis& a) {
         double w = x == 0 ? 3 : 2 * std::fabs(x);
         lo = x - w;
         hi = x + w;
+    } else if (a.integer && a.min && a.max && *a.max >= *a.min && *a.max - *a.min <= 40) {
+        // A short allowed range of whole numbers (stages 1 to 6): all of it.
+        lo = *a.min;
+        hi = *a.max;
     } else if (a.integer && x >= 10) {
         lo = x - 20;
         hi = x + 20;
@@ -393,6 +543,9 @@ std::pair<double, double> sweep_span(const SweepAxis& a) {
         double w = std::max(std::ceil(0.75 * std::fabs(x)), 4.0);
         hi = x + w;
         lo = x < 0 ? x - w : std::max(x - w, 0.0);
+    } else if (a.around) {
+        lo = x - a.zero_half_width;
+        hi = x + a.zero_half_width;
     } else if (x != 0) {
         lo = std::min(0.25 * x, 1.75 * x);
         hi = std::max(0.25 * x, 1.75 * x);

@@ -25,12 +25,6 @@ std::string lower(std::string_view s) {
     return out;
 }
 
-std::string shortest(double v) {
-    char buf[32];
-    auto r = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, r.ptr);
-}
-
 std::string join(const std::vector<std::string>& v, std::string_view sep) {
     std::string out;
     for (size_t i = 0; i < v.size(); ++i) {
@@ -196,12 +190,12 @@ void draw_truth_table(std::string& out, const std::vector<std::string>& variable
     double C = std::min(300 / (R + 1), 24.0), E = std::min(440 / K, 72.0);
     double D = C * (R + 1), F = K * E;
     double y0 = (300 - D) / 2 + 34, x0 = (520 - F) / 2;
-    std::string S = shortest(std::min(14.0, std::max(8.0, 0.72 * C)));
+    std::string S = font_size_style(std::min(14.0, std::max(8.0, 0.72 * C)));
     plot_note(out, note, false);  // the table starts right below the heading
     size_t limit = std::max<size_t>(3, static_cast<size_t>(std::floor(E / 6.8)));
     auto cell_text = [&](const char* cls, double x, double y, const std::string& content) {
         out += std::string("<text class=\"") + cls + "\" x=\"" + fixed1(x) + "\" y=\"" + fixed1(y) +
-               "\" text-anchor=\"middle\" font-size=\"" + S + "\">" + content + "</text>";
+               "\" text-anchor=\"middle\"" + S + ">" + content + "</text>";
     };
     for (size_t j = 0; j < n + m; ++j)
         cell_text("qnp-bt", (static_cast<double>(j) + 0.5) * E + x0, y0 + 0.72 * C,
@@ -241,7 +235,7 @@ void draw_karnaugh_map(std::string& out, const std::vector<std::string>& variabl
     uint32_t Rn = 1u << r, Cn = 1u << c;
     double Q = std::min({380.0 / Cn, 240.0 / Rn, 48.0});
     double font = std::min(14.0, std::max(8.0, 0.4 * Q));
-    std::string S = shortest(font);
+    std::string S = font_size_style(font);
     double x0 = (380 - Cn * Q) / 2 + 120;
     plot_note(out, note, false);  // the table starts right below the heading
     std::vector<std::string> rv(variables.begin(), variables.begin() + r), cv(variables.begin() + r, variables.end());
@@ -265,7 +259,7 @@ void draw_karnaugh_map(std::string& out, const std::vector<std::string>& variabl
                 double val = *cells[k];
                 out += std::string("<rect class=\"") + (val == 0 ? "qnp-b4" : "qnp-b") + box;
                 out += "<text class=\"qnp-bt\" x=\"" + fixed1(x + Q / 2 - 1) + "\" y=\"" +
-                       fixed1(t + Q / 2 + 0.35 * font) + "\" text-anchor=\"middle\" font-size=\"" + S + "\">" +
+                       fixed1(t + Q / 2 + 0.35 * font) + "\" text-anchor=\"middle\"" + S + ">" +
                        xml_escape(format_sig(val, 4)) + "</text>";
             } else {
                 out += "<rect class=\"qnp-f" + box;

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "figures.h"
+#include "figures_metrics.h"
 
 namespace qn {
 namespace {
@@ -153,7 +154,13 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
     EXPECT_NE(two.find("<rect class=\"qnp-b2\""), std::string::npos);
     EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
-    EXPECT_NE(two.find("<circle class=\"qnp-m\""), std::string::npos);
+    EXPECT_NE(two.find("<circle class=\"qnp-mc\""), std::string::npos);
+    // A series lying on another is drawn once and named with it.
+    std::string same;
+    PlotSeries a2{"alpha_eas", a.points};
+    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_EQ(same.find("qnp-c2"), std::string::npos);
+    EXPECT_NE(same.find(">alpha = alpha_eas</text>"), std::string::npos) << same;
 }
 
 TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
@@ -162,10 +169,49 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     EXPECT_EQ(out.find("<rect class=\"qnp-b4\"") < out.find("<rect class=\"qnp-b\" "), true);
     std::string lg;
     bar_chart(lg, {"a", "b", "c"}, {BarSeries{"s", {2.0, 50000.0, 7.0}}}, {}, "", "", "");
-    EXPECT_NE(lg.find(">1e+04</text>"), std::string::npos);  // logarithmic value axis: decade ticks
+    EXPECT_NE(lg.find(">10000</text>"), std::string::npos);  // logarithmic value axis: decade ticks
     std::string none;
     bar_chart(none, {}, {}, {}, "", "", "");
     EXPECT_TRUE(none.empty());
+    bar_chart(none, {"a", "b"}, {BarSeries{"s", {0.0, 0.0}}}, {}, "", "y", "");  // all zero: nothing to show
+    EXPECT_TRUE(none.empty());
+}
+
+TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
+    struct Row {
+        const char* meaning;
+        const char* name;
+        const char* words_unit;
+    } rows[] = {
+        {"aircraft weight (N, kN, lbf)", "aircraft weight", ""},
+        {"bank angle (deg)", "bank angle", ""},
+        {"direction the wind blows from (deg true)", "direction the wind blows from", ""},
+        {"airspeed along the glide path (optional)", "airspeed along the glide path", ""},
+        {"atmospheric scale height (default 7.2 km)", "atmospheric scale height", ""},
+        {"geometric altitude (m, km, ft), 0 to 1000 km", "geometric altitude", ""},
+        {"Mach number (0.05 to 10)", "Mach number", ""},
+        {"nozzle exit pressure (> 0)", "nozzle exit pressure", ""},
+        {"optimal mass ratio of each stage (list)", "optimal mass ratio of each stage", ""},
+        {"shock wave angle in degrees", "shock wave angle", "deg"},
+        {"node drift rate in degrees per day (negative = westward regression)", "node drift rate", "deg/day"},
+        {"specific impulse of each stage in seconds, bottom stage first", "specific impulse of each stage", "s"},
+        {"pitot (total) pressure measured by the probe", "pitot (total) pressure measured by the probe", ""},
+        {"change in velocity", "change in velocity", ""},
+        {"incompressible minimum pressure coefficient (negative)", "incompressible minimum pressure coefficient", ""},
+    };
+    for (const Row& r : rows) {
+        EXPECT_EQ(quantity_name(r.meaning), r.name) << r.meaning;
+        EXPECT_EQ(words_unit(r.meaning), r.words_unit) << r.meaning;
+    }
+}
+
+TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
+    const TextFont f = class_font("qnp-l");
+    std::string t = fit_text_end("Aircraft weight (N, kN, lbf) at the start", f, text_width(f, "Aircraft weight (N, kN"));
+    EXPECT_EQ(t, "Aircraft weight\u2026");
+    // A unit in words stays whole when the title is shortened.
+    std::string s = fit_text("Node drift rate of the orbit plane (degrees per day)", f, 260);
+    EXPECT_NE(s.find("(degrees per day)"), std::string::npos) << s;
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
@@ -182,8 +228,10 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1335u);
-    for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "", "c"});
+    EXPECT_EQ(figure_style_sheet().size(), 1487u);
+    svg_document("", "s", list, FigureBody{"empty", "", "c"});  // nothing drawn: no figure
+    EXPECT_EQ(list.size(), 1u);
+    for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "<g/>", "c"});
     EXPECT_EQ(list.size(), 4u);
     EXPECT_EQ(list[3].slug, "s-live-4");
 }
@@ -243,7 +291,11 @@ TEST(FigureDrawing, TickLabelsTellNeighboursApart) {
         std::vector<std::string> want;
     } cases[] = {{{0, 2, 4}, {"0", "2", "4"}},
                  {{1.225, 1.22502, 1.22504}, {"1.225", "1.22502", "1.22504"}},
-                 {{2.2e7, 2.4e7}, {"2.2e+07", "2.4e+07"}}};
+                 {{2.2e7, 2.4e7}, {"2.2e+07", "2.4e+07"}},
+                 // One notation on an axis.
+                 {{0, 4000, 8000, 12000}, {"0", "4000", "8000", "12000"}},
+                 {{0, 5e-5, 1e-4, 1.5e-4}, {"0", "5e-05", "1e-04", "1.5e-04"}},
+                 {{6e6, 8e6, 1e7, 1.2e7}, {"6e+06", "8e+06", "1e+07", "1.2e+07"}}};
     for (const Case& c : cases) EXPECT_EQ(tick_labels(c.ticks), c.want);
     EXPECT_TRUE(within_one_digit(1.225, 1.2252));
     EXPECT_FALSE(within_one_digit(1.225, 1.227));

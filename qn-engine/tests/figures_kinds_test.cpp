@@ -134,7 +134,7 @@ TEST(FigureMatrix, HeatMapCellsShadesAndLabels) {
         << out;
     EXPECT_NE(out.find("fill-opacity=\"0.90\""), std::string::npos);
     EXPECT_EQ(occurrences(out, "class=\"qnp-ht\""), 4u);
-    EXPECT_NE(out.find("font-size=\"14\">4</text>"), std::string::npos) << out;
+    EXPECT_NE(out.find("style=\"font-size:14px\">4</text>"), std::string::npos) << out;
 
     out.clear();
     heat_map_figure(out, {{1, -2}}, {"1"}, {"1", "2"}, "note");
@@ -358,7 +358,7 @@ TEST(FigureEntries, EntriesChartAndXyChart) {
     auto fig = entries_figure(ctx);
     ASSERT_TRUE(fig);
     EXPECT_EQ(fig->title, "The computed r1, r2");
-    EXPECT_EQ(fig->caption, "Every entry of r1, r2 as computed for your inputs (3 entries, r1 first: 1.5, 2.5, 3.5).");
+    EXPECT_EQ(fig->caption, "Every entry of r1, r2 as computed for your inputs (3 entries, r1 first: 1.5, 2.5, 3.5 m).");
 
     ctx.outputs = {RunOutput{"t", "s", "time", *json_parse("[0, 1, 2, 3, 4]")},
                    RunOutput{"h", "m", "altitude", *json_parse("[0, 10.5, 20, 30, 40]")}};
@@ -382,6 +382,18 @@ TEST(FigureEntries, EntriesChartAndXyChart) {
     ASSERT_TRUE(fig);
     EXPECT_NE(fig->caption.find("9, 8, 7, 6, 5, 4, 3, 2, ...)."), std::string::npos) << fig->caption;
     EXPECT_NE(fig->body.find("text-anchor=\"middle\">h</text>"), std::string::npos) << fig->body;
+
+    // A list of each stage with its unit in words: bars per stage, the unit on the axis and in the caption.
+    ctx.outputs = {RunOutput{"dv_stages", "", "delta-v of each stage in m/s (list)", *json_parse("[2942, 3100]")}};
+    fig = entries_figure(ctx);
+    ASSERT_TRUE(fig);
+    EXPECT_NE(fig->body.find(">Stage</text>"), std::string::npos) << fig->body;
+    EXPECT_NE(fig->body.find(">Delta-v of each stage (m/s)</text>"), std::string::npos) << fig->body;
+    EXPECT_EQ(fig->caption, "Every stage of dv_stages as computed for your inputs (2 stages: 2942, 3100 m/s).");
+    ctx.outputs = {RunOutput{"v1", "km/s", "departure velocity vector", *json_parse("[0, 7.5, 0]")}};
+    fig = entries_figure(ctx);
+    ASSERT_TRUE(fig);
+    EXPECT_NE(fig->body.find(">Component</text>"), std::string::npos) << fig->body;
 
     // 41 values: a line plot instead of bars; 401 values or a single number: not a list.
     std::string big = "[";

@@ -79,7 +79,7 @@ TEST(TruthDrawing, TableLayout) {
     std::string out;
     draw_truth_table(out, {"A"}, {TruthColumn{"F", {0.0, 1.0}}}, false, 0, "");
     EXPECT_EQ(out.rfind("<text class=\"qnp-bt\"", 0), 0u);  // no note
-    EXPECT_NE(out.find("font-size=\"14\""), std::string::npos);
+    EXPECT_NE(out.find("style=\"font-size:14px\""), std::string::npos);
     EXPECT_NE(out.find("<rect class=\"qnp-b4\""), std::string::npos);
     EXPECT_EQ(occurrences(out, "<rect class=\"qnp-b\""), 1u);
     EXPECT_EQ(occurrences(out, "qnp-k"), 0u);
@@ -87,7 +87,7 @@ TEST(TruthDrawing, TableLayout) {
     out.clear();
     // Four variables: 16 rows of 300/17, y0 = 34; a short column shows "-"; NaN shades like a nonzero value.
     draw_truth_table(out, {"A", "B", "C", "D"}, {TruthColumn{"F", {-0.0, 0.5, NAN}}}, true, 20, "note");
-    EXPECT_NE(out.find("font-size=\"12.705882352941178\""), std::string::npos) << out.substr(0, 400);
+    EXPECT_NE(out.find("style=\"font-size:12.705882352941178px\""), std::string::npos) << out.substr(0, 400);
     EXPECT_NE(out.find("y1=\"34.0\""), std::string::npos);
     EXPECT_EQ(occurrences(out, ">-</text>"), 13u);
     EXPECT_EQ(occurrences(out, "<rect class=\"qnp-b4\""), 1u);
