@@ -16,6 +16,31 @@ Py ground_roll_setup(const Py& W, const Py& S, const Py& h, const Py& mu, const 
     return top / (2 * W);
 }
 
+namespace {
+
+// A force for a message, to three digits in N, kN or MN: "11.0 kN".
+std::string force_text(const Py& F) {
+    Py size = abs(F);
+    if (size < Py(1e3)) return format(F, "#.3g") + " N";
+    if (size < Py(1e6)) return format(F / 1e3, "#.3g") + " kN";
+    return format(F / 1e6, "#.3g") + " MN";
+}
+
+}  // namespace
+
+void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const Py& V, std::string_view speed) {
+    if (!(0 < CL)) return;
+    Py rho = isa_density(h);
+    Py qS = ((0.5 * rho) * S) * CL;
+    Py lift = (qS * V) * V;
+    if (!(W < lift)) return;
+    // The speed at which the lift equals the weight.
+    Py V_equal = math::sqrt(W / qS);
+    raise_value("at the " + std::string(speed) + " the lift, " + force_text(lift) + ", exceeds the weight, " +
+                force_text(W) + " (the lift equals the weight at " + format(V_equal, ".3g") +
+                " m/s): the aircraft is not on its wheels, and the ground-roll model does not apply");
+}
+
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
     Py root = math::sqrt(n * n - 1);
     Py omega = (g * root) / V;
