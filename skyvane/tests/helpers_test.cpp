@@ -551,7 +551,7 @@ TEST(SpaceHelpers, OrbitChecks) {
     expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0); },
                        "the mass, drag coefficient, area, entry speed, scale height and surface density must be a "
                        "positive number");
-    const std::string angle = "the entry flight-path angle (below the horizontal) must lie between 0 and 90 degrees";
+    const std::string angle = "the entry flight-path angle (below the horizontal) must be greater than 0 and at most 90 degrees";
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0); }, angle);
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0); }, angle);
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0); },
