@@ -203,6 +203,8 @@ TEST(Explanations, WordingsFollowTheNumbers) {
         {"skyv_oblique_shock_from_wave_angle", {{"M1", "2"}, {"beta", "85 deg"}}, "the flow becomes subsonic after", "remains supersonic"},
         {"skyv_oblique_shock_from_wave_angle", {{"M1", "2"}, {"beta", "40 deg"}}, "the flow remains supersonic after", "subsonic"},
         {"skyv_expansion_fan", {{"M1", "2"}, {"theta", "10 deg"}}, "turns through the given angle of 10 deg", "required"},
+        {"skyv_expansion_fan", {{"M1", "1"}, {"theta", "10 deg"}}, "after a sonic stream turns", "supersonic"},
+        {"skyv_expansion_fan", {{"M1", "2"}, {"theta", "10 deg"}}, "after a supersonic stream turns", "a sonic stream"},
         {"skyv_mach_from_prandtl_meyer", {{"nu", "0 deg"}}, "yields a Mach number of 1 (sonic", "supersonic"},
         {"skyv_mach_from_prandtl_meyer", {{"nu", "20 deg"}}, "yields a Mach number of 1.77", "sonic:"},
         {"skyv_j2_nodal_regression", {{"i", "120 deg"}}, "(the node advances eastward)", "regress"},
