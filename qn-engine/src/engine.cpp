@@ -470,6 +470,14 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (type != "choice" && !proc.native)
                 return fail_result(kInvalidInput, in.name + ": a " + type + " input is not supported by this build.");
             Coerced c = coerce_input(*decl, in.value);
+            if (!c.ok() && is_null_value(in.value)) {
+                std::string wanted = "a " + type;
+                if (!decl->choices.empty()) {
+                    wanted = "one of ";
+                    for (size_t i = 0; i < decl->choices.size(); ++i) wanted += (i ? ", " : "") + decl->choices[i];
+                }
+                return fail_result(kInvalidInput, "the value of " + in.name + " is missing (null): give " + wanted + ".");
+            }
             if (!c.ok()) {
                 if (c.message()) return fail_result(kInvalidInput, *c.message() + ".");
                 return fail_result(kInvalidInput,

@@ -131,6 +131,8 @@ TEST_F(EngineRun, RefusedRequests) {
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": null}})", "INVALID_INPUT",
          "the value of k is missing (null): give a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": []}})", "INVALID_INPUT", "k=[] is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "mode": null}})", "INVALID_INPUT",
+         "the value of mode is missing (null): give one of fast, slow."},
         {R"({"key": "t_native", "inputs": {"v": [], "h": "1 m"}})", "INVALID_INPUT",
          "cannot read v=[]: give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "abc"}})", "INVALID_INPUT", "k='abc' is not a number."},
