@@ -251,6 +251,10 @@ bool is_null_value(const InputValue& v) { return v.kind() == InputValue::Kind::J
 
 }  // namespace
 
+RunResult given_twice_result(std::string_view name) {
+    return fail_result(kInvalidInput, std::string(name) + " is given twice: give each input once.");
+}
+
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind) {
     if (is_null_value(input.value))
         return fail_result(kInvalidInput, "the value of " + input.name + " is missing (null): give a number and a unit of " +
@@ -463,8 +467,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
                                                   ". It takes: " + takes_list(proc) + ".");
         // Two values for one input: neither can be taken for the other.
         for (size_t before = 0; before < at; ++before)
-            if (inputs[before].name == in.name)
-                return fail_result(kInvalidInput, in.name + " is given twice: give each input once.");
+            if (inputs[before].name == in.name) return given_twice_result(in.name);
         const std::string& type = decl->type;
         if (!type.empty() && type != "number") {
             if (type != "choice" && !proc.native)
