@@ -31,12 +31,12 @@ const std::set<std::string>& unit_names() {
     return names;
 }
 
-// The first word of a text, without the punctuation that may end it.
+// The first word of a text, without the punctuation or the choice that may end it.
 std::string first_word(std::string_view rest) {
     size_t b = rest.find_first_not_of(' ');
     if (b == std::string_view::npos) return {};
     rest.remove_prefix(b);
-    std::string w(rest.substr(0, rest.find(' ')));
+    std::string w(rest.substr(0, rest.find_first_of(" {")));  // a wording choice may follow a unit
     while (!w.empty() && (w.back() == '.' || w.back() == ',' || w.back() == ';' || w.back() == ':' || w.back() == ')'))
         w.pop_back();
     return w;
@@ -166,8 +166,9 @@ TEST(Explanations, BothTemplatesReadRight) {
     }
 }
 
-// The explanation of one run of a capability: its worked example with some inputs
-// replaced ("10 deg"), as the window computes it.
+// The explanations of one run of a capability, the standard and the short one on
+// two lines: its worked example with some inputs replaced ("10 deg"), as the window
+// computes it.
 std::string explanation_of(const std::string& capability, const std::vector<std::pair<std::string, std::string>>& inputs) {
     std::optional<CapabilityForm> form = desktop::form_for(capability);
     if (!form) return "<no form>";
@@ -180,9 +181,19 @@ std::string explanation_of(const std::string& capability, const std::vector<std:
             }
         if (!found) return "<no input " + symbol + ">";
     }
-    desktop::ComputeResult r = desktop::compute_capability(desktop::model_registry().front(), *form).first;
+    const desktop::ModelEntry& entry = desktop::model_registry().front();
+    desktop::ComputeResult r = desktop::compute_capability(entry, *form).first;
     if (!r.solved) return "<" + r.outcome + ": " + r.message + ">";
-    return r.explanation.value_or("<no explanation>");
+    // The short template too, filled from the same run, after the standard one.
+    desktop::ComputeRequest request = desktop::build_request(*form);
+    desktop::add_input_defaults(request, *form, entry.input_default);
+    auto reply = qn::json_parse(qn::run_json(entry.record(), request.text));
+    const desktop::Explain* templates = desktop::first_model_data().find_explain(capability);
+    std::optional<std::string> short_text;
+    if (reply.ok() && templates && templates->short_text)
+        short_text = qn::fill_template(*templates->short_text,
+                                       desktop::explanation_context(*reply, *form, request.explanation_inputs));
+    return r.explanation.value_or("<no explanation>") + "\n" + short_text.value_or("<no short text>");
 }
 
 // Every template that states a sign, a regime, a count or a direction, run on
@@ -225,6 +236,29 @@ TEST(Explanations, WordingsFollowTheNumbers) {
         {"skyv_bielliptic_transfer", {{"h1", "300 km"}, {"h2", "35786 km"}, {"hb", "50000 km"}}, "more than the", "less than"},
         {"skyv_satellite_coverage", {{"h", "800 km"}}, "minimum elevation angle of 0 deg.", "rad"},
         {"skyv_satellite_coverage", {{"h", "800 km"}, {"eps_min", "0.1 rad"}}, "minimum elevation angle of 0.1 rad", " deg."},
+        // A Mach number is no velocity; a wave at right angles to the flow is a normal shock.
+        {"skyv_oblique_shock", {{"M1", "2"}, {"theta", "10 deg"}}, "upstream Mach number normal to the shock is 1.", "velocity"},
+        {"skyv_oblique_shock_from_wave_angle", {{"M1", "2"}, {"beta", "90 deg"}}, "is a normal shock, which does not turn", "oblique"},
+        {"skyv_oblique_shock_from_wave_angle", {{"M1", "2"}, {"beta", "90 deg"}}, "0 degrees (a normal shock), the", "velocity"},
+        {"skyv_oblique_shock_from_wave_angle", {{"M1", "2"}, {"beta", "40 deg"}}, "(the wave is an oblique shock)", "normal shock,"},
+        // The orbit class follows the altitude (about 2,000 km: a period of 127.2 min).
+        {"skyv_circular_orbit", {{"h", "400 km"}}, "lies in low Earth orbit", "above low"},
+        {"skyv_circular_orbit", {{"h", "1990 km"}}, "lies in low Earth orbit", "above low"},
+        {"skyv_circular_orbit", {{"h", "2010 km"}}, "lies above low Earth orbit", "in low"},
+        {"skyv_circular_orbit", {{"h", "41294 km"}}, "lies above low Earth orbit", "medium"},
+        // An intermediate apoapsis at the final orbit needs no third burn.
+        {"skyv_bielliptic_transfer", {{"h1", "300 km"}, {"h2", "35786 km"}, {"hb", "35786 km"}}, "a two-burn maneuver", "three"},
+        {"skyv_bielliptic_transfer", {{"h1", "300 km"}, {"h2", "35786 km"}, {"hb", "35786 km"}}, "no third burn is needed", "circularizing"},
+        {"skyv_bielliptic_transfer", {{"h1", "300 km"}, {"h2", "35786 km"}, {"hb", "50000 km"}}, "a three-burn maneuver", "two-burn maneuver"},
+        // An acceleration is no force; the true and equivalent stall speeds differ away from sea level.
+        {"skyv_ballistic_entry_peak_deceleration", {}, "the peak deceleration of a spacecraft", "force"},
+        {"skyv_stall_speed", {{"h", "5000 m"}}, "as true airspeed, or ", "equals"},
+        {"skyv_altitude_for_period", {}, "equatorial radius (6378.1366 km)", "mean radius"},
+        // A subsonic drag polar says so wherever it finds a speed.
+        {"skyv_max_rate_of_climb_jet", {}, "The drag polar is a subsonic one", "<"},
+        {"skyv_max_climb_angle_jet", {}, "The drag polar is a subsonic one", "<"},
+        {"skyv_max_rate_of_climb_prop", {}, "The drag polar is a subsonic one", "<"},
+        {"skyv_min_drag_power_speeds", {}, "The drag polar is a subsonic one", "<"},
     };
     for (const Case& c : cases) {
         std::string text = explanation_of(c.capability, c.inputs);
