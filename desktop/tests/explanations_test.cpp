@@ -254,6 +254,12 @@ TEST(Explanations, WordingsFollowTheNumbers) {
         {"skyv_ballistic_entry_peak_deceleration", {}, "the peak deceleration of a spacecraft", "force"},
         {"skyv_stall_speed", {{"h", "5000 m"}}, "as true airspeed, or ", "equals"},
         {"skyv_altitude_for_period", {}, "equatorial radius (6378.1366 km)", "mean radius"},
+        // Air denser or thinner than the standard air at sea level.
+        {"skyv_density_altitude", {{"hp", "0 m"}, {"T", "288.15 K"}}, "the air is as dense as the standard air", "thinner"},
+        {"skyv_density_altitude", {{"hp", "2000 m"}, {"T", "300 K"}}, "the air is thinner than the standard air", "denser"},
+        {"skyv_density_altitude", {{"hp", "1000 m"}, {"T", "240 K"}}, "the air is denser than the standard air", "thinner"},
+        {"skyv_ballistic_entry_velocity", {}, "has slowed from its entry speed to 4245.71", "maintains"},
+        {"skyv_prandtl_meyer", {{"M", "1"}}, "for a flow to expand isentropically from sonic speed", "supersonic flow"},
         // A subsonic drag polar says so wherever it finds a speed.
         {"skyv_max_rate_of_climb_jet", {}, "The drag polar is a subsonic one", "<"},
         {"skyv_max_climb_angle_jet", {}, "The drag polar is a subsonic one", "<"},
