@@ -259,6 +259,8 @@ TEST(Explanations, WordingsFollowTheNumbers) {
         {"skyv_density_altitude", {{"hp", "2000 m"}, {"T", "300 K"}}, "the air is thinner than the standard air", "denser"},
         {"skyv_density_altitude", {{"hp", "1000 m"}, {"T", "240 K"}}, "the air is denser than the standard air", "thinner"},
         {"skyv_ballistic_entry_velocity", {}, "has slowed from its entry speed to 4245.71", "maintains"},
+        {"skyv_ballistic_entry_velocity", {}, "127.649 g's.", "below one g"},
+        {"skyv_ballistic_entry_velocity", {{"h", "90 km"}}, "The drag is below one g here, so gravity", "maintains"},
         {"skyv_prandtl_meyer", {{"M", "1"}}, "for a flow to expand isentropically from sonic speed", "supersonic flow"},
         // A subsonic drag polar says so wherever it finds a speed.
         {"skyv_max_rate_of_climb_jet", {}, "The drag polar is a subsonic one", "<"},
