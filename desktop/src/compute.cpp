@@ -6,6 +6,7 @@
 
 #include "num.h"
 #include "services.h"
+#include "units.h"
 
 namespace desktop {
 
@@ -272,6 +273,34 @@ ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form
     return r;
 }
 
+namespace {
+
+// The default as the input's meaning states it, "(default 0 deg)" or "(default 7.2 km)":
+// its number and unit, when they are the SI default the model uses; none otherwise.
+std::optional<std::pair<qn::Json, std::string>> stated_default(const FormField& f, const qn::Json& si_value) {
+    constexpr std::string_view lead = "(default ";
+    const size_t at = f.meaning.find(lead);
+    if (at == std::string::npos || !si_value.is_number() || f.kind_unit.empty() || f.kind_unit == "1") return std::nullopt;
+    std::string_view rest = std::string_view(f.meaning).substr(at + lead.size());
+    rest = rest.substr(0, rest.find_first_of("),="));
+    while (!rest.empty() && rest.back() == ' ') rest.remove_suffix(1);
+    const size_t blank = rest.find(' ');
+    if (blank == std::string_view::npos) return std::nullopt;
+    std::string_view number = rest.substr(0, blank);
+    std::string unit(trim_unicode(rest.substr(blank + 1)));
+    std::optional<double> stated = qn::parse_decimal_text(number);
+    std::optional<double> si = qn::parse_decimal_text(si_value.text());
+    if (!stated || !si || unit.empty() || unit == f.kind_unit) return std::nullopt;
+    auto q = qn::parse_quantity(unit);
+    auto si_unit = qn::parse_quantity(f.kind_unit);
+    if (!q || !si_unit || !(q->dim == si_unit->dim)) return std::nullopt;
+    const double in_si = *stated * q->factor + q->offset;
+    if (!(std::fabs(in_si - *si) <= 1e-9 * std::fabs(*si))) return std::nullopt;
+    return std::pair{qn::Json::number_text(std::string(number)), unit};
+}
+
+}  // namespace
+
 void add_input_defaults(ComputeRequest& request, const CapabilityForm& form,
                         qn::Json (*input_default)(std::string_view capability, std::string_view symbol)) {
     if (!request.explanation_inputs.is_object()) return;
@@ -280,8 +309,14 @@ void add_input_defaults(ComputeRequest& request, const CapabilityForm& form,
             continue;
         qn::Json value = input_default(form.capability, f.symbol);
         if (value.is_null()) continue;
+        std::string unit = quantity_unit(f);
+        // A default the model states in a unit of its own ("0 deg") is shown in that unit.
+        if (auto stated = stated_default(f, value)) {
+            value = std::move(stated->first);
+            unit = std::move(stated->second);
+        }
         request.explanation_inputs.set(
-            f.symbol, qn::Json::object({{"value", std::move(value)}, {"unit", qn::Json::string(quantity_unit(f))}}));
+            f.symbol, qn::Json::object({{"value", std::move(value)}, {"unit", qn::Json::string(std::move(unit))}}));
     }
 }
 

@@ -136,10 +136,10 @@ constexpr std::string_view kCheckInputs = "Check each value and its unit";
 std::string unrepresentable_message(const Procedure& proc, NumericTrouble trouble, std::string_view symbol,
                                     std::optional<double> exponent) {
     const std::string check(kCheckInputs);
-    // An output that came out beyond the doubles: named by its symbol, as the
-    // tiny-value message of the expression path names it.
+    // An output that came out beyond the doubles: named by its meaning and its
+    // symbol ("the turn radius (R)"), as the other numeric messages name it.
     if (!symbol.empty()) {
-        const std::string lead = "with these inputs, " + std::string(symbol);
+        const std::string lead = "with these inputs, " + output_phrase(proc, symbol);
         const bool sized = exponent && std::isfinite(*exponent);
         switch (trouble) {
             case NumericTrouble::TooLarge:
@@ -245,7 +245,20 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
     return r;
 }
 
+namespace {
+
+bool is_null_value(const InputValue& v) { return v.kind() == InputValue::Kind::Json && v.as_json().is_null(); }
+
+}  // namespace
+
+RunResult given_twice_result(std::string_view name) {
+    return fail_result(kInvalidInput, std::string(name) + " is given twice: give each input once.");
+}
+
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind) {
+    if (is_null_value(input.value))
+        return fail_result(kInvalidInput, "the value of " + input.name + " is missing (null): give a number and a unit of " +
+                                              underscores_to_blanks(kind_name) + " (e.g. '3 " + kind.unit + "').");
     return fail_result(kInvalidInput, "cannot read " + input.name + "=" + input_value_repr(input.value) +
                                           ": give a number and a unit of " + underscores_to_blanks(kind_name) +
                                           " (e.g. '3 " + kind.unit + "').");
@@ -446,16 +459,28 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
     std::vector<std::pair<std::string, std::string>> texts;
     InputMap accepted;
 
-    for (const NamedInput& in : inputs) {
+    for (size_t at = 0; at < inputs.size(); ++at) {
+        const NamedInput& in = inputs[at];
         const InputSpec* decl = find_input(proc, in.name);
         if (!decl)
             return fail_result(kInvalidInput, "'" + in.name + "' is not an input of " + std::string(key) +
                                                   ". It takes: " + takes_list(proc) + ".");
+        // Two values for one input: neither can be taken for the other.
+        for (size_t before = 0; before < at; ++before)
+            if (inputs[before].name == in.name) return given_twice_result(in.name);
         const std::string& type = decl->type;
         if (!type.empty() && type != "number") {
             if (type != "choice" && !proc.native)
                 return fail_result(kInvalidInput, in.name + ": a " + type + " input is not supported by this build.");
             Coerced c = coerce_input(*decl, in.value);
+            if (!c.ok() && is_null_value(in.value)) {
+                std::string wanted = "a " + type;
+                if (!decl->choices.empty()) {
+                    wanted = "one of ";
+                    for (size_t i = 0; i < decl->choices.size(); ++i) wanted += (i ? ", " : "") + decl->choices[i];
+                }
+                return fail_result(kInvalidInput, "the value of " + in.name + " is missing (null): give " + wanted + ".");
+            }
             if (!c.ok()) {
                 if (c.message()) return fail_result(kInvalidInput, *c.message() + ".");
                 return fail_result(kInvalidInput,
@@ -470,6 +495,8 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         const QuantityKind* kind = decl->kind == "number" || pack.kinds.empty() ? nullptr : pack.find_kind(decl->kind);
         if (!kind) {
             auto x = read_plain_number(in.value);
+            if (!x && is_null_value(in.value))
+                return fail_result(kInvalidInput, "the value of " + in.name + " is missing (null): give a number.");
             if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
             si = *x;
         } else {
@@ -569,7 +596,8 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
                 char buf[32];
                 std::snprintf(buf, sizeof buf, "%.0f", std::floor(*m));
                 return invalid_input_result(proc, si,
-                                            "with these inputs, " + out.symbol + " comes out at about 1e" + buf +
+                                            "with these inputs, " + output_phrase(proc, out.symbol) +
+                                                " comes out at about 1e" + buf +
                                                 ", smaller than the smallest number this program can represent "
                                                 "(about 1e-308): it is effectively zero");
             }

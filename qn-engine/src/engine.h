@@ -107,6 +107,8 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
                      std::vector<std::pair<std::string, double>> si, const std::vector<std::string>& order,
                      const Bindings& numbers, const std::vector<std::pair<std::string, std::string>>& texts,
                      const ModelRecord& model);
+// "INVALID_INPUT": "{} is given twice: give each input once." (two values for one input)
+RunResult given_twice_result(std::string_view name);
 // "INVALID_INPUT": "cannot read {}={}: give a number and a unit of {} (e.g. '3 {}')."
 RunResult describe_input_value(const NamedInput& input, std::string_view kind_name, const QuantityKind& kind);
 // A stated value v in the unit q as the SI value of the kind: v * factor, plus the

@@ -433,6 +433,8 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
         if (!name)
             return fail_result(kInvalidInput,
                                "'" + in.name + "' is not an input of " + rel.key + ". It takes: " + list + ".");
+        // One quantity named twice, by its symbol or by a word for it.
+        if (bindings.count(*name)) return given_twice_result(in.name);
         const RelationSymbol* sym = rel.find_symbol(*name);
         const QuantityKind* kind = pack.find_kind(sym->kind);
         if (!kind) return internal_error_result();  // a broken pack: a symbol of no known kind

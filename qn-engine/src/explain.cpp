@@ -23,7 +23,58 @@ const Json* find_entry(const Json& data, std::string_view member, std::string_vi
     return group->find(name);
 }
 
+// The number of an output, else of an input; NaN when there is none.
+double value_of(const Json& data, std::string_view name) {
+    const Json* entry = find_entry(data, "outputs", name);
+    if (!entry) entry = find_entry(data, "inputs", name);
+    const Json* value = entry && entry->is_object() ? entry->find("value") : nullptr;
+    return value && value->is_number() ? number_value(*value) : std::nan("");
+}
+
 }  // namespace
+
+std::optional<Choice> parse_choice(std::string_view rest) {
+    constexpr std::string_view head = "cmp:";
+    if (rest.substr(0, head.size()) != head) return std::nullopt;
+    size_t close = rest.find('}');
+    if (close == std::string_view::npos) return std::nullopt;
+    std::string_view body = rest.substr(head.size(), close - head.size());
+    size_t colon = body.find(':');
+    if (colon == std::string_view::npos) return std::nullopt;
+    std::string_view name = body.substr(0, colon);
+    if (name.empty() || !ident_start(name[0])) return std::nullopt;
+    for (char c : name)
+        if (!ident_char(c)) return std::nullopt;
+    std::string_view tail = body.substr(colon + 1);
+    size_t bar = tail.find('|');
+    if (bar == std::string_view::npos) return std::nullopt;
+    std::string_view limit_text = tail.substr(0, bar);
+    Choice c;
+    c.name = std::string(name);
+    if (std::optional<double> limit = parse_decimal_text(limit_text)) {
+        if (!std::isfinite(*limit)) return std::nullopt;
+        c.limit = *limit;
+    } else {
+        if (limit_text.empty() || !ident_start(limit_text[0])) return std::nullopt;
+        for (char ch : limit_text)
+            if (!ident_char(ch)) return std::nullopt;
+        c.limit_name = std::string(limit_text);
+    }
+    std::string_view words = tail.substr(bar + 1);
+    for (std::string& alt : c.texts) {
+        size_t next = words.find('|');
+        if (&alt == &c.texts.back()) {
+            if (next != std::string_view::npos) return std::nullopt;
+            alt = std::string(words);
+        } else {
+            if (next == std::string_view::npos) return std::nullopt;
+            alt = std::string(words.substr(0, next));
+            words.remove_prefix(next + 1);
+        }
+    }
+    c.length = close + 1;
+    return c;
+}
 
 std::optional<Placeholder> parse_placeholder(std::string_view rest) {
     size_t colon = rest.find(':');
@@ -52,6 +103,18 @@ std::optional<std::string> fill_template(std::string_view tmpl, const Json& data
         out.append(tmpl.substr(i, brace - i));
         auto ph = parse_placeholder(tmpl.substr(brace + 1));
         if (!ph) {
+            if (auto choice = parse_choice(tmpl.substr(brace + 1))) {
+                // The wording that follows the value: below, at or above the limit.
+                i = brace + 1 + choice->length;
+                double x = value_of(data, choice->name);
+                double limit = choice->limit_name.empty() ? choice->limit : value_of(data, choice->limit_name);
+                if (std::isnan(x) || std::isnan(limit)) {
+                    filled = false;
+                    continue;
+                }
+                out += choice->texts[x < limit ? 0 : x == limit ? 1 : 2];
+                continue;
+            }
             out += '{';
             i = brace + 1;
             continue;

@@ -127,7 +127,14 @@ TEST_F(EngineRun, RefusedRequests) {
         {R"({"key": "t_native", "inputs": {"v": "fast", "h": "1 m"}})", "INVALID_INPUT",
          "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": null, "h": "1 m"}})", "INVALID_INPUT",
-         "cannot read v=None: give a number and a unit of speed (e.g. '3 m/s')."},
+         "the value of v is missing (null): give a number and a unit of speed (e.g. '3 m/s')."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": null}})", "INVALID_INPUT",
+         "the value of k is missing (null): give a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": []}})", "INVALID_INPUT", "k=[] is not a number."},
+        {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "mode": null}})", "INVALID_INPUT",
+         "the value of mode is missing (null): give one of fast, slow."},
+        {R"({"key": "t_native", "inputs": {"v": [], "h": "1 m"}})", "INVALID_INPUT",
+         "cannot read v=[]: give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "abc"}})", "INVALID_INPUT", "k='abc' is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": "1/0"}})", "INVALID_INPUT", "k='1/0' is not a number."},
         {R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "k": ""}})", "INVALID_INPUT", "k='' is not a number."},
@@ -225,12 +232,12 @@ TEST_F(EngineRun, NativeOutcomes) {
     // A number beyond the doubles is never a solved answer.
     g_fake.answer = NativeOutcome::solved({{"y", Json::number_text("1e400")}}, 0.0);
     EXPECT_EQ(call(req),
-              R"({"outcome":"INVALID_INPUT","message":"Native test: with these inputs, y comes out larger than the )"
+              R"({"outcome":"INVALID_INPUT","message":"Native test: with these inputs, the distance (y) comes out larger than the )"
               R"(largest number this program can represent (about 1.8e308).","value":null,"unit":null,)"
               R"("solved_for":"y","si":[["v",2.0],["h",1.0]]})");
     g_fake.answer = NativeOutcome::solved({{"z", Json::array({Json::number_text("-1e999")})}, {"y", Json::integer(1)}}, 0.0);
-    EXPECT_EQ(message(req), "Native test: with these inputs, z comes out below the most negative number this program "
-                            "can represent (about -1.8e308).");
+    EXPECT_EQ(message(req), "Native test: with these inputs, the first output (z) comes out below the most negative number this "
+                            "program can represent (about -1.8e308).");
 
     // A model without a native entry.
     ModelRecord bare{model().pack, nullptr};
@@ -244,10 +251,10 @@ TEST_F(EngineRun, NativeUnrepresentableOutcomes) {
     using T = NumericTrouble;
     const std::pair<NativeOutcome, const char*> cases[] = {
         {NativeOutcome::unrepresentable(T::TooLarge, "y"),
-         "Native test: with these inputs, y comes out larger than the largest number this program can represent "
-         "(about 1.8e308)."},
+         "Native test: with these inputs, the distance (y) comes out larger than the largest number this program can "
+         "represent (about 1.8e308)."},
         {NativeOutcome::unrepresentable(T::Undefined, "z"),
-         "Native test: with these inputs, z has no defined value: its calculation goes beyond the range of numbers "
+         "Native test: with these inputs, the first output (z) has no defined value: its calculation goes beyond the range of numbers "
          "this program can represent (about 1e-308 to 1.8e308). Check each value and its unit."},
         {NativeOutcome::unrepresentable(T::TooLarge),
          "Native test: with these inputs, the distance (y) cannot be computed: a step of the calculation goes beyond "
@@ -292,8 +299,20 @@ TEST_F(EngineRun, NumbersAndUnits) {
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": true})"), R"([["v",1.0],["h",1.0],["k",1.0]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": "4"})"), R"([["v",1.0],["h",1.0],["n",4.0]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": 1e400})"), R"([["v",1.0],["h",1.0],["n",null]])");
-    // A repeated input keeps its first place and takes the last value.
-    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "v": 5})"), R"([["v",5.0],["h",1.0]])");
+    // An input named twice is refused, whichever form the inputs take: neither value
+    // can be taken for the other.
+    const std::pair<const char*, const char*> twice[] = {
+        {R"({"v": 1, "h": 1, "v": 5})", "v is given twice: give each input once."},
+        {R"({"v": 1, "h": 1, "h": 1})", "h is given twice: give each input once."},
+        {R"([["v", 1], ["h", 1], ["v", 5]])", "v is given twice: give each input once."},
+        {R"({"v": 1, "h": 1, "V": 5})", "'V' is not an input of t_native. It takes: "},
+    };
+    for (const auto& [inputs, text] : twice) {
+        Json r = reply(std::string(R"({"key": "t_native", "inputs": )") + inputs + "}");
+        EXPECT_EQ(r["outcome"].text(), "INVALID_INPUT") << inputs;
+        EXPECT_EQ(r["message"].text().rfind(text, 0), 0u) << r["message"].text();
+    }
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1})"), R"([["v",1.0],["h",1.0]])");  // each once: read
     // Array form of inputs; a choice is no part of si.
     EXPECT_EQ(json_write(reply(R"({"key": "t_native", "inputs": [["v", 2], ["h", "1 m"], ["mode", "fast"]]})")["si"]),
               R"([["v",2.0],["h",1.0]])");
@@ -309,18 +328,18 @@ TEST_F(EngineRun, DeclaredExpressions) {
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1, "b": -4}})"),
               "Expression test: r has no real value for these inputs.");
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1, "b": 400}})"),
-              "Expression test: with these inputs, u comes out at about 1e-400, smaller than the smallest number this "
+              "Expression test: with these inputs, the tiny (u) comes out at about 1e-400, smaller than the smallest number this "
               "program can represent (about 1e-308): it is effectively zero.");
     // The same rule at the other end, and for a value that is no number at all.
     EXPECT_EQ(call(R"({"key": "t_expr", "inputs": {"a": 1e300, "b": 1e300}})"),
-              R"({"outcome":"INVALID_INPUT","message":"Expression test: with these inputs, y comes out at about 1e600, )"
+              R"({"outcome":"INVALID_INPUT","message":"Expression test: with these inputs, the product (y) comes out at about 1e600, )"
               R"(larger than the largest number this program can represent (about 1.8e308).","value":null,"unit":null,)"
               R"("solved_for":"y","si":[["a",1e+300],["b",1e+300]]})");
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": -1e300, "b": 1e300}})"),
-              "Expression test: with these inputs, y comes out at about -1e600, below the most negative number this "
+              "Expression test: with these inputs, the product (y) comes out at about -1e600, below the most negative number this "
               "program can represent (about -1.8e308).");
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1e400, "b": 2}})"),
-              "Expression test: with these inputs, y has no defined value: its calculation goes beyond the range of "
+              "Expression test: with these inputs, the product (y) has no defined value: its calculation goes beyond the range of "
               "numbers this program can represent (about 1e-308 to 1.8e308). Check each value and its unit.");
 }
 

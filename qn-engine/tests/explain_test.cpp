@@ -61,6 +61,52 @@ TEST(Explain, FillsPlaceholders) {
     EXPECT_EQ(fill("plain", Json()), "plain");
 }
 
+// A wording that follows a value: below, at and above its limit, the limit a
+// number or another value.
+TEST(Explain, ChoiceFollowsTheValue) {
+    const char* tmpl = "a {cmp:SM:0|negative|zero|positive} margin of {out:SM}";
+    const std::pair<const char*, const char*> margins[] = {
+        {"-0.0864", "a negative margin of -0.0864"},
+        {"0", "a zero margin of 0"},
+        {"1e-300", "a positive margin of 1e-300"},
+        {"0.12", "a positive margin of 0.12"},
+    };
+    for (const auto& [sm, expected] : margins)
+        EXPECT_EQ(fill(tmpl, P(std::string(R"({"outputs": {"SM": {"value": )") + sm + "}}}")), expected) << sm;
+
+    Json data = P(R"({
+      "inputs": {"n": {"value": 1}, "M1": {"value": 2.0}, "word": {"value": "weak"}},
+      "outputs": {"M2": {"value": 0.603698}, "dv": {"value": 3.9}, "dv_h": {"value": 4.0}, "none": {"value": null}}
+    })");
+    struct Case {
+        const char* tmpl;
+        const char* expected;
+    } cases[] = {
+        {"{in:n} {cmp:n:1|stages|stage|stages}", "1 stage"},
+        {"{cmp:M2:1|subsonic|sonic|supersonic} after, {cmp:M1:1|subsonic|sonic|supersonic} before",
+         "subsonic after, supersonic before"},
+        {"{cmp:M2:0.603698|below|at|above}", "at"},
+        {"{cmp:dv:dv_h|less than|as|more than}", "less than"},  // the limit another value
+        {"{cmp:dv_h:dv|less than|as|more than}", "more than"},
+        {"{cmp:M1:1||| (supersonic)}", " (supersonic)"},         // an empty wording
+        {"{cmp:word:0|a|b|c}", "<none>"},                        // a text has no side
+        {"{cmp:none:0|a|b|c}", "<none>"},
+        {"{cmp:missing:0|a|b|c} {in:n}", "<none>"},
+        {"{cmp:M1:missing|a|b|c}", "<none>"},
+        {"{cmp:M1:1|a|b} {cmp:M1|a|b|c} {cmp:M1:1|a|b|c|d} {cmp:1x:1|a|b|c}",  // not choices: copied
+         "{cmp:M1:1|a|b} {cmp:M1|a|b|c} {cmp:M1:1|a|b|c|d} {cmp:1x:1|a|b|c}"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(fill(c.tmpl, data), c.expected) << c.tmpl;
+
+    auto c = parse_choice("cmp:SM:-0.5|x|y|z} rest");
+    ASSERT_TRUE(c);
+    EXPECT_EQ(c->name, "SM");
+    EXPECT_EQ(c->limit, -0.5);
+    EXPECT_EQ(c->texts[2], "z");
+    EXPECT_EQ(c->length, 18u);
+    EXPECT_FALSE(parse_choice("in:x}"));
+}
+
 TEST(Explain, ParsePlaceholder) {
     auto p = parse_placeholder("out:h_abs} rest");
     ASSERT_TRUE(p);

@@ -132,6 +132,20 @@ TEST(InputChecks, Messages) {
     }
 }
 
+// A range message names each end as its check treats it.
+TEST(InputChecks, RangeMessageNamesEachEnd) {
+    const struct {
+        End lo, hi;
+        const char* expected;
+    } cases[] = {
+        {End::Included, End::Included, "x must lie between 1 and 500"},
+        {End::Excluded, End::Included, "x must be greater than 1 and at most 500"},
+        {End::Included, End::Excluded, "x must be at least 1 and less than 500"},
+        {End::Excluded, End::Excluded, "x must be greater than 1 and less than 500"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(range_message("x", "1", c.lo, "500", c.hi), c.expected);
+}
+
 TEST(InputChecks, CheckPositiveSequencesAndResults) {
     EXPECT_TRUE(run([] { check_positive("x", tuple({})); return Py(); }).ok());
     EXPECT_TRUE(run([] { check_positive("x", tuple({Py::boolean(true)})); return Py(); }).ok());
@@ -551,7 +565,7 @@ TEST(SpaceHelpers, OrbitChecks) {
     expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0); },
                        "the mass, drag coefficient, area, entry speed, scale height and surface density must be a "
                        "positive number");
-    const std::string angle = "the entry flight-path angle (below the horizontal) must lie between 0 and 90 degrees";
+    const std::string angle = "the entry flight-path angle (below the horizontal) must be greater than 0 and at most 90 degrees";
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0); }, angle);
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0); }, angle);
     expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0); },

@@ -14,7 +14,9 @@ constexpr double k15Deg = 15 * kDeg;  // the largest accepted angle of attack
 constexpr const char* kCamber = "the maximum camber must lie between 0 and 0.095 (0 to 9.5% chord)";
 constexpr const char* kPosition = "the position of maximum camber must lie between 0.05 and 0.95 chord";
 constexpr const char* kAirfoilAngle = "the angle of attack must lie within +-15 degrees (thin-airfoil theory, unstalled)";
-constexpr const char* kCp0 = "the incompressible minimum pressure coefficient must lie between -3 and -0.01";
+constexpr const char* kSymmetricPosition =
+    "the position of maximum camber must be 0 or lie between 0.05 and 0.95 chord";
+constexpr const char* kCp0 = "the incompressible minimum pressure coefficient must be at least -3 and less than -0.01";
 constexpr const char* kAspect = "the aspect ratio must lie between 2 and 40 (lifting-line theory)";
 constexpr const char* kWingAngle = "the angle of attack (from zero lift) must lie within +-15 degrees";
 constexpr const char* kDisk = "the thrust, the disk diameter and the air density must be a positive number";
@@ -41,8 +43,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"naca symmetric", "skyv_naca4_thin_airfoil", {F(0.0), F(0.4), F(0.1)},
              {{"alpha_L0_deg", 0.0}, {"CL", 0.628318530718}, {"Cm_c4", 0.0}, {"Cm_le", -0.157079632679}}},
-        Case{"naca symmetric ignores p", "skyv_naca4_thin_airfoil", {F(0.0), F(7.0), F(0.1)},
+        // Without camber the position is unused, yet checked: 0 (as "NACA 0012" writes it) or in range.
+        Case{"naca symmetric p 0", "skyv_naca4_thin_airfoil", {F(0.0), F(0.0), F(0.1)},
              {{"alpha_L0_deg", 0.0}, {"CL", 0.628318530718}, {"Cm_c4", 0.0}, {"Cm_le", -0.157079632679}}},
+        Case{"naca symmetric p 7", "skyv_naca4_thin_airfoil", {F(0.0), F(7.0), F(0.1)}, {}, kSymmetricPosition},
+        Case{"naca symmetric p infinite", "skyv_naca4_thin_airfoil", {F(0.0), F(std::numeric_limits<double>::infinity()), F(0.1)}, {}, kSymmetricPosition},
+        Case{"naca symmetric p -1e300", "skyv_naca4_thin_airfoil", {F(0.0), F(-1e300), F(0.1)}, {}, kSymmetricPosition},
+        Case{"naca symmetric p 0.04", "skyv_naca4_thin_airfoil", {F(0.0), F(0.04), F(0.1)}, {}, kSymmetricPosition},
+        Case{"naca symmetric p NaN", "skyv_naca4_thin_airfoil", {F(0.0), F(kNaN), F(0.1)}, {}, kSymmetricPosition},
         Case{"naca 2412 at 4 deg", "skyv_naca4_thin_airfoil", {F(0.02), F(0.4), F(4 * kDeg)},
              {{"alpha_L0_deg", -2.0772404049}, {"CL", 0.666443984964}, {"Cm_c4", -0.0531195134601},
               {"Cm_le", -0.219730509701}}},
@@ -192,7 +200,11 @@ TEST(NeutralPoint, CentreOfGravityOnTheNeutralPoint) {
                     {{"SM", 0.0}, {"Cm_alpha", 0.0}}, nullptr, true});
     double above = std::nextafter(h_n, 1.0);
     check_case(Case{"one ulp aft", "skyv_neutral_point", np(0.25, 5, 5, 0.2, 4, 0.5, above),
-                    {{"SM", -1.11022302463e-16}, {"Cm_alpha", 0.0}}, nullptr, true});
+                    {{"SM", 0.0}, {"Cm_alpha", 0.0}}, nullptr, true});  // within rounding of zero: neutral
+    check_case(Case{"1e-6 aft", "skyv_neutral_point", np(0.25, 5, 5, 0.2, 4, 0.5, h_n + 1e-6),
+                    {{"SM", -1.00000000003e-06}, {"Cm_alpha", 5.50000000016e-06}}, nullptr, true});
+    check_case(Case{"1e-6 forward", "skyv_neutral_point", np(0.25, 5, 5, 0.2, 4, 0.5, h_n - 1e-6),
+                    {{"SM", 1.00000000003e-06}, {"Cm_alpha", -5.50000000016e-06}}, nullptr, true});
 }
 
 }  // namespace

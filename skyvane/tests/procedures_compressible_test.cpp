@@ -18,7 +18,9 @@ namespace {
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 const double kInf = std::numeric_limits<double>::infinity();
 constexpr const char* kGamma = "the ratio of specific heats gamma must lie between 1.05 and 1.7";
-constexpr const char* kUpstream = "the upstream Mach number must lie between 1 and 20";
+// Shocks need M1 above 1; an expansion fan may start at sonic speed.
+constexpr const char* kUpstream = "the upstream Mach number must be greater than 1 and at most 20";
+constexpr const char* kFanUpstream = "the upstream Mach number must lie between 1 and 20";
 
 double above(double x) { return std::nextafter(x, kInf); }
 double below(double x) { return std::nextafter(x, -kInf); }
@@ -85,11 +87,11 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"pressure ratio 1e6 gamma 1.7", "skyv_mach_from_pressure_ratio", {F(1e6), F(1.7)}, {},
              "the Mach number would exceed 20"},
         Case{"pressure ratio 1", "skyv_mach_from_pressure_ratio", {F(1.0), F(1.4)}, {},
-             "the pressure ratio p0/p must lie between 1 and 1e6"},
+             "the pressure ratio p0/p must be greater than 1 and at most 1e6"},
         Case{"pressure ratio 0.5", "skyv_mach_from_pressure_ratio", {F(0.5), F(1.4)}, {},
-             "the pressure ratio p0/p must lie between 1 and 1e6"},
+             "the pressure ratio p0/p must be greater than 1 and at most 1e6"},
         Case{"pressure ratio above 1e6", "skyv_mach_from_pressure_ratio", {F(above(1e6)), F(1.4)}, {},
-             "the pressure ratio p0/p must lie between 1 and 1e6"},
+             "the pressure ratio p0/p must be greater than 1 and at most 1e6"},
         Case{"pressure ratio gamma first", "skyv_mach_from_pressure_ratio", {F(0.5), F(2.02)}, {}, kGamma},
 
         Case{"area ratio worked example", "skyv_mach_from_area_ratio", {F(1.6875), S("supersonic"), F(1.4)},
@@ -180,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
              {{"M1", 20.7054168206}, {"M2", 0.380225497003}, {"T2_T1", 84.3052315895}, {"rho2_rho1", 5.93083003953},
               {"p02_p01", 9.08822696174e-05}}},
         Case{"from pressure ratio 1", "skyv_normal_shock_from_pressure_ratio", {F(1.0), F(1.4)}, {},
-             "the static pressure ratio p2/p1 must lie between 1 and 500"},
+             "the static pressure ratio p2/p1 must be greater than 1 and at most 500"},
         Case{"from pressure ratio 0.5", "skyv_normal_shock_from_pressure_ratio", {F(0.5), F(1.4)}, {},
-             "the static pressure ratio p2/p1 must lie between 1 and 500"},
+             "the static pressure ratio p2/p1 must be greater than 1 and at most 500"},
         Case{"from pressure ratio above 500", "skyv_normal_shock_from_pressure_ratio", {F(above(500.0)), F(1.4)}, {},
-             "the static pressure ratio p2/p1 must lie between 1 and 500"},
+             "the static pressure ratio p2/p1 must be greater than 1 and at most 500"},
         Case{"from pressure ratio gamma first", "skyv_normal_shock_from_pressure_ratio", {F(0.5), F(1.88)}, {}, kGamma}),
     case_name);
 
@@ -279,8 +281,8 @@ class ObliqueShockTable : public ::testing::TestWithParam<Case> {};
 TEST_P(ObliqueShockTable, Computes) { check_case(GetParam()); }
 
 constexpr const char* kDetached = "the deflection exceeds the maximum for an attached oblique shock (the shock detaches)";
-constexpr const char* kDeflection = "the deflection angle must lie between 0 and 90 degrees";
-constexpr const char* kWaveAngle = "the wave angle must lie between the Mach angle asin(1/M1) and 90 degrees";
+constexpr const char* kDeflection = "the deflection angle must be greater than 0 and less than 90 degrees";
+constexpr const char* kWaveAngle = "the wave angle must be greater than the Mach angle asin(1/M1) and at most 90 degrees";
 constexpr const char* kMaxDeflectionMach = "the upstream Mach number must lie between 1.01 and 20";
 constexpr double kHalfPi = 1.5707963267948966;
 
@@ -377,8 +379,8 @@ TEST(ObliqueShock, DeflectionAtAndNearTheMaximum) {
 class PrandtlMeyerTable : public ::testing::TestWithParam<Case> {};
 TEST_P(PrandtlMeyerTable, Computes) { check_case(GetParam()); }
 
-constexpr const char* kPmAngle = "the Prandtl-Meyer angle must lie between 0 and nu(50)";
-constexpr const char* kTurn = "the turning angle must lie between 0 and 90 degrees";
+constexpr const char* kPmAngle = "the Prandtl-Meyer angle must be at least 0 and less than nu(50)";
+constexpr const char* kTurn = "the turning angle must be greater than 0 and less than 90 degrees";
 constexpr const char* kTurnTooFar = "the turn exceeds what the gas can expand through (downstream Mach above 50)";
 constexpr double kNu2 = 0.46041368208269473;  // nu(2) for gamma 1.4, radians
 
@@ -424,8 +426,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"fan turn too far", "skyv_expansion_fan", {F(20.0), F(89 * kDeg), F(1.4)}, {}, kTurnTooFar},
         Case{"fan theta 0", "skyv_expansion_fan", {F(2.0), F(0.0), F(1.4)}, {}, kTurn},
         Case{"fan theta 90", "skyv_expansion_fan", {F(2.0), F(kHalfPi), F(1.4)}, {}, kTurn},
-        Case{"fan M1 0.5", "skyv_expansion_fan", {F(0.5), F(10 * kDeg), F(1.4)}, {}, kUpstream},
-        Case{"fan M1 before theta", "skyv_expansion_fan", {F(0.5), F(0.0), F(1.4)}, {}, kUpstream},
+        Case{"fan M1 0.5", "skyv_expansion_fan", {F(0.5), F(10 * kDeg), F(1.4)}, {}, kFanUpstream},
+        Case{"fan M1 before theta", "skyv_expansion_fan", {F(0.5), F(0.0), F(1.4)}, {}, kFanUpstream},
         Case{"fan gamma first", "skyv_expansion_fan", {F(0.5), F(0.0), F(1.88)}, {}, kGamma}),
     case_name);
 
@@ -725,7 +727,7 @@ TEST(CompressibleEndToEnd, WorkedExamplesAndRefusals) {
          "Maximum deflection angle of an attached oblique shock: the upstream Mach number must lie between 1.01 and 20."},
         {R"({"key":"skyv_mach_from_prandtl_meyer","inputs":{"nu":"26.379760813416457 deg"}})", "SOLVED", "M=2.0"},
         {R"({"key":"skyv_mach_from_prandtl_meyer","inputs":{"nu":"150 deg"}})", "INVALID_INPUT",
-         "Mach number from the Prandtl-Meyer angle: the Prandtl-Meyer angle must lie between 0 and nu(50)."},
+         "Mach number from the Prandtl-Meyer angle: the Prandtl-Meyer angle must be at least 0 and less than nu(50)."},
         {R"({"key":"skyv_expansion_fan","inputs":{"M1":"1","theta":"26.379760813416457 deg"}})", "SOLVED", "M2=2.0"},
         {R"({"key":"skyv_fanno_flow","inputs":{"M":"1"}})", "INVALID_INPUT",
          "Fanno flow (adiabatic duct flow with friction): the Mach number must lie between 0.05 and 10 (not 1)."},

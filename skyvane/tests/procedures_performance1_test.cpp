@@ -26,6 +26,9 @@ namespace skyvane {
 namespace {
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr const char* kDragNeverStops =
+    "the aircraft would never come to rest: with no braking friction (mu = 0) and no reverse thrust, drag alone "
+    "slows it but never stops it";
 const double kInf = std::numeric_limits<double>::infinity();
 
 struct Run {
@@ -320,6 +323,13 @@ INSTANTIATE_TEST_SUITE_P(
             {{"t", 9210.34037198}, {"t_min", 153.505672866}}},
         Run{"1500 ft/min to 10000 ft", "skyv_time_to_climb", {{"RC0", 7.62}, {"Hc", 5486.400000000001}, {"h1", 0.0}, {"h2", 3048.0}},
             {{"t", 583.869755676}, {"t_min", 9.7311625946}}},
+        // A ceiling far above both heights: t tends to (h2 - h1) / RC0 = 632.12 s, not to 0.
+        Run{"ceiling 1e6 m", "skyv_time_to_climb", {{"RC0", 10.0}, {"Hc", 1e6}, {"h1", 0.0}, {"h2", 6321.205588285577}},
+            {{"t", 634.1269003}, {"t_min", 10.5687816717}}},
+        Run{"ceiling 1e19 m", "skyv_time_to_climb", {{"RC0", 10.0}, {"Hc", 1e19}, {"h1", 0.0}, {"h2", 6321.205588285577}},
+            {{"t", 632.120558829}, {"t_min", 10.5353426471}}},
+        Run{"ceiling 1e300 m", "skyv_time_to_climb", {{"RC0", 10.0}, {"Hc", 1e300}, {"h1", 1000.0}, {"h2", 7321.205588285577}},
+            {{"t", 632.120558829}, {"t_min", 10.5353426471}}},
         Run{"1 km to 11 km", "skyv_time_to_climb", {{"RC0", 20.0}, {"Hc", 15000.0}, {"h1", 1000.0}, {"h2", 11000.0}},
             {{"t", 939.572226372}, {"t_min", 15.6595371062}}},
         Run{"above the ceiling", "skyv_time_to_climb", {{"RC0", 10.0}, {"Hc", 10000.0}, {"h1", 0.0}, {"h2", 12000.0}},
@@ -490,16 +500,34 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"landing infinite reverse thrust", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.4}, {"CL", 0.25}, {"CD", 0.1}, {"Tr", kInf}},
             {}, "the reverse thrust must be a finite number"},
         Run{"landing no braking", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.0}, {"CL", 0.25}, {"CD", 0.1}},
-            {}, "the aircraft would not decelerate (no braking, reverse thrust or drag)"},
+            {}, kDragNeverStops},
         // Braking of one subnormal: B V^2 / A overflows, yet s and t are doubles.
         Run{"landing friction of the smallest double", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 5e-324}, {"CL", 0.25}, {"CD", 0.1}},
             {{"s", 617259.534223}, {"t", 9.11830917813e+162}}},
         Run{"landing reverse thrust alone", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.0}, {"CL", 0.25}, {"CD", 0.1}, {"Tr", 1000.0}},
             {{"s", 365.483867487}, {"t", 26.3145297842}}},
         Run{"landing lift unloads the brakes", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.8}, {"CL", 3.0}, {"CD", 0.005}},
-            {}, "the aircraft would not decelerate (no braking, reverse thrust or drag)"},
-        Run{"landing x near -1", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.8}, {"CL", 3.0}, {"CD", 1.0}},
-            {{"s", 198.800171563}, {"t", 9.17240804864}}},
+            {}, "at the touchdown speed the lift, 16.5 kN, exceeds the weight, 10.0 kN (the lift equals the weight at 23.3 m/s): the aircraft is not on its wheels, and the ground-roll model does not apply"},
+        // The lift just below the weight: x = B V^2 / A close to -1.
+        Run{"landing x near -1", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 23.3168}, {"mu", 0.8}, {"CL", 3.0}, {"CD", 0.005}},
+            {{"s", 200.963495717}, {"t", 10.6664985796}}},
+        // On the wheels or not: the lift at the touchdown or lift-off speed against the weight.
+        Run{"landing lift 1.10 W at touchdown", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.4}, {"CL", 2.0}, {"CD", 0.1}},
+            {}, "at the touchdown speed the lift, 11.0 kN, exceeds the weight, 10.0 kN (the lift equals the weight at 28.6 m/s): the aircraft is not on its wheels, and the ground-roll model does not apply"},
+        Run{"landing lift 3.5 W with brakes and drag", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.4}, {"CL", 6.35}, {"CD", 0.1}},
+            {}, "the ground-run lift coefficient must lie between 0 and 3"},
+        Run{"landing lift 0.99 W at touchdown", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 28.4}, {"mu", 0.4}, {"CL", 2.0}, {"CD", 0.1}},
+            {{"s", 237.717327855}, {"t", 12.9017834612}}},
+        Run{"landing lift 3.3 W, 5 MN weight", "skyv_landing_ground_roll", {{"W", 5e6}, {"S", 1000.0}, {"h", 0.0}, {"VTD", 70.0}, {"mu", 0.4}, {"CL", 2.7}, {"CD", 0.1}},
+            {}, "at the touchdown speed the lift, 8.10 MN, exceeds the weight, 5.00 MN (the lift equals the weight at 55.0 m/s): the aircraft is not on its wheels, and the ground-roll model does not apply"},
+        Run{"landing drag alone with lift", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 30.0}, {"mu", 0.0}, {"CL", 1.0}, {"CD", 0.3}},
+            {}, kDragNeverStops},
+        Run{"take-off lift 2.2 W at lift-off", "skyv_takeoff_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"T", 3000.0}, {"mu", 0.02}, {"CL", 1.0}, {"CD", 0.05}, {"VLO", 60.0}},
+            {}, "at the lift-off speed the lift, 22.0 kN, exceeds the weight, 10.0 kN (the lift equals the weight at 40.4 m/s): the aircraft is not on its wheels, and the ground-roll model does not apply"},
+        Run{"take-off lift 0.99 W at lift-off", "skyv_takeoff_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"T", 3000.0}, {"mu", 0.02}, {"CL", 1.0}, {"CD", 0.05}, {"VLO", 40.0}},
+            {{"s", 307.806004072}, {"t", 15.1119776124}}},
+        Run{"take-off no lift", "skyv_takeoff_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"T", 3000.0}, {"mu", 0.02}, {"CL", 0.0}, {"CD", 0.05}, {"VLO", 60.0}},
+            {{"s", 833.191777789}, {"t", 25.6738379976}}},
         Run{"landing zero touchdown speed", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 0.0}, {"mu", 0.4}, {"CL", 0.25}, {"CD", 0.1}},
             {}, "the touchdown speed must be a positive number"},
         Run{"landing touchdown speed before reverse thrust", "skyv_landing_ground_roll", {{"W", 10000.0}, {"S", 10.0}, {"h", 0.0}, {"VTD", 0.0}, {"mu", 0.4}, {"CL", 0.25}, {"CD", 0.1}, {"Tr", -5000.0}},
@@ -537,11 +565,11 @@ INSTANTIATE_TEST_SUITE_P(
         Run{"no wind", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 2.1467549799530254}, {"wind_from", 0.6981317007977318}, {"wind_speed", 0.0}},
             {{"heading_deg", 123.0}, {"wca_deg", 0.0}, {"GS", 100.0}, {"GS_kt", 194.384449244}}},
         Run{"course 2 pi", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 6.283185307179586}, {"wind_from", 0.0}, {"wind_speed", 20.0}},
-            {{"heading_deg", 0.0}, {"wca_deg", 2.80668371941e-15}, {"GS", 80.0}, {"GS_kt", 155.507559395}}},
+            {{"heading_deg", 0.0}, {"wca_deg", 0.0}, {"GS", 80.0}, {"GS_kt", 155.507559395}}},
         Run{"wind from 2 pi", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 0.0}, {"wind_from", 6.283185307179586}, {"wind_speed", 20.0}},
-            {{"heading_deg", 360.0}, {"wca_deg", -2.80668371941e-15}, {"GS", 80.0}, {"GS_kt", 155.507559395}}},
+            {{"heading_deg", 0.0}, {"wca_deg", 0.0}, {"GS", 80.0}, {"GS_kt", 155.507559395}}},
         Run{"direct tailwind", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 0.0}, {"wind_from", 3.141592653589793}, {"wind_speed", 20.0}},
-            {{"heading_deg", 1.40334185971e-15}, {"wca_deg", 1.40334185971e-15}, {"GS", 120.0}, {"GS_kt", 233.261339093}}},
+            {{"heading_deg", 0.0}, {"wca_deg", 0.0}, {"GS", 120.0}, {"GS_kt", 233.261339093}}},
         Run{"course above 2 pi", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 6.283185307179587}, {"wind_from", 0.0}, {"wind_speed", 20.0}},
             {}, "the course must lie between 0 and 360 degrees"},
         Run{"wind direction above 2 pi", "skyv_wind_triangle", {{"TAS", 100.0}, {"course", 0.0}, {"wind_from", 6.283185307179587}, {"wind_speed", 20.0}},

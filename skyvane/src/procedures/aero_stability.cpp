@@ -62,8 +62,14 @@ qn::PyResult<qn::PyValue> skyv_naca4_thin_airfoil(Py m, Py p, Py alpha) {
     return guarded([&]() -> Py {
         require(is_number(m) && Py(0) <= m && m <= Py(0.095),
                 "the maximum camber must lie between 0 and 0.095 (0 to 9.5% chord)");
-        require(m == Py(0) || (is_number(p) && Py(0.05) <= p && p <= Py(0.95)),
-                "the position of maximum camber must lie between 0.05 and 0.95 chord");
+        // Without camber the position plays no part, but it is still a number the user
+        // gave: 0 (as the digits of a symmetric section write it) or a position in range.
+        bool p_in_range = is_number(p) && Py(0.05) <= p && p <= Py(0.95);
+        if (m == Py(0))
+            require(p_in_range || (is_number(p) && p == Py(0)),
+                    "the position of maximum camber must be 0 or lie between 0.05 and 0.95 chord");
+        else
+            require(p_in_range, "the position of maximum camber must lie between 0.05 and 0.95 chord");
         require(within_15_degrees(alpha), "the angle of attack must lie within +-15 degrees (thin-airfoil theory, unstalled)");
         Py I0 = naca4_camber_terms(0, m, p);
         Py I1 = naca4_camber_terms(1, m, p);
@@ -96,7 +102,8 @@ qn::PyResult<qn::PyValue> skyv_critical_mach(Py Cp0, Py rule) {
         bool cp_ok = is_number(Cp0);
         if (cp_ok) cp_ok = -Py(3.0) <= Cp0;
         if (cp_ok) cp_ok = Cp0 < -Py(0.01);
-        require(cp_ok, "the incompressible minimum pressure coefficient must lie between -3 and -0.01");
+        require(cp_ok, range_message("the incompressible minimum pressure coefficient", "-3", End::Included, "-0.01",
+                                     End::Excluded));
         require(contains(tuple({"prandtl-glauert", "karman-tsien"}), rule),
                 "the compressibility rule must be prandtl-glauert or karman-tsien");
         Py gamma = air_gamma();
@@ -170,7 +177,9 @@ qn::PyResult<qn::PyValue> skyv_neutral_point(Py h_ac, Py a_w, Py a_t, Py St_S, P
         Py a = a_w + z;
         Py h_n = h_ac + (z * lt_c) / a;
         Py SM = h_n - h_cg;
-        Py Cm_alpha = abs(SM) < Py(1e-12) ? Py(0.0) : (-a) * SM;
+        // A margin within rounding of zero is neutral stability, not a sign.
+        if (abs(SM) < Py(1e-12)) SM = 0.0;
+        Py Cm_alpha = SM == 0 ? Py(0.0) : (-a) * SM;
         return round_result(dict({{"h_n", h_n}, {"SM", SM}, {"CL_alpha", a}, {"Cm_alpha", Cm_alpha}}));
     });
 }

@@ -18,15 +18,19 @@ namespace skyvane {
 
 namespace {
 
-constexpr const char* kUpstreamMach = "the upstream Mach number must lie between 1 and 20";
+// pi / 2 as the runtime computes it (a float divided by the int 2).
+Py half_pi() { return Py(pi) / 2; }
 
 // M1 is a number and 1 < M1 <= 20 (the oblique and normal shocks).
 void check_upstream_mach(const Py& M1) {
-    require(is_number(M1) && Py(1.0) < M1 && M1 <= Py(20.0), kUpstreamMach);
+    require(is_number(M1) && Py(1.0) < M1 && M1 <= Py(20.0),
+            range_message("the upstream Mach number", "1", End::Excluded, "20", End::Included));
 }
 
-// pi / 2 as the runtime computes it (a float divided by the int 2).
-Py half_pi() { return Py(pi) / 2; }
+// An angle in (0, 90) degrees: a deflection or a turn.
+void check_turn_angle(const Py& theta, std::string_view what) {
+    require(Py(0) < theta && theta < half_pi(), range_message(what, "0", End::Excluded, "90 degrees", End::Excluded));
+}
 
 // The result of an oblique shock whose wave angle is known, led by the angle
 // found (or given) in degrees.
@@ -67,7 +71,7 @@ qn::PyResult<qn::PyValue> skyv_mach_from_pressure_ratio(Py pr, Py gamma) {
     return guarded([&]() -> Py {
         Py g = check_gamma(gamma);
         require(is_number(pr) && Py(1.0) < pr && pr <= Py(1000000.0),
-                "the pressure ratio p0/p must lie between 1 and 1e6");
+                range_message("the pressure ratio p0/p", "1", End::Excluded, "1e6", End::Included));
         Py e = (g - 1.0) / g;
         Py T0_T = pow(pr, e);
         Py c = 2.0 / (g - 1.0);
@@ -123,7 +127,7 @@ qn::PyResult<qn::PyValue> skyv_normal_shock_from_pressure_ratio(Py p21, Py gamma
     return guarded([&]() -> Py {
         Py g = check_gamma(gamma);
         require(is_number(p21) && Py(1.0) < p21 && p21 <= Py(500.0),
-                "the static pressure ratio p2/p1 must lie between 1 and 500");
+                range_message("the static pressure ratio p2/p1", "1", End::Excluded, "500", End::Included));
         // The pressure-ratio relation solved for M1 in closed form.
         Py excess = p21 - 1.0;
         Py num = excess * (g + 1.0);
@@ -177,7 +181,7 @@ qn::PyResult<qn::PyValue> skyv_oblique_shock(Py M1, Py theta, Py branch, Py gamm
         Py g = check_gamma(gamma);
         check_upstream_mach(M1);
         require(contains(tuple({"weak", "strong"}), branch), "the branch must be weak or strong");
-        require(Py(0) < theta && theta < half_pi(), "the deflection angle must lie between 0 and 90 degrees");
+        check_turn_angle(theta, "the deflection angle");
         Py beta_star = max_deflection_wave_angle(M1, g);
         Py theta_max = deflection_angle(M1, beta_star, g);
         require(theta < theta_max, "the deflection exceeds the maximum for an attached oblique shock (the shock detaches)");
@@ -208,7 +212,7 @@ qn::PyResult<qn::PyValue> skyv_oblique_shock_from_wave_angle(Py M1, Py beta, Py 
         check_upstream_mach(M1);
         Py mu = math::asin(1.0 / M1);
         require(mu < beta && beta <= half_pi(),
-                "the wave angle must lie between the Mach angle asin(1/M1) and 90 degrees");
+                range_message("the wave angle", "the Mach angle asin(1/M1)", End::Excluded, "90 degrees", End::Included));
         auto [theta, Mn1, M2, p21, r21, p0r] = unpack<6>(oblique_shock_from_beta(M1, beta, g));
         // A normal shock turns nothing; the relation leaves ~1e-16 rad at 90 degrees.
         if (beta == half_pi()) theta = 0.0;
@@ -250,7 +254,7 @@ qn::PyResult<qn::PyValue> skyv_mach_from_prandtl_meyer(Py nu, Py gamma) {
         Py km1 = k - 1.0;
         Py nu_max = (km1 * pi) / 2;
         require(is_number(nu) && Py(0) <= nu && nu < prandtl_meyer_angle(50.0, g),
-                "the Prandtl-Meyer angle must lie between 0 and nu(50)");
+                range_message("the Prandtl-Meyer angle", "0", End::Included, "nu(50)", End::Excluded));
         Py M = Py(0) < nu ? prandtl_meyer_inverse(nu, g) : Py(1.0);
         return round_result(dict({{"M", M}, {"nu_max_deg", nu_max / radians_per_degree()}}));
     });
@@ -259,8 +263,9 @@ qn::PyResult<qn::PyValue> skyv_mach_from_prandtl_meyer(Py nu, Py gamma) {
 qn::PyResult<qn::PyValue> skyv_expansion_fan(Py M1, Py theta, Py gamma) {
     return guarded([&]() -> Py {
         Py g = check_gamma(gamma);
-        require(is_number(M1) && Py(1.0) <= M1 && M1 <= Py(20.0), kUpstreamMach);
-        require(Py(0) < theta && theta < half_pi(), "the turning angle must lie between 0 and 90 degrees");
+        require(is_number(M1) && Py(1.0) <= M1 && M1 <= Py(20.0),
+                range_message("the upstream Mach number", "1", End::Included, "20", End::Included));
+        check_turn_angle(theta, "the turning angle");
         Py nu1 = prandtl_meyer_angle(M1, g);
         Py nu2 = nu1 + theta;
         require(nu2 < prandtl_meyer_angle(50.0, g),

@@ -63,6 +63,11 @@ void require(const Py& cond, const Py& message);
 bool in_range(const Py& x, const Py& lo, const Py& hi);
 // require(in_range(x, lo, hi), message).
 void check_range(const Py& x, const Py& lo, const Py& hi, std::string_view message);
+// The message of a range check that names each end as the check treats it:
+// "<what> must lie between <lo> and <hi>" when both ends are allowed, else
+// "<what> must be greater than <lo> and at most <hi>" and the like.
+enum class End { Included, Excluded };
+std::string range_message(std::string_view what, std::string_view lo, End lo_end, std::string_view hi, End hi_end);
 // Every element of values (a tuple or list) must be a finite number above 0,
 // else the Value error "<what> must be a positive number".
 void check_positive(const Py& what, const Py& values);
@@ -158,6 +163,9 @@ Py make_critical_mach_residual(const Py& F, const Py& G);   // F(M) - G(M)
 
 // Checks W, S, mu, CL, CD and the altitude; returns B = ((g rho) S)(CD - mu CL)/(2W).
 Py ground_roll_setup(const Py& W, const Py& S, const Py& h, const Py& mu, const Py& CL, const Py& CD);
+// Refuses a ground roll in which the lift at the speed V (the touchdown or lift-off
+// speed, named by `speed`) exceeds the weight: the aircraft is then not on its wheels.
+void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const Py& V, std::string_view speed);
 // The rounded result dict of the level-turn procedures.
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g);
 // tuple (V, RC): speed and rate of the maximum rate of climb.

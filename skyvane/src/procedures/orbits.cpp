@@ -197,6 +197,8 @@ qn::PyResult<qn::PyValue> skyv_j2_apsidal_rotation(Py hp, Py ha, Py i) {
         Py kjr = kj * ratio2;
         Py c2 = pow(math::cos(i), 2);
         Py factor = 5 * c2 - 1;
+        // At the critical inclination the perigee stands still; keep rounding from giving it a direction.
+        if (abs(factor) < 1e-12) factor = 0.0;
         Py rate = kjr * factor;
         Py per_day = degrees_per_day(rate);
         return round_result(dict({{"argp_rate_deg_day", per_day}, {"argp_rate", rate}}));

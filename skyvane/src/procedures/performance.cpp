@@ -199,9 +199,11 @@ qn::PyResult<qn::PyValue> skyv_time_to_climb(Py RC0, Py Hc, Py h1, Py h2) {
         bool ordered = is_number(h1) && is_number(h2) && 0 <= h1 && h1 < h2 && h2 < Hc;
         require(ordered, "the altitudes must satisfy 0 <= h1 < h2 < absolute ceiling");
         Py scale = Hc / RC0;
-        Py from = Hc - h1;
+        // log((Hc - h1)/(Hc - h2)) as log1p of the climb over what remains: for a ceiling far
+        // above both heights the ratio rounds to 1 and its log to 0.
+        Py climb = h2 - h1;
         Py to = Hc - h2;
-        Py t = scale * math::log(from / to);
+        Py t = scale * math::log1p(climb / to);
         return round_result(dict({{"t", t}, {"t_min", t / 60.0}}));
     });
 }
@@ -274,6 +276,7 @@ qn::PyResult<qn::PyValue> skyv_takeoff_ground_roll(Py W, Py S, Py h, Py T, Py mu
     return guarded([&]() -> Py {
         Py B = ground_roll_setup(W, S, h, mu, CL, CD);
         check_positive("the thrust and the lift-off speed", tuple({T, VLO}));
+        check_on_wheels(W, S, h, CL, VLO, "lift-off speed");
         Py g = standard_gravity();
         Py A = g * (T / W - mu);
         bool accelerates = 0 < A && 0 < A - (B * VLO) * VLO;
@@ -315,8 +318,14 @@ qn::PyResult<qn::PyValue> skyv_landing_ground_roll(Py W, Py S, Py h, Py VTD, Py 
         require(static_cast<bool>(math::isfinite(Tr)), "the reverse thrust must be a finite number");
         Py g = standard_gravity();
         Py A = g * (Tr / W + mu);
-        bool decelerates = 0 < A && 0 < A + (B * VTD) * VTD;
-        require(decelerates, "the aircraft would not decelerate (no braking, reverse thrust or drag)");
+        check_on_wheels(W, S, h, CL, VTD, "touchdown speed");
+        // With the lift at most the weight, friction, reverse thrust and drag all slow the
+        // aircraft; without friction or reverse thrust (A = 0) drag alone slows it ever
+        // more weakly and never brings it to rest.
+        bool stops = 0 < A && 0 < A + (B * VTD) * VTD;
+        require(stops,
+                "the aircraft would never come to rest: with no braking friction (mu = 0) and no reverse thrust, "
+                "drag alone slows it but never stops it");
         Py BVV = (B * VTD) * VTD;
         Py x = BVV / A;
         Py size = abs(x);
@@ -359,12 +368,17 @@ qn::PyResult<qn::PyValue> skyv_wind_triangle(Py TAS, Py course, Py wind_from, Py
             require(is_number(*angle) && 0 <= *angle && *angle <= Py(2) * pi, message);
         }
         Py d = wind_from - course;
-        Py cross = wind_speed * math::sin(d);
+        // A wind straight along the course has no crosswind: sin(pi) is 1.2e-16, not 0.
+        Py sin_d = math::sin(d);
+        Py cos_d = math::cos(d);
+        if (abs(sin_d) < Py(1e-12)) sin_d = 0.0;
+        if (abs(cos_d) < Py(1e-12)) cos_d = 0.0;
+        Py cross = wind_speed * sin_d;
         Py s = cross / TAS;
         require(abs(s) < Py(0.99), "the crosswind is too strong for this airspeed (no heading holds the course)");
         Py wca = math::asin(s);
         Py along = TAS * math::cos(wca);
-        Py head = wind_speed * math::cos(d);
+        Py head = wind_speed * cos_d;
         Py GS = along - head;
         require(0.01 * TAS < GS, "the headwind would stop the aircraft over the ground");
         Py heading = math::degrees(course + wca) % 360.0;

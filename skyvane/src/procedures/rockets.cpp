@@ -49,7 +49,8 @@ bool any_of(const Py& items) {
 // computes: the area ratio (1 excluded, 500 included), then the ambient
 // pressure (a vacuum allowed, the chamber pressure not).
 void check_nozzle(const Py& eps, const Py& pa, const Py& pc) {
-    require(is_number(eps) && Py(1.0) < eps && eps <= Py(500.0), "the nozzle area ratio must lie between 1 and 500");
+    require(is_number(eps) && Py(1.0) < eps && eps <= Py(500.0),
+            range_message("the nozzle area ratio", "1", End::Excluded, "500", End::Included));
     require(is_number(pa) && Py(0) <= pa && pa < pc,
             "the ambient pressure must be at least 0 and below the chamber pressure");
 }
@@ -355,8 +356,12 @@ qn::PyResult<qn::PyValue> skyv_ideal_exhaust_velocity(Py Tc, Py Mw, Py gamma, Py
         Py x = pe / pc;
         Py ve = ideal_exhaust_speed(g, R, Tc, x);
         Py Me = Py(0) < x ? mach_for_pressure_ratio(x, g) : Py(std::numeric_limits<double>::infinity());
+        require(pe != 0, "an exit pressure of zero gives an infinite exit Mach number; use a positive exit pressure");
+        // A positive exit pressure so far below the chamber pressure that the Mach
+        // number overflows (a subnormal 1e-319 Pa) is not zero, and is not called so.
         require(static_cast<bool>(math::isfinite(Me)),
-                "an exit pressure of zero gives an infinite exit Mach number; use a positive exit pressure");
+                "the exit pressure, " + format(pe, ".3g") + " Pa, is so far below the chamber pressure that the exit "
+                "Mach number is beyond the numbers this program can represent; use a larger exit pressure");
         Py Isp = ve / standard_gravity();
         return round_result(dict({{"ve", ve}, {"Isp", Isp}, {"Me", Me}}));
     });

@@ -21,6 +21,16 @@ void check_range(const Py& x, const Py& lo, const Py& hi, std::string_view messa
     require(in_range(x, lo, hi), message);
 }
 
+std::string range_message(std::string_view what, std::string_view lo, End lo_end, std::string_view hi, End hi_end) {
+    std::string out(what);
+    if (lo_end == End::Included && hi_end == End::Included) return out + " must lie between " + std::string(lo) + " and " + std::string(hi);
+    out += lo_end == End::Included ? " must be at least " : " must be greater than ";
+    out += lo;
+    out += hi_end == End::Included ? " and at most " : " and less than ";
+    out += hi;
+    return out;
+}
+
 void check_positive(const Py& what, const Py& values) {
     // A list is read in place, element by element; anything else through a snapshot.
     auto it = qn::value_iter(values.value());

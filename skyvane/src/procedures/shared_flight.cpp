@@ -16,6 +16,48 @@ Py ground_roll_setup(const Py& W, const Py& S, const Py& h, const Py& mu, const 
     return top / (2 * W);
 }
 
+namespace {
+
+// Three significant digits, trailing zeros kept: "11.0", "5.00", "22.1".
+std::string three_digits(const Py& x) {
+    std::string t = format(x, ".3g");
+    if (t.find_first_of("e") != std::string::npos) return t;
+    size_t digits = 0;
+    bool leading = true;
+    for (char c : t) {
+        if (c < '0' || c > '9') continue;
+        if (leading && c == '0') continue;
+        leading = false;
+        ++digits;
+    }
+    if (digits == 0 || digits >= 3) return t;
+    if (t.find('.') == std::string::npos) t += '.';
+    return t + std::string(3 - digits, '0');
+}
+
+// A force for a message, to three digits in N, kN or MN: "11.0 kN".
+std::string force_text(const Py& F) {
+    Py size = abs(F);
+    if (size < Py(1e3)) return three_digits(F) + " N";
+    if (size < Py(1e6)) return three_digits(F / 1e3) + " kN";
+    return three_digits(F / 1e6) + " MN";
+}
+
+}  // namespace
+
+void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const Py& V, std::string_view speed) {
+    if (!(0 < CL)) return;
+    Py rho = isa_density(h);
+    Py qS = ((0.5 * rho) * S) * CL;
+    Py lift = (qS * V) * V;
+    if (!(W < lift)) return;
+    // The speed at which the lift equals the weight.
+    Py V_equal = math::sqrt(W / qS);
+    raise_value("at the " + std::string(speed) + " the lift, " + force_text(lift) + ", exceeds the weight, " +
+                force_text(W) + " (the lift equals the weight at " + three_digits(V_equal) +
+                " m/s): the aircraft is not on its wheels, and the ground-roll model does not apply");
+}
+
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
     Py root = math::sqrt(n * n - 1);
     Py omega = (g * root) / V;

@@ -17,7 +17,8 @@ Py check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, c
     check_positive("the mass, drag coefficient, area, entry speed, scale height and surface density",
                    tuple({m, CD, A, VE, H, rho0}));
     require(0 < gamma_e && gamma_e <= Py(pi) / 2,
-            "the entry flight-path angle (below the horizontal) must lie between 0 and 90 degrees");
+            range_message("the entry flight-path angle (below the horizontal)", "0", End::Excluded, "90 degrees",
+                          End::Included));
     require(2 * radians_per_degree() <= gamma_e,
             "the straight-line ballistic (Allen-Eggers) model needs an entry angle of at least 2 degrees");
     return m / (CD * A);
