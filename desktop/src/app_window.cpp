@@ -76,21 +76,44 @@ void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
 
 // The toolkit reads keys as up or down once a frame, so a key pressed and
 // released between two frames would never be seen. The release of a key pressed
-// since the last frame waits for the next one.
+// since the last frame waits for the next one. A chord is read from its key
+// event: the release of a modifier that a key pressed since the last frame was
+// pressed with waits too (the toolkit takes Ctrl, Shift, Alt and Super from the
+// modifier keys it holds down, not from the event), so Ctrl+V typed quickly is
+// still Ctrl+V in the next frame.
 struct HeldRelease {
     int key, scancode, mods;
 };
 std::vector<HeldRelease> g_held_releases;
 std::vector<int> g_pressed_this_frame;
+int g_chord_mods = 0;
+
+int modifier_bit(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT_CONTROL:
+        case GLFW_KEY_RIGHT_CONTROL: return GLFW_MOD_CONTROL;
+        case GLFW_KEY_LEFT_SHIFT:
+        case GLFW_KEY_RIGHT_SHIFT: return GLFW_MOD_SHIFT;
+        case GLFW_KEY_LEFT_ALT:
+        case GLFW_KEY_RIGHT_ALT: return GLFW_MOD_ALT;
+        case GLFW_KEY_LEFT_SUPER:
+        case GLFW_KEY_RIGHT_SUPER: return GLFW_MOD_SUPER;
+        default: return 0;
+    }
+}
 
 void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
     g_input_seen = true;
     if (key == GLFW_KEY_K && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0) g_ctrl_k = true;
     if (action == GLFW_PRESS) {
         g_pressed_this_frame.push_back(key);
+        // Pressed again before the frame: it is down, whatever release waited.
+        std::erase_if(g_held_releases, [key](const HeldRelease& r) { return r.key == key; });
+        if (modifier_bit(key) == 0) g_chord_mods |= mods;
     } else if (action == GLFW_RELEASE &&
-               std::find(g_pressed_this_frame.begin(), g_pressed_this_frame.end(), key) !=
-                   g_pressed_this_frame.end()) {
+               (std::find(g_pressed_this_frame.begin(), g_pressed_this_frame.end(), key) !=
+                    g_pressed_this_frame.end() ||
+                (modifier_bit(key) & g_chord_mods) != 0)) {
         g_held_releases.push_back({key, scancode, mods});
         return;
     }
@@ -100,6 +123,7 @@ void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
 // After a frame: the held releases reach the toolkit for the next one.
 void release_held_keys(GLFWwindow* window) {
     g_pressed_this_frame.clear();
+    g_chord_mods = 0;
     std::vector<HeldRelease> held;
     held.swap(g_held_releases);
     for (const HeldRelease& r : held) ImGui_ImplGlfw_KeyCallback(window, r.key, r.scancode, GLFW_RELEASE, r.mods);
@@ -246,6 +270,7 @@ void release_font_pixels() {
 void want_state_glyphs(const DesktopApp& app) {
     want_glyphs(app.query);
     want_glyphs(app.question);
+    want_glyphs(app.asked);
     if (app.not_read) want_glyphs(app.not_read->message);
     if (app.ask) want_glyphs(app.ask->message);
     const CapabilityPage* page = app.capability_page();
@@ -545,6 +570,7 @@ void AppWindow::close() {
     w.app.reset();
     g_held_releases.clear();
     g_pressed_this_frame.clear();
+    g_chord_mods = 0;
     if (w.backends_up) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();
