@@ -152,6 +152,22 @@ void type_text(std::string_view ascii) {
     glfwSetCharCallback(win, chars);
     for (char c : ascii) chars(win, static_cast<unsigned char>(c));
 }
+// Characters typed as a keyboard sends them: each key pressed, its character,
+// the key released; all before the next frame.
+void type_keys(std::string_view ascii) {
+    GLFWwindow* win = current_window();
+    const GLFWcharfun chars = glfwSetCharCallback(win, nullptr);
+    glfwSetCharCallback(win, chars);
+    for (char c : ascii) {
+        const int key = c >= 'a' && c <= 'z'   ? GLFW_KEY_A + (c - 'a')
+                        : c >= '0' && c <= '9' ? GLFW_KEY_0 + (c - '0')
+                        : c == '.'             ? GLFW_KEY_PERIOD
+                                               : GLFW_KEY_SPACE;
+        key_handler()(win, key, 0, GLFW_PRESS, 0);
+        chars(win, static_cast<unsigned char>(c));
+        key_handler()(win, key, 0, GLFW_RELEASE, 0);
+    }
+}
 // A key tapped between two frames: pressed and released before the next one.
 void tap(int key, int mods = 0) {
     key_handler()(current_window(), key, 0, GLFW_PRESS, mods);
@@ -293,6 +309,18 @@ const Check kChecks[] = {
          quick_chord(w, GLFW_KEY_A);
          quick_chord(w, GLFW_KEY_V);
          EXPECT_EQ(w.field("CLmax")->value, "2.25");
+
+         // A burst between two frames: Ctrl+A, Backspace, "2.5", Backspace, "7".
+         GLFWwindow* win = current_window();
+         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
+         tap(GLFW_KEY_A, GLFW_MOD_CONTROL);
+         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
+         tap(GLFW_KEY_BACKSPACE);
+         type_keys("2.5");
+         tap(GLFW_KEY_BACKSPACE);
+         type_keys("7");
+         w.settle();
+         EXPECT_EQ(w.field("CLmax")->value, "2.7");
      }},
     {"esc_clears_search_and_keeps_focus", 1320, 860, nullptr, "dark",
      [](Opened& w) {
