@@ -224,7 +224,7 @@ void open_from_question(DesktopApp& app, std::string_view model, std::string_vie
     CapabilityPage* page = app.capability_page();
     if (page == nullptr || page->id != capability || page->model == nullptr || page->model->id != model) return;
     app.read_as = std::make_pair(std::string(model), std::string(capability));
-    if (same) page->asked_target = reading.target;
+    if (same) page->asked_target = reading.asked_output ? reading.asked_output : reading.target;
 
     CapabilityForm& form = page->form;
     if (form.has_target_choice && reading.target) {

@@ -272,9 +272,8 @@ TEST_F(QuestionTest, TheAnswerLeadsWithTheResultTheQuestionAskedFor) {
                       {{"W", qn::Json::string("10000 N")}, {"S", qn::Json::string("16 m^2")},
                        {"CLmax", qn::Json::string("1.6")}, {"h", qn::Json::string("0 m")}},
                       true);
-    qn::Json request = g_reply["request"];
-    request.set("target", qn::Json::string("V_stall_kt"));
-    g_reply.set("request", request);
+    // The reply's own target: the request of a capability without a target choice has none.
+    g_reply.set("target", qn::Json::string("V_stall_kt"));
     auto app = make_app_state({}, true);
     app->question = "stall speed in knots";
     ask_in_words(*app);
@@ -383,6 +382,27 @@ TEST(Answer, OutOfDateOnceTheInputsChangeUntilComputedAgain) {
         EXPECT_FALSE(answer_out_of_date(page));  // busy: the new answer is on its way
         ASSERT_TRUE(wait_for_result(*app));
         EXPECT_FALSE(answer_out_of_date(page));
+    }
+}
+
+TEST(Answer, TheReaderAskedRowLeads) {
+    const struct {
+        const char* question;
+        const char* first;
+    } cases[] = {
+        {"What is the stall speed in knots with W = 10 kN, S = 16 m^2, CLmax = 1.6, h = 0 m?", "V_stall_kt"},
+        {"What is the stall speed with W = 10 kN, S = 16 m^2, CLmax = 1.6, h = 0 m?", "V_stall"},
+    };
+    for (const auto& c : cases) {
+        auto app = make_app_state({}, true);
+        app->question = c.question;
+        ask_in_words(*app);
+        ASSERT_TRUE(app->ask) << c.question;
+        ASSERT_TRUE(wait_for_result(*app));
+        const CapabilityPage& page = *app->capability_page();
+        ASSERT_TRUE(page.result->solved) << page.result->message;
+        EXPECT_EQ(page.result->outputs[answer_order(page.result->outputs, page.asked_target)[0]].symbol, c.first)
+            << c.question;
     }
 }
 
