@@ -484,23 +484,30 @@ std::vector<size_t> answer_order(const std::vector<ComputeOutput>& outputs, cons
 
 std::string plain_number_unit(const ComputeOutput& output) {
     if (!output.unit.empty()) return {};
-    // The words a meaning ends with after "in", and the unit they name: the
-    // same words the explanations write after these values.
+    // The unit words a meaning writes after "in" or a comma ("density altitude
+    // in feet", "glide range, km") or in parentheses ("(deg)"), and the unit
+    // they name: the words the explanations write after these values.
     static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
         {"degrees per second", "deg/s"}, {"degrees per day", "deg/day"}, {"degrees", "deg"},
-        {"feet", "ft"},                  {"knots", "kt"},                {"km/s", "km/s"},
+        {"deg", "deg"},                  {"feet", "ft"},                 {"ft", "ft"},
+        {"knots", "kt"},                 {"kt", "kt"},                   {"km/s", "km/s"},
         {"km", "km"},                    {"kilometres", "km"},           {"kilometers", "km"},
-        {"minutes", "min"},              {"hours", "h"},                 {"days", "d"},
+        {"minutes", "min"},              {"min", "min"},                 {"hours", "h"},
+        {"days", "d"},
     };
     const std::string_view meaning = output.label;
-    for (const auto& [words, unit] : kWords) {
-        const std::string phrase = " in " + std::string(words);
-        const size_t at = meaning.find(phrase);
-        if (at == std::string_view::npos) continue;
-        // The phrase ends the meaning or a parenthesis or a blank follows it.
-        const size_t end = at + phrase.size();
-        if (end == meaning.size() || meaning[end] == ' ' || meaning[end] == ',') return std::string(unit);
-    }
+    auto ends_word = [&](size_t end) {
+        return end == meaning.size() || meaning[end] == ' ' || meaning[end] == ',' || meaning[end] == ')';
+    };
+    for (const auto& [words, unit] : kWords)
+        for (const std::string_view lead : {" in ", ", ", "("}) {
+            const std::string phrase = std::string(lead) + std::string(words);
+            for (size_t at = meaning.find(phrase); at != std::string_view::npos; at = meaning.find(phrase, at + 1)) {
+                const size_t end = at + phrase.size();
+                if (lead == "(" ? end < meaning.size() && meaning[end] == ')' : ends_word(end))
+                    return std::string(unit);
+            }
+        }
     if (meaning.find(" per day") != std::string_view::npos) return "per day";
     return {};
 }

@@ -323,6 +323,11 @@ TEST(Answer, UnitsOfPlainNumbersFromTheirMeaning) {
         {"node drift rate in degrees per day (negative = westward regression)", "", "deg/day"},
         {"orbital period in minutes", "", "min"},
         {"revolutions per day (86400 s)", "", "per day"},
+        {"glide range, km", "", "km"},
+        {"wind correction angle, degrees (positive = right of course)", "", "deg"},
+        {"upstream Prandtl-Meyer angle (deg)", "", "deg"},
+        {"flight time in hours", "", "h"},
+        {"drag in kilonewtons", "", ""},
         {"lift coefficient", "", ""},
         {"range in kmph", "", ""},           // not a whole word
         {"density altitude in feet", "m", ""},  // has a unit of its own
@@ -354,7 +359,8 @@ TEST(Answer, WorkedExamplesShowAUnitOnEveryPlainNumberNamedInFeetKnotsOrDegrees)
                 if (cap == nullptr) continue;
                 for (const auto& out : cap->outputs) {
                     if (!out.unit.empty()) continue;
-                    for (const char* words : {" in feet", " in knots", " in km", " in degrees", " in minutes"})
+                    for (const char* words : {" in feet", " in knots", " in km", " in degrees", " in minutes", ", km",
+                                              ", degrees", "(deg)", " in hours"})
                         if (out.meaning.find(words) != std::string::npos) {
                             ++named;
                             EXPECT_NE(plain_number_unit(ComputeOutput{out.symbol, out.meaning, "1", "1", ""}), "")
