@@ -342,26 +342,11 @@ const Check kChecks[] = {
     {"home_button_opens_home_at_top", 1320, 860, nullptr, "light",
      [](Opened& w) {
          w.settle();
-         GLFWwindow* win = current_window();
-         const GLFWcursorposfun pos = glfwSetCursorPosCallback(win, nullptr);
-         glfwSetCursorPosCallback(win, pos);
-         const GLFWscrollfun scroll = glfwSetScrollCallback(win, nullptr);
-         glfwSetScrollCallback(win, scroll);
-         glfwSetCursorPos(win, 800, 500);
-         pos(win, 800, 500);
-         for (int i = 0; i < 10; ++i) {
-             scroll(win, 0, -5);
-             w.window.frame();
-         }
-         w.settle();
+         scroll_page(w, 10);
          ASSERT_GT(page_scroll(), 100.0f);
          open_capability(w.app(), "skyvane", "skyv_stall_speed", true);
          w.settle();
-         for (int i = 0; i < 10; ++i) {
-             scroll(win, 0, -5);
-             w.window.frame();
-         }
-         w.settle();
+         scroll_page(w, 10);
          ASSERT_GT(page_scroll(), 100.0f);
          click(w, 40, 22);  // the name at the top left
          EXPECT_TRUE(std::holds_alternative<HomePage>(w.app().page));
