@@ -352,7 +352,9 @@ TEST(Answer, WorkedExamplesShowAUnitOnEveryPlainNumberNamedInFeetKnotsOrDegrees)
                     const size_t at = label.find("(optional)");
                     EXPECT_EQ(at != std::string::npos, !f.required || f.meaning.find("(optional)") != std::string::npos)
                         << c.id << " " << f.symbol;
-                    if (at != std::string::npos) EXPECT_EQ(label.find("(optional)", at + 1), std::string::npos) << label;
+                    if (at != std::string::npos) {
+                        EXPECT_EQ(label.find("(optional)", at + 1), std::string::npos) << label;
+                    }
                 }
                 const ModelData* data = model_data(m.id);
                 const CapData* cap = data != nullptr ? data->find_cap(c.id) : nullptr;
