@@ -199,6 +199,7 @@ void open_capability(DesktopApp& app, std::string_view model, std::string_view c
 void ask_in_words(DesktopApp& app) {
     const std::string_view text = trim_unicode(app.question);
     if (text.empty()) return;
+    app.asked = std::string(text);
     AskResult reply = ask_question(text);
     if (auto* notice = std::get_if<NotReadNotice>(&reply)) {
         app.ask.reset();
@@ -223,6 +224,7 @@ void open_from_question(DesktopApp& app, std::string_view model, std::string_vie
     CapabilityPage* page = app.capability_page();
     if (page == nullptr || page->id != capability || page->model == nullptr || page->model->id != model) return;
     app.read_as = std::make_pair(std::string(model), std::string(capability));
+    if (same) page->asked_target = reading.asked_output ? reading.asked_output : reading.target;
 
     CapabilityForm& form = page->form;
     if (form.has_target_choice && reading.target) {
@@ -303,10 +305,19 @@ void start_compute(DesktopApp& app) {
     ++app.job;
     page->busy = true;
     page->rerasterizing = false;  // its message is stale from now on
+    page->computed_inputs = form_inputs(page->form);
+    page->computed_target = page->form.target;
     spawn_job_thread([jobs = app.jobs, form = page->form, model = page->model, job = app.job, dark = app.dark,
                       scale = app.figure_scale]() mutable {
         compute_job(std::move(jobs), std::move(form), model, job, dark, scale);
     });
+}
+
+void go_home(DesktopApp& app) {
+    app.page = HomePage{};
+    app.ask.reset();
+    app.read_as.reset();
+    app.scroll_to_top = true;
 }
 
 void start_rerasterize(DesktopApp& app) {
@@ -446,6 +457,64 @@ std::optional<size_t> first_missing_row(const CapabilityForm& form) {
         if (f.required && is_blank(f.value)) return i;
     }
     return std::nullopt;
+}
+
+std::vector<std::pair<std::string, std::string>> form_inputs(const CapabilityForm& form) {
+    std::vector<std::pair<std::string, std::string>> inputs;
+    inputs.reserve(form.fields.size());
+    for (const FormField& f : form.fields) inputs.emplace_back(f.value, f.unit);
+    return inputs;
+}
+
+bool answer_out_of_date(const CapabilityPage& page) {
+    if (!page.result || page.busy) return false;
+    return page.form.target != page.computed_target || form_inputs(page.form) != page.computed_inputs;
+}
+
+std::vector<size_t> answer_order(const std::vector<ComputeOutput>& outputs, const std::optional<std::string>& lead) {
+    std::vector<size_t> order;
+    order.reserve(outputs.size());
+    if (lead)
+        for (size_t i = 0; i < outputs.size(); ++i)
+            if (outputs[i].symbol == *lead) order.push_back(i);
+    for (size_t i = 0; i < outputs.size(); ++i)
+        if (!lead || outputs[i].symbol != *lead) order.push_back(i);
+    return order;
+}
+
+std::string plain_number_unit(const ComputeOutput& output) {
+    if (!output.unit.empty()) return {};
+    // The unit words a meaning writes after "in" or a comma ("density altitude
+    // in feet", "glide range, km") or in parentheses ("(deg)"), and the unit
+    // they name: the words the explanations write after these values.
+    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+        {"degrees per second", "deg/s"}, {"degrees per day", "deg/day"}, {"degrees", "deg"},
+        {"deg", "deg"},                  {"feet", "ft"},                 {"ft", "ft"},
+        {"knots", "kt"},                 {"kt", "kt"},                   {"km/s", "km/s"},
+        {"km", "km"},                    {"kilometres", "km"},           {"kilometers", "km"},
+        {"minutes", "min"},              {"min", "min"},                 {"hours", "h"},
+        {"days", "d"},
+    };
+    const std::string_view meaning = output.label;
+    auto ends_word = [&](size_t end) {
+        return end == meaning.size() || meaning[end] == ' ' || meaning[end] == ',' || meaning[end] == ')';
+    };
+    for (const auto& [words, unit] : kWords)
+        for (const std::string_view lead : {" in ", ", ", "("}) {
+            const std::string phrase = std::string(lead) + std::string(words);
+            for (size_t at = meaning.find(phrase); at != std::string_view::npos; at = meaning.find(phrase, at + 1)) {
+                const size_t end = at + phrase.size();
+                if (lead == "(" ? end < meaning.size() && meaning[end] == ')' : ends_word(end))
+                    return std::string(unit);
+            }
+        }
+    if (meaning.find(" per day") != std::string_view::npos) return "per day";
+    return {};
+}
+
+std::string input_meaning_label(const FormField& field) {
+    if (field.required || field.meaning.find("(optional)") != std::string::npos) return field.meaning;
+    return field.meaning + " (optional)";
 }
 
 }  // namespace desktop

@@ -23,6 +23,7 @@
 #include <imgui.h>
 
 #include "compute.h"
+#include "fonts.h"
 #include "raster.h"
 #include "data.h"
 #include "search.h"
@@ -63,10 +64,16 @@ ImU32 faded(ImU32 colour, float factor);
 
 // ---------------------------------------------------------------- figures on a page
 
+// The size of a figure card's title, in points.
+inline constexpr float kFigureTitleSize = 15.0f;
+// The largest text of a figure (axis titles, marker notes), in SVG units.
+inline constexpr float kFigureLargestText = 15.0f;
+// Figures are shown at most this many pixels per SVG unit: their text follows
+// the page's text sizes (the largest with the em of the card title), not the
+// width the page leaves them.
+inline constexpr float kMaxFigureScale = kFigureTitleSize * kEmPerTextSize / kFigureLargestText;
 // The scale figures are rasterised at before a page has measured its width.
-inline constexpr float kDefaultFigureScale = 1.6f;
-// Figures are shown at most this many pixels per SVG unit.
-inline constexpr float kMaxFigureScale = 1.6f;
+inline constexpr float kDefaultFigureScale = kMaxFigureScale;
 
 // A GPU texture, released with its last holder.
 struct GpuTexture {
@@ -110,6 +117,12 @@ struct CapabilityPage {
     bool busy = false;
     // A re-rasterising job of this page's current figures is under way.
     bool rerasterizing = false;
+    // The inputs of the last Compute (value, unit and target of every field):
+    // the answer is out of date once the form no longer holds them.
+    std::vector<std::pair<std::string, std::string>> computed_inputs;
+    std::optional<std::string> computed_target;
+    // The result a question asked for, which the answer shows first.
+    std::optional<std::string> asked_target;
 };
 
 struct HomePage {};
@@ -168,6 +181,8 @@ struct DesktopApp {
     std::shared_ptr<JobChannel> jobs;  // the state's sender and receiver
     std::string query;
     std::string question;
+    // The question as it was read (the ask box may have changed since).
+    std::string asked;
     std::optional<AskOutcome> ask;
     std::optional<NotReadNotice> not_read;
     std::optional<std::string> pending_input;
@@ -213,6 +228,8 @@ void open_from_question(DesktopApp& app, std::string_view model, std::string_vie
 void ask_in_words(DesktopApp& app);
 // Starts a computation of the open capability page; nothing on other pages.
 void start_compute(DesktopApp& app);
+// The start page, shown from its top.
+void go_home(DesktopApp& app);
 // Starts re-rasterising the page's figures in the current theme, when they were
 // drawn in the other one, or at the scale the page asks for (wanted_scale), when
 // it differs from theirs by more than a tenth. Not while a computation runs (it brings its own
@@ -253,6 +270,19 @@ std::pair<float, float> content_column_geometry(float available);
 std::vector<size_t> shown_rows(const CapabilityForm& form);
 // The first required non-target row whose value is blank; nothing when complete.
 std::optional<size_t> first_missing_row(const CapabilityForm& form);
+// The inputs of a form as Compute reads them: (value, unit) of each field.
+std::vector<std::pair<std::string, std::string>> form_inputs(const CapabilityForm& form);
+// The page's answer was computed from other inputs than the form now holds.
+bool answer_out_of_date(const CapabilityPage& page);
+// The order the answer's rows are shown in: the output named `lead` first,
+// then the others as the reply gave them.
+std::vector<size_t> answer_order(const std::vector<ComputeOutput>& outputs, const std::optional<std::string>& lead);
+// The unit of an output the model gives as a plain number, read from the words
+// of its meaning ("density altitude in feet" -> "ft", "revolutions per day" ->
+// "per day"); empty when the meaning names none or the output has a unit.
+std::string plain_number_unit(const ComputeOutput& output);
+// An input's label: its meaning, with "(optional)" after it once.
+std::string input_meaning_label(const FormField& field);
 
 // ---------------------------------------------------------------- the window
 

@@ -169,10 +169,7 @@ void top_panel_body(ImU32 accent, DesktopApp& app) {
         ImGui::PushStyleColor(ImGuiCol_Text, accent);
         ImGui::PushStyleVar(ImGuiStyleVar_FrameBorderSize, 0.0f);
         ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 2.0f));
-        if (ImGui::Button("Quelon##home")) {
-            app.page = HomePage{};
-            app.ask.reset();
-        }
+        if (ImGui::Button("Quelon##home")) go_home(app);
         if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
         ImGui::PopStyleVar(2);
         ImGui::PopStyleColor(4);
@@ -328,10 +325,12 @@ void search_panel(DesktopApp& app, const Palette& p) {
     const bool active = ImGui::IsItemActive();
     const bool left = ImGui::IsItemDeactivated();
     if (changed) app.selected_hit = 0;
-    // The toolkit's Esc puts back the text the edit started with; Esc here empties it.
+    // The toolkit's Esc puts back the text the edit started with and leaves the
+    // edit; Esc here empties it and the edit keeps the focus.
     if (left && key_pressed(ImGuiKey_Escape)) {
         app.query.clear();
         app.selected_hit = 0;
+        app.focus_search = true;
     }
     const std::vector<SearchHit> hits = search_hits(app.query, 60);
     if (active) {
@@ -477,7 +476,7 @@ void input_label(const FormField& field, const Palette& p) {
     ImGui::SameLine();
     // The 12-point meaning on the baseline of the 14-point symbol.
     ImGui::SetCursorPosY(y + 2.0f);
-    ui::text(field.required ? field.meaning : field.meaning + " (optional)", p.muted,
+    ui::text(input_meaning_label(field), p.muted,
              TextOptions{FontFamily::Prose, ui::kSmallSize, true});
 }
 
@@ -570,18 +569,21 @@ void form_section(CapabilityPage& page, const Palette& p, const std::optional<st
     ui::text(offline, p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, true});
 }
 
-void answer_line(const ComputeOutput& output, const Palette& p) {
+void answer_line(const ComputeOutput& output, const Palette& p, bool out_of_date) {
     const std::string shown = clip_value_text(output.text);
-    const std::string unit = output.unit.empty() ? std::string() : " " + output.unit;
+    const std::string plain_unit = plain_number_unit(output);
+    const std::string& shown_unit = output.unit.empty() ? plain_unit : output.unit;
+    const std::string unit = shown_unit.empty() ? std::string() : " " + shown_unit;
+    const ImU32 value_colour = out_of_date ? p.muted : p.fg;
     const Run runs[] = {
         {output.symbol, FontFamily::Mono, 17.0f, p.accent},
         {" = ", FontFamily::Mono, 17.0f, p.muted},
-        {shown, FontFamily::Bold, 19.0f, p.fg},
-        {unit, FontFamily::Prose, 16.0f, p.fg},
+        {shown, FontFamily::Bold, 19.0f, value_colour},
+        {unit, FontFamily::Prose, 16.0f, value_colour},
     };
     const float avail = ImGui::GetContentRegionAvail().x;
     const float right = ImGui::GetCursorPosX() + avail;
-    rich_text(std::span<const Run>(runs, output.unit.empty() ? 3 : 4), avail - 60.0f);
+    rich_text(std::span<const Run>(runs, shown_unit.empty() ? 3 : 4), avail - 60.0f);
     ui::tooltip(output.full_text);
     ImGui::SameLine();
     {
@@ -596,15 +598,23 @@ void answer_line(const ComputeOutput& output, const Palette& p) {
     if (!output.label.empty()) ui::text(output.label, p.muted);
 }
 
-void result_block(const ComputeResult& result, const Palette& p) {
-    heading(outcome_heading(result.outcome), result.solved ? p.good : p.bad, 17.0f);
+void result_block(const CapabilityPage& page, const Palette& p) {
+    const ComputeResult& result = *page.result;
+    const bool out_of_date = answer_out_of_date(page);
+    heading(outcome_heading(result.outcome), result.solved && !out_of_date ? p.good : p.bad, 17.0f);
+    if (out_of_date)
+        ui::text("Out of date: the inputs changed after Compute. Press Compute to update the answer.", p.bad,
+                 TextOptions{FontFamily::Bold, kBodyTextSize, true});
     if (!result.solved) {
-        ui::text(result.message, p.fg);
+        ui::text(result.message, out_of_date ? p.muted : p.fg);
         return;
     }
-    for (size_t i = 0; i < result.outputs.size(); ++i) {
+    // The result the question or the target choice asked for leads.
+    const std::optional<std::string>& lead = page.computed_target ? page.computed_target : page.asked_target;
+    for (const size_t i : answer_order(result.outputs, lead)) {
         ImGui::PushID(int(i));
-        ui::box(ui::BoxStyle{ImVec2(12, 8), 8.0f, p.field_bg, 0}, [&] { answer_line(result.outputs[i], p); });
+        ui::box(ui::BoxStyle{ImVec2(12, 8), 8.0f, p.field_bg, 0},
+                [&] { answer_line(result.outputs[i], p, out_of_date); });
         ImGui::PopID();
         ui::v_space(2.0f);
     }
@@ -629,7 +639,7 @@ float fitting_figure_scale(float avail, float svg_width) {
 }
 
 void figure_item(const FigureView& view, float scale, float& wanted, const Palette& p) {
-    heading(view.figure.title, p.fg, 15.0f);
+    heading(view.figure.title, p.fg, kFigureTitleSize);
     if (!view.texture) {
         ui::text("This figure could not be drawn.", p.bad);
     } else {
@@ -652,7 +662,7 @@ void figure_item(const FigureView& view, float scale, float& wanted, const Palet
 // Returns the clicked hit.
 std::optional<size_t> not_read_block(const std::string& question, const NotReadNotice& notice, const Palette& p) {
     ui::text("Not read", p.fg, TextOptions{FontFamily::Bold, kBodyTextSize, true});
-    italic("Your question: " + std::string(trim_unicode(question)), p.muted);
+    if (!question.empty()) italic("Your question: " + question, p.muted);
     ui::text(notice.message, p.bad);
     std::optional<size_t> clicked;
     if (!notice.closest.empty()) {
@@ -688,7 +698,7 @@ std::optional<std::pair<std::string, std::string>> question_block(const Capabili
             ui::text("(your choice)", p.muted, TextOptions{FontFamily::Prose, kBodyTextSize, false});
         }
     }
-    italic("Your question: " + std::string(trim_unicode(question)), p.muted);
+    if (!question.empty()) italic("Your question: " + question, p.muted);
     if (is_reading && !ask.answered && !ask.message.empty()) ui::text(ask.message, p.bad);
     if (is_reading && !ask.inputs.empty()) ui::text(read_inputs_line(ask.inputs), p.muted);
 
@@ -723,12 +733,12 @@ void capability_page(DesktopApp& app, CapabilityPage& page, const Palette& p) {
         const bool is_reading = ask.hit.model == model && ask.hit.key == page.id;
         bool offered = is_reading;
         for (const SearchHit& h : ask.alternatives) offered = offered || (h.model == model && h.key == page.id);
-        if (offered) ui::card(p, [&] { chosen = question_block(page, is_reading, app.question, ask, p); });
+        if (offered) ui::card(p, [&] { chosen = question_block(page, is_reading, app.asked, ask, p); });
     }
     ui::card(p, [&] { capability_header(page, p); });
     ui::card(p, [&] { form_section(page, p, pending, compute, reset); });
     if (page.result) {
-        ui::card(p, [&] { result_block(*page.result, p); });
+        ui::card(p, [&] { result_block(page, p); });
         if (page.result->solved && page.result->explanation) {
             ui::card(p, [&] {
                 heading("What this means", p.fg, 17.0f);
@@ -771,7 +781,7 @@ void page_body(DesktopApp& app, const Palette& p) {
     if (app.not_read) {
         const NotReadNotice notice = *app.not_read;
         std::optional<size_t> clicked;
-        ui::card(p, [&] { clicked = not_read_block(app.question, notice, p); });
+        ui::card(p, [&] { clicked = not_read_block(app.asked, notice, p); });
         if (clicked) {
             const SearchHit hit = notice.closest[*clicked];
             app.not_read.reset();

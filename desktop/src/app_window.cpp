@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <deque>
 #include <cstdio>
 #include <cstdlib>
 #include <thread>
@@ -74,36 +75,67 @@ void seen_button(GLFWwindow*, int, int, int) { g_input_seen = true; }
 void seen_scroll(GLFWwindow*, double, double) { g_input_seen = true; }
 void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
 
-// The toolkit reads keys as up or down once a frame, so a key pressed and
-// released between two frames would never be seen. The release of a key pressed
-// since the last frame waits for the next one.
-struct HeldRelease {
-    int key, scancode, mods;
+// The toolkit reads keys as up or down once a frame and handles one key of a
+// text box a frame: keys pressed and released between two frames would be
+// lost, and several keys in one frame (Ctrl+A then Backspace, typed quickly)
+// would be read together, in no order. So keys and characters wait in a queue
+// and reach the toolkit in their order: each frame takes the events up to the
+// next press of a key other than a modifier, and no release of a key pressed in
+// the same frame. A chord is thereby read from its key events whatever their
+// timing: Ctrl is still down in the frame that sees V.
+struct InputEvent {
+    int key = 0, scancode = 0, action = 0, mods = 0;
+    unsigned int codepoint = 0;  // a character, when not 0
 };
-std::vector<HeldRelease> g_held_releases;
-std::vector<int> g_pressed_this_frame;
+std::deque<InputEvent> g_input_queue;
 
-void on_key(GLFWwindow* window, int key, int scancode, int action, int mods) {
+bool is_modifier(int key) {
+    switch (key) {
+        case GLFW_KEY_LEFT_CONTROL:
+        case GLFW_KEY_RIGHT_CONTROL:
+        case GLFW_KEY_LEFT_SHIFT:
+        case GLFW_KEY_RIGHT_SHIFT:
+        case GLFW_KEY_LEFT_ALT:
+        case GLFW_KEY_RIGHT_ALT:
+        case GLFW_KEY_LEFT_SUPER:
+        case GLFW_KEY_RIGHT_SUPER: return true;
+        default: return false;
+    }
+}
+
+void on_key(GLFWwindow*, int key, int scancode, int action, int mods) {
     g_input_seen = true;
     if (key == GLFW_KEY_K && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0) g_ctrl_k = true;
-    if (action == GLFW_PRESS) {
-        g_pressed_this_frame.push_back(key);
-    } else if (action == GLFW_RELEASE &&
-               std::find(g_pressed_this_frame.begin(), g_pressed_this_frame.end(), key) !=
-                   g_pressed_this_frame.end()) {
-        g_held_releases.push_back({key, scancode, mods});
-        return;
-    }
-    ImGui_ImplGlfw_KeyCallback(window, key, scancode, action, mods);
+    g_input_queue.push_back({key, scancode, action, mods, 0});
 }
 
-// After a frame: the held releases reach the toolkit for the next one.
-void release_held_keys(GLFWwindow* window) {
-    g_pressed_this_frame.clear();
-    std::vector<HeldRelease> held;
-    held.swap(g_held_releases);
-    for (const HeldRelease& r : held) ImGui_ImplGlfw_KeyCallback(window, r.key, r.scancode, GLFW_RELEASE, r.mods);
+void on_char(GLFWwindow*, unsigned int codepoint) {
+    g_input_seen = true;
+    if (codepoint != 0) g_input_queue.push_back({0, 0, 0, 0, codepoint});
 }
+
+// Before a frame: the queued events this frame reads reach the toolkit.
+void deliver_input(GLFWwindow* window) {
+    std::vector<int> pressed;
+    bool key_taken = false;
+    while (!g_input_queue.empty()) {
+        const InputEvent e = g_input_queue.front();
+        if (e.codepoint == 0) {
+            const bool this_frame = std::find(pressed.begin(), pressed.end(), e.key) != pressed.end();
+            if (e.action == GLFW_RELEASE && this_frame) break;
+            if (e.action == GLFW_PRESS && !is_modifier(e.key)) {
+                if (key_taken) break;
+                key_taken = true;
+            }
+            if (e.action == GLFW_PRESS) pressed.push_back(e.key);
+            ImGui_ImplGlfw_KeyCallback(window, e.key, e.scancode, e.action, e.mods);
+        } else {
+            ImGui_ImplGlfw_CharCallback(window, e.codepoint);
+        }
+        g_input_queue.pop_front();
+    }
+}
+
 void seen_char(GLFWwindow*, unsigned int) { g_input_seen = true; }
 void seen_focus(GLFWwindow*, int) { g_input_seen = true; }
 void seen_enter(GLFWwindow*, int) { g_input_seen = true; }
@@ -246,6 +278,7 @@ void release_font_pixels() {
 void want_state_glyphs(const DesktopApp& app) {
     want_glyphs(app.query);
     want_glyphs(app.question);
+    want_glyphs(app.asked);
     if (app.not_read) want_glyphs(app.not_read->message);
     if (app.ask) want_glyphs(app.ask->message);
     const CapabilityPage* page = app.capability_page();
@@ -435,7 +468,9 @@ bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     io.ConfigInputTextCursorBlink = false;
     ImGui_ImplGlfw_InitForOpenGL(w.window, true);
     ImGui_ImplOpenGL3_Init("#version 130");
-    glfwSetKeyCallback(w.window, &on_key);  // in front of the toolkit's, which it calls
+    // In front of the toolkit's, which the queue calls.
+    glfwSetKeyCallback(w.window, &on_key);
+    glfwSetCharCallback(w.window, &on_char);
     w.backends_up = true;
     g_gl_ready = true;
 
@@ -488,6 +523,7 @@ bool AppWindow::frame() {
         w.fonts_uploaded = true;
         release_font_pixels();
     }
+    deliver_input(w.window);
     ImGui_ImplGlfw_NewFrame();
     ImGui::NewFrame();
     update(app, w.nav, w.title);
@@ -522,9 +558,8 @@ bool AppWindow::frame() {
     // A job's result replaced the page's figures: give the freed memory back.
     if (job_news) malloc_trim(0);
     if (w.settle_frames > 0) --w.settle_frames;
-    const bool held_keys = !g_held_releases.empty();
-    release_held_keys(w.window);
-    if (held_keys) w.settle_frames = std::max(w.settle_frames, 2);
+    // Input still queued is read in the frames that follow.
+    if (!g_input_queue.empty()) w.settle_frames = std::max(w.settle_frames, 2);
 
     // Keys and buttons held down repeat and drag by the toolkit's clock, which
     // needs frames; so does the spinner of a running computation.
@@ -543,8 +578,7 @@ void AppWindow::close() {
     Impl& w = *impl_;
     // The state goes first: its textures need the context.
     w.app.reset();
-    g_held_releases.clear();
-    g_pressed_this_frame.clear();
+    g_input_queue.clear();
     if (w.backends_up) {
         ImGui_ImplOpenGL3_Shutdown();
         ImGui_ImplGlfw_Shutdown();

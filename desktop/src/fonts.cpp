@@ -21,6 +21,9 @@ extern const unsigned char desktop_dejavuserif_ttf[], desktop_dejavuserif_ttf_en
 extern const unsigned char desktop_dejavuserif_italic_ttf[], desktop_dejavuserif_italic_ttf_end[];
 extern const unsigned char desktop_dejavuserif_bold_ttf[], desktop_dejavuserif_bold_ttf_end[];
 extern const unsigned char desktop_notosanssymbols2_regular_ttf[], desktop_notosanssymbols2_regular_ttf_end[];
+#if QN_CJK_FACE
+extern const unsigned char desktop_cjk_fallback_ttf[], desktop_cjk_fallback_ttf_end[];
+#endif
 }
 
 namespace desktop {
@@ -39,7 +42,19 @@ const Face kSerifIt{desktop_dejavuserif_italic_ttf, desktop_dejavuserif_italic_t
 const Face kSerifBf{desktop_dejavuserif_bold_ttf, desktop_dejavuserif_bold_ttf_end};
 // Signs DejaVu lacks (✈ ★ ☂ ✉ …): the last fallback of every family.
 const Face kSymbols{desktop_notosanssymbols2_regular_ttf, desktop_notosanssymbols2_regular_ttf_end};
+#if QN_CJK_FACE
+// Chinese and Japanese characters and full-width forms, for the text families:
+// its glyphs are baked only once the window meets them.
+const Face kCjk{desktop_cjk_fallback_ttf, desktop_cjk_fallback_ttf_end};
+const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols, &kCjk};
+#define QN_CJK , &kCjk
+#else
 const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols};
+#define QN_CJK
+#endif
+// A character no face has is drawn as this box, not as a question mark that
+// reads as typed.
+constexpr ImWchar kMissingGlyph = 0x25A1;  // □
 
 // Characters every bake holds from the start: Latin, Greek and the signs of the
 // controls (bullet, dashes, ellipsis, minus, sun and moon). Every other
@@ -49,6 +64,7 @@ const ImWchar kTextRanges[] = {
     0x0370, 0x03FF,  // Greek
     0x2010, 0x2027,  // dashes, quotes, bullet, ellipsis
     0x2212, 0x2212,  // minus
+    0x25A1, 0x25A1,  // □, drawn for a character no face has
     0x2600, 0x2600,  // ☀
     0x263E, 0x263E,  // ☾
     0,
@@ -80,9 +96,9 @@ struct FamilyPlan {
 // 1.75 times the size.
 std::vector<FamilyPlan> family_plans() {
     return {
-        {FontFamily::Prose, {&kSans, &kSymbols}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, {}},
-        {FontFamily::Bold, {&kBold, &kSans, &kSymbols}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, {}},
-        {FontFamily::Mono, {&kMono, &kSans, &kSymbols}, {14.0f}, {}},
+        {FontFamily::Prose, {&kSans, &kSymbols QN_CJK}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, {}},
+        {FontFamily::Bold, {&kBold, &kSans, &kSymbols QN_CJK}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, {}},
+        {FontFamily::Mono, {&kMono, &kSans, &kSymbols QN_CJK}, {14.0f}, {}},
         {FontFamily::Math, {&kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {31.0f, 37.0f}},
         {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
         {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
@@ -106,8 +122,9 @@ void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float size, con
         cfg.PixelSnapH = false;
         std::snprintf(cfg.Name, sizeof cfg.Name, "%.*s %g", int(font_family_name(plan.family).size()),
                       font_family_name(plan.family).data(), double(size));
-        atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face->begin), int(face->end - face->begin), size,
-                                   &cfg, ranges);
+        ImFont* font = atlas.AddFontFromMemoryTTF(const_cast<unsigned char*>(face->begin),
+                                                  int(face->end - face->begin), size, &cfg, ranges);
+        if (first && font != nullptr) font->FallbackChar = kMissingGlyph;
         // The atlas copies font data it does not own, once per bake (tens of
         // megabytes over all bakes). Point it back at the executable's bytes.
         ImFontConfig& added = atlas.ConfigData.back();
@@ -270,8 +287,9 @@ bool want_glyphs(std::string_view text) {
         GlyphDemand& d = demand();
         if (d.met.contains(w)) continue;
         // A letter brings its row of 128 (typing in a script bakes the script
-        // once, not once a letter); a sign comes alone.
-        const bool letter = u_isalpha(UChar32(w)) != 0;
+        // once, not once a letter); a sign or an ideograph (one of tens of
+        // thousands) comes alone.
+        const bool letter = u_isalpha(UChar32(w)) != 0 && u_hasBinaryProperty(UChar32(w), UCHAR_IDEOGRAPHIC) == 0;
         const unsigned first = letter ? unsigned(w) & ~0x7Fu : unsigned(w);
         const unsigned last = letter ? first | 0x7Fu : unsigned(w);
         for (unsigned k = first; k <= last; ++k) {

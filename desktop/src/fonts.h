@@ -75,5 +75,9 @@ FontSet current_font_set();
 
 // The body text size of the pages, in points.
 inline constexpr float kBodyTextSize = 14.5f;
+// A text size here is the face's line height (ascender to descender), as the
+// toolkit sizes fonts; the em of the page's face (DejaVu Sans: 2048 units to
+// the em, 1901 + 483 from ascender to descender) is this fraction of it.
+inline constexpr float kEmPerTextSize = 2048.0f / (1901.0f + 483.0f);
 
 }  // namespace desktop

@@ -85,6 +85,33 @@ bool is_breaking_space(const qn::Json& el) {
     return ems && std::isfinite(*ems) && *ems >= 0.99;
 }
 
+// The elements of a row split before each of its top-level relations, or before
+// each of its top-level operators; a node that is not a row, or has none to
+// split at, comes back whole.
+std::vector<qn::Json> split_before_operators(const qn::Json& node, bool relations_only) {
+    static constexpr std::string_view kRelations[] = {"=", "<", ">", "\u2264", "\u2265", "\u2248", "\u2260", "\u221D", "\u2261"};
+    const std::string* tag = node_tag(node);
+    if (tag == nullptr || *tag != "g" || !arg(node, 1).is_array()) return {node};
+    std::vector<qn::Json> parts;
+    std::vector<qn::Json> current;
+    for (const qn::Json& el : arg(node, 1).items()) {
+        const std::string* t = node_tag(el);
+        bool breaks = false;
+        if (t != nullptr && *t == "o" && arg(el, 1).is_string()) {
+            const std::string& op = arg(el, 1).text();
+            breaks = !relations_only;
+            for (std::string_view r : kRelations) breaks = breaks || op == r;
+        }
+        if (breaks && !current.empty()) {
+            parts.push_back(row_node(std::move(current)));
+            current.clear();
+        }
+        current.push_back(el);
+    }
+    if (!current.empty()) parts.push_back(row_node(std::move(current)));
+    return parts;
+}
+
 }  // namespace
 
 void paint_math_box(ImDrawList* painter, ImVec2 origin, std::span<const MathItem> items, ImU32 colour) {
@@ -120,6 +147,7 @@ std::vector<MathBox> layout_formula_lines(const FontSet& fonts, const qn::Json& 
     const MathContext ctx{fonts};
     auto lay = [&](const qn::Json& node, float size) { return layout_formula(ctx, node, MathStyle{size, size, true}); };
     const float w_max = std::max(available, kMinWidth);
+    constexpr float kLeast = 0.7f;  // the smallest share of the size a line shrinks to before it breaks
 
     std::vector<MathBox> lines;
     MathBox whole = lay(math, kEquationSize);
@@ -145,29 +173,62 @@ std::vector<MathBox> layout_formula_lines(const FontSet& fonts, const qn::Json& 
     } else {
         segments.push_back(math);
     }
-    // Fill lines greedily, an em between segments that share a line.
+    // A segment too wide even shrunk breaks before its relations ("=", "<", ...),
+    // and a piece still too wide before its other operators; the pieces of one
+    // segment share a line without the em space that separates segments.
+    struct Unit {
+        qn::Json node;
+        bool spaced;  // an em before it when it follows another unit on its line
+    };
+    std::vector<Unit> units;
+    for (qn::Json& seg : segments) {
+        std::vector<qn::Json> pieces{std::move(seg)};
+        for (const bool relations_only : {true, false}) {
+            std::vector<qn::Json> next;
+            for (qn::Json& piece : pieces) {
+                if (lay(piece, kEquationSize * kLeast).width <= w_max) {
+                    next.push_back(std::move(piece));
+                    continue;
+                }
+                for (qn::Json& part : split_before_operators(piece, relations_only)) next.push_back(std::move(part));
+            }
+            pieces = std::move(next);
+        }
+        for (size_t i = 0; i < pieces.size(); ++i) units.push_back({std::move(pieces[i]), i == 0});
+    }
+    // Fill lines greedily.
     std::vector<std::vector<qn::Json>> line_nodes;
     std::vector<qn::Json> line;
     float used = 0;
-    for (qn::Json& seg : segments) {
-        const float w = lay(seg, kEquationSize).width;
-        if (!line.empty() && kEquationSize + used + w > w_max) {
+    for (Unit& unit : units) {
+        const float w = lay(unit.node, kEquationSize).width;
+        const float gap = unit.spaced ? kEquationSize : 0.0f;
+        if (!line.empty() && gap + used + w > w_max) {
             line_nodes.push_back(std::move(line));
             line.clear();
             used = 0;
         }
-        if (!line.empty()) {
+        if (!line.empty() && unit.spaced) {
             line.push_back(qn::Json::array({qn::Json::string("s"), qn::Json::number(1.0)}));
             used += kEquationSize;
         }
-        line.push_back(std::move(seg));
+        line.push_back(std::move(unit.node));
         used += w;
     }
     if (!line.empty()) line_nodes.push_back(std::move(line));
     for (auto& nodes : line_nodes) {
         const qn::Json node = row_node(std::move(nodes));
-        MathBox box = lay(node, kEquationSize);
-        if (box.width > w_max) box = lay(node, kEquationSize * std::max(w_max / box.width, 0.7f));
+        float size = kEquationSize;
+        MathBox box = lay(node, size);
+        if (box.width > w_max) {
+            size = kEquationSize * std::max(w_max / box.width, kLeast);
+            box = lay(node, size);
+        }
+        // One piece that cannot break (a wide fraction) shrinks until it fits.
+        for (int pass = 0; pass < 8 && box.width > w_max && size > 2.0f; ++pass) {
+            size *= w_max / box.width * 0.995f;
+            box = lay(node, size);
+        }
         lines.push_back(std::move(box));
     }
     return lines;

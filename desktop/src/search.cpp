@@ -220,6 +220,7 @@ AskResult ask_question(std::string_view question) {
             }
         }
         if (request["target"].is_string()) out.target = request["target"].text();
+        if (reply["target"].is_string()) out.asked_output = reply["target"].text();
         for (const qn::Json& alt : reply["alternatives"].items()) {
             if (!alt["capability"].is_string()) continue;
             const std::string& key = alt["capability"].text();

@@ -42,6 +42,9 @@ struct AskOutcome {
     std::string message;
     std::vector<std::string> needs;
     std::optional<std::string> target;
+    // The output the question asks for (the reply's own "target"), which the
+    // answer shows first; a capability without a target choice has one too.
+    std::optional<std::string> asked_output;
     bool answered = false;
 };
 

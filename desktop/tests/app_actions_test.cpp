@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "app.h"
@@ -242,6 +243,184 @@ TEST_F(QuestionTest, AnAlternativeSharingSomeInputsEmptiesTheOthersAndWaits) {
     EXPECT_EQ(field(*page, "hp")->value, "");
     EXPECT_FALSE(page->busy);
     EXPECT_EQ(app->pending_input, std::optional<std::string>("hp"));
+}
+
+TEST_F(QuestionTest, TheCardsShowTheQuestionAsItWasRead) {
+    // A reading: editing or emptying the ask box afterwards leaves it.
+    g_reply = reading(std::string(kDensity), {{"hp", qn::Json::string("1000 m")}}, false, {"T"});
+    auto app = make_app_state({}, true);
+    app->question = "  density altitude at 1000 m ";
+    ask_in_words(*app);
+    EXPECT_EQ(app->asked, "density altitude at 1000 m");
+    app->question.clear();
+    EXPECT_EQ(app->asked, "density altitude at 1000 m");
+    // A question not read replaces it; a blank one asks nothing and keeps it.
+    g_reply = qn::Json::object({{"capability", qn::Json()},
+                                {"outcome", qn::Json::string("OUT_OF_SCOPE")},
+                                {"message", qn::Json::string("no")}});
+    app->question = "zzz";
+    ask_in_words(*app);
+    ASSERT_TRUE(app->not_read);
+    EXPECT_EQ(app->asked, "zzz");
+    app->question = "   ";
+    ask_in_words(*app);
+    EXPECT_EQ(app->asked, "zzz");
+}
+
+TEST_F(QuestionTest, TheAnswerLeadsWithTheResultTheQuestionAskedFor) {
+    g_reply = reading("skyv_stall_speed",
+                      {{"W", qn::Json::string("10000 N")}, {"S", qn::Json::string("16 m^2")},
+                       {"CLmax", qn::Json::string("1.6")}, {"h", qn::Json::string("0 m")}},
+                      true);
+    // The reply's own target: the request of a capability without a target choice has none.
+    g_reply.set("target", qn::Json::string("V_stall_kt"));
+    auto app = make_app_state({}, true);
+    app->question = "stall speed in knots";
+    ask_in_words(*app);
+    CapabilityPage* page = app->capability_page();
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->asked_target, std::optional<std::string>("V_stall_kt"));
+    ASSERT_TRUE(wait_for_result(*app));
+    ASSERT_TRUE(page->result->solved) << page->result->message;
+    const std::vector<size_t> order = answer_order(page->result->outputs, page->asked_target);
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(page->result->outputs[order[0]].symbol, "V_stall_kt");
+}
+
+TEST(Answer, RowOrder) {
+    auto rows = [](std::vector<std::string> symbols) {
+        std::vector<ComputeOutput> out;
+        for (auto& s : symbols) out.push_back(ComputeOutput{s, "", "1", "1", ""});
+        return out;
+    };
+    const struct {
+        std::vector<std::string> symbols;
+        std::optional<std::string> lead;
+        std::vector<size_t> order;
+    } cases[] = {
+        {{"V", "V_kt", "EAS"}, std::string("V_kt"), {1, 0, 2}},
+        {{"V", "V_kt", "EAS"}, std::string("V"), {0, 1, 2}},
+        {{"V", "V_kt", "EAS"}, std::nullopt, {0, 1, 2}},
+        {{"V", "V_kt", "EAS"}, std::string("absent"), {0, 1, 2}},
+        {{}, std::string("V"), {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(answer_order(rows(c.symbols), c.lead), c.order);
+}
+
+TEST(Answer, UnitsOfPlainNumbersFromTheirMeaning) {
+    const struct {
+        const char* meaning;
+        const char* unit;  // the output's own unit
+        const char* shown;
+    } cases[] = {
+        {"density altitude in feet", "", "ft"},
+        {"stall speed in knots (TAS)", "", "kt"},
+        {"range in km", "", "km"},
+        {"departure velocity vector in km/s", "", "km/s"},
+        {"bank angle in degrees", "", "deg"},
+        {"sun-synchronous inclination in degrees (retrograde, > 90)", "", "deg"},
+        {"turn rate in degrees per second", "", "deg/s"},
+        {"node drift rate in degrees per day (negative = westward regression)", "", "deg/day"},
+        {"orbital period in minutes", "", "min"},
+        {"revolutions per day (86400 s)", "", "per day"},
+        {"glide range, km", "", "km"},
+        {"wind correction angle, degrees (positive = right of course)", "", "deg"},
+        {"upstream Prandtl-Meyer angle (deg)", "", "deg"},
+        {"flight time in hours", "", "h"},
+        {"drag in kilonewtons", "", ""},
+        {"lift coefficient", "", ""},
+        {"range in kmph", "", ""},           // not a whole word
+        {"density altitude in feet", "m", ""},  // has a unit of its own
+    };
+    for (const auto& c : cases) {
+        ComputeOutput o{"x", c.meaning, "1", "1", c.unit};
+        EXPECT_EQ(plain_number_unit(o), c.shown) << c.meaning;
+    }
+}
+
+TEST(Answer, WorkedExamplesShowAUnitOnEveryPlainNumberNamedInFeetKnotsOrDegrees) {
+    // Every capability's plain-number output whose meaning names a unit in words.
+    size_t named = 0;
+    for (const IndexModel& m : catalogue())
+        for (const IndexTopic& t : m.topics)
+            for (const CatalogueCap& c : t.caps) {
+                std::optional<CapabilityForm> form = form_for(c.id);
+                ASSERT_TRUE(form) << c.id;
+                // "(optional)" once on every input label.
+                for (const FormField& f : form->fields) {
+                    const std::string label = input_meaning_label(f);
+                    const size_t at = label.find("(optional)");
+                    EXPECT_EQ(at != std::string::npos, !f.required || f.meaning.find("(optional)") != std::string::npos)
+                        << c.id << " " << f.symbol;
+                    if (at != std::string::npos) {
+                        EXPECT_EQ(label.find("(optional)", at + 1), std::string::npos) << label;
+                    }
+                }
+                const ModelData* data = model_data(m.id);
+                const CapData* cap = data != nullptr ? data->find_cap(c.id) : nullptr;
+                if (cap == nullptr) continue;
+                for (const auto& out : cap->outputs) {
+                    if (!out.unit.empty()) continue;
+                    for (const char* words : {" in feet", " in knots", " in km", " in degrees", " in minutes", ", km",
+                                              ", degrees", "(deg)", " in hours"})
+                        if (out.meaning.find(words) != std::string::npos) {
+                            ++named;
+                            EXPECT_NE(plain_number_unit(ComputeOutput{out.symbol, out.meaning, "1", "1", ""}), "")
+                                << c.id << " " << out.symbol << ": " << out.meaning;
+                        }
+                }
+            }
+    EXPECT_GT(named, 20u);
+}
+
+TEST(Answer, OutOfDateOnceTheInputsChangeUntilComputedAgain) {
+    auto app = make_app_state({}, true);
+    open_capability(*app, "skyvane", "skyv_stall_speed", true);
+    ASSERT_TRUE(wait_for_result(*app));
+    CapabilityPage& page = *app->capability_page();
+    EXPECT_FALSE(answer_out_of_date(page));
+    const auto edits = std::vector<std::function<void(CapabilityForm&)>>{
+        [](CapabilityForm& f) { f.fields[0].value += "1"; },
+        [](CapabilityForm& f) { f.fields[0].unit = "kN"; },
+    };
+    for (const auto& edit : edits) {
+        edit(page.form);
+        EXPECT_TRUE(answer_out_of_date(page));
+        start_compute(*app);
+        EXPECT_FALSE(answer_out_of_date(page));  // busy: the new answer is on its way
+        ASSERT_TRUE(wait_for_result(*app));
+        EXPECT_FALSE(answer_out_of_date(page));
+    }
+}
+
+TEST(Answer, TheReaderAskedRowLeads) {
+    const struct {
+        const char* question;
+        const char* first;
+    } cases[] = {
+        {"What is the stall speed in knots with W = 10 kN, S = 16 m^2, CLmax = 1.6, h = 0 m?", "V_stall_kt"},
+        {"What is the stall speed with W = 10 kN, S = 16 m^2, CLmax = 1.6, h = 0 m?", "V_stall"},
+    };
+    for (const auto& c : cases) {
+        auto app = make_app_state({}, true);
+        app->question = c.question;
+        ask_in_words(*app);
+        ASSERT_TRUE(app->ask) << c.question;
+        ASSERT_TRUE(wait_for_result(*app));
+        const CapabilityPage& page = *app->capability_page();
+        ASSERT_TRUE(page.result->solved) << page.result->message;
+        EXPECT_EQ(page.result->outputs[answer_order(page.result->outputs, page.asked_target)[0]].symbol, c.first)
+            << c.question;
+    }
+}
+
+TEST(Home, TheHomeButtonOpensHomeAtTheTop) {
+    auto app = make_app_state({}, true);
+    open_capability(*app, "skyvane", kDensity, false);
+    app->scroll_to_top = false;
+    go_home(*app);
+    EXPECT_TRUE(std::holds_alternative<HomePage>(app->page));
+    EXPECT_TRUE(app->scroll_to_top);
 }
 
 }  // namespace

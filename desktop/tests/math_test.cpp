@@ -515,14 +515,18 @@ TEST_F(MathLayout, EquationBreaksAtWideSpaces) {
     EXPECT_EQ(layout_formula_lines(fonts(), glide, whole).size(), 1u);
 }
 
-TEST_F(MathLayout, EquationShrinksButNotBelowSeventyPercent) {
+TEST_F(MathLayout, EquationShrinksToSeventyPercentThenBreaks) {
     const qn::Json row = J(R"J(["g",[["i","a"],["o","+"],["i","b"],["o","+"],["i","c"],["o","+"],["i","d"]]])J");
     const float whole = layout_formula_lines(fonts(), row, 2000)[0].width;
     auto shrunk = layout_formula_lines(fonts(), row, whole * 0.8f);
     ASSERT_EQ(shrunk.size(), 1u);
     EXPECT_NEAR(find_text(shrunk[0], "a")->size, 21 * 0.8f, 0.05f);
-    auto floor = layout_formula_lines(fonts(), row, 10);  // measured against 80 at the least
-    EXPECT_NEAR(find_text(floor[0], "a")->size, 14.7f, kEps);
+    // Too wide at 70 %: it breaks before its operators instead of being cut.
+    const float narrow = std::max(whole * 0.5f, 80.0f);  // 80: the least width measured against
+    auto broken = layout_formula_lines(fonts(), row, narrow);
+    EXPECT_GT(broken.size(), 1u);
+    for (const MathBox& line : broken) EXPECT_LE(line.width, narrow + kEps);
+    EXPECT_NEAR(find_text(broken[0], "a")->size, 21, kEps);
 
     // A leading wide space stays with the first segment; a trailing one goes.
     const qn::Json spaced = J(R"J(["g",[["s",1.0],["i","a"],["o","="],["i","b"],["s",1.0],["i","c"],["o","="],["i","d"],["s",1.0]]])J");
@@ -585,6 +589,28 @@ void collect_texts(const qn::Json& node, std::vector<std::pair<FontFamily, std::
 }
 
 extern "C" const unsigned char desktop_model[], desktop_model_end[];
+
+TEST_F(MathLayout, EveryEquationOfTheModelFitsItsWidth) {
+    std::string_view text(reinterpret_cast<const char*>(desktop_model), size_t(desktop_model_end - desktop_model));
+    auto doc = qn::json_parse(text);
+    ASSERT_TRUE(doc) << doc.error().message;
+    const qn::Json* caps = doc->find("caps");
+    ASSERT_TRUE(caps && caps->is_object());
+    // The equation box's width in a 760-point window and wider ones, and the least width.
+    for (const float width : {80.0f, 240.0f, 330.0f, 500.0f, 900.0f})
+        for (const qn::JsonMember& cap : caps->members()) {
+            const qn::Json* math = cap.value.find("math");
+            if (math == nullptr || math->is_null() || validate_formula(*math)) continue;
+            for (const MathBox& line : layout_formula_lines(fonts(), *math, width))
+                EXPECT_LE(line.width, width + 0.01f) << cap.key << " at " << width;
+        }
+    // The critical-Mach equation breaks at its relations and keeps a readable size.
+    const qn::Json* crit = caps->find("skyv_critical_mach");
+    ASSERT_TRUE(crit && crit->find("math"));
+    auto lines = layout_formula_lines(fonts(), *crit->find("math"), 300.0f);
+    EXPECT_GE(lines.size(), 2u);
+    for (const MathBox& line : lines) EXPECT_GE(find_text(line, "=") ? find_text(line, "=")->size : 21.0f, 14.7f - kEps);
+}
 
 TEST_F(MathLayout, EveryTreeOfTheModelTypesets) {
     // The model data as the program embeds it.

@@ -22,6 +22,8 @@
 #include "app_ui.h"
 #include "fonts.h"
 
+#include <imgui_internal.h>
+
 namespace desktop {
 namespace {
 
@@ -136,7 +138,244 @@ void expect_links_inside_cards(Opened& w) {
     }
 }
 
+// The window's own input handlers, as the window system calls them.
+GLFWwindow* current_window() { return glfwGetCurrentContext(); }
+GLFWkeyfun key_handler() {
+    GLFWwindow* win = current_window();
+    const GLFWkeyfun keys = glfwSetKeyCallback(win, nullptr);
+    glfwSetKeyCallback(win, keys);
+    return keys;
+}
+void type_text(std::string_view ascii) {
+    GLFWwindow* win = current_window();
+    const GLFWcharfun chars = glfwSetCharCallback(win, nullptr);
+    glfwSetCharCallback(win, chars);
+    for (char c : ascii) chars(win, static_cast<unsigned char>(c));
+}
+// Characters typed as a keyboard sends them: each key pressed, its character,
+// the key released; all before the next frame.
+void type_keys(std::string_view ascii) {
+    GLFWwindow* win = current_window();
+    const GLFWcharfun chars = glfwSetCharCallback(win, nullptr);
+    glfwSetCharCallback(win, chars);
+    for (char c : ascii) {
+        const int key = c >= 'a' && c <= 'z'   ? GLFW_KEY_A + (c - 'a')
+                        : c >= '0' && c <= '9' ? GLFW_KEY_0 + (c - '0')
+                        : c == '.'             ? GLFW_KEY_PERIOD
+                                               : GLFW_KEY_SPACE;
+        key_handler()(win, key, 0, GLFW_PRESS, 0);
+        chars(win, static_cast<unsigned char>(c));
+        key_handler()(win, key, 0, GLFW_RELEASE, 0);
+    }
+}
+// A key tapped between two frames: pressed and released before the next one.
+void tap(int key, int mods = 0) {
+    key_handler()(current_window(), key, 0, GLFW_PRESS, mods);
+    key_handler()(current_window(), key, 0, GLFW_RELEASE, mods);
+}
+// Ctrl held down over a few frames, then the letter tapped and Ctrl let go
+// before the next frame, as quick typing does.
+void quick_chord(Opened& w, int key) {
+    GLFWwindow* win = current_window();
+    key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
+    for (int i = 0; i < 3; ++i) w.window.frame();
+    tap(key, GLFW_MOD_CONTROL);
+    key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
+    w.settle();
+}
+void click(Opened& w, float x, float y) {
+    GLFWwindow* win = current_window();
+    const GLFWcursorposfun pos = glfwSetCursorPosCallback(win, nullptr);
+    glfwSetCursorPosCallback(win, pos);
+    const GLFWmousebuttonfun button = glfwSetMouseButtonCallback(win, nullptr);
+    glfwSetMouseButtonCallback(win, button);
+    // The toolkit reads the pointer's place from the window system.
+    glfwSetCursorPos(win, x, y);
+    pos(win, x, y);
+    w.window.frame();
+    w.window.frame();
+    button(win, GLFW_MOUSE_BUTTON_LEFT, GLFW_PRESS, 0);
+    w.window.frame();
+    w.window.frame();
+    button(win, GLFW_MOUSE_BUTTON_LEFT, GLFW_RELEASE, 0);
+    w.settle();
+}
+// The scroll position of the central page.
+float page_scroll() {
+    for (ImGuiWindow* win : ImGui::GetCurrentContext()->Windows)
+        if (std::string_view(win->Name).find("##page") != std::string_view::npos) return win->Scroll.y;
+    return -1;
+}
+
+void scroll_page(Opened& w, int steps) {
+    GLFWwindow* win = current_window();
+    const GLFWcursorposfun pos = glfwSetCursorPosCallback(win, nullptr);
+    glfwSetCursorPosCallback(win, pos);
+    const GLFWscrollfun scroll = glfwSetScrollCallback(win, nullptr);
+    glfwSetScrollCallback(win, scroll);
+    glfwSetCursorPos(win, 800, 500);
+    pos(win, 800, 500);
+    for (int i = 0; i < steps; ++i) {
+        scroll(win, 0, -5);
+        w.window.frame();
+    }
+    w.settle();
+}
+
+void expect_figure_text_within_titles(Opened& w) {
+    w.settle();
+    const CapabilityPage* page = w.app().capability_page();
+    ASSERT_NE(page, nullptr);
+    ASSERT_FALSE(page->figures.empty());
+    const float fb = std::max(ImGui::GetIO().DisplayFramebufferScale.x, 1.0f);
+    // The em of the figure's largest text against the em of the card title.
+    const float title_em = kFigureTitleSize * kEmPerTextSize * fb;
+    EXPECT_LE(page->wanted_scale * kFigureLargestText, title_em + 0.01f);
+    EXPECT_LE(page->figures_scale * kFigureLargestText, title_em + 0.01f);
+    scroll_page(w, 12);
+}
+
 const Check kChecks[] = {
+    {"question_card_shows_what_was_read", 1320, 860, nullptr, "light",
+     [](Opened& w) {
+         w.settle();
+         w.app().question = "What is the stall speed of a 1000 kg aircraft with 16 m2 wings and CLmax 1.6?";
+         ask_in_words(w.app());
+         w.app().question = "edited afterwards";
+         w.window.redraw();
+         w.settle();
+         EXPECT_EQ(w.app().asked,
+                   "What is the stall speed of a 1000 kg aircraft with 16 m2 wings and CLmax 1.6?");
+         // A question not read, then the box emptied: the card keeps the question.
+         w.app().question = "zzqx frobnicate";
+         ask_in_words(w.app());
+         ASSERT_TRUE(w.app().not_read);
+         w.app().question.clear();
+         w.window.redraw();
+         w.settle();
+         EXPECT_EQ(w.app().asked, "zzqx frobnicate");
+     }},
+    {"answer_out_of_date", 1320, 860, "skyvane/skyv_density_altitude", "dark",
+     [](Opened& w) {
+         w.settle();
+         const CapabilityPage* page = w.app().capability_page();
+         ASSERT_TRUE(page->result && page->result->solved);
+         EXPECT_FALSE(answer_out_of_date(*page));
+         FormField* hp = w.field("hp");
+         ASSERT_NE(hp, nullptr);
+         hp->value = "2500";
+         w.window.redraw();
+         w.settle();
+         EXPECT_TRUE(answer_out_of_date(*page));
+         // h_rho_ft is a plain number in feet: its row shows "ft".
+         bool feet = false;
+         for (const ComputeOutput& o : page->result->outputs)
+             feet = feet || (o.symbol == "h_rho_ft" && plain_number_unit(o) == "ft");
+         EXPECT_TRUE(feet);
+     }},
+    {"quick_chords_in_a_box", 1320, 860, "skyvane/skyv_stall_speed", "light",
+     [](Opened& w) {
+         w.settle();
+         FormField* f = w.field("CLmax");
+         ASSERT_NE(f, nullptr);
+         w.app().pending_input = "CLmax";
+         w.window.redraw();
+         w.settle();
+         ASSERT_TRUE(ImGui::GetIO().WantTextInput);
+         const std::string before = f->value;
+         glfwSetClipboardString(current_window(), "2.25");
+         const struct {
+             int key;
+             const char* value;      // the box after the chord
+             const char* clipboard;  // after the chord; null: not checked
+         } steps[] = {
+             {GLFW_KEY_A, before.c_str(), nullptr},  // all selected
+             {GLFW_KEY_C, before.c_str(), before.c_str()},
+             {GLFW_KEY_X, "", before.c_str()},
+             {GLFW_KEY_Z, before.c_str(), nullptr},
+             {GLFW_KEY_A, before.c_str(), nullptr},
+             {GLFW_KEY_V, before.c_str(), nullptr},  // pastes the copied text over the selection
+         };
+         glfwSetClipboardString(current_window(), "2.25");
+         for (size_t i = 0; i < std::size(steps); ++i) {
+             quick_chord(w, steps[i].key);
+             EXPECT_EQ(w.field("CLmax")->value, steps[i].value) << "step " << i;
+             if (steps[i].clipboard != nullptr) {
+                 const char* clip = glfwGetClipboardString(current_window());
+                 EXPECT_STREQ(clip != nullptr ? clip : "", steps[i].clipboard) << "step " << i;
+             }
+         }
+         glfwSetClipboardString(current_window(), "2.25");
+         quick_chord(w, GLFW_KEY_A);
+         quick_chord(w, GLFW_KEY_V);
+         EXPECT_EQ(w.field("CLmax")->value, "2.25");
+
+         // A burst between two frames: Ctrl+A, Backspace, "2.5", Backspace, "7".
+         GLFWwindow* win = current_window();
+         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
+         tap(GLFW_KEY_A, GLFW_MOD_CONTROL);
+         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
+         tap(GLFW_KEY_BACKSPACE);
+         type_keys("2.5");
+         tap(GLFW_KEY_BACKSPACE);
+         type_keys("7");
+         w.settle();
+         EXPECT_EQ(w.field("CLmax")->value, "2.7");
+     }},
+    {"esc_clears_search_and_keeps_focus", 1320, 860, nullptr, "dark",
+     [](Opened& w) {
+         w.settle();
+         w.app().focus_search = true;
+         w.window.redraw();
+         w.settle();
+         type_text("lift");
+         w.settle();
+         EXPECT_EQ(w.app().query, "lift");
+         tap(GLFW_KEY_ESCAPE);
+         w.settle();
+         EXPECT_EQ(w.app().query, "");
+         EXPECT_TRUE(ImGui::GetIO().WantTextInput) << "the search box lost the focus";
+         type_text("drag");
+         w.settle();
+         EXPECT_EQ(w.app().query, "drag");
+     }},
+    {"home_button_opens_home_at_top", 1320, 860, nullptr, "light",
+     [](Opened& w) {
+         w.settle();
+         scroll_page(w, 10);
+         ASSERT_GT(page_scroll(), 100.0f);
+         open_capability(w.app(), "skyvane", "skyv_stall_speed", true);
+         w.settle();
+         scroll_page(w, 10);
+         ASSERT_GT(page_scroll(), 100.0f);
+         click(w, 40, 22);  // the name at the top left
+         EXPECT_TRUE(std::holds_alternative<HomePage>(w.app().page));
+         EXPECT_EQ(page_scroll(), 0.0f);
+     }},
+    {"critical_mach_at_760", 760, 700, "skyvane/skyv_critical_mach", "light",
+     [](Opened& w) { w.settle(); }},
+    {"cjk_and_full_width", 1320, 860, "skyvane/skyv_stall_speed", "dark",
+     [](Opened& w) {
+         w.settle();
+         w.app().question = "\u5931\u901f\u901f\u5ea6 \u3072\u3089\u304c\u306a \uff11\uff12\uff13 \ue000";
+         w.field("W")->value = "\uff11\uff10\uff10\uff10\uff10";
+         w.window.redraw();
+         w.settle();
+         const FontSet fonts = current_font_set();
+         for (FontFamily family : {FontFamily::Prose, FontFamily::Bold, FontFamily::Mono}) {
+             const ImFont* font = fonts.pick(family, kBodyTextSize);
+             for (ImWchar c : {0x5931, 0x901F, 0x5EA6, 0x3072, 0xFF11})
+                 EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << "no glyph for U+" << std::hex << int(c);
+             // A character no face has is a box, not a question mark.
+             ASSERT_NE(font->FindGlyph(0xE000), nullptr);
+             EXPECT_EQ(font->FindGlyph(0xE000)->Codepoint, 0x25A1u) << font_family_name(family);
+         }
+     }},
+    // However wide the page, a figure's text is no larger than its card's title.
+    {"figure_text_at_1920", 1920, 1080, "skyvane/skyv_density_altitude", "light",
+     [](Opened& w) { expect_figure_text_within_titles(w); }},
+    {"figure_text_one_column", 1200, 900, "skyvane/skyv_density_altitude", "dark",
+     [](Opened& w) { expect_figure_text_within_titles(w); }},
     {"idle_home", 1320, 860, nullptr, "dark", [](Opened& w) { expect_idle(w, "home page"); }},
     {"idle_search_focused", 1320, 860, nullptr, "light",
      [](Opened& w) {
