@@ -279,19 +279,12 @@ std::optional<double> stated_value_in_si(double v, const Quantity& q, const Quan
     return v * q.factor / kStandardGravity;
 }
 
-std::string too_large_message(std::string_view name, std::string_view written) {
-    std::string_view t = utf8::trim_white_space(written);
-    const bool negative = t.starts_with("-") || t.starts_with("\u2212");
-    return std::string(name) + " = " + std::string(t) + " is too large" + (negative ? " in magnitude" : "") +
-           ": the largest number this program can represent is about 1.8e308.";
-}
-
 std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std::string_view kind_name,
                                                        const QuantityKind& kind, bool weight) {
     auto read = read_input_quantity(in.value, kind.unit);
     if (!read) return describe_input_value(in, kind_name, kind);
     const std::string written = input_value_text(in.value);
-    if (std::isinf(read->first)) return fail_result(kInvalidInput, too_large_message(in.name, written));
+    if (std::isinf(read->first)) return fail_result(kInvalidInput, too_large_message(in.name, written) + ".");
     auto q = parse_input_unit(read->second, kind.dim);
     if (!q) {
         const std::string& why = q.error().message;
@@ -307,7 +300,7 @@ std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std
     }
     std::optional<double> stated = stated_value_in_si(read->first, *q, kind, weight);
     if (!stated) return wrong_unit_result(in.name, kind_name, kind, read->second);
-    if (std::isinf(*stated)) return fail_result(kInvalidInput, too_large_message(in.name, written));
+    if (std::isinf(*stated)) return fail_result(kInvalidInput, too_large_message(in.name, written) + ".");
     return StatedInput{*stated, read->first, read->second, weight && is_mass_unit(*q)};
 }
 
@@ -445,12 +438,15 @@ std::optional<double> read_plain_number(const InputValue& v) {
         case InputValue::Kind::Float: return v.as_float();
         case InputValue::Kind::Json:
             if (v.is_bool()) return v.as_json().as_bool() ? 1.0 : 0.0;
+            if (v.as_json().is_number()) return v.as_json().number_as_double();  // beyond the doubles
             return std::nullopt;
         case InputValue::Kind::Text: break;
     }
-    // Drop every white space (a blank used as a thousands separator included).
+    // Drop every white space (a blank used as a thousands separator included) and
+    // the commas of digit groups.
     std::string t;
-    std::string_view s = v.as_text();
+    const std::string ungrouped = without_digit_groups(v.as_text());
+    std::string_view s = ungrouped;
     bool letters = false;
     size_t i = 0;
     while (i < s.size()) {
@@ -514,6 +510,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         if (!kind) {
             auto x = read_plain_number(in.value);
             if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
+            if (std::isinf(*x)) return fail_result(kInvalidInput, too_large_message(in.name, input_value_text(in.value)) + ".");
             si = *x;
         } else {
             auto stated = read_stated_input(in, decl->kind, *kind, is_weight_input(*decl));

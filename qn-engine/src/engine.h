@@ -121,10 +121,6 @@ std::optional<double> stated_value_in_si(double v, const Quantity& q, const Quan
 bool is_weight_input(const InputSpec& decl);
 // A unit of mass with no offset (kg, t, lb).
 bool is_mass_unit(const Quantity& q);
-// "{name} = {written} is too large: the largest number this program can represent
-// is about 1.8e308." ("too large in magnitude" for a negative value): the refusal of
-// a number beyond the doubles, as written or once converted to SI.
-std::string too_large_message(std::string_view name, std::string_view written);
 // A quantity input read and converted: its SI value, the number and unit as written
 // (the kind's SI unit when none is), and whether a mass was given for a weight.
 struct StatedInput {

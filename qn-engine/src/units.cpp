@@ -623,8 +623,15 @@ PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& po
 std::optional<std::pair<double, std::string>> read_input_quantity(const InputValue& v, std::string_view default_unit) {
     if (v.is_int()) return std::pair<double, std::string>(static_cast<double>(v.as_int()), std::string(default_unit));
     if (v.is_float()) return std::pair<double, std::string>(v.as_float(), std::string(default_unit));
+    if (v.is_json() && v.as_json().is_number()) {
+        // A JSON number beyond the doubles: its infinity, for the caller to refuse.
+        auto d = v.as_json().number_as_double();
+        if (d) return std::pair<double, std::string>(*d, std::string(default_unit));
+        return std::nullopt;
+    }
     if (!v.is_text()) return std::nullopt;
-    std::string_view s = v.as_text();
+    const std::string ungrouped = without_digit_groups(v.as_text());
+    std::string_view s = ungrouped;
     size_t i = 0;
     while (i < s.size()) {
         size_t j = i;
@@ -642,6 +649,17 @@ std::optional<std::pair<double, std::string>> read_input_quantity(const InputVal
         i += 3;
     }
     const size_t start = i;
+    // An infinity as a word ("inf N", "-Infinity"): read, for the caller to refuse as too large.
+    for (std::string_view word : {std::string_view("infinity"), std::string_view("inf")}) {
+        std::string head(s.substr(i, word.size()));
+        for (char& c : head) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (head != word) continue;
+        size_t k = i + word.size();
+        if (k < s.size() && is_ascii_letter(static_cast<unsigned char>(s[k]))) continue;
+        std::string_view rest = utf8::trim_white_space(s.substr(k));
+        double inf = number_text == "-" ? -HUGE_VAL : HUGE_VAL;
+        return std::pair<double, std::string>(inf, rest.empty() ? std::string(default_unit) : std::string(rest));
+    }
     if (digit(i)) {
         while (digit(i)) ++i;
         if (i < s.size() && s[i] == '.') {

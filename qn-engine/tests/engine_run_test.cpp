@@ -217,6 +217,38 @@ TEST_F(EngineRun, UnitsAsPeopleTypeThem) {
     }
 }
 
+// A number beyond the doubles, as written or once in SI, is refused as too large
+// wherever it is read, quoting it as the user wrote it.
+TEST_F(EngineRun, NumbersBeyondTheDoublesAreTooLarge) {
+    const std::string big = "1" + std::string(400, '0');
+    const std::string tail = " is too large: the largest number this program can represent is about 1.8e308.";
+    struct Case {
+        std::string inputs;
+        std::string message;
+    } cases[] = {
+        {R"({"v": 1, "h": 1, "W": "1e308 kN"})", "W = 1e308 kN" + tail},
+        {R"({"v": 1, "h": 1, "W": "inf N"})", "W = inf N" + tail},
+        {R"({"v": 1, "h": 1, "W": "1e306 t"})", "W = 1e306 t" + tail},
+        {R"({"v": "1e999", "h": 1})", "v = 1e999" + tail},
+        {R"({"v": 1, "h": 1e999})", "h = 1e999" + tail},
+        {R"({"v": 1, "h": "-1e999 m"})", "h = -1e999 m is too large in magnitude: the largest number this program "
+                                         "can represent is about 1.8e308."},
+        {R"({"v": 1, "h": 1, "k": "1e999"})", "k = 1e999" + tail},
+        {R"({"v": 1, "h": 1, "k": 1e999})", "k = 1e999" + tail},
+        {R"({"v": 1, "h": 1, "k": ")" + big + R"("})", "k = " + big + tail},
+        {R"({"v": 1, "h": 1, "n": 1e999})", "n = 1e999" + tail},
+        {R"({"v": 1, "h": 1, "pts": "1 1e999"})", "pts = 1e999" + tail},
+    };
+    for (const Case& c : cases) {
+        Json r = reply(R"({"key": "t_native", "inputs": )" + c.inputs + "}");
+        EXPECT_EQ(r["outcome"].text(), "INVALID_INPUT") << c.inputs;
+        EXPECT_EQ(r["message"].text(), c.message) << c.inputs;
+    }
+    EXPECT_EQ(g_fake.calls, 0);
+    // The largest finite values still pass.
+    EXPECT_EQ(outcome(R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "W": "1e305 kN"}})"), "SOLVED");
+}
+
 TEST_F(EngineRun, RequestLongerThanOneMegabyteIsRefusedUnread) {
     std::string request = R"({"key": "t_native", "inputs": {"v": 3, "h": "2 km"}})";
     std::string padded = request + std::string(kMaxRequestBytes - request.size(), ' ');
@@ -341,7 +373,7 @@ TEST_F(EngineRun, NumbersAndUnits) {
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "2e3"})"), R"([["v",1.0],["h",1.0],["k",2000.0]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": true})"), R"([["v",1.0],["h",1.0],["k",1.0]])");
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": "4"})"), R"([["v",1.0],["h",1.0],["n",4.0]])");
-    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "n": 1e400})"), R"([["v",1.0],["h",1.0],["n",null]])");
+    EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "k": "1,000,000"})"), R"([["v",1.0],["h",1.0],["k",1000000.0]])");
     // A repeated input keeps its first place and takes the last value.
     EXPECT_EQ(si_of(R"({"v": 1, "h": 1, "v": 5})"), R"([["v",5.0],["h",1.0]])");
     // Array form of inputs; a choice is no part of si.
@@ -370,8 +402,7 @@ TEST_F(EngineRun, DeclaredExpressions) {
               "Expression test: with these inputs, y comes out at about -1e600, below the most negative number this "
               "program can represent (about -1.8e308).");
     EXPECT_EQ(message(R"({"key": "t_expr", "inputs": {"a": 1e400, "b": 2}})"),
-              "Expression test: with these inputs, y has no defined value: its calculation goes beyond the range of "
-              "numbers this program can represent (about 1e-308 to 1.8e308). Check each value and its unit.");
+              "a = 1e400 is too large: the largest number this program can represent is about 1.8e308.");
 }
 
 TEST(RunResultJson, WriterAndValueAgree) {
