@@ -256,8 +256,8 @@ namespace {
 constexpr double kStandardGravity = 9.80665;  // m/s^2
 }  // namespace
 
-bool is_weight_input(const InputSpec& decl) {
-    return decl.kind == "force" && decl.meaning.find("weight") != std::string::npos;
+bool is_weight_input(std::string_view kind, std::string_view meaning) {
+    return kind == "force" && meaning.find("weight") != std::string_view::npos;
 }
 
 bool is_mass_unit(const Quantity& q) { return q.offset == 0.0 && q.dim == Dimension::whole({1, 0, 0, 0, 0, 0, 0, 0}); }
@@ -513,7 +513,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (std::isinf(*x)) return fail_result(kInvalidInput, too_large_message(in.name, input_value_text(in.value)) + ".");
             si = *x;
         } else {
-            auto stated = read_stated_input(in, decl->kind, *kind, is_weight_input(*decl));
+            auto stated = read_stated_input(in, decl->kind, *kind, is_weight_input(decl->kind, decl->meaning));
             if (auto* refused = std::get_if<RunResult>(&stated)) return std::move(*refused);
             si = std::get<StatedInput>(stated).si;
         }

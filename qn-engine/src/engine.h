@@ -118,7 +118,7 @@ RunResult describe_input_value(const NamedInput& input, std::string_view kind_na
 // A weight input (weight=true) also takes a mass unit, as that mass under standard gravity.
 std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind, bool weight = false);
 // An input of kind force whose meaning names a weight.
-bool is_weight_input(const InputSpec& decl);
+bool is_weight_input(std::string_view kind, std::string_view meaning);
 // A unit of mass with no offset (kg, t, lb).
 bool is_mass_unit(const Quantity& q);
 // A quantity input read and converted: its SI value, the number and unit as written

@@ -86,42 +86,41 @@ size_t group_separator(std::string_view s, size_t i) {
 
 }  // namespace
 
+size_t grouped_digits_end(std::string_view s, size_t i) {
+    size_t j = i;
+    while (j < s.size() && ascii_digit(s[j])) ++j;
+    if (j - i > 3) return j;
+    size_t end = j;
+    std::string_view sep;
+    while (size_t n = group_separator(s, end)) {
+        std::string_view this_sep = s.substr(end, n);
+        if (!sep.empty() && this_sep != sep) break;
+        size_t d = end + n;
+        size_t e = d;
+        while (e < s.size() && ascii_digit(s[e])) ++e;
+        if (e - d != 3) break;
+        sep = this_sep;
+        end = e;
+    }
+    return end;
+}
+
 std::string without_digit_groups(std::string_view s) {
     std::string out;
     out.reserve(s.size());
+    auto joined_to = [](char c) {
+        char lower = static_cast<char>(c | 0x20);
+        return ascii_digit(c) || c == '.' || (lower >= 'a' && lower <= 'z');
+    };
     size_t i = 0;
     while (i < s.size()) {
-        auto joined_to = [](char c) {
-            char lower = static_cast<char>(c | 0x20);
-            return ascii_digit(c) || c == '.' || (lower >= 'a' && lower <= 'z');
-        };
-        const bool starts = ascii_digit(s[i]) && (i == 0 || !joined_to(s[i - 1]));
-        if (!starts) {
+        if (!ascii_digit(s[i]) || (i > 0 && joined_to(s[i - 1]))) {
             out += s[i++];
             continue;
         }
-        size_t j = i;
-        while (j < s.size() && ascii_digit(s[j])) ++j;
-        std::string digits(s.substr(i, j - i));
-        size_t end = j;
-        if (j - i <= 3) {
-            std::string_view sep;
-            size_t k = j;
-            while (size_t n = group_separator(s, k)) {
-                std::string_view this_sep = s.substr(k, n);
-                if (!sep.empty() && this_sep != sep) break;
-                size_t d = k + n;
-                size_t e = d;
-                while (e < s.size() && ascii_digit(s[e])) ++e;
-                if (e - d != 3) break;
-                sep = this_sep;
-                digits.append(s.substr(d, 3));
-                k = e;
-                end = e;
-            }
-        }
-        out += digits;
-        i = end;
+        size_t end = grouped_digits_end(s, i);
+        for (; i < end; ++i)
+            if (ascii_digit(s[i])) out += s[i];
     }
     return out;
 }

@@ -27,6 +27,9 @@ std::optional<double> parse_decimal_text(std::string_view text);
 // separator: a comma, a blank, a no-break space or a thin space. Anything else is
 // left as it is ("1,00", "12,3456", "1, 000").
 std::string without_digit_groups(std::string_view text);
+// The end of the run of digits that begins at text[i], its digit groups included
+// ("1,000 m" from 0 gives 5; "1234,567" gives 4).
+size_t grouped_digits_end(std::string_view text, size_t i);
 
 // The message the decimal reader gives for a text it refuses:
 // "cannot parse float from empty string" or "invalid float literal".
