@@ -370,6 +370,19 @@ std::string kind_unit(const qn::Pack& pack, std::string_view kind) {
     return k ? k->unit : std::string();
 }
 
+std::string without_float_noise(const std::string& text) {
+    std::optional<double> x = qn::parse_decimal_text(text);
+    if (!x || !std::isfinite(*x) || *x == 0.0) return text;
+    for (int digits = 1; digits <= 12; ++digits) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*g", digits, *x);
+        std::optional<double> y = qn::parse_decimal_text(buf);
+        if (y && std::fabs(*y - *x) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(*x))
+            return std::string(buf).size() < text.size() ? std::string(buf) : text;
+    }
+    return text;
+}
+
 std::vector<std::string> label_units(std::string_view meaning, const qn::Dimension& dim) {
     std::vector<std::string> out;
     for (size_t open = meaning.find('('); open != std::string_view::npos; open = meaning.find('(', open + 1)) {
@@ -392,22 +405,6 @@ std::vector<std::string> label_units(std::string_view meaning, const qn::Dimensi
 }
 
 namespace {
-
-// A number written with more than 12 significant digits whose value a shorter
-// text gives as well, to within rounding ("19134409.799999997" is 19134409.8):
-// that shorter text; any other text as it is.
-std::string without_float_noise(const std::string& text) {
-    std::optional<double> x = qn::parse_decimal_text(text);
-    if (!x || !std::isfinite(*x) || *x == 0.0) return text;
-    for (int digits = 1; digits <= 12; ++digits) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.*g", digits, *x);
-        std::optional<double> y = qn::parse_decimal_text(buf);
-        if (y && std::fabs(*y - *x) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(*x))
-            return std::string(buf).size() < text.size() ? std::string(buf) : text;
-    }
-    return text;
-}
 
 void fill_example(FormField& f, const CapData* cap, const qn::QuantityKind* kind) {
     f.example_unit = f.kind_unit;

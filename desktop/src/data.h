@@ -155,6 +155,10 @@ struct CapabilityForm {
     bool has_target_choice = false;
 };
 
+// A number written with more than 12 significant digits whose value a shorter
+// text gives as well, to within rounding ("19134409.799999997" is 19134409.8):
+// that shorter text; any other text as it is.
+std::string without_float_noise(const std::string& text);
 // The units of the dimension `dim` that a label names in its parenthesised notes,
 // in order: "true airspeed (m/s, kt, km/h)" gives m/s, kt, km/h; "orbit altitude
 // (km)" gives km; "minimum elevation angle (default 0 deg)" gives deg.

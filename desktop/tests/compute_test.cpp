@@ -360,21 +360,6 @@ TEST(ComputeRequest, ExplanationInputsShowEachUnitOnce) {
 
 namespace {
 
-// Whether a number's text carries digits that a text of at most 12 significant
-// digits gives as well, to within rounding ("19134409.799999997").
-bool has_float_noise(const std::string& text) {
-    std::optional<double> x = qn::parse_decimal_text(text);
-    if (!x || *x == 0.0 || !std::isfinite(*x)) return false;
-    for (int digits = 1; digits <= 12; ++digits) {
-        char buf[40];
-        std::snprintf(buf, sizeof buf, "%.*g", digits, *x);
-        std::optional<double> y = qn::parse_decimal_text(buf);
-        if (y && std::fabs(*y - *x) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(*x))
-            return std::string(buf).size() < text.size();
-    }
-    return false;
-}
-
 // The numbers of a reply's "values", by symbol.
 std::map<std::string, double> reply_numbers(const qn::Json& reply) {
     std::map<std::string, double> out;
@@ -406,7 +391,7 @@ TEST(Forms, EveryBoxReadsWhatItsLabelSays) {
                         << key << " " << f.symbol << ": box in " << f.unit << " under '" << f.meaning << "'";
                 }
             }
-            EXPECT_FALSE(has_float_noise(f.value)) << key << " " << f.symbol << " = " << f.value;
+            EXPECT_EQ(desktop::without_float_noise(f.value), f.value) << key << " " << f.symbol << " = " << f.value;
             auto it = cap.example.find(f.symbol);
             if (it != cap.example.end())
                 example.set(f.symbol, qn::Json::string(it->second.first +
@@ -423,6 +408,13 @@ TEST(Forms, EveryBoxReadsWhatItsLabelSays) {
         for (const auto& [symbol, value] : w)
             EXPECT_NEAR(g[symbol], value, 1e-9 * std::max(1.0, std::fabs(value))) << key << " " << symbol;
     }
+}
+
+TEST(Forms, FloatNoiseIsTrimmed) {
+    for (auto [text, tidy] : {std::pair{"19134409.799999997", "19134409.8"}, {"19134.409799999997", "19134.4098"},
+                              {"2718.2818284590453", "2718.2818284590453"}, {"0.30000000000000004", "0.3"},
+                              {"1e-07", "1e-07"}, {"0", "0"}, {"7000, 0, 0", "7000, 0, 0"}, {"abc", "abc"}})
+        EXPECT_EQ(desktop::without_float_noise(text), tidy) << text;
 }
 
 // Units typed in a box, as pilots write them, reach the engine and the explanation.
