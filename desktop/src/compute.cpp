@@ -4,7 +4,9 @@
 #include <chrono>
 #include <cmath>
 
+#include "engine.h"
 #include "num.h"
+#include "units.h"
 #include "services.h"
 #include "units.h"
 
@@ -36,7 +38,7 @@ std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(st
     size_t i = 0;
     if (i < v.size() && (v[i] == '+' || v[i] == '-')) ++i;
     const size_t mantissa = i;
-    while (i < v.size() && is_digit(v[i])) ++i;
+    if (i < v.size() && is_digit(v[i])) i = qn::grouped_digits_end(v, i);  // "1,100 kg"
     if (i < v.size() && v[i] == '.') ++i;
     while (i < v.size() && is_digit(v[i])) ++i;
     if (i == mantissa || (i == mantissa + 1 && v[mantissa] == '.')) return std::nullopt;
@@ -119,6 +121,11 @@ ComputeRequest build_request(const CapabilityForm& form) {
         qn::Json typed = typed_entry(number, f.input_type);
         std::string unit(u);
         if (unit.empty() && typed.is_number()) unit = quantity_unit(f);
+        // A mass given for a weight is read as that mass under standard gravity, and says so.
+        if (!unit.empty() && qn::is_weight_input(f.kind, f.meaning)) {
+            auto q = qn::parse_quantity(unit);
+            if (q && qn::is_mass_unit(*q)) unit += " (weight under standard gravity)";
+        }
         explain_inputs.set(f.symbol,
                            qn::Json::object({{"value", std::move(typed)}, {"unit", qn::Json::string(std::move(unit))}}));
     }

@@ -2,12 +2,18 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <limits>
 #include <initializer_list>
 #include <mutex>
 
 #include "../../skyvane/src/lib.h"
 #include "py/engine_values.h"
 #include "py/utf8.h"
+#include "num.h"
+#include "units.h"
 
 extern "C" const unsigned char desktop_model[];
 extern "C" const unsigned char desktop_model_end[];
@@ -364,17 +370,70 @@ std::string kind_unit(const qn::Pack& pack, std::string_view kind) {
     return k ? k->unit : std::string();
 }
 
+std::string without_float_noise(const std::string& text) {
+    std::optional<double> x = qn::parse_decimal_text(text);
+    if (!x || !std::isfinite(*x) || *x == 0.0) return text;
+    for (int digits = 1; digits <= 12; ++digits) {
+        char buf[40];
+        std::snprintf(buf, sizeof buf, "%.*g", digits, *x);
+        std::optional<double> y = qn::parse_decimal_text(buf);
+        if (y && std::fabs(*y - *x) <= 4 * std::numeric_limits<double>::epsilon() * std::fabs(*x))
+            return std::string(buf).size() < text.size() ? std::string(buf) : text;
+    }
+    return text;
+}
+
+std::vector<std::string> label_units(std::string_view meaning, const qn::Dimension& dim) {
+    std::vector<std::string> out;
+    for (size_t open = meaning.find('('); open != std::string_view::npos; open = meaning.find('(', open + 1)) {
+        size_t close = meaning.find(')', open);
+        if (close == std::string_view::npos) break;
+        std::string_view note = meaning.substr(open + 1, close - open - 1);
+        size_t i = 0;
+        while (i < note.size()) {
+            size_t end = note.find_first_of(",; =", i);
+            if (end == std::string_view::npos) end = note.size();
+            std::string word(note.substr(i, end - i));
+            i = end + 1;
+            // "in" and "C" are words of prose here, not the inch and the coulomb.
+            if (word.empty() || word == "in" || word == "C") continue;
+            auto q = qn::parse_quantity(word);
+            if (q && q->dim == dim && std::find(out.begin(), out.end(), word) == out.end()) out.push_back(word);
+        }
+    }
+    return out;
+}
+
 namespace {
 
-void fill_example(FormField& f, const CapData* cap) {
+void fill_example(FormField& f, const CapData* cap, const qn::QuantityKind* kind) {
     f.example_unit = f.kind_unit;
+    bool example_unit_given = false;
     if (cap) {
         auto it = cap->example.find(f.symbol);
         if (it != cap->example.end()) {
             f.example_value = it->second.first;
-            if (!it->second.second.empty()) f.example_unit = it->second.second;
+            example_unit_given = !it->second.second.empty();
+            if (example_unit_given) f.example_unit = it->second.second;
         }
     }
+    // A box whose example gives no unit takes the unit its label names when the
+    // label does not name the SI unit ("altitude (km)"), the example converted to it.
+    if (kind && !example_unit_given) {
+        std::vector<std::string> named = label_units(f.meaning, kind->dim);
+        if (!named.empty() && std::find(named.begin(), named.end(), f.kind_unit) == named.end()) {
+            f.example_unit = named.front();
+            std::optional<double> si = qn::parse_decimal_text(f.example_value);
+            auto q = qn::parse_quantity(named.front());
+            if (si && q) {
+                double offset = kind->difference ? 0.0 : q->offset;
+                char buf[40];
+                auto end = std::to_chars(buf, buf + sizeof buf, (*si - offset) / q->factor).ptr;
+                f.example_value.assign(buf, end);
+            }
+        }
+    }
+    f.example_value = without_float_noise(f.example_value);
     f.value = f.example_value;
     f.unit = f.example_unit;
 }
@@ -400,7 +459,8 @@ std::optional<CapabilityForm> build_form(const qn::Pack& pack, const ModelData* 
             }
             f.input_type = "number";
             f.required = !s.default_value.has_value();
-            fill_example(f, cap);
+            f.kind = s.kind;
+            fill_example(f, cap, pack.find_kind(s.kind));
             form.fields.push_back(std::move(f));
         }
         if (cap && cap->target && rel->find_symbol(*cap->target))
@@ -421,7 +481,8 @@ std::optional<CapabilityForm> build_form(const qn::Pack& pack, const ModelData* 
         f.input_type = in.type.empty() ? "number" : in.type;
         f.choices = in.choices;
         f.required = in.required;
-        fill_example(f, cap);
+        f.kind = in.kind;
+        fill_example(f, cap, pack.find_kind(in.kind));
         form.fields.push_back(std::move(f));
     }
     return form;

@@ -143,6 +143,7 @@ struct FormField {
     std::string example_value;
     std::string example_unit;
     bool required = true;
+    std::string kind;  // the pack's quantity kind ("force", "number")
 };
 
 struct CapabilityForm {
@@ -154,6 +155,14 @@ struct CapabilityForm {
     bool has_target_choice = false;
 };
 
+// A number written with more than 12 significant digits whose value a shorter
+// text gives as well, to within rounding ("19134409.799999997" is 19134409.8):
+// that shorter text; any other text as it is.
+std::string without_float_noise(const std::string& text);
+// The units of the dimension `dim` that a label names in its parenthesised notes,
+// in order: "true airspeed (m/s, kt, km/h)" gives m/s, kt, km/h; "orbit altitude
+// (km)" gives km; "minimum elevation angle (default 0 deg)" gives deg.
+std::vector<std::string> label_units(std::string_view meaning, const qn::Dimension& dim);
 // The SI unit text of the pack's quantity kind `kind`, or empty.
 std::string kind_unit(const qn::Pack& pack, std::string_view kind);
 // The form of a capability of `pack`, with worked-example values from `data`

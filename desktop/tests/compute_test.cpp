@@ -1,4 +1,9 @@
 // The compute job's request and reply, and the figure request it hands on.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -7,6 +12,8 @@
 
 #include "compute.h"
 #include "data.h"
+#include "lib.h"
+#include "num.h"
 
 namespace {
 
@@ -350,3 +357,107 @@ TEST(ComputeRequest, ExplanationInputsShowEachUnitOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// The numbers of a reply's "values", by symbol.
+std::map<std::string, double> reply_numbers(const qn::Json& reply) {
+    std::map<std::string, double> out;
+    for (const qn::Json& v : reply["values"].items())
+        if (v[1].is_number()) out[v[0].text()] = *v[1].number_as_double();
+    return out;
+}
+
+}  // namespace
+
+// Every form of the model: each box is in the unit its label names, no prefill
+// shows float noise, and Compute on the prefilled form gives the worked example's
+// answer (the example's own values run as the model data gives them).
+TEST(Forms, EveryBoxReadsWhatItsLabelSays) {
+    const desktop::ModelEntry& entry = desktop::model_registry().front();
+    const qn::ModelRecord& record = entry.record();
+    const desktop::ModelData& data = desktop::first_model_data();
+    ASSERT_EQ(data.caps.size(), 80u);
+    for (const auto& [key, cap] : data.caps) {
+        auto form = desktop::form_for(key);
+        ASSERT_TRUE(form) << key;
+        qn::Json example = qn::Json::object();
+        for (const FormField& f : form->fields) {
+            const qn::QuantityKind* kind = record.pack.find_kind(f.kind);
+            if (kind) {
+                std::vector<std::string> named = desktop::label_units(f.meaning, kind->dim);
+                if (!named.empty()) {
+                    EXPECT_NE(std::find(named.begin(), named.end(), f.unit), named.end())
+                        << key << " " << f.symbol << ": box in " << f.unit << " under '" << f.meaning << "'";
+                }
+            }
+            EXPECT_EQ(desktop::without_float_noise(f.value), f.value) << key << " " << f.symbol << " = " << f.value;
+            auto it = cap.example.find(f.symbol);
+            if (it != cap.example.end())
+                example.set(f.symbol, qn::Json::string(it->second.first +
+                                                       (it->second.second.empty() ? "" : " " + it->second.second)));
+        }
+        qn::Json want_request = qn::Json::object({{"key", qn::Json::string(key)}, {"inputs", example}});
+        auto want = qn::json_parse(qn::run_json(record, qn::json_write(want_request)));
+        auto got = qn::json_parse(qn::run_json(record, desktop::build_request(*form).text));
+        ASSERT_TRUE(want.ok() && got.ok()) << key;
+        EXPECT_EQ((*got)["outcome"].text(), (*want)["outcome"].text()) << key << ": " << (*got)["message"].text();
+        std::map<std::string, double> w = reply_numbers(*want);
+        std::map<std::string, double> g = reply_numbers(*got);
+        ASSERT_EQ(g.size(), w.size()) << key;
+        for (const auto& [symbol, value] : w)
+            EXPECT_NEAR(g[symbol], value, 1e-9 * std::max(1.0, std::fabs(value))) << key << " " << symbol;
+    }
+}
+
+TEST(Forms, FloatNoiseIsTrimmed) {
+    for (auto [text, tidy] : {std::pair{"19134409.799999997", "19134409.8"}, {"19134.409799999997", "19134.4098"},
+                              {"2718.2818284590453", "2718.2818284590453"}, {"0.30000000000000004", "0.3"},
+                              {"1e-07", "1e-07"}, {"0", "0"}, {"7000, 0, 0", "7000, 0, 0"}, {"abc", "abc"}})
+        EXPECT_EQ(desktop::without_float_noise(text), tidy) << text;
+}
+
+// Units typed in a box, as pilots write them, reach the engine and the explanation.
+TEST(ComputeRequest, UnitsAndNumbersAsPeopleTypeThem) {
+    FormField w = field("W", "1,100 kg", "N", "N");
+    w.kind = "force";
+    w.meaning = "aircraft weight";
+    auto [text, explain] = desktop::build_request(CapabilityForm{"c", {w}, std::nullopt, std::nullopt, "m", false});
+    EXPECT_EQ(text, R"({"key":"c","inputs":{"W":"1,100 kg"},"target":null})");
+    EXPECT_EQ(qn::json_write(explain), R"x({"W":{"value":"1,100","unit":"kg (weight under standard gravity)"}})x");
+    // A force that is no weight says nothing of gravity; a grouped number keeps its unit box.
+    FormField t = field("T", "10 000", "N", "N");
+    t.kind = "force";
+    t.meaning = "thrust";
+    auto [text2, explain2] = desktop::build_request(CapabilityForm{"c", {t}, std::nullopt, std::nullopt, "m", false});
+    EXPECT_EQ(text2, R"({"key":"c","inputs":{"T":"10 000 N"},"target":null})");
+}
+
+// The boxes the class fault left in the wrong unit, and prefills that showed float noise.
+TEST(Forms, BoxesInTheUnitTheirLabelNames) {
+    struct Case {
+        const char* cap;
+        const char* symbol;
+        const char* value;
+        const char* unit;
+    } cases[] = {
+        {"skyv_naca4_thin_airfoil", "alpha", "5.729577951308232", "deg"},
+        {"skyv_elliptic_wing_lifting_line", "alpha", "5.729577951308232", "deg"},
+        {"skyv_satellite_coverage", "eps_min", "", "deg"},
+        {"skyv_circular_orbit", "h", "19134.4098", "km"},
+        {"skyv_escape_speed", "h", "0", "km"},
+        {"skyv_sun_synchronous_inclination", "h", "700", "km"},
+        {"skyv_bielliptic_transfer", "h2", "19134409.8", "m"},
+        {"skyv_ballistic_entry_peak_deceleration", "H", "", "km"},
+        {"skyv_oblique_shock", "theta", "10.62290962494955", "deg"},
+        {"skyv_isa_properties", "h", "0", "m"},
+    };
+    for (const Case& c : cases) {
+        auto form = desktop::form_for(c.cap);
+        ASSERT_TRUE(form) << c.cap;
+        auto it = std::find_if(form->fields.begin(), form->fields.end(), [&](const FormField& f) { return f.symbol == c.symbol; });
+        ASSERT_NE(it, form->fields.end()) << c.cap;
+        EXPECT_EQ(it->value, c.value) << c.cap;
+        EXPECT_EQ(it->unit, c.unit) << c.cap;
+    }
+}

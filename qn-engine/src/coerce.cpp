@@ -10,6 +10,7 @@
 #include "py/methods.h"
 #include "py/py.h"
 #include "pyre.h"
+#include "units.h"
 
 namespace qn {
 
@@ -146,9 +147,93 @@ std::vector<InputValue> texts_of(const std::vector<std::string>& items) {
     return out;
 }
 
+// The unit a list's meaning names ("position vector in km", "in seconds"); none
+// when it names none.
+std::optional<Quantity> unit_of_meaning(std::string_view meaning) {
+    for (size_t at = meaning.find(" in "); at != std::string_view::npos; at = meaning.find(" in ", at + 1)) {
+        std::string_view rest = meaning.substr(at + 4);
+        std::string_view word = rest.substr(0, rest.find_first_of(" ,;)"));
+        if (word.empty()) continue;
+        if (auto q = parse_quantity(word)) return *q;
+    }
+    return std::nullopt;
+}
+
+// The entries of a list text with units ("[0, 8000, 0] km", "7000 km, 0 km, 0 km"),
+// each converted to the unit the list's meaning names. None when no entry carries
+// a unit or the meaning names none (the plain reading applies); a message when
+// the units cannot be read.
+std::optional<PyResult<std::vector<double>>> entries_with_units(const InputSpec& decl, std::string_view text) {
+    // Each entry: its number, then the words of its unit if any ("7000 km", "7000km").
+    std::vector<std::string> entries;
+    // "[a, b, c] km": the list in brackets, then the unit of all its entries.
+    std::string_view t = utf8::trim_white_space(text);
+    std::vector<std::string> pieces;
+    if (size_t close = t.find(']'); t.starts_with("[") && close != std::string_view::npos && close + 1 < t.size()) {
+        pieces = split_list_text(t.substr(0, close + 1));
+        pieces.emplace_back(utf8::trim_white_space(t.substr(close + 1)));
+    } else {
+        pieces = split_list_text(t);
+    }
+    for (std::string& piece : pieces) {
+        bool number = read_input_quantity(InputValue::text(piece), "") || parse_decimal_text(piece);
+        if (number || entries.empty()) {
+            entries.push_back(std::move(piece));
+        } else {
+            entries.back() += " " + piece;
+        }
+    }
+    std::vector<std::pair<double, std::string>> read;
+    size_t with_unit = 0;
+    for (const std::string& e : entries) {
+        auto r = read_input_quantity(InputValue::text(e), "");
+        read.emplace_back(r ? *r : std::pair<double, std::string>(NAN, ""));
+        with_unit += read.back().second.empty() ? 0 : 1;
+    }
+    std::optional<Quantity> base = unit_of_meaning(decl.meaning);
+    if (with_unit == 0 || !base) return std::nullopt;
+    // Words that are no unit and near none ("7000 x 0") are read as entries, and refused as such.
+    for (const auto& r : read) {
+        if (r.second.empty()) continue;
+        auto q = parse_quantity(r.second);
+        if (!q && q.error().message.find('?') == std::string::npos &&
+            q.error().message.find("ambiguous") == std::string::npos)
+            return std::nullopt;
+    }
+    const std::string sym = decl.symbol;
+    // One unit after the list applies to every entry.
+    if (with_unit == 1 && !read.back().second.empty()) {
+        for (auto& r : read) r.second = read.back().second;
+    } else if (with_unit != read.size()) {
+        return PyResult<std::vector<double>>(
+            PyError::value(sym + ": give one unit after the list, or a unit after every entry"));
+    }
+    if (auto m = check_count(decl, read.size())) return PyResult<std::vector<double>>(PyError::value(*m));
+    std::vector<double> xs;
+    for (size_t k = 0; k < read.size(); ++k) {
+        const auto& [number, unit] = read[k];
+        const std::string& written = entries[k];
+        auto fail = [&](std::string message) { return PyResult<std::vector<double>>(PyError::value(sym + message)); };
+        if (std::isnan(number)) return fail(": " + str_repr(written) + " is not a number");
+        auto q = parse_input_unit(unit, base->dim);
+        if (!q) return fail(": " + q.error().message);
+        if (!(q->dim == base->dim))
+            return fail(": its entries need a unit like the one its meaning names, not '" + unit + "'");
+        double x = (number * q->factor + q->offset - base->offset) / base->factor;
+        if (std::isinf(x)) return PyResult<std::vector<double>>(PyError::value(too_large_message(sym, written)));
+        xs.push_back(x);
+    }
+    return PyResult<std::vector<double>>(std::move(xs));
+}
+
 Coerced coerce_vector(const InputSpec& decl, const InputValue& value) {
     std::vector<InputValue> entries;
     if (value.is_text()) {
+        if (auto united = entries_with_units(decl, value.as_text())) {
+            if (!*united) return Coerced::fail(united->error().message);
+            if (auto m = check_count(decl, (*united)->size())) return Coerced::fail(*m);
+            return Coerced::ok(CoercedInput::vector(std::move(**united)));
+        }
         entries = texts_of(split_list_text(value.as_text()));
     } else {
         auto items = input_list_items(value);
@@ -344,7 +429,15 @@ std::string input_value_repr(const InputValue& value) {
     return {};
 }
 
+std::string too_large_message(std::string_view name, std::string_view written) {
+    std::string_view t = utf8::trim_white_space(written);
+    const bool negative = t.starts_with("-") || t.starts_with("\u2212");
+    return std::string(name) + " = " + std::string(t) + " is too large" + (negative ? " in magnitude" : "") +
+           ": the largest number this program can represent is about 1.8e308";
+}
+
 std::string input_value_text(const InputValue& value) {
+    if (value.is_json() && value.as_json().is_number()) return value.as_json().text();
     return value.is_text() ? value.as_text() : input_value_repr(value);
 }
 
@@ -411,8 +504,11 @@ PyResult<double> coerce_number(const InputValue& value, std::string_view symbol)
         }
         case InputValue::Kind::Json:
             if (value.is_bool()) return PyError::value(sym + ": expected a number, got " + input_value_repr(value));
+            // A JSON number beyond the doubles, kept as written.
+            if (value.as_json().is_number()) return PyError::value(too_large_message(sym, value.as_json().text()));
             return PyError::value(sym + ": " + input_value_repr(value) + " is not a number");
     }
+    if (std::isinf(d)) return PyError::value(too_large_message(sym, input_value_text(value)));
     if (!std::isfinite(d)) return PyError::value(sym + ": " + input_value_repr(value) + " is not a finite number");
     return d;
 }

@@ -53,9 +53,14 @@ Coerced coerce_input(const InputSpec& decl, const InputValue& value);
 // "{}: {} is not a number", "{}: {} is not a finite number" (Value errors).
 PyResult<double> coerce_number(const InputValue& value, std::string_view symbol);
 
+// "{name} = {written} is too large: the largest number this program can represent
+// is about 1.8e308" ("too large in magnitude" for a negative value; no closing
+// point): the refusal of a number beyond the doubles, as written or once in SI.
+std::string too_large_message(std::string_view name, std::string_view written);
+
 // A given value as messages show it: 3, 2.5, 'abc', True, None, [1, 2].
 std::string input_value_repr(const InputValue& value);
-// A text value's own text; input_value_repr for anything else.
+// A text value's own text, a JSON number's text as written; input_value_repr for anything else.
 std::string input_value_text(const InputValue& value);
 
 // The item texts of a list written as text: "[1, 2, 3]", "1 2 3", "1;2;3".

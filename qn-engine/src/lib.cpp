@@ -15,6 +15,8 @@ InputValue json_to_input(const Json& j) {
             if (auto i = j.number_as_int64()) return InputValue::integer(*i);
             auto d = parse_decimal_text(j.text());
             if (d && std::isfinite(*d)) return InputValue::floating(*d);
+            // A number beyond the doubles keeps its text, so that its refusal can quote it.
+            if (d && std::isinf(*d)) return InputValue::json(j);
             return InputValue::floating(NAN);
         }
         case JsonKind::String: return InputValue::text(j.text());

@@ -73,6 +73,60 @@ std::string format_sig(double x, uint32_t n) {
 
 namespace {
 
+bool ascii_digit(char c) { return c >= '0' && c <= '9'; }
+
+// The length of the separator at s[i] ("," " " U+00A0 U+2009 U+202F), 0 for none.
+size_t group_separator(std::string_view s, size_t i) {
+    if (i >= s.size()) return 0;
+    if (s[i] == ',' || s[i] == ' ') return 1;
+    for (std::string_view sep : {std::string_view("\u00A0"), std::string_view("\u2009"), std::string_view("\u202F")})
+        if (s.substr(i, sep.size()) == sep) return sep.size();
+    return 0;
+}
+
+}  // namespace
+
+size_t grouped_digits_end(std::string_view s, size_t i) {
+    size_t j = i;
+    while (j < s.size() && ascii_digit(s[j])) ++j;
+    if (j - i > 3) return j;
+    size_t end = j;
+    std::string_view sep;
+    while (size_t n = group_separator(s, end)) {
+        std::string_view this_sep = s.substr(end, n);
+        if (!sep.empty() && this_sep != sep) break;
+        size_t d = end + n;
+        size_t e = d;
+        while (e < s.size() && ascii_digit(s[e])) ++e;
+        if (e - d != 3) break;
+        sep = this_sep;
+        end = e;
+    }
+    return end;
+}
+
+std::string without_digit_groups(std::string_view s) {
+    std::string out;
+    out.reserve(s.size());
+    auto joined_to = [](char c) {
+        char lower = static_cast<char>(c | 0x20);
+        return ascii_digit(c) || c == '.' || (lower >= 'a' && lower <= 'z');
+    };
+    size_t i = 0;
+    while (i < s.size()) {
+        if (!ascii_digit(s[i]) || (i > 0 && joined_to(s[i - 1]))) {
+            out += s[i++];
+            continue;
+        }
+        size_t end = grouped_digits_end(s, i);
+        for (; i < end; ++i)
+            if (ascii_digit(s[i])) out += s[i];
+    }
+    return out;
+}
+
+namespace {
+
 bool ascii_ieq(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {

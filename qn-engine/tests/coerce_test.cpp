@@ -89,14 +89,17 @@ TEST(Coerce, Vector) {
         {"vector", J("true"), "WRONG_KIND"},
         {"vector", T("[]"), "vec()"},
         {"vector", T("1 nan"), "!x: 'nan' is not a finite number"},
-        {"vector", T("inf"), "!x: 'inf' is not a finite number"},
+        {"vector", T("inf"), "!x = inf is too large: the largest number this program can represent is about 1.8e308"},
         {"vector", T("1 abc"), "!x: 'abc' is not a number"},
         {"vector", T("(1, 2)"), "!x: '(1' is not a number"},
         {"vector", T("\xE2\x88\x92" "2.5"), "vec(-2.5)"},
         {"vector", J("[true]"), "!x: expected a number, got True"},
         {"vector", J("[null]"), "!x: None is not a number"},
         {"vector", J("[[1]]"), "!x: [1] is not a number"},
-        {"vector", J("[1e400]"), "!x: nan is not a finite number"},
+        {"vector", J("[1e400]"), "!x = 1e400 is too large: the largest number this program can represent is about 1.8e308"},
+        {"vector", J("[1, -1e999]"), "!x = -1e999 is too large in magnitude: the largest number this program can "
+                                     "represent is about 1.8e308"},
+        {"vector", T("1 2e999"), "!x = 2e999 is too large: the largest number this program can represent is about 1.8e308"},
     });
     InputSpec bounded = decl("vector");
     bounded.min_length = 3;
@@ -109,6 +112,34 @@ TEST(Coerce, Vector) {
     // Too many entries are refused before any entry is read, bad entries included.
     EXPECT_EQ(show(bounded, J(R"(["a", "b", "c"])")), "!x: allows at most 2 entries, got 3");
     EXPECT_EQ(show(bounded, T("a b c")), "!x: allows at most 2 entries, got 3");
+}
+
+// A list whose meaning names its unit takes entries with units, converted to it.
+TEST(Coerce, VectorWithUnits) {
+    InputSpec km = decl("vector");
+    km.meaning = "departure position vector in km, e.g. '[7000, 0, 0]'";
+    km.max_length = 3;
+    InputSpec seconds = decl("vector");
+    seconds.meaning = "specific impulse of each stage in seconds, e.g. '[290, 340]'";
+    run_cases({
+                  {"vector", T("[0, 8000, 0] km"), "vec(0 8000 0)"},
+                  {"vector", T("7000 km, 0 km, 0 km"), "vec(7000 0 0)"},
+                  {"vector", T("7000km 0km 0km"), "vec(7000 0 0)"},
+                  {"vector", T("[7000000, 0, 0] m"), "vec(7000 0 0)"},
+                  {"vector", T("1 nmi, 0 km, 0 km"), "vec(1.8520000000000001 0 0)"},
+                  {"vector", T("[7000, 0, 0]"), "vec(7000 0 0)"},
+                  {"vector", T("7000 km, 0, 0"), "!x: give one unit after the list, or a unit after every entry"},
+                  {"vector", T("[1, 2, 3] s"), "!x: its entries need a unit like the one its meaning names, not 's'"},
+                  {"vector", T("[1, 2, 3] KM"), "!x: 'KM' is not a unit (units are case-sensitive): did you mean km?"},
+                  {"vector", T("[1, 2, 3, 4] km"), "!x: allows at most 3 entries, got 4"},
+                  {"vector", T("[1, 1e999, 3] km"), "!x = 1e999 is too large: the largest number this program "
+                                                   "can represent is about 1.8e308"},
+              },
+              km);
+    run_cases({{"vector", T("[290, 340] s"), "vec(290 340)"}, {"vector", T("290 seconds, 5 min"), "vec(290 300)"}},
+              seconds);
+    // A list whose meaning names no unit reads plain numbers only.
+    run_cases({{"vector", T("1 2 km"), "!x: 'km' is not a number"}});
 }
 
 TEST(Coerce, Matrix) {
@@ -242,7 +273,7 @@ TEST(Coerce, HelperReaders) {
     ASSERT_TRUE(n.ok());
     EXPECT_EQ(*n, 1234.5);
     EXPECT_EQ(coerce_number(InputValue::floating(NAN), "v").error().message, "v: nan is not a finite number");
-    EXPECT_EQ(coerce_number(T("inf"), "v").error().message, "v: 'inf' is not a finite number");
+    EXPECT_EQ(coerce_number(T("inf"), "v").error().message, "v = inf is too large: the largest number this program can represent is about 1.8e308");
 }
 
 }  // namespace

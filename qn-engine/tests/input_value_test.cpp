@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coerce.h"
 #include "lib.h"
 
 using qn::InputValue;
@@ -43,11 +44,13 @@ TEST(InputValue, NumbersBecomeIntOrFloat) {
             EXPECT_EQ(std::signbit(v.as_float()), std::signbit(c.d)) << c.json;
         }
     }
+    // A number beyond the doubles stays the JSON number as written, so that its
+    // refusal can say "too large" and quote it.
     InputValue huge = from_text("1e400");
-    ASSERT_TRUE(huge.is_float());
-    EXPECT_TRUE(std::isnan(huge.as_float()));
-    EXPECT_TRUE(qn::input_to_json(huge).is_null());
-    EXPECT_TRUE(std::isnan(from_text("-1e400").as_float()));
+    ASSERT_TRUE(huge.is_json());
+    EXPECT_EQ(huge.as_json().text(), "1e400");
+    EXPECT_EQ(qn::input_value_text(huge), "1e400");
+    EXPECT_EQ(qn::input_value_text(from_text("-1e400")), "-1e400");
 }
 
 TEST(InputValue, OtherKinds) {
