@@ -262,6 +262,9 @@ TEST(Explanations, WordingsFollowTheNumbers) {
         {"skyv_ballistic_entry_velocity", {}, "127.649 g's.", "below one g"},
         {"skyv_ballistic_entry_velocity", {{"h", "90 km"}}, "The drag is below one g here, so gravity", "maintains"},
         {"skyv_prandtl_meyer", {{"M", "1"}}, "for a flow to expand isentropically from sonic speed", "supersonic flow"},
+        // A loss too small for the digits shown is not read as no loss at all.
+        {"skyv_normal_shock", {{"M1", "1.002"}}, "of its upstream value (a loss smaller than the digits shown)", "<"},
+        {"skyv_normal_shock", {{"M1", "2"}}, "0.720874 of its upstream value, indicating", "smaller than the digits"},
         // A subsonic drag polar says so wherever it finds a speed.
         {"skyv_max_rate_of_climb_jet", {}, "The drag polar is a subsonic one", "<"},
         {"skyv_max_climb_angle_jet", {}, "The drag polar is a subsonic one", "<"},
