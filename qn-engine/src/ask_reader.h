@@ -37,6 +37,7 @@ struct Candidate {
     std::vector<std::string> doubts;   // why the reading is unsure, in the order found
     std::optional<std::string> target; // the asked output
     uint64_t unread = 0;               // stated values the reading did not place
+    std::vector<std::string> unplaced; // those values as written ("180 knots"), when known
     uint64_t by_kind = 0;              // values placed by their unit's kind alone, no word naming the input
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;

@@ -152,7 +152,14 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
     if (!reading.complete()) {
         std::vector<std::string> parts;
         if (!reading.needs.empty()) parts.push_back("it needs: " + join(reading.needs, ", "));
-        if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+        if (!reading.unplaced.empty()) {
+            std::vector<std::string> quoted;
+            for (const std::string& u : reading.unplaced) quoted.push_back("'" + u + "'");
+            parts.push_back("could not place " + join(quoted, ", "));
+        }
+        if (reading.unread > reading.unplaced.size())
+            parts.push_back(std::to_string(reading.unread - reading.unplaced.size()) +
+                            (reading.unplaced.empty() ? "" : " more") + " stated value(s) could not be placed");
         for (const std::string& d : reading.doubts) parts.push_back(d);
         Json needs = Json::array();
         for (const std::string& n : reading.needs) needs.push_back(Json::string(n));

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -125,6 +126,134 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
     return marks;
 }
 
+// Words that name a quantity, each group with the words that name the same
+// one. A value whose own words name a quantity that an input is not does not
+// go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
+// temperature ratio of 1.8" no pressure ratio, "a CAS of 180 kt" no true airspeed).
+constexpr std::string_view kQuantityNames[][5] = {
+    {"mach"},
+    {"temperature", "temp", "oat", "sat", "tat"},
+    {"density", "rho"},
+    {"pitot"},
+    {"mass", "weight"},
+    {"pressure"},
+    {"speed", "airspeed", "velocity"},
+    {"altitude", "height", "elevation", "ceiling"},
+    {"geopotential"},
+    {"thrust"},
+    {"drag"},
+    {"area"},
+    {"upstream", "ahead", "freestream"},
+    {"downstream", "behind"},
+    {"stagnation", "total", "reservoir", "chamber"},
+    {"calibrated", "cas"},
+    {"true", "tas"},
+    {"equivalent", "eas"},
+    {"period"},
+    {"inclination"},
+    {"apogee", "apoapsis"},
+    {"perigee", "periapsis"},
+    {"power"},
+    {"efficiency"},
+    {"diameter", "span", "wingspan", "chord", "radius"},
+    {"deflection", "wedge", "turning", "ramp"},
+    {"wave"},
+    {"bank"},
+    {"isp", "impulse"},
+};
+
+std::optional<size_t> quantity_group(std::string_view w) {
+    for (size_t g = 0; g < std::size(kQuantityNames); ++g)
+        for (std::string_view x : kQuantityNames[g])
+            if (!x.empty() && x == w) return g;
+    return std::nullopt;
+}
+
+// The words of an input with the words that name the same quantity: "tas"
+// for a true airspeed, "upstream" for a symbol ending in 1 ("M1", "p1"),
+// "downstream" for one ending in 2.
+WordSet evidence_words(const InputSpec& in) {
+    WordSet set = input_words(in);
+    std::vector<std::string> more;
+    for (const std::string& w : set)
+        if (std::optional<size_t> g = quantity_group(w))
+            for (std::string_view x : kQuantityNames[*g])
+                if (!x.empty()) more.emplace_back(x);
+    const std::string& sym = in.symbol;
+    if (sym.size() >= 2 && std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2]))) {
+        std::string_view group = sym.back() == '1' ? "upstream" : sym.back() == '2' ? "downstream" : "";
+        if (!group.empty())
+            for (std::string_view x : kQuantityNames[*quantity_group(group)])
+                if (!x.empty()) more.emplace_back(x);
+    }
+    for (std::string& w : more) set.insert(std::move(w));
+    return set;
+}
+
+// The tokens [start, end) of the asked noun phrase with its qualifiers ("the
+// orbital period of a circular orbit"); empty when none.
+std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    size_t i = v;
+    if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
+        ++i;
+    else if (i == 0)
+        i = strip_request_phrase(tokens).first;
+    e = std::min(e, tokens.size());
+    size_t start = i;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    while (i < e && tokens[i].kind == TokenKind::Word && !is_connector_word(tokens[i].lower)) ++i;
+    if (i < e && is_qualifier_introducer(tokens[i].lower))
+        for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
+            if (is_qualifier_skip_word(tokens[i].lower)) continue;
+            if (is_connector_word(tokens[i].lower)) break;
+        }
+    return {start, i};
+}
+
+// The word near the value at p that names another quantity than the input: a
+// word of a quantity group that the input's words lack, among the words
+// before the value (up to the last value, mark or "and"; the asked phrase
+// left out) or the first word after its unit. None when the value's words
+// allow the input.
+std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
+                                           size_t p, size_t extra, const WordSet& input,
+                                           std::pair<size_t, size_t> asked) {
+    auto check = [&](const Token& t) -> std::optional<std::string> {
+        std::string lower = without_apostrophes(t.lower);
+        std::vector<std::string> words{normalize_word(lower)};
+        if (lower.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(lower, '-')) words.push_back(normalize_word(piece));
+        for (const std::string& w : words)
+            if (quantity_group(w) && !input.contains(w)) return w;
+        return std::nullopt;
+    };
+    auto ends = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
+    };
+    size_t taken = 0;
+    for (size_t i = p; i-- > 0 && taken < 6;) {
+        const Token& t = tokens[i];
+        if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
+        if (t.kind != TokenKind::Word) continue;
+        // the word right after another value is that value's ("140 kt CAS at 9,000 ft")
+        if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || unit_marks[i - 1])) break;
+        ++taken;
+        if (i >= asked.first && i < asked.second) continue;
+        if (std::optional<std::string> w = check(t)) return w;
+    }
+    for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
+        const Token& t = tokens[i];
+        if (ends(t) || t.kind != TokenKind::Word) break;
+        if (is_stop_word(t.lower)) continue;
+        if (i >= asked.first && i < asked.second) break;
+        if (std::optional<std::string> w = check(t)) return w;
+        break;
+    }
+    return std::nullopt;
+}
+
 constexpr float kOnlyKindBonus = 1.0f;
 constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
 
@@ -192,6 +321,25 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // The tokens [from, to) as the question writes them.
+    std::string written(size_t from, size_t to) const {
+        std::string out;
+        for (size_t k = from; k < to && k < tokens.size(); ++k) {
+            if (k > from && tokens[k].space_before) out += ' ';
+            out += tokens[k].raw;
+        }
+        return out;
+    }
+    // A stated value that the reading does not place, with its unit as written.
+    void not_placed(size_t from, size_t to) {
+        c.unread += 1;
+        c.unplaced.push_back(written(from, to));
+    }
+    size_t value_end(size_t p) const {
+        std::optional<UnitReading> u = unit_after(p);
+        if (u) return p + 1 + u->count;
+        return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
+    }
     // Some word before a value, or the word right after it, is no word of the
     // capability's name, its inputs or results, or the asked phrase, nor a
     // symbol or a name of a vehicle ("a 500 kg capsule").
@@ -291,7 +439,7 @@ void Reader::symbol_pairs() {
         if (!in && ratio && index.input_symbols.contains(*ratio)) {
             if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
                 used[i + 2] = true;
-                c.unread += 1;
+                not_placed(i - 2, value_end(i + 2));
             }
             continue;
         }
@@ -300,7 +448,7 @@ void Reader::symbol_pairs() {
             if (index.input_symbols.contains(name.lower) &&
                 (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
                 used[i + 2] = true;
-                c.unread += 1;
+                not_placed(i, value_end(i + 2));
             }
             continue;
         }
@@ -437,7 +585,7 @@ void Reader::lists() {
             place(open[cursor]->symbol, InputValue::json(rec.second));
             ++cursor;
         } else {
-            c.unread += 1;
+            not_placed(rec.first, rec.first + 1);
         }
     }
 }
@@ -460,7 +608,7 @@ void Reader::numbers_by_wording() {
         if (p > 0 && tokens[p - 1].raw == "^") continue;
         // "1 500 m" with a plain blank: neither "1" nor "500 m" is the value written.
         if (split_digit_group(p)) {
-            c.unread += 1;
+            not_placed(p, value_end(p));
             continue;
         }
         Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
@@ -473,10 +621,13 @@ void Reader::numbers_by_wording() {
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
     std::vector<WordSet> sets;
-    for (const InputSpec* b : open) sets.push_back(input_words(*b));
+    for (const InputSpec* b : open) sets.push_back(evidence_words(*b));
+    std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
+    std::vector<bool> unit_marks = unit_or_symbol_signs(tokens);
 
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
+    std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
     for (size_t r = 0; r < free.size(); ++r) {
         const Free& f = free[r];
         for (size_t b = 0; b < open.size(); ++b) {
@@ -487,6 +638,10 @@ void Reader::numbers_by_wording() {
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.percent ? 1 : (f.unit ? f.unit->count : 0), sets[b], asked_span)) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
         }
         // A value whose unit fits exactly one open input goes there ("at 100
@@ -496,46 +651,13 @@ void Reader::numbers_by_wording() {
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
-            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b])) {
+            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b]) && !forbidden[r][b]) {
                 only = b;
                 ++fitting;
             }
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
-
-    // One plain number and one generic required input.
-    if (a.values_left.size() == 1) {
-        size_t r = a.values_left[0];
-        std::vector<size_t> required;
-        for (size_t b : a.slots_left)
-            if (open[b]->required) required.push_back(b);
-        bool zero_row = std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; });
-        if (required.size() == 1 && zero_row) {
-            const Free& f = free[r];
-            const InputSpec& in = *open[required[0]];
-            bool ok = !dimensioned(in) && f.unitless && (in.type != "integer" || whole(f.x));
-            if (ok)
-                for (const std::string& w : content_words(in.meaning))
-                    if (!is_list_noun(w) && code_point_count(w) > 1) {
-                        ok = false;
-                        break;
-                    }
-            if (ok)
-                for (const OutputSpec& o : proc.outputs) {
-                    WordSet ws;
-                    add_all(ws, content_words(o.meaning));
-                    if (phrase_score(f.ctx, ws, index.term_weights) > 0.0f) {
-                        ok = false;
-                        break;
-                    }
-                }
-            if (ok) {
-                a.pairs.emplace_back(r, required[0]);
-                a.values_left.clear();
-            }
-        }
-    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {
@@ -605,7 +727,7 @@ void Reader::numbers_by_wording() {
         else
             place(in.symbol, InputValue::floating(f.x));
     }
-    c.unread += a.values_left.size();
+    for (size_t r : a.values_left) not_placed(free[r].pos, value_end(free[r].pos));
 }
 
 // ---------------------------------------------------------------- choices and assembly

@@ -17,8 +17,8 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return false;
 }
 
-constexpr std::array<std::string_view, 14> kRequestVerbs = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+constexpr std::array<std::string_view, 18> kRequestVerbs = {
+    "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
     "estimate", "evaluate", "calculate", "determine"};
 
 constexpr std::array<std::string_view, 50> kOpeners = {
