@@ -60,6 +60,8 @@ std::string normalize_word(std::string_view word);
 // A word led by a Greek letter and more ("δv"): the letter's name, a dash and the
 // rest ("delta-v"), as titles spell it; any other word unchanged.
 std::string spell_leading_greek(std::string word);
+// The name of a Greek letter written alone ("γ" gives "gamma"); the word itself otherwise.
+std::string greek_letter_name(std::string_view word);
 // The range [start, end) of a question's substance, after leading request
 // phrases ("could you", "what is", ...) and before closing ".", "?" or "!".
 std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens);

@@ -105,6 +105,31 @@ bool asks_elsewhere(const Candidate& r) {
     return false;
 }
 
+// Why the question is outside this model although some reading may place its
+// values: another body than the Earth, a liquid, or a quantity that no
+// capability gives ("Mach angle", "boiling point"). None when it is not.
+std::optional<std::string> outside_model(const std::vector<Token>& tokens) {
+    static constexpr std::string_view kBodies[] = {
+        "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
+        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
+    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk"};
+    static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
+    std::vector<std::string> words;
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t.lower)));
+    auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        if (in(kBodies, w) || w == "sun")
+            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
+        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+        if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
+            return replace_first("no capability of this model gives what '{}' names",
+                                 w == "mach" ? std::string("Mach angle") : w);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- replies
@@ -208,6 +233,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         for (Candidate& r : readings) r.doubts.push_back(reason);
         break;
     }
+
+    if (std::optional<std::string> why = outside_model(tokens))
+        for (Candidate& r : readings) r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;

@@ -156,17 +156,41 @@ constexpr std::string_view kQuantityNames[][5] = {
     {"power"},
     {"efficiency"},
     {"diameter", "span", "wingspan", "chord", "radius"},
+    {"runway", "length"},
+    {"range", "distance"},
     {"deflection", "wedge", "turning", "ramp"},
     {"wave"},
     {"bank"},
     {"isp", "impulse"},
 };
 
+// "FL350": a flight level.
+bool flight_level(const Token& t) {
+    const std::string& r = t.raw;
+    if (r.size() < 4 || (r[0] != 'F' && r[0] != 'f') || (r[1] != 'L' && r[1] != 'l')) return false;
+    return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::optional<size_t> quantity_group(std::string_view w);
+
+// A word that names a physical quantity.
+bool names_quantity(std::string_view w) {
+    static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
+                                                 "moment", "heading", "payload", "force", "dose", "cost", "price",
+                                                 "volume", "flow", "acceleration", "deceleration", "load"};
+    return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
+}
+
 std::optional<size_t> quantity_group(std::string_view w) {
     for (size_t g = 0; g < std::size(kQuantityNames); ++g)
         for (std::string_view x : kQuantityNames[g])
             if (!x.empty() && x == w) return g;
     return std::nullopt;
+}
+
+// Words that many inputs share and that tell none of them apart.
+bool is_generic_input_word(std::string_view w) {
+    return w == "ratio" || w == "number" || w == "coefficient" || w == "factor" || w == "angle" || w == "rate";
 }
 
 // The words of an input with the words that name the same quantity: "tas"
@@ -259,8 +283,10 @@ constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, 
 
 bool is_vehicle_noun(std::string_view w) {
     static constexpr std::string_view kVehicles[] = {
-        "aircraft", "airplane", "aeroplane", "plane", "airliner", "jet",    "glider",  "helicopter", "drone",
-        "rocket",   "missile",  "launcher",  "vehicle", "capsule", "probe", "satellite", "spacecraft", "craft"};
+        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
+        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
@@ -348,6 +374,8 @@ struct Reader {
         for (const ContextWord& w : ctx) {
             if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
+            // a word no capability has is an ordinary one ("go", "fly")
+            if (!index.term_weights.contains(w.word)) continue;
             bool known = false;
             for (const WordSet& set : open_words) known = known || set.contains(w.word);
             if (known) continue;
@@ -393,6 +421,46 @@ struct Reader {
         return tokens[i - 2].lower + tokens[i].lower;
     }
 
+    // The input a written symbol names: its symbol ("AR", "cd0" for "CD0";
+    // a one-letter symbol only as written, and no article "a"), a Greek
+    // letter by its name ("γ" for gamma), or an abbreviation of its meaning
+    // ("TAS" for the true airspeed, "OAT" for the outside air temperature).
+    const InputSpec* input_named(const Token& name) const {
+        std::string lower = greek_letter_name(name.lower);
+        for (const InputSpec& s : proc.inputs) {
+            std::string sl = text_lower(s.symbol);
+            if (sl != lower) continue;
+            if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
+            if (name.raw == "a" && s.symbol != "a") continue;
+            return &s;
+        }
+        static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+            {"tas", "true airspeed"},      {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
+            {"oat", "temperature"},        {"sat", "temperature"},        {"tsfc", "fuel consumption"},
+            {"sfc", "fuel consumption"},   {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
+            {"mtow", "weight"},            {"ld", "lift-to-drag"},
+        };
+        const InputSpec* found = nullptr;
+        for (const auto& [abbreviation, meaning] : kAbbreviations) {
+            if (lower != abbreviation || !is_capital_abbreviation(name.raw, true)) continue;
+            for (const InputSpec& s : proc.inputs)
+                if (text_lower(s.meaning).find(meaning) != std::string::npos) {
+                    if (found) return nullptr;
+                    found = &s;
+                }
+        }
+        return found;
+    }
+
+    // A word of w's quantity group is a word of the capability ("behind" for "downstream").
+    bool group_word_in_document(std::string_view w) const {
+        std::optional<size_t> g = quantity_group(w);
+        if (!g || !document) return false;
+        for (std::string_view x : kQuantityNames[*g])
+            if (!x.empty() && word_in_any_set(index, *document, x)) return true;
+        return false;
+    }
+
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
@@ -420,13 +488,37 @@ void Reader::symbol_pairs() {
     if (n <= 2) return;
     for (size_t i = 0; i + 2 < n; ++i) {
         const Token& name = tokens[i];
-        if (name.kind != TokenKind::Word || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
-        const InputSpec* in = nullptr;
-        for (const InputSpec& s : proc.inputs)
-            if (text_lower(s.symbol) == name.lower) {
-                in = &s;
-                break;
+        if (name.kind != TokenKind::Word) continue;
+        // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
+        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] &&
+            (i == 0 || tokens[i - 1].kind != TokenKind::Number)) {
+            const InputSpec* in = input_named(name);
+            std::optional<std::string> ratio = ratio_symbol(i);
+            if (!in && ratio)
+                for (const InputSpec& s : proc.inputs)
+                    if (text_lower(s.symbol) == *ratio) in = &s;
+            if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
+                std::optional<UnitReading> unit = unit_after(i + 1);
+                std::optional<InputValue> value;
+                if (dimensioned(*in)) {
+                    if (unit && fits(unit->quantity, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
+                } else if (!unit || is_dimensionless(unit->quantity.dim)) {
+                    bool pct = i + 2 < n && tokens[i + 2].raw == "%";
+                    value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
+                    if (pct) used[i + 2] = true;
+                }
+                if (value) {
+                    place(in->symbol, std::move(*value));
+                    used[i] = used[i + 1] = true;
+                    if (ratio) used[i - 1] = used[i - 2] = true;
+                    if (unit && dimensioned(*in))
+                        for (size_t k = 1; k <= unit->count && i + 1 + k < n; ++k) used[i + 1 + k] = true;
+                }
             }
+            continue;
+        }
+        if (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":") continue;
+        const InputSpec* in = input_named(name);
         // A symbol written as a ratio ("L/D = 15" for LD).
         std::optional<std::string> ratio = ratio_symbol(i);
         if (ratio)
@@ -742,8 +834,28 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 // "at sea level" states an altitude of 0 m when exactly one open input is an
 // altitude or height.
 void Reader::sea_level() {
-    static const std::vector<std::string> kPhrase{"at", "sea", "level"};
-    if (!contains_run(qwords, kPhrase)) return;
+    // "at sea level", "sea level", "a sea-level runway": not "sea-level thrust"
+    // or "sea-level rate of climb", which name another quantity at sea level.
+    bool stated = false;
+    for (size_t i = 0; i < tokens.size() && !stated; ++i) {
+        size_t next;
+        if (tokens[i].lower == "sea-level") {
+            next = i + 1;
+        } else if (tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level") {
+            next = i + 2;
+        } else {
+            continue;
+        }
+        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) {
+            stated = true;
+            break;
+        }
+        std::string w = normalize_word(tokens[next].lower);
+        stated = w == "runway" || w == "airfield" || w == "airport" || w == "condition" || w == "standard" ||
+                 is_connector_word(w) || is_stop_word(w) ||
+                 (!quantity_group(w) && !is_generic_input_word(w) && !index.term_weights.contains(w));
+    }
+    if (!stated) return;
     std::optional<std::string> only;
     size_t count = 0;
     for (const InputSpec& in : proc.inputs) {
@@ -858,6 +970,7 @@ void Reader::unmentioned_words() {
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (const Token& t : tokens) {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
+        if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
             c.doubts.push_back(fmt1(pattern, w));
@@ -890,8 +1003,11 @@ void Reader::unmentioned_words() {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
             if (sea_level_read && (w == "sea" || w == "level")) continue;
-            if (!(abbreviation || is_arithmetic_word(w) || distinctive(w))) continue;
-            if (!word_in_any_set(index, *document, w)) {
+            // Ordinary words (verbs, the vehicle, the place) do not stop a
+            // reading; a word that names a quantity this capability lacks does.
+            if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
+            if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
+            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -993,9 +1109,14 @@ void Reader::asked_phrase_checks() {
                 break;
             }
     }
-    for (const std::string& word : H) {
+    for (size_t h = 0; h < H.size(); ++h) {
+        const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
+        // The asked quantity is the last word of the phrase; a word before it
+        // matters when it names a quantity ("Mach" in "Mach angle"), not when
+        // it tells the case ("light airplane", "supersonic Mach number").
+        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
         if (code_point_count(w) < 3) {
             if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
@@ -1024,7 +1145,7 @@ void Reader::asked_phrase_checks() {
         for (const std::string& k : proc.keywords) add_all(A, content_words(k));
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
-                if (is_stop_word(piece) || is_list_noun(piece)) continue;
+                if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
                 if (!A.contains(piece)) {
                     c.doubts.push_back(
                         fmt1("the question asks about a result of '{}', which this capability does not name", piece));
@@ -1274,8 +1395,81 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 
 // ---------------------------------------------------------------- the reading
 
+namespace {
+
+// "How far", "how long", "how high", "how fast" ask for a quantity; "how many
+// hours" for a time. The question with that form written as "what <the
+// quantity>", the quantity being the first of its names that some result of
+// the procedure has; none when the question has no such form.
+std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
+                                                            const std::vector<Token>& tokens) {
+    static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kForms = {
+        {"far", {"range", "distance"}},
+        {"long", {"time", "endurance", "period", "duration", "roll"}},
+        {"high", {"altitude", "height", "ceiling", "apogee"}},
+        {"fast", {"speed", "rate"}},
+        {"hours", {"endurance", "time"}},
+        {"hour", {"endurance", "time"}},
+        {"minutes", {"time", "period"}},
+        {"seconds", {"time"}},
+        {"km", {"altitude", "range", "distance"}},
+        {"meters", {"distance", "roll", "altitude"}},
+        {"metres", {"distance", "roll", "altitude"}},
+        {"feet", {"distance", "roll", "altitude"}},
+        {"degrees", {"angle"}},
+    };
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how") continue;
+        size_t k = i + 1;
+        if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
+        if (k >= tokens.size()) return std::nullopt;
+        for (const auto& [word, names] : kForms) {
+            if (tokens[k].lower != word) continue;
+            if (k == i + 1 && word != "far" && word != "long" && word != "high" && word != "fast") return std::nullopt;
+            if (k == i + 2 && (word == "far" || word == "long" || word == "high" || word == "fast")) return std::nullopt;
+            std::string_view pick = names.front();
+            for (std::string_view n : names) {
+                bool has = false;
+                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o).contains(n);
+                if (has) {
+                    pick = n;
+                    break;
+                }
+            }
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+            Token what = tokens[i];
+            what.raw = what.lower = "what";
+            out.push_back(what);
+            Token noun = tokens[k];
+            noun.raw = noun.lower = std::string(pick);
+            out.push_back(noun);
+            size_t rest = k + 1;
+            // "how many hours of endurance": the quantity named after "of", in hours
+            bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
+            if (of) {
+                out.pop_back();
+                ++rest;
+            }
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
+            if (k == i + 2) {
+                Token in = tokens[k];
+                in.raw = in.lower = "in";
+                out.push_back(in);
+                out.push_back(tokens[k]);
+            }
+            return out;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                          const std::vector<Token>& tokens) {
+                          const std::vector<Token>& question) {
+    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
+    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();

@@ -342,6 +342,13 @@ std::string spell_leading_greek(std::string s) {
     return s;
 }
 
+std::string greek_letter_name(std::string_view word) {
+    for (const auto& table : {std::span(kGreek), std::span(kLeadingGreek)})
+        for (const auto& [letter, name] : table)
+            if (word == letter) return std::string(name);
+    return std::string(word);
+}
+
 namespace {
 
 std::string singular_word(std::string_view w) {

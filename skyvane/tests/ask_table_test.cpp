@@ -169,7 +169,7 @@ const Case kCases[] = {
         {"Standard atmosphere at 11\u2009000 m",
          "SOLVED", "skyv_isa_properties", R"j({"h":"11000 m"})j", "rho"},
         {"What is the air pressure in the standard atmosphere at sea level?",
-         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"0 m"})j", "p"},
+         "SOLVED", "skyv_isa_properties", R"j({"h":"0 m"})j", "p"},
         {"Stall speed in knots for W = 10 kN, S = 16 m^2, CLmax = 1.6 at sea level",
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
         {"What is the glide range of a glider from 1 500 m with L/D = 30?",
@@ -187,7 +187,7 @@ const Case kCases[] = {
         {"What is the air density at 5,000 ft?",
          "AMBIGUOUS", "skyv_density_altitude", R"j({"hp":"5000 ft"})j", "rho"},
         {"How far can a glider with a glide ratio of 20 go from 1,500 m?",
-         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":20.0})j", ""},
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":20.0})j", "range"},
         // A value whose words name something else is not placed by its unit alone.
         {"Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
          "NEEDS_INPUT", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
