@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <variant>
 
 #include <unicode/uchar.h>
 
@@ -251,8 +252,19 @@ RunResult describe_input_value(const NamedInput& input, std::string_view kind_na
                                           " (e.g. '3 " + kind.unit + "').");
 }
 
-std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind) {
+namespace {
+constexpr double kStandardGravity = 9.80665;  // m/s^2
+}  // namespace
+
+bool is_weight_input(const InputSpec& decl) {
+    return decl.kind == "force" && decl.meaning.find("weight") != std::string::npos;
+}
+
+bool is_mass_unit(const Quantity& q) { return q.offset == 0.0 && q.dim == Dimension::whole({1, 0, 0, 0, 0, 0, 0, 0}); }
+
+std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind, bool weight) {
     if (q.dim == kind.dim) return v * q.factor + (kind.difference ? 0.0 : q.offset);
+    if (weight && is_mass_unit(q)) return v * q.factor * kStandardGravity;
     if (!kind.by_weight || q.offset != 0.0) return std::nullopt;
     // The kind's dimension times m/s^2; its exponents are reduced fractions, and adding a
     // whole number to one keeps it reduced.
@@ -264,8 +276,39 @@ std::optional<double> stated_value_in_si(double v, const Quantity& q, const Quan
             return std::nullopt;
     }
     if (!(q.dim == by_weight)) return std::nullopt;
-    constexpr double kStandardGravity = 9.80665;  // m/s^2
     return v * q.factor / kStandardGravity;
+}
+
+std::string too_large_message(std::string_view name, std::string_view written) {
+    std::string_view t = utf8::trim_white_space(written);
+    const bool negative = t.starts_with("-") || t.starts_with("\u2212");
+    return std::string(name) + " = " + std::string(t) + " is too large" + (negative ? " in magnitude" : "") +
+           ": the largest number this program can represent is about 1.8e308.";
+}
+
+std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std::string_view kind_name,
+                                                       const QuantityKind& kind, bool weight) {
+    auto read = read_input_quantity(in.value, kind.unit);
+    if (!read) return describe_input_value(in, kind_name, kind);
+    const std::string written = input_value_text(in.value);
+    if (std::isinf(read->first)) return fail_result(kInvalidInput, too_large_message(in.name, written));
+    auto q = parse_input_unit(read->second, kind.dim);
+    if (!q) {
+        const std::string& why = q.error().message;
+        // A unit the table does not know, or one it refuses as ambiguous, is named.
+        if (why.starts_with("'")) {
+            const bool hint = why.ends_with("?") || why.find("ambiguous") != std::string::npos;
+            return fail_result(kInvalidInput, in.name + ": " + why +
+                                                  (hint ? "" : "; give a number and a unit of " +
+                                                                   underscores_to_blanks(kind_name) + " (e.g. '3 " +
+                                                                   kind.unit + "')."));
+        }
+        return describe_input_value(in, kind_name, kind);
+    }
+    std::optional<double> stated = stated_value_in_si(read->first, *q, kind, weight);
+    if (!stated) return wrong_unit_result(in.name, kind_name, kind, read->second);
+    if (std::isinf(*stated)) return fail_result(kInvalidInput, too_large_message(in.name, written));
+    return StatedInput{*stated, read->first, read->second, weight && is_mass_unit(*q)};
 }
 
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
@@ -473,13 +516,9 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
             si = *x;
         } else {
-            auto read = read_input_quantity(in.value, kind->unit);
-            if (!read) return describe_input_value(in, decl->kind, *kind);
-            auto q = parse_quantity(read->second);
-            if (!q) return describe_input_value(in, decl->kind, *kind);
-            std::optional<double> stated = stated_value_in_si(read->first, *q, *kind);
-            if (!stated) return wrong_unit_result(in.name, decl->kind, *kind, read->second);
-            si = *stated;
+            auto stated = read_stated_input(in, decl->kind, *kind, is_weight_input(*decl));
+            if (auto* refused = std::get_if<RunResult>(&stated)) return std::move(*refused);
+            si = std::get<StatedInput>(stated).si;
         }
         if (numbers.find(in.name) == numbers.end()) order.push_back(in.name);
         numbers[in.name] = si;

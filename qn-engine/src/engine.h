@@ -9,6 +9,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "expr.h"
@@ -114,7 +115,30 @@ RunResult describe_input_value(const NamedInput& input, std::string_view kind_na
 // of its dimension times an acceleration, divided by standard gravity (a thrust-
 // specific fuel consumption of 0.6 1/h is 0.6 lb/(lbf*h)). None when the unit's
 // dimension fits neither.
-std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind);
+// A weight input (weight=true) also takes a mass unit, as that mass under standard gravity.
+std::optional<double> stated_value_in_si(double v, const Quantity& q, const QuantityKind& kind, bool weight = false);
+// An input of kind force whose meaning names a weight.
+bool is_weight_input(const InputSpec& decl);
+// A unit of mass with no offset (kg, t, lb).
+bool is_mass_unit(const Quantity& q);
+// "{name} = {written} is too large: the largest number this program can represent
+// is about 1.8e308." ("too large in magnitude" for a negative value): the refusal of
+// a number beyond the doubles, as written or once converted to SI.
+std::string too_large_message(std::string_view name, std::string_view written);
+// A quantity input read and converted: its SI value, the number and unit as written
+// (the kind's SI unit when none is), and whether a mass was given for a weight.
+struct StatedInput {
+    double si = 0.0;
+    double number = 0.0;
+    std::string unit;
+    bool by_gravity = false;
+};
+// Reads a quantity input of the kind, or refuses it: describe_input_value for a
+// text that is no quantity, the unit reader's own message for an unknown or
+// ambiguous unit, wrong_unit_result for a unit of another dimension, and
+// too_large_message for a number beyond the doubles as written or in SI.
+std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std::string_view kind_name,
+                                                       const QuantityKind& kind, bool weight);
 // "INVALID_INPUT" with "{input} is a {kind}: its unit must be like {SI unit}, not '{unit}'.",
 // "an" in place of "a" before a kind name that begins with a vowel sound.
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,

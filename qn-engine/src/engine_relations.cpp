@@ -436,14 +436,11 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
         const RelationSymbol* sym = rel.find_symbol(*name);
         const QuantityKind* kind = pack.find_kind(sym->kind);
         if (!kind) return internal_error_result();  // a broken pack: a symbol of no known kind
-        auto read = read_input_quantity(in.value, kind->unit);
-        if (!read) return describe_input_value(in, sym->kind, *kind);
-        auto q = parse_quantity(read->second);
-        if (!q) return describe_input_value(in, sym->kind, *kind);
-        std::optional<double> stated = stated_value_in_si(read->first, *q, *kind);
-        if (!stated) return wrong_unit_result(in.name, sym->kind, *kind, read->second);
-        bind(*name, *stated);
-        std::string shown = format_sig(read->first, 6) + " " + read->second;
+        auto read = read_stated_input(in, sym->kind, *kind, false);
+        if (auto* refused = std::get_if<RunResult>(&read)) return std::move(*refused);
+        const StatedInput& stated = std::get<StatedInput>(read);
+        bind(*name, stated.si);
+        std::string shown = format_sig(stated.number, 6) + " " + stated.unit;
         set_display(*name, std::string(utf8::trim_white_space(shown)));
     }
 

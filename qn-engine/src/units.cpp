@@ -2,6 +2,7 @@
 
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "num.h"
@@ -78,6 +79,96 @@ bool is_unicode_alnum(char32_t c) {
     return t == U_DECIMAL_DIGIT_NUMBER || t == U_LETTER_NUMBER || t == U_OTHER_NUMBER;
 }
 
+struct UnitRow {
+    std::string_view symbol;
+    std::array<int64_t, 8> exp;
+    double factor;
+    bool prefixable;
+};
+
+//                 kg  m   s   A  K mol cd rad
+const UnitRow kUnitRows[] = {
+    {"%", {0, 0, 0, 0, 0, 0, 0, 0}, 0.01, false},
+    {"A", {0, 0, 0, 1, 0, 0, 0, 0}, 1, true},
+    {"C", {0, 0, 1, 1, 0, 0, 0, 0}, 1, true},
+    {"F", {-1, -2, 4, 2, 0, 0, 0, 0}, 1, true},
+    {"H", {1, 2, -2, -2, 0, 0, 0, 0}, 1, true},
+    {"J", {1, 2, -2, 0, 0, 0, 0, 0}, 1, true},
+    {"K", {0, 0, 0, 0, 1, 0, 0, 0}, 1, true},
+    {"L", {0, 3, 0, 0, 0, 0, 0, 0}, 0.001, true},
+    {"N", {1, 1, -2, 0, 0, 0, 0, 0}, 1, true},
+    {"S", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, true},
+    {"T", {1, 0, -2, -1, 0, 0, 0, 0}, 1, true},
+    {"V", {1, 2, -3, -1, 0, 0, 0, 0}, 1, true},
+    {"W", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+    {"g", {1, 0, 0, 0, 0, 0, 0, 0}, 0.001, true},
+    {"h", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+    {"m", {0, 1, 0, 0, 0, 0, 0, 0}, 1, true},
+    {"s", {0, 0, 1, 0, 0, 0, 0, 0}, 1, true},
+    {"t", {1, 0, 0, 0, 0, 0, 0, 0}, 1000, false},
+    {"kg", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"cd", {0, 0, 0, 0, 0, 0, 1, 0}, 1, false},
+    {"hr", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+    {"Pa", {1, -1, -2, 0, 0, 0, 0, 0}, 1, true},
+    {"Hz", {0, 0, -1, 0, 0, 0, 0, 0}, 1, true},
+    {"\u03A9", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
+    {"Wb", {1, 2, -2, -1, 0, 0, 0, 0}, 1, true},
+    {"eV", {1, 2, -2, 0, 0, 0, 0, 0}, 1.602176634e-19, true},
+    {"Wh", {1, 2, -2, 0, 0, 0, 0, 0}, 3600, true},
+    {"Nm", {1, 2, -2, 0, 0, 0, 0, 0}, 1, false},
+    {"ft", {0, 1, 0, 0, 0, 0, 0, 0}, 0.3048, false},
+    {"mi", {0, 1, 0, 0, 0, 0, 0, 0}, 1609.344, false},
+    {"yd", {0, 1, 0, 0, 0, 0, 0, 0}, 0.9144, false},
+    {"hp", {1, 2, -3, 0, 0, 0, 0, 0}, 745.6998715822702, false},
+    {"yr", {0, 0, 1, 0, 0, 0, 0, 0}, 31557600, false},
+    {"VA", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+    {"mol", {0, 0, 0, 0, 0, 1, 0, 0}, 1, true},
+    {"rad", {0, 0, 0, 0, 0, 0, 0, 1}, 1, true},
+    {"min", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
+    {"day", {0, 0, 1, 0, 0, 0, 0, 0}, 86400, false},
+    {"atm", {1, -1, -2, 0, 0, 0, 0, 0}, 101325, false},
+    {"bar", {1, -1, -2, 0, 0, 0, 0, 0}, 100000, true},
+    {"ohm", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
+    {"mph", {0, 1, -1, 0, 0, 0, 0, 0}, 0.44704, false},
+    {"cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4.184, true},
+    {"Cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4184, false},
+    {"rpm", {0, 0, -1, 0, 0, 0, 0, 1}, 0.10471975511965977, false},
+    {"var", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+    {"VAr", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
+    {"mho", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, false},
+    {"mmHg", {1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false},
+    // Units of flight: knot, nautical mile, pound-force, pound (mass),
+    // hectopascal, inch of mercury, pound-force per square inch.
+    {"kt", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
+    {"nmi", {0, 1, 0, 0, 0, 0, 0, 0}, 1852, false},
+    {"lbf", {1, 1, -2, 0, 0, 0, 0, 0}, 4.4482216152605, false},
+    {"lb", {1, 0, 0, 0, 0, 0, 0, 0}, 0.45359237, false},
+    {"hPa", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
+    {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
+    {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
+    // Spellings people type for the units above, and the inch and the foot per minute.
+    {"knot", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
+    {"knots", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
+    {"kts", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
+    {"foot", {0, 1, 0, 0, 0, 0, 0, 0}, 0.3048, false},
+    {"feet", {0, 1, 0, 0, 0, 0, 0, 0}, 0.3048, false},
+    {"fpm", {0, 1, -1, 0, 0, 0, 0, 0}, 0.3048 / 60.0, false},
+    {"lbs", {1, 0, 0, 0, 0, 0, 0, 0}, 0.45359237, false},
+    {"mbar", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
+    {"mb", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
+    {"in", {0, 1, 0, 0, 0, 0, 0, 0}, 0.0254, false},
+    {"inch", {0, 1, 0, 0, 0, 0, 0, 0}, 0.0254, false},
+    {"inches", {0, 1, 0, 0, 0, 0, 0, 0}, 0.0254, false},
+    {"metre", {0, 1, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"metres", {0, 1, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"meter", {0, 1, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"meters", {0, 1, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"second", {0, 0, 1, 0, 0, 0, 0, 0}, 1, false},
+    {"seconds", {0, 0, 1, 0, 0, 0, 0, 0}, 1, false},
+    {"kilogram", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"kilograms", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+};
+
 struct SpecialUnit {
     std::string_view symbol;
     size_t dim;
@@ -88,6 +179,8 @@ struct SpecialUnit {
 constexpr SpecialUnit kSpecialUnits[] = {
     {"\u00B0", kDimRad, 0.017453292519943295, 0.0},
     {"deg", kDimRad, 0.017453292519943295, 0.0},
+    {"degree", kDimRad, 0.017453292519943295, 0.0},
+    {"degrees", kDimRad, 0.017453292519943295, 0.0},
     {"rev", kDimRad, 6.283185307179586, 0.0},
     {"\u00B0C", kDimK, 1.0, 273.15},
     {"degC", kDimK, 1.0, 273.15},
@@ -142,6 +235,15 @@ bool tokenize(std::string_view s, std::vector<std::string>& out) {
                 i = j;
             }
             out.emplace_back(s.substr(start, i - start));
+            // "m2", "ft2", "m3": a square or a cube written without the caret.
+            if (i < s.size() && (s[i] == '2' || s[i] == '3')) {
+                size_t j = i + 1;
+                char32_t next = j < s.size() ? utf8_next(s, j) : U' ';
+                if (!is_unicode_alnum(next) && next != '.' && next != '_') {
+                    out.push_back(std::string("^") + s[i]);
+                    ++i;
+                }
+            }
             continue;
         }
         if (c == '^') {
@@ -217,74 +319,7 @@ Dimension Dimension::whole(std::array<int64_t, 8> e) {
 }
 
 std::optional<UnitEntry> unit_symbol(std::string_view s) {
-    struct Row {
-        std::string_view symbol;
-        std::array<int64_t, 8> exp;
-        double factor;
-        bool prefixable;
-    };
-    //                 kg  m   s   A  K mol cd rad
-    static const Row rows[] = {
-        {"%", {0, 0, 0, 0, 0, 0, 0, 0}, 0.01, false},
-        {"A", {0, 0, 0, 1, 0, 0, 0, 0}, 1, true},
-        {"C", {0, 0, 1, 1, 0, 0, 0, 0}, 1, true},
-        {"F", {-1, -2, 4, 2, 0, 0, 0, 0}, 1, true},
-        {"H", {1, 2, -2, -2, 0, 0, 0, 0}, 1, true},
-        {"J", {1, 2, -2, 0, 0, 0, 0, 0}, 1, true},
-        {"K", {0, 0, 0, 0, 1, 0, 0, 0}, 1, true},
-        {"L", {0, 3, 0, 0, 0, 0, 0, 0}, 0.001, true},
-        {"N", {1, 1, -2, 0, 0, 0, 0, 0}, 1, true},
-        {"S", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, true},
-        {"T", {1, 0, -2, -1, 0, 0, 0, 0}, 1, true},
-        {"V", {1, 2, -3, -1, 0, 0, 0, 0}, 1, true},
-        {"W", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
-        {"g", {1, 0, 0, 0, 0, 0, 0, 0}, 0.001, true},
-        {"h", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
-        {"m", {0, 1, 0, 0, 0, 0, 0, 0}, 1, true},
-        {"s", {0, 0, 1, 0, 0, 0, 0, 0}, 1, true},
-        {"t", {1, 0, 0, 0, 0, 0, 0, 0}, 1000, false},
-        {"kg", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
-        {"cd", {0, 0, 0, 0, 0, 0, 1, 0}, 1, false},
-        {"hr", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
-        {"Pa", {1, -1, -2, 0, 0, 0, 0, 0}, 1, true},
-        {"Hz", {0, 0, -1, 0, 0, 0, 0, 0}, 1, true},
-        {"\u03A9", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
-        {"Wb", {1, 2, -2, -1, 0, 0, 0, 0}, 1, true},
-        {"eV", {1, 2, -2, 0, 0, 0, 0, 0}, 1.602176634e-19, true},
-        {"Wh", {1, 2, -2, 0, 0, 0, 0, 0}, 3600, true},
-        {"Nm", {1, 2, -2, 0, 0, 0, 0, 0}, 1, false},
-        {"ft", {0, 1, 0, 0, 0, 0, 0, 0}, 0.3048, false},
-        {"mi", {0, 1, 0, 0, 0, 0, 0, 0}, 1609.344, false},
-        {"yd", {0, 1, 0, 0, 0, 0, 0, 0}, 0.9144, false},
-        {"hp", {1, 2, -3, 0, 0, 0, 0, 0}, 745.6998715822702, false},
-        {"yr", {0, 0, 1, 0, 0, 0, 0, 0}, 31557600, false},
-        {"VA", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
-        {"mol", {0, 0, 0, 0, 0, 1, 0, 0}, 1, true},
-        {"rad", {0, 0, 0, 0, 0, 0, 0, 1}, 1, true},
-        {"min", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
-        {"day", {0, 0, 1, 0, 0, 0, 0, 0}, 86400, false},
-        {"atm", {1, -1, -2, 0, 0, 0, 0, 0}, 101325, false},
-        {"bar", {1, -1, -2, 0, 0, 0, 0, 0}, 100000, true},
-        {"ohm", {1, 2, -3, -2, 0, 0, 0, 0}, 1, true},
-        {"mph", {0, 1, -1, 0, 0, 0, 0, 0}, 0.44704, false},
-        {"cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4.184, true},
-        {"Cal", {1, 2, -2, 0, 0, 0, 0, 0}, 4184, false},
-        {"rpm", {0, 0, -1, 0, 0, 0, 0, 1}, 0.10471975511965977, false},
-        {"var", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
-        {"VAr", {1, 2, -3, 0, 0, 0, 0, 0}, 1, true},
-        {"mho", {-1, -2, 3, 2, 0, 0, 0, 0}, 1, false},
-        {"mmHg", {1, -1, -2, 0, 0, 0, 0, 0}, 133.322387415, false},
-        // Units of flight: knot, nautical mile, pound-force, pound (mass),
-        // hectopascal, inch of mercury, pound-force per square inch.
-        {"kt", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
-        {"nmi", {0, 1, 0, 0, 0, 0, 0, 0}, 1852, false},
-        {"lbf", {1, 1, -2, 0, 0, 0, 0, 0}, 4.4482216152605, false},
-        {"lb", {1, 0, 0, 0, 0, 0, 0, 0}, 0.45359237, false},
-        {"hPa", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
-        {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
-        {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
-    };
-    for (const Row& r : rows)
+    for (const UnitRow& r : kUnitRows)
         if (r.symbol == s) return UnitEntry{r.exp, r.factor, r.prefixable};
     return std::nullopt;
 }
@@ -353,7 +388,103 @@ std::optional<Dimension> raise_dimension(const Dimension& d, Rational64 p) {
 
 // ---------------------------------------------------------------- grammar
 
-PyResult<Quantity> parse_quantity(std::string_view text) {
+namespace {
+
+PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+                                const Dimension* expected);
+PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+                             const Dimension* expected);
+
+std::string ascii_lower(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    return out;
+}
+
+// Edits (insert, delete, replace, swap two neighbours) from a to b, over bytes.
+size_t edit_distance(std::string_view a, std::string_view b) {
+    std::vector<std::vector<size_t>> d(a.size() + 1, std::vector<size_t>(b.size() + 1));
+    for (size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+    for (size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+    for (size_t i = 1; i <= a.size(); ++i) {
+        for (size_t j = 1; j <= b.size(); ++j) {
+            size_t cost = a[i - 1] == b[j - 1] ? 0 : 1;
+            d[i][j] = std::min({d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + cost});
+            if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1])
+                d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+        }
+    }
+    return d[a.size()][b.size()];
+}
+
+// Every spelling a unit token may have, with what it reads as: the table, the
+// special symbols, then the prefixed symbols (commonest prefixes first).
+const std::vector<std::pair<std::string, Quantity>>& known_spellings() {
+    static const std::vector<std::pair<std::string, Quantity>> all = [] {
+        std::vector<std::pair<std::string, Quantity>> out;
+        for (const UnitRow& r : kUnitRows) out.emplace_back(std::string(r.symbol), from_entry(UnitEntry{r.exp, r.factor, r.prefixable}, r.factor));
+        for (const SpecialUnit& sp : kSpecialUnits) {
+            Quantity q;
+            q.dim.exp[sp.dim] = Rational64{1, 1};
+            q.factor = sp.factor;
+            q.offset = sp.offset;
+            out.emplace_back(std::string(sp.symbol), q);
+        }
+        for (char prefix : std::string_view("kmcMGunpf")) {
+            for (const UnitRow& r : kUnitRows) {
+                std::string symbol = prefix + std::string(r.symbol);
+                if (!r.prefixable || symbol == "nm" || unit_symbol(symbol)) continue;
+                out.emplace_back(symbol, from_entry(UnitEntry{r.exp, r.factor, r.prefixable}, *prefix_factor(static_cast<unsigned char>(prefix)) * r.factor));
+            }
+        }
+        return out;
+    }();
+    return all;
+}
+
+// The refusal of a token that is no unit, naming the nearest known spelling: one
+// that differs only in case, else one a typing slip or two away. With an expected
+// dimension, only spellings of that dimension are offered.
+PyError unknown_unit(std::string_view token, const Dimension* expected) {
+    const std::string head = "'" + std::string(token) + "' is not a unit";
+    const std::string folded = ascii_lower(token);
+    const size_t length = utf8::count(token);
+    const size_t allowed = length >= 5 ? 2 : length >= 2 ? 1 : 0;
+    const std::string* nearest = nullptr;
+    size_t best = allowed + 1;
+    for (const auto& [spelling, q] : known_spellings()) {
+        if (expected && !(q.dim == *expected)) continue;
+        if (ascii_lower(spelling) == folded)
+            return PyError::value(head + " (units are case-sensitive): did you mean " + spelling + "?");
+        size_t d = edit_distance(folded, ascii_lower(spelling));
+        if (d < best) {
+            best = d;
+            nearest = &spelling;
+        }
+    }
+    if (nearest) return PyError::value(head + ": did you mean " + *nearest + "?");
+    return PyError::value(head);
+}
+
+// Phrases of two words read as one unit: "sq m" and "square feet" (a square),
+// "degrees C" and "deg F" (a temperature).
+void join_phrases(std::vector<std::string>& tokens) {
+    for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+        const std::string& t = tokens[k];
+        const std::string& next = tokens[k + 1];
+        size_t first = 0;
+        if ((t == "sq" || t == "square") && is_word_char(utf8_next(next, first))) {
+            tokens[k] = next;
+            tokens[k + 1] = "^2";
+        } else if ((t == "deg" || t == "degree" || t == "degrees") && (next == "C" || next == "F")) {
+            tokens[k] = next == "C" ? "\u00B0C" : "\u00B0F";
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        }
+    }
+}
+
+PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expected) {
     std::string norm;
     norm.reserve(text.size());
     for (size_t i = 0; i < text.size();) norm += normalize_unit_text(utf8_next(text, i));
@@ -362,18 +493,22 @@ PyResult<Quantity> parse_quantity(std::string_view text) {
     if (s.empty() || utf8::count(s) > 60) return PyError::value("empty or oversized unit");
     std::vector<std::string> tokens;
     if (!tokenize(s, tokens)) return not_a_unit(text);
+    join_phrases(tokens);
+    // An expected dimension guides the hint for a unit of one word only.
+    if (tokens.size() > 2 || (tokens.size() == 2 && tokens[1][0] != '^')) expected = nullptr;
     size_t pos = 0;
-    QN_TRY(Quantity q, parse_unit_product(tokens, pos, text));
+    QN_TRY(Quantity q, read_product(tokens, pos, text, expected));
     if (pos < tokens.size()) return not_a_unit(text);
     return q;
 }
 
-PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
-    QN_TRY(Quantity acc, parse_unit(tokens, pos, text));
+PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+                                const Dimension* expected) {
+    QN_TRY(Quantity acc, read_unit(tokens, pos, text, expected));
     while (pos < tokens.size() && (tokens[pos] == "*" || tokens[pos] == "/")) {
         bool divide = tokens[pos] == "/";
         ++pos;
-        QN_TRY(Quantity term, parse_unit(tokens, pos, text));
+        QN_TRY(Quantity term, read_unit(tokens, pos, text, expected));
         if (acc.offset != 0.0 || term.offset != 0.0)
             return PyError::value("an offset unit cannot be combined with another unit");
         for (size_t k = 0; k < 8; ++k) {
@@ -387,19 +522,23 @@ PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, si
     return acc;
 }
 
-PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
+PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+                             const Dimension* expected) {
     if (pos >= tokens.size()) return not_a_unit(text);
     const std::string& tok = tokens[pos++];
     Quantity term;
     if (tok == "1") {
         term = dimensionless();
     } else if (tok == "(") {
-        QN_TRY(Quantity inner, parse_unit_product(tokens, pos, text));
+        QN_TRY(Quantity inner, read_product(tokens, pos, text, expected));
         if (pos >= tokens.size() || tokens[pos] != ")") return PyError::value("unbalanced parenthesis");
         ++pos;
         term = inner;
     } else if (tok[0] == ')' || tok[0] == '*' || tok[0] == '/' || tok[0] == '^') {
         return not_a_unit(text);
+    } else if (tok == "nm") {
+        // Nanometres are no input of this program; a pilot's "nm" is a nautical mile.
+        return PyError::value("'nm' is ambiguous: write nmi for nautical miles");
     } else if (auto e = unit_symbol(tok)) {
         term = from_entry(*e, e->factor);
     } else {
@@ -426,7 +565,7 @@ PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& po
                 }
             }
         }
-        if (!found) return PyError::value("unknown unit: " + tok);
+        if (!found) return unknown_unit(tok, expected);
     }
 
     if (pos < tokens.size() && tokens[pos][0] == '^') {
@@ -457,6 +596,26 @@ PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& po
         term.dim = *d;
     }
     return term;
+}
+
+}  // namespace
+
+PyResult<Quantity> parse_quantity(std::string_view text) { return read_whole_unit(text, nullptr); }
+
+PyResult<Quantity> parse_input_unit(std::string_view text, const Dimension& expected) {
+    // A temperature input reads a bare "C" or "F" as degrees Celsius or Fahrenheit.
+    std::string_view t = utf8::trim_white_space(text);
+    if (expected == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0}) && (t == "C" || t == "F"))
+        return read_whole_unit(t == "C" ? "\u00B0C" : "\u00B0F", nullptr);
+    return read_whole_unit(text, &expected);
+}
+
+PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
+    return read_product(tokens, pos, text, nullptr);
+}
+
+PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
+    return read_unit(tokens, pos, text, nullptr);
 }
 
 // ---------------------------------------------------------------- entered quantities

@@ -56,11 +56,20 @@ std::optional<UnitEntry> unit_symbol(std::string_view symbol);
 // "·" and "⋅" -> "*", "−" -> "-"; any other character unchanged.
 std::string normalize_unit_text(char32_t c);
 
-// A whole unit text (no number). Failure messages: "empty or oversized unit",
-// "not a unit: {}", "unknown unit: {}", "unbalanced parenthesis",
-// "an offset unit cannot be combined with another unit",
-// "an offset unit cannot be raised to a power".
+// A whole unit text (no number). Besides the symbols it reads the spellings
+// people type: "knots", "feet", "fpm", "lbs", "mbar", "degrees", "inches",
+// "m2", "sq ft", "square metres", "degrees C". Failure messages: "empty or
+// oversized unit", "not a unit: {}", "'{}' is not a unit" (with ": did you mean
+// {}?" naming the nearest known spelling, and " (units are case-sensitive)" when
+// only the case differs), "'nm' is ambiguous: write nmi for nautical miles",
+// "unbalanced parenthesis", "an offset unit cannot be combined with another
+// unit", "an offset unit cannot be raised to a power".
 PyResult<Quantity> parse_quantity(std::string_view unit_text);
+
+// The unit of an input whose kind has the expected dimension: as parse_quantity,
+// but a bare "C" or "F" of a temperature means degrees Celsius or Fahrenheit, and
+// the hint for an unknown unit offers spellings of the expected dimension only.
+PyResult<Quantity> parse_input_unit(std::string_view unit_text, const Dimension& expected);
 
 // The two levels of the unit grammar, over the tokens of a normalised unit text;
 // both advance pos. `text` is the caller's unit text, used in messages only.

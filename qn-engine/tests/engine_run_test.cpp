@@ -21,7 +21,8 @@ const char* kPack = R"pack({
     "speed": {"dim": ["0", "1", "-1"], "unit": "m/s"},
     "temperature": {"dim": ["0", "0", "0", "0", "1"], "unit": "K"},
     "temperature_difference": {"dim": ["0", "0", "0", "0", "1"], "unit": "K", "difference": true},
-    "amount_of_substance": {"dim": ["0", "0", "0", "0", "0", "1"], "unit": "mol"}
+    "amount_of_substance": {"dim": ["0", "0", "0", "0", "0", "1"], "unit": "mol"},
+    "force": {"dim": ["1", "1", "-2"], "unit": "N"}
   },
   "relations": [],
   "procedures": [
@@ -35,7 +36,9 @@ const char* kPack = R"pack({
        {"symbol": "k", "kind": "number", "meaning": "a factor", "required": false},
        {"symbol": "N", "kind": "amount_of_substance", "meaning": "an amount", "required": false},
        {"symbol": "mode", "kind": "number", "type": "choice", "choices": ["fast", "slow"], "meaning": "the mode", "required": false},
-       {"symbol": "pts", "kind": "number", "type": "vector", "meaning": "points", "required": false}
+       {"symbol": "pts", "kind": "number", "type": "vector", "meaning": "points", "required": false},
+       {"symbol": "W", "kind": "force", "meaning": "the weight at take-off", "required": false},
+       {"symbol": "F", "kind": "force", "meaning": "a push", "required": false}
      ],
      "outputs": [{"symbol": "z", "kind": "number", "meaning": "the first output"},
                  {"symbol": "y", "kind": "length", "meaning": "the distance"}],
@@ -122,8 +125,6 @@ TEST_F(EngineRun, RefusedRequests) {
          "v is a speed: its unit must be like m/s, not 'kg'."},
         {R"({"key": "t_native", "inputs": {"N": "3 kg", "v": 1, "h": 1}})", "INVALID_INPUT",
          "N is an amount of substance: its unit must be like mol, not 'kg'."},
-        {R"({"key": "t_native", "inputs": {"v": "3 knots", "h": "1 m"}})", "INVALID_INPUT",
-         "cannot read v='3 knots': give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": "fast", "h": "1 m"}})", "INVALID_INPUT",
          "cannot read v='fast': give a number and a unit of speed (e.g. '3 m/s')."},
         {R"({"key": "t_native", "inputs": {"v": null, "h": "1 m"}})", "INVALID_INPUT",
@@ -139,7 +140,8 @@ TEST_F(EngineRun, RefusedRequests) {
          "pts: expected a vector, got 5."},
         {R"({"key": "t_native", "inputs": {"q": 1}})", "INVALID_INPUT",
          "'q' is not an input of t_native. It takes: v (the speed), h (the height), T (the temperature), dT (a rise), "
-         "n (a count), k (a factor), N (an amount), mode (the mode), pts (points)."},
+         "n (a count), k (a factor), N (an amount), mode (the mode), pts (points), W (the weight at take-off), "
+         "F (a push)."},
         {R"({"key": "t_empty", "inputs": {"q": 1}})", "INVALID_INPUT", "'q' is not an input of t_empty. It takes: ."},
         {R"({"key": "t_expr", "inputs": {"a": 1, "b": 1, "w": "1 2"}})", "INVALID_INPUT",
          "w: a vector input is not supported by this build."},
@@ -165,6 +167,54 @@ TEST_F(EngineRun, RefusedRequests) {
         }
     }
     EXPECT_EQ(g_fake.calls, 0);
+}
+
+// Units as people type them, read through the run: the SI value the native entry
+// gets, or the refusal that names the unit.
+TEST_F(EngineRun, UnitsAsPeopleTypeThem) {
+    struct Case {
+        const char* symbol;
+        const char* text;
+        double si;              // when message is null
+        const char* message;
+    } cases[] = {
+        {"v", "120 knots", 120 * 1852.0 / 3600.0, nullptr},
+        {"v", "120 kts", 120 * 1852.0 / 3600.0, nullptr},
+        {"v", "500 fpm", 500 * 0.3048 / 60.0, nullptr},
+        {"h", "3000 feet", 3000 * 0.3048, nullptr},
+        {"h", "12 inches", 12 * 0.0254, nullptr},
+        {"T", "15 C", 288.15, nullptr},
+        {"T", "59 F", 288.15, nullptr},
+        {"T", "15 degrees C", 288.15, nullptr},
+        {"dT", "10 C", 10, nullptr},
+        // A weight takes a mass as that mass under standard gravity; another force does not.
+        {"W", "1100 kg", 1100 * 9.80665, nullptr},
+        {"W", "2 t", 2000 * 9.80665, nullptr},
+        {"W", "1000 lbs", 1000 * 0.45359237 * 9.80665, nullptr},
+        {"W", "10 kN", 10000, nullptr},
+        {"F", "10 kg", 0, "F is a force: its unit must be like N, not 'kg'."},
+        {"h", "2000 nm", 0, "h: 'nm' is ambiguous: write nmi for nautical miles"},
+        {"v", "120 KT", 0, "v: 'KT' is not a unit (units are case-sensitive): did you mean kt?"},
+        {"v", "120 knt", 0, "v: 'knt' is not a unit: did you mean kt?"},
+        {"h", "3 KM", 0, "h: 'KM' is not a unit (units are case-sensitive): did you mean km?"},
+        {"v", "3 xyzzy", 0, "v: 'xyzzy' is not a unit; give a number and a unit of speed (e.g. '3 m/s')."},
+        {"h", "15 C", 0, "h is a length: its unit must be like m, not 'C'."},
+    };
+    for (const Case& c : cases) {
+        Json inputs = Json::object({{"v", Json::integer(1)}, {"h", Json::integer(1)}});
+        inputs.set(c.symbol, Json::string(c.text));
+        Json request = Json::object({{"key", Json::string("t_native")}, {"inputs", inputs}});
+        g_fake.calls = 0;
+        Json r = reply(json_write(request));
+        if (c.message) {
+            EXPECT_EQ(r["message"].text(), c.message) << c.symbol << " = " << c.text;
+            EXPECT_EQ(g_fake.calls, 0);
+            continue;
+        }
+        ASSERT_EQ(r["outcome"].text(), "SOLVED") << c.symbol << " = " << c.text << ": " << r["message"].text();
+        ASSERT_TRUE(g_fake.inputs.count(c.symbol));
+        EXPECT_DOUBLE_EQ(g_fake.inputs.at(c.symbol).as_number(), c.si) << c.symbol << " = " << c.text;
+    }
 }
 
 TEST_F(EngineRun, RequestLongerThanOneMegabyteIsRefusedUnread) {

@@ -117,10 +117,10 @@ TEST(Units, SymbolTableRowByRow) {
             EXPECT_EQ(kq->factor, 1000.0 * row.factor) << kilo;
         } else if (std::string(row.symbol) != "%") {
             ASSERT_FALSE(kq.ok()) << kilo;
-            EXPECT_EQ(kq.error().message, "unknown unit: " + kilo);
+            EXPECT_EQ(kq.error().message.rfind("'" + kilo + "' is not a unit", 0), 0u) << kilo;
         }
     }
-    for (const char* unknown : {"KM", "Km", "grad", "turn", "\xC2\xB5", "M", "sec", "knot", "KT", "degF", "Ohm", ""})
+    for (const char* unknown : {"KM", "Km", "grad", "turn", "\xC2\xB5", "M", "sec", "KT", "degF", "Ohm", ""})
         EXPECT_FALSE(qn::unit_symbol(unknown).has_value()) << unknown;
 }
 
@@ -176,7 +176,7 @@ TEST(Units, SpecialSymbolsAndPrefixes) {
     }
     for (const char* unknown : {"kft", "KM", "Km", "grad", "turn", "\xC2\xB5", "dm", "Tm", "kkm", "kmin", "kdeg",
                                 "k\xC2\xB0" "C", "kkt", "klbf", "MhPa", "hkPa", "knmi", "kpsi", "kdegF"})
-        EXPECT_EQ(parse_error(unknown), std::string("unknown unit: ") + unknown);
+        EXPECT_EQ(parse_error(unknown).rfind(std::string("'") + unknown + "' is not a unit", 0), 0u) << unknown;
 }
 
 TEST(Units, Grammar) {
@@ -270,7 +270,7 @@ TEST(Units, Errors) {
         {"m*degC", "an offset unit cannot be combined with another unit"},
         {"\xC2\xB0" "C^2", "an offset unit cannot be raised to a power"},
         {"(\xC2\xB0" "C)", nullptr},
-        {"m/knot", "unknown unit: knot"},
+        {"m/knut", "'knut' is not a unit: did you mean knot?"},
         {"\xC2\xB0" "F*s", "an offset unit cannot be combined with another unit"},
         {"kt/degF", "an offset unit cannot be combined with another unit"},
         {"degF^2", "an offset unit cannot be raised to a power"},
@@ -373,4 +373,87 @@ TEST(Units, ReadInputQuantity) {
     auto huge = qn::read_input_quantity(InputValue::text("1e999 m"), "m");
     ASSERT_TRUE(huge.has_value());
     EXPECT_EQ(huge->first, HUGE_VAL);
+}
+
+// The spellings pilots and engineers type, each with the unit it reads as.
+TEST(Units, SpellingsPeopleType) {
+    struct Case {
+        const char* text;
+        const char* same_as;
+    };
+    const Case cases[] = {
+        {"knot", "kt"},        {"knots", "kt"},          {"kts", "kt"},
+        {"foot", "ft"},        {"feet", "ft"},           {"fpm", "ft/min"},
+        {"lbs", "lb"},         {"mbar", "hPa"},          {"mb", "hPa"},
+        {"degree", "deg"},     {"degrees", "deg"},
+        {"inch", "in"},        {"inches", "in"},         {"metre", "m"},
+        {"metres", "m"},       {"meter", "m"},           {"meters", "m"},
+        {"second", "s"},       {"seconds", "s"},         {"kilogram", "kg"},
+        {"kilograms", "kg"},   {"m2", "m^2"},            {"ft2", "ft^2"},
+        {"km2", "km^2"},       {"m3", "m^3"},            {"m/s2", "m/s^2"},
+        {"sq m", "m^2"},       {"sq ft", "ft^2"},        {"square metres", "m^2"},
+        {"square meters", "m^2"}, {"square feet", "ft^2"}, {"square foot", "ft^2"},
+        {"degrees C", "\xC2\xB0" "C"}, {"degree F", "\xC2\xB0" "F"}, {"deg C", "degC"},
+        {"kts/s", "kt/s"},     {"lbs/sq ft", "lb/ft^2"},
+    };
+    for (const Case& c : cases) {
+        Quantity got = parse_ok(c.text);
+        Quantity want = parse_ok(c.same_as);
+        EXPECT_EQ(got.dim, want.dim) << c.text;
+        EXPECT_DOUBLE_EQ(got.factor, want.factor) << c.text;
+        EXPECT_EQ(got.offset, want.offset) << c.text;
+    }
+    EXPECT_DOUBLE_EQ(parse_ok("in").factor, 0.0254);
+    EXPECT_DOUBLE_EQ(parse_ok("fpm").factor, 0.00508);
+
+    // A bare C or F is a temperature only where a temperature is expected; elsewhere
+    // they stay the coulomb and the farad.
+    const Dimension kelvin = dim({0, 0, 0, 0, 1, 0, 0, 0});
+    auto c = qn::parse_input_unit(" C ", kelvin);
+    ASSERT_TRUE(c.ok());
+    EXPECT_EQ(c->offset, 273.15);
+    auto f = qn::parse_input_unit("F", kelvin);
+    ASSERT_TRUE(f.ok());
+    EXPECT_DOUBLE_EQ(59 * f->factor + f->offset, 288.15);
+    EXPECT_EQ(parse_ok("C").dim, dim({0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(qn::parse_input_unit("C", dim({0, 1, 0, 0, 0, 0, 0, 0}))->dim, dim({0, 0, 1, 1, 0, 0, 0, 0}));
+    EXPECT_EQ(parse_error("m2x"), "not a unit: m2x");
+    EXPECT_EQ(parse_error("m22"), "not a unit: m22");
+}
+
+// Refusals that name the token: "nm" as ambiguous, an unknown one with the nearest
+// known spelling (of the expected dimension when there is one).
+TEST(Units, UnknownUnitsNameTheNearestSpelling) {
+    struct Case {
+        const char* text;
+        std::optional<std::array<int64_t, 8>> expected;
+        const char* message;
+    };
+    const std::array<int64_t, 8> speed{0, 1, -1, 0, 0, 0, 0, 0};
+    const std::array<int64_t, 8> length{0, 1, 0, 0, 0, 0, 0, 0};
+    const Case cases[] = {
+        {"nm", std::nullopt, "'nm' is ambiguous: write nmi for nautical miles"},
+        {"nm", length, "'nm' is ambiguous: write nmi for nautical miles"},
+        {"nm/h", std::nullopt, "'nm' is ambiguous: write nmi for nautical miles"},
+        {"KT", std::nullopt, "'KT' is not a unit (units are case-sensitive): did you mean kt?"},
+        {"KT", speed, "'KT' is not a unit (units are case-sensitive): did you mean kt?"},
+        {"KTS", speed, "'KTS' is not a unit (units are case-sensitive): did you mean kts?"},
+        {"KM", length, "'KM' is not a unit (units are case-sensitive): did you mean km?"},
+        {"HPA", std::nullopt, "'HPA' is not a unit (units are case-sensitive): did you mean hPa?"},
+        {"kn", speed, "'kn' is not a unit: did you mean kt?"},
+        {"knts", speed, "'knts' is not a unit: did you mean knots?"},
+        {"fet", length, "'fet' is not a unit: did you mean ft?"},
+        {"meterz", length, "'meterz' is not a unit: did you mean meter?"},
+        {"xyzzy", std::nullopt, "'xyzzy' is not a unit"},
+        {"q", length, "'q' is not a unit"},
+        {"m/KT", std::nullopt, "'KT' is not a unit (units are case-sensitive): did you mean kt?"},
+    };
+    for (const Case& c : cases) {
+        auto r = c.expected ? qn::parse_input_unit(c.text, dim(*c.expected)) : qn::parse_quantity(c.text);
+        ASSERT_FALSE(r.ok()) << c.text;
+        EXPECT_EQ(r.error().message, c.message) << c.text;
+    }
+    // Nautical miles and newton metres are still read.
+    EXPECT_EQ(parse_ok("nmi").factor, 1852.0);
+    EXPECT_EQ(parse_ok("Nm").dim, dim({1, 2, -2, 0, 0, 0, 0, 0}));
 }
