@@ -331,9 +331,13 @@ struct Reader {
     }
     // The unit reads as a value of the input's kind (by weight too: "0.6 1/h"
     // for a fuel consumption per thrust).
-    bool fits(const Quantity& q, const InputSpec& in) const {
+    // A bare "C" or "F" reads as degrees for a temperature, a mass as a weight
+    // for a weight input, as the engine reads them when it runs.
+    bool fits(const UnitReading& u, const InputSpec& in) const {
         const QuantityKind* k = pack.find_kind(in.kind);
-        return k && stated_value_in_si(1.0, q, *k).has_value();
+        if (!k) return false;
+        PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
+        return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in)).has_value();
     }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
@@ -501,7 +505,7 @@ void Reader::symbol_pairs() {
                 std::optional<UnitReading> unit = unit_after(i + 1);
                 std::optional<InputValue> value;
                 if (dimensioned(*in)) {
-                    if (unit && fits(unit->quantity, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
+                    if (unit && fits(*unit, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
                 } else if (!unit || is_dimensionless(unit->quantity.dim)) {
                     bool pct = i + 2 < n && tokens[i + 2].raw == "%";
                     value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
@@ -562,7 +566,7 @@ void Reader::symbol_pairs() {
             if (is_number_type(in->type)) {
                 std::optional<UnitReading> unit = unit_after(i + 2);
                 if (dimensioned(*in)) {
-                    if (unit && fits(unit->quantity, *in)) {
+                    if (unit && fits(*unit, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else {
@@ -726,7 +730,7 @@ void Reader::numbers_by_wording() {
             const InputSpec& in = *open[b];
             bool ok;
             if (dimensioned(in))
-                ok = f.unit && fits(f.unit->quantity, in);
+                ok = f.unit && fits(*f.unit, in);
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -743,7 +747,7 @@ void Reader::numbers_by_wording() {
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
-            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b]) && !forbidden[r][b]) {
+            if (dimensioned(*open[b]) && fits(*f.unit, *open[b]) && !forbidden[r][b]) {
                 only = b;
                 ++fitting;
             }

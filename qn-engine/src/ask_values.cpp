@@ -71,6 +71,12 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (k == 7) break;
         ++k;
     }
+    // A unit of two words: "174 sq ft", "30 degrees C".
+    if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
+        tokens[i + 2].space_before && (!best || best->count == 1)) {
+        std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
+        if (PyResult<Quantity> q = parse_quantity(two)) best = UnitReading{two, 2, *q};
+    }
     return best;
 }
 
