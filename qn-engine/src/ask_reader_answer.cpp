@@ -120,7 +120,8 @@ std::optional<std::string> outside_model(const std::vector<Token>& tokens) {
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
-        if (in(kBodies, w) || w == "sun")
+        bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
+        if (in(kBodies, w) || sun)
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
         if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))

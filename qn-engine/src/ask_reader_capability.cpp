@@ -232,6 +232,10 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
             if (is_connector_word(tokens[i].lower)) break;
         }
+    // the unit the result is asked in: "rate of turn in degrees per second"
+    if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
+        for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
+            if (is_connector_word(tokens[i].lower) && tokens[i].lower != "per") break;
     return {start, i};
 }
 
@@ -409,6 +413,11 @@ struct Reader {
         };
         if (p > 0 && digits(p - 1, 1, 3) && digits(p, 3, 3) && tokens[p].space_before) return true;
         return p + 1 < tokens.size() && digits(p, 1, 3) && digits(p + 1, 3, 3) && tokens[p + 1].space_before;
+    }
+    // p is the second group of "1 500".
+    bool split_digit_group_before(size_t p) const {
+        return p > 0 && split_digit_group(p - 1) && tokens[p - 1].kind == TokenKind::Number &&
+               tokens[p].space_before && tokens[p].raw.size() == 3;
     }
     // Some output of the procedure has the last asked word among its words.
     bool gives_asked(const Procedure& other) const {
@@ -697,21 +706,45 @@ void Reader::numbers_by_wording() {
         std::optional<UnitReading> unit;
         bool unitless;
         std::vector<ContextWord> ctx;
+        std::string number;  // as written, without thousands blanks
+        size_t extra = 0;    // the tokens after pos that the value and its unit take
     };
     std::vector<Free> free;
+    auto add_free = [&](Free f) {
+        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
+        f.ctx = value_context_words(tokens, f.pos, f.extra);
+        free.push_back(std::move(f));
+    };
     for (size_t p = 0; p < n; ++p) {
-        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
-        if (p > 0 && tokens[p - 1].raw == "^") continue;
-        // "1 500 m" with a plain blank: neither "1" nor "500 m" is the value written.
-        if (split_digit_group(p)) {
-            not_placed(p, value_end(p));
+        if (tokens[p].kind == TokenKind::Word && flight_level(tokens[p]) && !used[p]) {
+            // "FL350": a pressure altitude of 35,000 ft
+            PyResult<Quantity> ft = parse_quantity("ft");
+            std::string digits = tokens[p].raw.substr(2);
+            double x = std::strtod(digits.c_str(), nullptr) * 100.0;
+            if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
             continue;
         }
-        Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
-        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
-        size_t extra = f.percent ? 1 : (f.unit ? f.unit->count : 0);
-        f.ctx = value_context_words(tokens, p, extra);
-        free.push_back(std::move(f));
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        if (p > 0 && tokens[p - 1].raw == "^") continue;
+        if (split_digit_group(p)) {
+            // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
+            // a unit may be two values, so neither is read.
+            std::optional<UnitReading> unit = p + 1 < n ? unit_after(p + 1) : std::nullopt;
+            bool first = p + 1 < n && tokens[p + 1].kind == TokenKind::Number && !used[p + 1] &&
+                         !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
+            if (first && unit && !split_digit_group_before(p)) {
+                std::string number = tokens[p].raw + tokens[p + 1].raw;
+                add_free({p, std::strtod(number.c_str(), nullptr), false, unit, false, {}, number, 1 + unit->count});
+                used[p + 1] = true;
+                continue;
+            }
+            if (!used[p]) not_placed(p, value_end(p));
+            continue;
+        }
+        bool percent = p + 1 < n && tokens[p + 1].raw == "%";
+        std::optional<UnitReading> unit = unit_after(p);
+        size_t extra = percent ? 1 : (unit ? unit->count : 0);
+        add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
     }
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
@@ -734,7 +767,7 @@ void Reader::numbers_by_wording() {
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
-            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.percent ? 1 : (f.unit ? f.unit->count : 0), sets[b], asked_span)) {
+            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
@@ -784,6 +817,10 @@ void Reader::numbers_by_wording() {
             set.insert(normalize_word(w));
             for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
         }
+        for (size_t k = asked_span.first; k < asked_span.second && k < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word)
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                    set.insert(normalize_word(piece));
         for (const InputSpec& in : proc.inputs)
             for (const std::string& w : input_words(in)) set.insert(w);
         for (const std::string& w : content_words(proc.name)) set.insert(w);
@@ -813,7 +850,7 @@ void Reader::numbers_by_wording() {
     for (auto [r, b] : a.pairs) {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
-        const std::string& written = tokens[f.pos].raw;
+        const std::string& written = f.number;
         if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
@@ -823,7 +860,7 @@ void Reader::numbers_by_wording() {
         else
             place(in.symbol, InputValue::floating(f.x));
     }
-    for (size_t r : a.values_left) not_placed(free[r].pos, value_end(free[r].pos));
+    for (size_t r : a.values_left) not_placed(free[r].pos, free[r].pos + 1 + free[r].extra);
 }
 
 // ---------------------------------------------------------------- choices and assembly
@@ -1145,7 +1182,10 @@ void Reader::asked_phrase_checks() {
             add_all(A, content_words(o.meaning));
             A.insert(normalize_word(text_lower(o.symbol)));
         }
-        for (const InputSpec& in : proc.inputs) add_all(A, content_words(in.meaning));
+        for (const InputSpec& in : proc.inputs) {
+            add_all(A, content_words(in.meaning));
+            A.insert(normalize_word(text_lower(in.symbol)));
+        }
         for (const std::string& k : proc.keywords) add_all(A, content_words(k));
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
@@ -1296,7 +1336,19 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
 }
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
-    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) return symbol;
+    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
+        // ... or its variant in the unit the question names ("the CAS in knots")
+        std::vector<size_t> tied;
+        for (size_t i = 0; i < procedure.outputs.size(); ++i)
+            if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
+                tied.push_back(i);
+        WordSet question;
+        for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+        if (tied.size() > 1)
+            if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
+                return procedure.outputs[*one].symbol;
+        return symbol;
+    }
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<std::string> head;
     for (const std::string& w : asked)
@@ -1340,6 +1392,47 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             scored = true;
         }
         if (scored && tied.size() > 1) {
+            // A variant in the units the question names ("in feet") ...
+            WordSet question;  // the words, not the units of the values
+            {
+                std::vector<bool> units = unit_or_symbol_signs(tokens);
+                std::vector<Token> worded;
+                for (size_t i = 0; i < tokens.size(); ++i)
+                    if (!units[i]) worded.push_back(tokens[i]);
+                for (const std::string& w : token_words(worded))
+                    if (code_point_count(w) >= 3) question.insert(normalize_word(w));
+            }
+            std::vector<size_t> named;
+            for (size_t i : tied)
+                for (size_t j : tied) {
+                    if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_")) continue;
+                    WordSet base;
+                    add_all(base, content_words(outs[j].meaning));
+                    bool says = false;
+                    for (const std::string& w : content_words(outs[i].meaning))
+                        says = says || (!base.contains(w) && question.contains(w));
+                    if (says) named.push_back(i);
+                    break;
+                }
+            if (named.size() == 1) return outs[named[0]].symbol;
+            // ... else the output whose own name the question writes ("geopotential
+            // height" beside the difference between two heights).
+            std::optional<size_t> own;
+            size_t owns = 0;
+            for (size_t i : tied) {
+                bool variant = false;  // "T_min" beside "T" is T in other units
+                for (size_t j : tied) variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_"));
+                if (variant) continue;
+                std::vector<Token> t = tokenize(outs[i].meaning);
+                std::vector<std::string> name;
+                for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
+                if (name == asked) {
+                    own = i;
+                    ++owns;
+                }
+            }
+            if (owns == 1) return outs[*own].symbol;
             // The other words of the request clause may single one out ("total" temperature).
             auto [v, e] = find_request_clause(tokens);
             std::vector<bool> units = unit_or_symbol_signs(tokens);

@@ -173,7 +173,7 @@ const Case kCases[] = {
         {"Stall speed in knots for W = 10 kN, S = 16 m^2, CLmax = 1.6 at sea level",
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
         {"What is the glide range of a glider from 1 500 m with L/D = 30?",
-         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":30.0})j", "range"},
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
         {"What is the speed of sound at 30,000 ft in the ISA?",
          "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
         {"Fanno flow: what is fL*/D at M = 0.5?",
