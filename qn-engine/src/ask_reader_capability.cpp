@@ -130,12 +130,14 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
 // one. A value whose own words name a quantity that an input is not does not
 // go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
 // temperature ratio of 1.8" no pressure ratio, "a CAS of 180 kt" no true airspeed).
-constexpr std::string_view kQuantityNames[][5] = {
+constexpr std::string_view kQuantityNames[][7] = {
     {"mach"},
     {"temperature", "temp", "oat", "sat", "tat"},
     {"density", "rho"},
     {"pitot"},
-    {"mass", "weight"},
+    {"mass", "weight", "weighing", "weigh"},
+    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "starting"},
+    {"final", "burnout", "empty", "dry", "end"},
     {"pressure"},
     {"speed", "airspeed", "velocity"},
     {"altitude", "height", "elevation", "ceiling"},
@@ -239,6 +241,18 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     return {start, i};
 }
 
+// The word at i follows a value through words and "in" or "of" only.
+bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks, size_t i) {
+    for (size_t k = i; k-- > 0;) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number || unit_marks[k]) return true;
+        if (t.kind != TokenKind::Word) return false;
+        if (t.lower == "in" || t.lower == "of") continue;
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) return false;
+    }
+    return false;
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -265,8 +279,9 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
-        // the word right after another value is that value's ("140 kt CAS at 9,000 ft")
-        if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || unit_marks[i - 1])) break;
+        // the words right after another value are that value's ("140 kt CAS at
+        // 9,000 ft", "2.4 m in diameter is producing 3 kN")
+        if (owned_by_value(tokens, unit_marks, i)) break;
         ++taken;
         if (i >= asked.first && i < asked.second) continue;
         if (std::optional<std::string> w = check(t)) return w;
@@ -343,6 +358,10 @@ struct Reader {
         PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
         return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in)).has_value();
     }
+    // An angle written without a unit ("course 090", "wind from 250") is in
+    // degrees, as bearings and bank angles are told; it is read only where its
+    // words or symbol name the input.
+    bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -447,22 +466,28 @@ struct Reader {
             if (name.raw == "a" && s.symbol != "a") continue;
             return &s;
         }
+        // in order: the first meaning that exactly one input has
         static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
-            {"tas", "true airspeed"},      {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
-            {"oat", "temperature"},        {"sat", "temperature"},        {"tsfc", "fuel consumption"},
-            {"sfc", "fuel consumption"},   {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
-            {"mtow", "weight"},            {"ld", "lift-to-drag"},
+            {"tas", "true airspeed"},    {"tas", "airspeed"},           {"tas", "speed"},
+            {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
+            {"oat", "temperature"},      {"sat", "temperature"},        {"tsfc", "fuel consumption"},
+            {"sfc", "fuel consumption"}, {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
+            {"mtow", "weight"},          {"ld", "lift-to-drag"},
         };
-        const InputSpec* found = nullptr;
+        if (!is_capital_abbreviation(name.raw, true)) return nullptr;
         for (const auto& [abbreviation, meaning] : kAbbreviations) {
-            if (lower != abbreviation || !is_capital_abbreviation(name.raw, true)) continue;
+            if (lower != abbreviation) continue;
+            const InputSpec* found = nullptr;
+            size_t count = 0;
             for (const InputSpec& s : proc.inputs)
                 if (text_lower(s.meaning).find(meaning) != std::string::npos) {
-                    if (found) return nullptr;
                     found = &s;
+                    ++count;
                 }
+            if (count == 1) return found;
+            if (count > 1) return nullptr;
         }
-        return found;
+        return nullptr;
     }
 
     // A word of w's quantity group is a word of the capability ("behind" for "downstream").
@@ -515,6 +540,7 @@ void Reader::symbol_pairs() {
                 std::optional<InputValue> value;
                 if (dimensioned(*in)) {
                     if (unit && fits(*unit, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
+                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[i + 1].raw + " deg");
                 } else if (!unit || is_dimensionless(unit->quantity.dim)) {
                     bool pct = i + 2 < n && tokens[i + 2].raw == "%";
                     value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
@@ -763,7 +789,7 @@ void Reader::numbers_by_wording() {
             const InputSpec& in = *open[b];
             bool ok;
             if (dimensioned(in))
-                ok = f.unit && fits(*f.unit, in);
+                ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -851,7 +877,9 @@ void Reader::numbers_by_wording() {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
         const std::string& written = f.number;
-        if (dimensioned(in))
+        if (dimensioned(in) && !f.unit)
+            place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
+        else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
             place(in.symbol, InputValue::floating(f.x / 100.0));
