@@ -164,6 +164,7 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
     Json inputs = Json::object();
     for (const NamedInput& in : reading.inputs) inputs.set(in.name, input_to_json(in.value));
     Json target = reading.target ? Json::string(*reading.target) : Json();
+
     Json request = Json::object({{"key", Json::string(reading.key)},
                                  {"inputs", inputs},
                                  {"target", formula && reading.target ? target : Json()}});
@@ -197,6 +198,22 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
         return reply;
     }
     RunResult result = run(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
+    // The answer of a procedure is its asked result ("the pressure at sea level"),
+    // not its primary one: that result's value, unit and meaning.
+    const Procedure* proc = formula ? nullptr : find_procedure(model.pack.procedures, reading.key);
+    if (proc && reading.target && result.outcome == kSolved && result.solved_for != reading.target)
+        for (const ValueEntry& v : result.values) {
+            if (v.symbol != *reading.target) continue;
+            std::optional<double> x = finite_json_number(v.value);
+            for (const OutputSpec& o : proc->outputs)
+                if (o.symbol == v.symbol && x) {
+                    result.value = x;
+                    result.unit = v.unit.empty() ? std::nullopt : std::optional<std::string>(v.unit);
+                    result.solved_for = v.symbol;
+                    result.target = v.symbol;
+                    result.phrase = o.meaning;
+                }
+        }
     reply.append("outcome", Json::string(result.outcome));
     reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
     reply.append("answer", run_result_json(result));
@@ -274,8 +291,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (readings[i].complete() && is_rival(pack, c, readings[i])) rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
-            std::vector<std::string> all{c.key};
-            all.insert(all.end(), rivals.begin(), rivals.end());
+            std::vector<std::string> all{describe_capability(pack, c.key).first};
+            for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
             auto& members = reply.members();
             for (auto it = members.begin(); it != members.end();) {
                 if (it->key == "answer") {
@@ -285,7 +302,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
                 if (it->key == "message")
                     it->value = Json::string(replace_first(
-                        "This question can be read by several capabilities ({}): choose one.", join(all, ", ")));
+                        "This question can be read by several capabilities ({}): choose one.", join(all, "; ")));
                 ++it;
             }
             return reply;
@@ -368,10 +385,22 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                 Candidate r;
                 r.key = d.key;
                 r.inputs = m0.values;
-                if (const Procedure* p = find_procedure(pack.procedures, d.key))
+                if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
                     r.target = read_asked_output(*p, tokens);
-                else
+                    // A value written with a unit for a pure-number input goes in as its SI number.
+                    for (NamedInput& in : r.inputs)
+                        for (const InputSpec& spec : p->inputs) {
+                            if (spec.symbol != in.name || !in.value.is_text()) continue;
+                            const QuantityKind* k = pack.find_kind(spec.kind);
+                            if (k && !is_dimensionless(k->dim)) continue;
+                            std::vector<Token> t = tokenize(in.value.as_text());
+                            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
+                            if (u && t[0].kind == TokenKind::Number)
+                                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
+                        }
+                } else {
                     r.target = d.target;
+                }
                 return answer_reading(model, r, "form", {});
             }
             Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,

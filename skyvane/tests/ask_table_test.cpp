@@ -97,7 +97,7 @@ const Case kCases[] = {
         {"Calibrated airspeed for V = 120 m/s at hp = 3000 m",
          "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"120 m/s","hp":"3000 m"})j", "CAS"},
         {"True airspeed: CAS = 140 kt, hp = 9000 ft",
-         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":72.02222222222223,"hp":"9000 ft"})j", "TAS"},
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"140 kt","hp":"9000 ft"})j", "TAS"},
         {"True airspeed for 140 kt CAS at 9,000 ft",
          "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"140 kt","hp":"9000 ft"})j", "TAS"},
         {"What is the true airspeed for CAS = 70 m/s at hp = 3000 m?",
