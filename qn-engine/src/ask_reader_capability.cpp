@@ -320,6 +320,7 @@ struct Reader {
     std::map<std::string, InputValue> placed;  // by symbol
     std::vector<std::string> qwords;
     WordSet qset;
+    WordSet qsame;  // the words naming the same quantities as words of the question
     float threshold = 0.0f;
     std::optional<size_t> document;
 
@@ -335,6 +336,10 @@ struct Reader {
         for (const std::string& w : qwords) {
             qset.insert(w);
             qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+            // and the words that name the same quantity ("behind" as "downstream")
+            if (std::optional<size_t> g = quantity_group(normalize_word(w)))
+                for (std::string_view x : kQuantityNames[*g])
+                    if (!x.empty()) qsame.emplace(x);
         }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
@@ -391,6 +396,13 @@ struct Reader {
     size_t value_end(size_t p) const {
         std::optional<UnitReading> u = unit_after(p);
         if (u) return p + 1 + u->count;
+        // a word written as a unit that the unit table does not read ("180 nm")
+        if (p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word) {
+            PyResult<Quantity> q = parse_quantity(tokens[p + 1].raw);
+            if (!q && (q.error().message.find("ambiguous") != std::string::npos ||
+                       q.error().message.find("did you mean") != std::string::npos))
+                return p + 2;
+        }
         return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
     }
     // Some word before a value, or the word right after it, is no word of the
@@ -468,7 +480,7 @@ struct Reader {
         }
         // in order: the first meaning that exactly one input has
         static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
-            {"tas", "true airspeed"},    {"tas", "airspeed"},           {"tas", "speed"},
+            {"tas", "true airspeed"},    {"tas", "flight speed"},       {"tas", "cruise speed"},
             {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
             {"oat", "temperature"},      {"sat", "temperature"},        {"tsfc", "fuel consumption"},
             {"sfc", "fuel consumption"}, {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
@@ -523,8 +535,8 @@ struct Reader {
 
 void Reader::symbol_pairs() {
     size_t n = tokens.size();
-    if (n <= 2) return;
-    for (size_t i = 0; i + 2 < n; ++i) {
+    if (n < 2) return;
+    for (size_t i = 0; i + 1 < n; ++i) {
         const Token& name = tokens[i];
         if (name.kind != TokenKind::Word) continue;
         // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
@@ -556,7 +568,7 @@ void Reader::symbol_pairs() {
             }
             continue;
         }
-        if (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":") continue;
+        if (i + 2 >= n || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
         const InputSpec* in = input_named(name);
         // A symbol written as a ratio ("L/D = 15" for LD).
         std::optional<std::string> ratio = ratio_symbol(i);
@@ -888,7 +900,10 @@ void Reader::numbers_by_wording() {
         else
             place(in.symbol, InputValue::floating(f.x));
     }
-    for (size_t r : a.values_left) not_placed(free[r].pos, free[r].pos + 1 + free[r].extra);
+    for (size_t r : a.values_left) {
+        const Free& f = free[r];
+        not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
+    }
 }
 
 // ---------------------------------------------------------------- choices and assembly
@@ -1024,6 +1039,7 @@ void Reader::asked_output_checks() {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
+                    !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name()) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;

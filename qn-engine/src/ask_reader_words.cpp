@@ -238,10 +238,21 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     auto ends_scan = [](const Token& t) {
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and";
     };
+    // The words of the unit of an earlier value are not this value's ("180 knots at FL250").
+    auto unit_of_earlier = [&](size_t i) {
+        for (size_t k = i; k-- > 0;) {
+            if (tokens[k].kind == TokenKind::Number) {
+                std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
+                return u && i <= k + u->count;
+            }
+            if (i - k >= 3 || tokens[k].kind != TokenKind::Word) return false;
+        }
+        return false;
+    };
     size_t taken = 0;
     for (size_t i = position; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
-        if (ends_scan(t)) break;
+        if (ends_scan(t) || unit_of_earlier(i)) break;
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;

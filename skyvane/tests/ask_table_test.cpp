@@ -197,6 +197,36 @@ const Case kCases[] = {
          "NEEDS_INPUT", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", ""},
         {"Mach number from a pitot pressure of 20 psi and a static pressure of 14.7 psi",
          "SOLVED", "skyv_mach_from_pitot", R"j({"p":"14.7 psi","pt":"20 psi"})j", "M"},
+        // A symbol and its value without "=", Greek letters, abbreviations.
+        {"Glide range from 2000 m with L/D 15",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
+        {"Characteristic velocity for Tc = 3400 K, Mw = 21 g/mol and γ = 1.22",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.22})j", "c_star"},
+        {"What is the calibrated airspeed for TAS = 150 m/s at 3000 m?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"150 m/s","hp":"3000 m"})j", "CAS"},
+        // Units as people type them, a flight level, a blank between thousands.
+        {"What is the true airspeed for a CAS of 180 knots at FL250?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"180 knots","hp":"25000 ft"})j", "TAS"},
+        {"What is the pressure at 10 000 ft in the standard atmosphere?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"10000 ft"})j", "p"},
+        {"Stall speed for a 1200 kg airplane with a wing area of 16 m2 and CLmax 1.6 at sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1200 kg","S":"16 m2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        // Question forms and ordinary words; the capability whose words fit.
+        {"How far can a glider glide from 3000 ft with a glide ratio of 25?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"3000 ft","LD":25.0})j", "range"},
+        {"How fast does a satellite go in a circular orbit 400 km up?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"What is the delta-v from the Tsiolkovsky equation with Isp 300 s, initial mass 10000 kg and final mass 4000 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"10000 kg","mf":"4000 kg"})j", "dv"},
+        // "behind" is downstream; the asked result by its own name or unit.
+        {"What is the Mach number behind a normal shock if the upstream Mach is 2.5?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.5})j", "M2"},
+        {"What is the stagnation pressure ratio across a normal shock if the Mach is 2?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0})j", "p02_p01"},
+        {"What is the geopotential height corresponding to a geometric altitude of 50 km?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"50 km"})j", "H"},
+        {"TAS 250 m/s, pressure altitude 10 000 m, OAT -40 °C. What's the CAS in knots?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"250 m/s","hp":"10000 m","T":"-40 °C"})j", "CAS_kt"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
@@ -265,6 +295,43 @@ TEST(ModelAskTable, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
         }
     }
     EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
+}
+
+TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
+    // Each would read a ratio, a Mach number or a body that the capability does
+    // not have as one it has; none is answered, and the refusal names the value.
+    const char* questions[] = {
+        "What is the Mach number if the stagnation-to-static temperature ratio is 1.8?",
+        "What is the Mach number behind a normal shock with a temperature ratio of 1.5?",
+        "What is the upstream Mach number of a normal shock with a density ratio of 2?",
+        "What is the Mach number for a pitot-to-static pressure ratio of 5.6?",
+        "What is the Mach angle at Mach 2?",
+        "What is the escape speed from Jupiter at 1000 km altitude?",
+        "What is the orbital period of a circular orbit 100 km above the Moon?",
+        "At what temperature does water boil at an altitude of 3000 m?",
+        "The geopotential height is 20,000 m. What's the geometric altitude?",
+        "Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+    };
+    for (const char* q : questions) {
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+        EXPECT_EQ(r.find("answer"), nullptr);
+    }
+    qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
+    EXPECT_NE(r["message"].text().find("could not place '1.8'"), std::string::npos) << r["message"].text();
+    r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
+    EXPECT_NE(r["message"].text().find("Earth"), std::string::npos) << r["message"].text();
+    r = ask("What is the true airspeed at 9000 ft for a CAS of 180 nm?");
+    EXPECT_NE(r["message"].text().find("'180 nm'"), std::string::npos) << r["message"].text();
+}
+
+TEST(ModelAskTable, AmbiguousRepliesNameTheCapabilities) {
+    qn::Json r = ask("Circular orbit at h = 400 km: what is the orbital velocity?");
+    ASSERT_EQ(r["outcome"].text(), "AMBIGUOUS");
+    EXPECT_NE(r["message"].text().find("Circular orbit at an altitude above the Earth"), std::string::npos)
+        << r["message"].text();
+    EXPECT_EQ(r["message"].text().find("skyv_"), std::string::npos) << r["message"].text();
 }
 
 TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
