@@ -7,6 +7,8 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "ask_reader.h"
 #include "engine.h"  // stated_value_in_si
@@ -112,6 +114,13 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
             for (size_t k = 1; k <= u->count && p + k < n; ++k) marks[p + k] = true;
     }
+    // the unit a result is asked in: "in kg/m²", "in deg/s"
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].lower != "in") continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k)
+                if (tokens[p + k].kind == TokenKind::Symbol) marks[p + k] = true;
+    }
     for (size_t start = 0; start < n;) {
         size_t end = start + 1;  // the close-written run [start, end)
         while (end < n && !tokens[end].space_before) ++end;
@@ -183,6 +192,15 @@ bool names_quantity(std::string_view w) {
     return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
 }
 
+// Some word of w's quantity group is in the set ("weighing" for "weight").
+bool in_group_of(const WordSet& set, std::string_view w) {
+    std::optional<size_t> g = quantity_group(w);
+    if (!g) return false;
+    for (std::string_view x : kQuantityNames[*g])
+        if (!x.empty() && set.contains(x)) return true;
+    return false;
+}
+
 std::optional<size_t> quantity_group(std::string_view w) {
     for (size_t g = 0; g < std::size(kQuantityNames); ++g)
         for (std::string_view x : kQuantityNames[g])
@@ -198,7 +216,26 @@ bool is_generic_input_word(std::string_view w) {
 // The words of an input with the words that name the same quantity: "tas"
 // for a true airspeed, "upstream" for a symbol ending in 1 ("M1", "p1"),
 // "downstream" for one ending in 2.
+WordSet build_evidence_words(const InputSpec& in);
+
+// Remembered by the input's symbol and meaning: every reading of every
+// question asks for them.
 WordSet evidence_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
+    std::string key = in.symbol + '\x1f' + in.meaning;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(key); it != seen.end()) return it->second;
+    }
+    WordSet set = build_evidence_words(in);
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();
+    seen.emplace(std::move(key), set);
+    return set;
+}
+
+WordSet build_evidence_words(const InputSpec& in) {
     WordSet set = input_words(in);
     std::vector<std::string> more;
     for (const std::string& w : set)
@@ -289,7 +326,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
         const Token& t = tokens[i];
         if (ends(t) || t.kind != TokenKind::Word) break;
-        if (is_stop_word(t.lower)) continue;
+        if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
         if (std::optional<std::string> w = check(t)) return w;
         break;
@@ -398,9 +436,9 @@ struct Reader {
         if (u) return p + 1 + u->count;
         // a word written as a unit that the unit table does not read ("180 nm")
         if (p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word) {
-            PyResult<Quantity> q = parse_quantity(tokens[p + 1].raw);
-            if (!q && (q.error().message.find("ambiguous") != std::string::npos ||
-                       q.error().message.find("did you mean") != std::string::npos))
+            QuestionUnit q = question_unit(tokens[p + 1].raw);
+            if (!q.quantity && (q.error.find("ambiguous") != std::string::npos ||
+                                q.error.find("did you mean") != std::string::npos))
                 return p + 2;
         }
         return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
@@ -1207,7 +1245,8 @@ void Reader::asked_phrase_checks() {
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
-        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w));
+        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w)) ||
+                        in_group_of(V, w) || group_word_in_document(w);
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
@@ -1234,7 +1273,7 @@ void Reader::asked_phrase_checks() {
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
                 if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
-                if (!A.contains(piece)) {
+                if (!A.contains(piece) && !in_group_of(A, piece)) {
                     c.doubts.push_back(
                         fmt1("the question asks about a result of '{}', which this capability does not name", piece));
                     return;

@@ -42,12 +42,17 @@ std::optional<double> value_in_si(const qn::Pack& pack, const qn::Procedure& p, 
         double x = std::strtod(t.c_str(), &end);
         return end && *end == '\0' ? std::optional<double>(x) : std::nullopt;
     }
+    // as the engine reads an input: "C" in a temperature, a mass for a weight
     double x = std::strtod(t.substr(0, blank).c_str(), nullptr);
-    qn::PyResult<qn::Quantity> q = qn::parse_quantity(t.substr(blank + 1));
-    if (!q) return std::nullopt;
     for (const qn::InputSpec& in : p.inputs)
         if (in.symbol == name)
-            if (const qn::QuantityKind* k = pack.find_kind(in.kind)) return qn::stated_value_in_si(x, *q, *k);
+            if (const qn::QuantityKind* k = pack.find_kind(in.kind)) {
+                qn::PyResult<qn::Quantity> q = qn::parse_input_unit(t.substr(blank + 1), k->dim);
+                if (!q) return std::nullopt;
+                return qn::stated_value_in_si(x, *q, *k, qn::is_weight_input(in));
+            }
+    qn::PyResult<qn::Quantity> q = qn::parse_quantity(t.substr(blank + 1));
+    if (!q) return std::nullopt;
     return x * q->factor + q->offset;
 }
 
