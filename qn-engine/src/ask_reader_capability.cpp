@@ -1203,8 +1203,12 @@ void Reader::asked_phrase_checks() {
         T.insert(normalize_word(text_lower(t)));
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
+        // the head of the asked phrase, not what it is "for" ("the Mach number for an area ratio")
+        WordSet PH;
+        for (const std::string& w : H) add_description_word(PH, w);
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), P) > shared && !asked_names_capability(proc, asked)) {
+            if (count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+                !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
@@ -1399,13 +1403,17 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     size_t i = v + 1;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
-    std::string written;
+    std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
     for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
         const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number)
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
             written += t.lower;
-        else if (t.raw != "*" && t.raw != "/" && t.raw != "_")
+            starred += t.lower;
+        } else if (t.raw == "*") {
+            starred += "star";
+        } else if (t.raw != "/" && t.raw != "_") {
             return std::nullopt;
+        }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
     if (code_point_count(written) < 2) return std::nullopt;
@@ -1414,6 +1422,12 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         for (char ch : text_lower(o.symbol))
             if (ch != '_') plain += ch;
         if (plain == written) return o.symbol;
+    }
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == starred) return o.symbol;
     }
     return std::nullopt;
 }
