@@ -175,6 +175,18 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"isp", "impulse"},
 };
 
+// A word written as a symbol: one capital letter, a Greek letter, or a word
+// with a digit or a capital after its first letter ("M", "γ", "CD0", "TSFC"),
+// not a capitalised word ("At").
+bool written_as_symbol(const Token& t) {
+    const std::string& r = t.raw;
+    if (greek_letter_name(t.lower) != t.lower) return true;
+    if (r.size() == 1) return r[0] >= 'A' && r[0] <= 'Z';
+    for (size_t k = 0; k < r.size(); ++k)
+        if ((r[k] >= '0' && r[k] <= '9') || (k > 0 && r[k] >= 'A' && r[k] <= 'Z')) return true;
+    return false;
+}
+
 // "FL350": a flight level.
 bool flight_level(const Token& t) {
     const std::string& r = t.raw;
@@ -585,6 +597,12 @@ void Reader::symbol_pairs() {
             if (!in && ratio)
                 for (const InputSpec& s : proc.inputs)
                     if (text_lower(s.symbol) == *ratio) in = &s;
+            if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
+                // the value of another capability's input ("M 0.5" where no input is M)
+                used[i + 1] = true;
+                not_placed(i, value_end(i + 1));
+                continue;
+            }
             if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
                 std::optional<UnitReading> unit = unit_after(i + 1);
                 std::optional<InputValue> value;

@@ -322,6 +322,15 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
     EXPECT_NE(r["message"].text().find("could not place '1.8'"), std::string::npos) << r["message"].text();
     r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
     EXPECT_NE(r["message"].text().find("Earth"), std::string::npos) << r["message"].text();
+    // A refusal does not blame a value that was never written for the input.
+    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?",
+                          "Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?"}) {
+        SCOPED_TRACE(q);
+        r = ask(q);
+        EXPECT_NE(r["outcome"].text(), "SOLVED");
+        EXPECT_NE(r["outcome"].text(), "INVALID_INPUT") << r["message"].text();
+        EXPECT_NE(r["message"].text().find("0.5'"), std::string::npos) << r["message"].text();
+    }
     r = ask("What is the true airspeed at 9000 ft for a CAS of 180 nm?");
     EXPECT_NE(r["message"].text().find("'180 nm'"), std::string::npos) << r["message"].text();
 }
