@@ -52,12 +52,12 @@ bool is_unit_word(const std::string& w) {
 // and "{out:h} in meters".
 bool unit_follows(std::string_view after) {
     std::string w = first_word(after);
-    if (is_unit_word(w)) return true;
+    // "in" is read as a preposition here ("in meters", "in air"), never as the inch.
     if (w == "in") {
         size_t at = after.find("in");
         return is_unit_word(first_word(after.substr(at + 2)));
     }
-    return false;
+    return is_unit_word(w);
 }
 
 // The unit that the name of a plain-number output states: R_km is in km, i_deg in

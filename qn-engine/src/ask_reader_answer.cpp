@@ -108,7 +108,22 @@ bool asks_elsewhere(const Candidate& r) {
 // Why the question is outside this model although some reading may place its
 // values: another body than the Earth, a liquid, or a quantity that no
 // capability gives ("Mach angle", "boiling point"). None when it is not.
-std::optional<std::string> outside_model(const std::vector<Token>& tokens) {
+// Some text of the pack's question terms holds the word ("freezing point").
+bool terms_say(const Json& j, std::string_view w) {
+    if (j.is_string()) {
+        for (const std::string& x : content_words(j.text()))
+            if (x == w) return true;
+        return false;
+    }
+    for (const Json& e : j.items())
+        if (terms_say(e, w)) return true;
+    for (const JsonMember& m : j.members())
+        if (terms_say(m.value, w)) return true;
+    return false;
+}
+
+std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& index,
+                                         const std::vector<Token>& tokens) {
     static constexpr std::string_view kBodies[] = {
         "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
         "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
@@ -120,6 +135,8 @@ std::optional<std::string> outside_model(const std::vector<Token>& tokens) {
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
+        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
         if (in(kBodies, w) || sun)
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
@@ -252,7 +269,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         break;
     }
 
-    if (std::optional<std::string> why = outside_model(tokens))
+    if (std::optional<std::string> why = outside_model(pack, index, tokens))
         for (Candidate& r : readings) r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {

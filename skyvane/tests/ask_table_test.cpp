@@ -14,6 +14,13 @@ namespace {
 
 qn::Json ask(std::string_view q) { return qn::answer_question(skyvane::model_record(), q); }
 
+void expect_never_solved(const char* q) {
+    SCOPED_TRACE(q);
+    qn::Json r = ask(q);
+    EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r.find("answer"), nullptr);
+}
+
 struct Case {
     const char* question;
     const char* outcome;
@@ -312,12 +319,7 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "The geopotential height is 20,000 m. What's the geometric altitude?",
         "Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
     };
-    for (const char* q : questions) {
-        SCOPED_TRACE(q);
-        qn::Json r = ask(q);
-        EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
-        EXPECT_EQ(r.find("answer"), nullptr);
-    }
+    for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
     EXPECT_NE(r["message"].text().find("could not place '1.8'"), std::string::npos) << r["message"].text();
     r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
@@ -364,12 +366,7 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
         "What is the wavelength of a 440 Hz sound?",
         "What salary after a 3 percent raise on 50,000?",
     };
-    for (const char* q : questions) {
-        SCOPED_TRACE(q);
-        qn::Json r = ask(q);
-        EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
-        EXPECT_EQ(r.find("answer"), nullptr);
-    }
+    for (const char* q : questions) expect_never_solved(q);
     // No value of these fits an input by name or words: out of scope, not a form to fill.
     for (const char* q : {"What dose of paracetamol for a 20 kg child?",
                           "A 3 kg object moves at 4 m/s. What is its kinetic energy?",

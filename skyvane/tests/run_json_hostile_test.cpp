@@ -97,7 +97,7 @@ TEST(RunJsonHostile, ValuesAUserMightType) {
         {R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"15 degC"}})", "SOLVED", ""},
         {R"({"key":"skyv_density_altitude","inputs":{"hp":"5000 ft","T":"59 °F"}})", "SOLVED", ""},
         {R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"519 degR"}})", "INVALID_INPUT",
-         "cannot read T='519 degR': give a number and a unit of temperature (e.g. '3 K')."},
+         "T: 'degR' is not a unit: did you mean degC?"},
         {R"({"key":"skyv_pressure_altitude","inputs":{"p":"10 km"}})", "INVALID_INPUT",
          "p is a pressure: its unit must be like Pa, not 'km'."},
         {R"({"key":"skyv_pressure_altitude","inputs":{"p":"1,000 Pa"}})", "INVALID_INPUT",
