@@ -561,6 +561,18 @@ struct Reader {
         return false;
     }
 
+    // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
+    char path_end(size_t p) const {
+        for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
+            if (tokens[k].kind != TokenKind::Word) return 0;
+            if (tokens[k].lower == "from") return '1';
+            if (tokens[k].lower == "to") return '2';
+            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+            ++words;
+        }
+        return 0;
+    }
+
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
@@ -861,11 +873,19 @@ void Reader::numbers_by_wording() {
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            char end = path_end(f.pos);  // "from" is no input ending in 2, "to" none ending in 1
+            if (ok && end && in.symbol.size() >= 2 && (in.symbol.back() == '1' || in.symbol.back() == '2') &&
+                in.symbol.back() != end && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
+                ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
+            // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
+            if (ok && path_end(f.pos) && in.symbol.size() >= 2 && in.symbol.back() == path_end(f.pos) &&
+                std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
+                scores[r][b] += kOnlyKindBonus;
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -977,7 +997,9 @@ void Reader::sea_level() {
     // "at sea level", "sea level", "a sea-level runway": not "sea-level thrust"
     // or "sea-level rate of climb", which name another quantity at sea level.
     bool stated = false;
+    char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
     for (size_t i = 0; i < tokens.size() && !stated; ++i) {
+        end_of_path = i > 0 && tokens[i - 1].lower == "from" ? '1' : i > 0 && tokens[i - 1].lower == "to" ? '2' : 0;
         size_t next;
         if (tokens[i].lower == "sea-level") {
             next = i + 1;
@@ -1007,6 +1029,16 @@ void Reader::sea_level() {
         if (!altitude) continue;
         only = in.symbol;
         ++count;
+    }
+    if (count > 1 && end_of_path) {
+        count = 0;
+        for (const InputSpec& in : proc.inputs)
+            if (!placed.contains(in.symbol) && dimensioned(in) && in.symbol.size() >= 2 &&
+                in.symbol.back() == end_of_path && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])) &&
+                same_dimension(*dimension_of(in.kind), Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) {
+                only = in.symbol;
+                ++count;
+            }
     }
     if (count == 1) {
         place(*only, InputValue::text("0 m"));
@@ -1520,7 +1552,10 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             std::vector<size_t> named;
             for (size_t i : tied)
                 for (size_t j : tied) {
-                    if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_")) continue;
+                    // a plain number beside a dimensioned result: that result in other units
+                    if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_") || outs[i].kind != "number" ||
+                        outs[j].kind == "number")
+                        continue;
                     WordSet base;
                     add_all(base, content_words(outs[j].meaning));
                     bool says = false;
@@ -1536,7 +1571,9 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             size_t owns = 0;
             for (size_t i : tied) {
                 bool variant = false;  // "T_min" beside "T" is T in other units
-                for (size_t j : tied) variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_"));
+                for (size_t j : tied)
+                    variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") &&
+                                          outs[i].kind == "number" && outs[j].kind != "number");
                 if (variant) continue;
                 std::vector<Token> t = tokenize(outs[i].meaning);
                 std::vector<std::string> name;
@@ -1548,6 +1585,15 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
                 }
             }
             if (owns == 1) return outs[*own].symbol;
+            // ... else the primary result when the question writes the capability's whole name
+            if (primary) {
+                std::vector<std::string> name = content_words(procedure.name);
+                bool whole = name.size() >= 2;
+                for (const std::string& w : name) whole = whole && question.contains(w);
+                if (whole)
+                    for (size_t i : tied)
+                        if (outs[i].symbol == *primary) return primary;
+            }
             // The other words of the request clause may single one out ("total" temperature).
             auto [v, e] = find_request_clause(tokens);
             std::vector<bool> units = unit_or_symbol_signs(tokens);
