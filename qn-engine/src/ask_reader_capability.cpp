@@ -1253,9 +1253,16 @@ void Reader::asked_phrase_checks() {
         T.insert(normalize_word(text_lower(t)));
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
-        // the head of the asked phrase, not what it is "for" ("the Mach number for an area ratio")
+        // the head of the asked phrase with its lead-in words ("total air temperature"),
+        // not what it is "for" ("the Mach number for an area ratio")
         WordSet PH;
         for (const std::string& w : H) add_description_word(PH, w);
+        std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+        for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) break;
+            if (is_lead_in_word(tokens[k].lower) && !is_stop_word(tokens[k].lower))
+                add_description_word(PH, tokens[k].lower);
+        }
         for (const InputSpec& in : proc.inputs)
             if (count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
                 !asked_names_capability(proc, asked)) {

@@ -308,10 +308,11 @@ Assignment assign_by_scores(const std::vector<std::vector<float>>& scores, float
             }
             if (!found) break;
             float row_rival = 0.0f, col_rival = 0.0f;
+            // an input another value already holds is no rival, nor a value already placed
             for (size_t s = 0; s < n; ++s)
-                if (s != bs) row_rival = std::max(row_rival, scores[bv][s]);
+                if (s != bs && slot_open[s]) row_rival = std::max(row_rival, scores[bv][s]);
             for (size_t v = 0; v < m; ++v)
-                if (v != bv) col_rival = std::max(col_rival, scores[v][bs]);
+                if (v != bv && value_open[v]) col_rival = std::max(col_rival, scores[v][bs]);
             if (factor * row_rival > best) {
                 value_alive[bv] = false;
             } else if (factor * col_rival > best) {
