@@ -204,6 +204,12 @@ bool names_quantity(std::string_view w) {
     return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
 }
 
+// Two words of one quantity group ("altitude" and "height").
+bool same_quantity_words(std::string_view a, std::string_view b) {
+    std::optional<size_t> g = quantity_group(a);
+    return g && g == quantity_group(b);
+}
+
 // Some word of w's quantity group is in the set ("weighing" for "weight").
 bool in_group_of(const WordSet& set, std::string_view w) {
     std::optional<size_t> g = quantity_group(w);
@@ -577,6 +583,7 @@ struct Reader {
     void lists();
     void numbers_by_wording();
     void sea_level();
+    void vacuum();
     void choices();
     void assemble();
     void asked_output_checks();
@@ -589,6 +596,7 @@ struct Reader {
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<WordSet> known_words;  // built on first use by foreign_context
     bool sea_level_read = false;
+    bool vacuum_read = false;
     NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
 };
@@ -1046,6 +1054,25 @@ void Reader::sea_level() {
     }
 }
 
+// "in vacuum" states an ambient (back) pressure of 0 Pa when exactly one open
+// input is one.
+void Reader::vacuum() {
+    if (std::find(qwords.begin(), qwords.end(), "vacuum") == qwords.end()) return;
+    std::optional<std::string> only;
+    size_t count = 0;
+    for (const InputSpec& in : proc.inputs) {
+        if (placed.contains(in.symbol) || !is_number_type(in.type) || in.kind != "pressure") continue;
+        std::string m = text_lower(in.meaning);
+        if (m.find("ambient") == std::string::npos && m.find("back pressure") == std::string::npos) continue;
+        only = in.symbol;
+        ++count;
+    }
+    if (count == 1) {
+        place(*only, InputValue::text("0 Pa"));
+        vacuum_read = true;
+    }
+}
+
 void Reader::choices() {
     for (const InputSpec& in : proc.inputs) {
         if (in.type != "choice" || placed.contains(in.symbol)) continue;
@@ -1175,7 +1202,7 @@ void Reader::unmentioned_words() {
         for (const std::string& raw_piece : split_at(t.lower, '-')) {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
-            if (sea_level_read && (w == "sea" || w == "level")) continue;
+            if ((sea_level_read && (w == "sea" || w == "level")) || (vacuum_read && w == "vacuum")) continue;
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
@@ -1520,7 +1547,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         std::vector<size_t> candidates;
         for (size_t i = 0; i < outs.size(); ++i) {
             std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
-            bool names = last && *last == *head;
+            bool names = last && (*last == *head || same_quantity_words(*last, *head));
             if (!names)
                 for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))
                     if (normalize_word(piece) == *head) names = true;
@@ -1533,7 +1560,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         std::vector<size_t> tied;
         for (size_t i : candidates) {
             WordSet ws = output_word_set(outs[i]);
-            if (!ws.contains(*head)) continue;
+            if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
             size_t s = 0;
             for (const std::string& w : asked)
                 if (ws.contains(w)) ++s;
@@ -1740,6 +1767,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.lists();
     r.numbers_by_wording();
     r.sea_level();
+    r.vacuum();
     r.choices();
     r.assemble();
     r.asked_output_checks();
