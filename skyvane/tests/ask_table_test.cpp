@@ -232,6 +232,13 @@ const Case kCases[] = {
          "SOLVED", "skyv_normal_shock", R"j({"M1":2.0})j", "p02_p01"},
         {"What is the geopotential height corresponding to a geometric altitude of 50 km?",
          "SOLVED", "skyv_geopotential_altitude", R"j({"h":"50 km"})j", "H"},
+        // "in vacuum", the ends of a path, an altitude asked as a height.
+        {"Thrust coefficient in vacuum for gamma = 1.2, eps = 40 and pc = 7 MPa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        {"How long does it take to climb from 2000 ft to 8000 ft with a sea-level rate of climb of 1500 ft/min and an absolute ceiling of 20000 ft?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"1500 ft/min","Hc":"20000 ft","h1":"2000 ft","h2":"8000 ft"})j", "t"},
+        {"What is the burnout altitude of a vertical rocket with Isp = 250 s, m0 = 1000 kg, mf = 400 kg and tb = 60 s?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"1000 kg","mf":"400 kg","tb":"60 s"})j", "h_b"},
         {"TAS 250 m/s, pressure altitude 10 000 m, OAT -40 °C. What's the CAS in knots?",
          "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"250 m/s","hp":"10000 m","T":"-40 °C"})j", "CAS_kt"},
 };
