@@ -1483,8 +1483,9 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
     auto [v, e] = find_request_clause(tokens);
-    if (v >= tokens.size() || !is_request_verb(tokens[v].lower)) return std::nullopt;
-    size_t i = v + 1;
+    if (v >= tokens.size()) return std::nullopt;
+    // after the request verb, or at the start of a question that has none ("c* for ...")
+    size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
     std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
