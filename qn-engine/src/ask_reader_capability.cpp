@@ -43,8 +43,32 @@ void add_symbol_pieces(WordSet& set, std::string_view symbol) {
         if (!piece.empty()) set.insert(normalize_word(piece));
 }
 
-// Meaning words, "_" pieces of the symbol and the whole symbol.
+// A value built from a text, remembered by that text (bounded): the reader
+// reads the same names and meanings of the pack for every reading.
+template <class Value, class Build>
+Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<>>& seen, std::mutex& lock,
+                 std::string key, Build build) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(key); it != seen.end()) return it->second;
+    }
+    Value v = build();
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();
+    seen.emplace(std::move(key), v);
+    return v;
+}
+
+WordSet build_output_word_set(const OutputSpec& o);
+
 WordSet output_word_set(const OutputSpec& o) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] { return build_output_word_set(o); });
+}
+
+// Meaning words, "_" pieces of the symbol and the whole symbol.
+WordSet build_output_word_set(const OutputSpec& o) {
     WordSet set;
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
@@ -55,7 +79,15 @@ WordSet output_word_set(const OutputSpec& o) {
 bool is_list_type(std::string_view t) { return t == "edges" || t == "vector" || t == "matrix"; }
 bool is_number_type(std::string_view t) { return t == "number" || t == "integer" || t.empty(); }
 
+std::optional<std::string> build_last_head_word(std::string_view text);
+
 std::optional<std::string> last_head_word_normalized(std::string_view text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<std::string>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, std::string(text), [&] { return build_last_head_word(text); });
+}
+
+std::optional<std::string> build_last_head_word(std::string_view text) {
     std::vector<Token> t = tokenize(text);
     NounPhrase np = read_noun_phrase(t, 0, t.size());
     if (np.head.empty()) return std::nullopt;
@@ -220,10 +252,15 @@ bool in_group_of(const WordSet& set, std::string_view w) {
 }
 
 std::optional<size_t> quantity_group(std::string_view w) {
-    for (size_t g = 0; g < std::size(kQuantityNames); ++g)
-        for (std::string_view x : kQuantityNames[g])
-            if (!x.empty() && x == w) return g;
-    return std::nullopt;
+    static const std::unordered_map<std::string_view, size_t> groups = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        for (size_t g = 0; g < std::size(kQuantityNames); ++g)
+            for (std::string_view x : kQuantityNames[g])
+                if (!x.empty()) m.emplace(x, g);
+        return m;
+    }();
+    auto it = groups.find(w);
+    return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
 }
 
 // Words that many inputs share and that tell none of them apart.
@@ -241,16 +278,7 @@ WordSet build_evidence_words(const InputSpec& in);
 WordSet evidence_words(const InputSpec& in) {
     static std::mutex lock;
     static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    std::string key = in.symbol + '\x1f' + in.meaning;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (auto it = seen.find(key); it != seen.end()) return it->second;
-    }
-    WordSet set = build_evidence_words(in);
-    std::lock_guard<std::mutex> guard(lock);
-    if (seen.size() >= 4096) seen.clear();
-    seen.emplace(std::move(key), set);
-    return set;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return build_evidence_words(in); });
 }
 
 WordSet build_evidence_words(const InputSpec& in) {
@@ -374,6 +402,8 @@ struct Reader {
     Candidate c;
     std::vector<bool> used;
     std::map<std::string, InputValue> placed;  // by symbol
+    std::vector<bool> unit_signs;  // unit_or_symbol_signs of the question
+    std::vector<std::string> lower_symbols;  // of the procedure's inputs, in their order
     std::vector<std::string> qwords;
     WordSet qset;
     WordSet qsame;  // the words naming the same quantities as words of the question
@@ -384,10 +414,11 @@ struct Reader {
         : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
         c.key = proc.key;
         // The words of the question, without the units written after numbers.
-        std::vector<bool> unit_tokens = unit_or_symbol_signs(tokens);
+        unit_signs = unit_or_symbol_signs(tokens);
+        for (const InputSpec& in : proc.inputs) lower_symbols.push_back(text_lower(in.symbol));
         std::vector<Token> worded;
         for (size_t i = 0; i < tokens.size(); ++i)
-            if (!unit_tokens[i]) worded.push_back(tokens[i]);
+            if (!unit_signs[i]) worded.push_back(tokens[i]);
         qwords = token_words(worded);
         for (const std::string& w : qwords) {
             qset.insert(w);
@@ -416,8 +447,13 @@ struct Reader {
     bool fits(const UnitReading& u, const InputSpec& in) const {
         const QuantityKind* k = pack.find_kind(in.kind);
         if (!k) return false;
-        PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
-        return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in)).has_value();
+        static std::mutex lock;
+        static std::unordered_map<std::string, bool, TextHash, std::equal_to<>> seen;
+        std::string key = u.unit + '\x1f' + in.kind + '\x1f' + in.symbol + '\x1f' + in.meaning;
+        return remembered(seen, lock, std::move(key), [&] {
+            PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
+            return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in)).has_value();
+        });
     }
     // An angle written without a unit ("course 090", "wind from 250") is in
     // degrees, as bearings and bank angles are told; it is read only where its
@@ -527,9 +563,9 @@ struct Reader {
     // ("TAS" for the true airspeed, "OAT" for the outside air temperature).
     const InputSpec* input_named(const Token& name) const {
         std::string lower = greek_letter_name(name.lower);
-        for (const InputSpec& s : proc.inputs) {
-            std::string sl = text_lower(s.symbol);
-            if (sl != lower) continue;
+        for (size_t k = 0; k < proc.inputs.size(); ++k) {
+            const InputSpec& s = proc.inputs[k];
+            if (lower_symbols[k] != lower) continue;
             if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
             if (name.raw == "a" && s.symbol != "a") continue;
             return &s;
@@ -824,9 +860,15 @@ void Reader::numbers_by_wording() {
         size_t extra = 0;    // the tokens after pos that the value and its unit take
     };
     std::vector<Free> free;
+    const std::vector<bool>& unit_marks = unit_signs;
+    std::vector<bool> value_units(n, false);  // the tokens of the unit after each number
+    for (size_t p = 0; p < n; ++p)
+        if (tokens[p].kind == TokenKind::Number)
+            if (std::optional<UnitReading> u = unit_after(p))
+                for (size_t k = 1; k <= u->count && p + k < n; ++k) value_units[p + k] = true;
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
-        f.ctx = value_context_words(tokens, f.pos, f.extra);
+        f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
         free.push_back(std::move(f));
     };
     for (size_t p = 0; p < n; ++p) {
@@ -866,7 +908,6 @@ void Reader::numbers_by_wording() {
     std::vector<WordSet> sets;
     for (const InputSpec* b : open) sets.push_back(evidence_words(*b));
     std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
-    std::vector<bool> unit_marks = unit_or_symbol_signs(tokens);
 
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));

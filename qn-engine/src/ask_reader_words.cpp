@@ -224,7 +224,8 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
 
 // ---------------------------------------------------------------- phrase scores
 
-std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra) {
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra,
+                                             const std::vector<bool>* unit_marks) {
     std::vector<ContextWord> out;
     auto contribute = [&](const std::string& word, float weight) {
         auto add = [&](std::string_view piece) {
@@ -240,6 +241,7 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     };
     // The words of the unit of an earlier value are not this value's ("180 knots at FL250").
     auto unit_of_earlier = [&](size_t i) {
+        if (unit_marks) return i < unit_marks->size() && (*unit_marks)[i];
         for (size_t k = i; k-- > 0;) {
             if (tokens[k].kind == TokenKind::Number) {
                 std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
