@@ -47,9 +47,16 @@ std::atomic<qn::Json (*)(std::string_view)> g_answer{&engine_answer};
 }  // namespace
 
 const std::string& ask_example() {
+    // A question in words, as people ask, that the reader answers for the
+    // served model; none when it does not read it.
     static const std::string example = [] {
-        for (const qn::Procedure& p : model_registry().front().record().pack.procedures)
-            if (!p.questions.empty()) return p.questions.front();
+        static constexpr const char* kQuestions[] = {
+            "What is the stall speed at sea level for a weight of 10 kN, a wing area of 16 m^2 and CLmax 1.6?",
+            "What is the escape speed at 500 km altitude?",
+        };
+        const qn::ModelRecord& record = model_registry().front().record();
+        for (const char* q : kQuestions)
+            if (qn::answer_question(record, q)["outcome"].text() == "SOLVED") return std::string(q);
         return std::string();
     }();
     return example;

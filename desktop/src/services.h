@@ -28,8 +28,8 @@ std::optional<std::string> engine_value_text(const qn::Json& value);
 // figure request text, drawn on the calling thread.
 std::string engine_figure_list(const qn::ModelRecord& model, std::string_view request);
 
-// The ask box's example: the served model's first documented question
-// ("" when the model documents none).
+// The ask box's example: a question in words that the reader answers for
+// the served model ("" when it answers none).
 const std::string& ask_example();
 
 // The ranking and the question reader.

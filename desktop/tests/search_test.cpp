@@ -196,3 +196,15 @@ TEST(AdaptersOverTheEngine, FormulaLettersFindWhatTitlesSpellOut) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AdaptersOverTheEngine, TheAskBoxExampleIsAQuestionInWordsTheReaderAnswers) {
+    const std::string& example = desktop::ask_example();
+    ASSERT_FALSE(example.empty());
+    EXPECT_EQ(example.find('='), std::string::npos) << example;  // words, not a form to fill
+    const qn::Json reply = desktop::search_backend().answer(example);
+    EXPECT_EQ(reply["outcome"].text(), "SOLVED") << qn::json_write(reply);
+}
+
+}  // namespace

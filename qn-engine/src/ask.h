@@ -60,6 +60,8 @@ std::string normalize_word(std::string_view word);
 // A word led by a Greek letter and more ("δv"): the letter's name, a dash and the
 // rest ("delta-v"), as titles spell it; any other word unchanged.
 std::string spell_leading_greek(std::string word);
+// The name of a Greek letter written alone ("γ" gives "gamma"); the word itself otherwise.
+std::string greek_letter_name(std::string_view word);
 // The range [start, end) of a question's substance, after leading request
 // phrases ("could you", "what is", ...) and before closing ".", "?" or "!".
 std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens);
@@ -85,6 +87,14 @@ struct UnitReading {
 // The longest run of at most 7 close-written tokens after the Number token at i
 // (among the first `count` tokens) that reads as a unit; none when no unit follows.
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i);
+// parse_quantity of a unit text in a question, remembered: a question tries
+// many texts, and the unit table's refusals look for the nearest spelling.
+// The error message is empty on success.
+struct QuestionUnit {
+    std::optional<Quantity> quantity;
+    std::string error;
+};
+QuestionUnit question_unit(std::string_view unit_text);
 // A list text ("[1, 2]", "(1,2)", "[[1,2],[3,4]]") as a JSON list of numbers of
 // at most three levels and 2000 elements per list; none otherwise.
 std::optional<Json> parse_value_list_text(std::string_view text);

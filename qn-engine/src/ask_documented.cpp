@@ -408,9 +408,13 @@ std::optional<std::vector<NamedInput>> match_documented_question(const Documente
                 break;
             }
             case SlotForm::Kind::Converted: {
+                // as written, "CAS = 180 kt"; a plain number when the unit has no dimension
                 PyResult<Quantity> u = parse_quantity(f.unit);
                 if (!u) return std::nullopt;
-                value = InputValue::floating(v * u->factor + u->offset);
+                if (is_dimensionless(u->dim))
+                    value = InputValue::floating(v * u->factor + u->offset);
+                else
+                    value = InputValue::text(b.raw + " " + f.unit);
                 break;
             }
             case SlotForm::Kind::ListElement: {

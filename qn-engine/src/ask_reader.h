@@ -37,6 +37,7 @@ struct Candidate {
     std::vector<std::string> doubts;   // why the reading is unsure, in the order found
     std::optional<std::string> target; // the asked output
     uint64_t unread = 0;               // stated values the reading did not place
+    std::vector<std::string> unplaced; // those values as written ("180 knots"), when known
     uint64_t by_kind = 0;              // values placed by their unit's kind alone, no word naming the input
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;
@@ -85,7 +86,10 @@ using WordSet = std::unordered_set<std::string, TextHash, std::equal_to<>>;
 using TermWeights = std::unordered_map<std::string, float, TextHash, std::equal_to<>>;
 
 // Up to 6 weighted words before the value and 3 after it.
-std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra);
+// unit_marks: the tokens of units written after numbers (unit_or_symbol_signs),
+// which end the words before the value; found here when not given.
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra,
+                                             const std::vector<bool>* unit_marks = nullptr);
 float phrase_score(const std::vector<ContextWord>& context, const WordSet& words, const TermWeights& weights);
 // Greedy one-to-one assignment; a pair is accepted only when its score is at
 // least `factor` times every other entry of its row and of its column.

@@ -105,6 +105,49 @@ bool asks_elsewhere(const Candidate& r) {
     return false;
 }
 
+// Why the question is outside this model although some reading may place its
+// values: another body than the Earth, a liquid, or a quantity that no
+// capability gives ("Mach angle", "boiling point"). None when it is not.
+// Some text of the pack's question terms holds the word ("freezing point").
+bool terms_say(const Json& j, std::string_view w) {
+    if (j.is_string()) {
+        for (const std::string& x : content_words(j.text()))
+            if (x == w) return true;
+        return false;
+    }
+    for (const Json& e : j.items())
+        if (terms_say(e, w)) return true;
+    for (const JsonMember& m : j.members())
+        if (terms_say(m.value, w)) return true;
+    return false;
+}
+
+std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& index,
+                                         const std::vector<Token>& tokens) {
+    static constexpr std::string_view kBodies[] = {
+        "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
+        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
+    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk"};
+    static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
+    std::vector<std::string> words;
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t.lower)));
+    auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
+    for (size_t i = 0; i < words.size(); ++i) {
+        const std::string& w = words[i];
+        // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
+        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
+        bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
+        if (in(kBodies, w) || sun)
+            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
+        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+        if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
+            return replace_first("no capability of this model gives what '{}' names",
+                                 w == "mach" ? std::string("Mach angle") : w);
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // ---------------------------------------------------------------- replies
@@ -138,6 +181,7 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
     Json inputs = Json::object();
     for (const NamedInput& in : reading.inputs) inputs.set(in.name, input_to_json(in.value));
     Json target = reading.target ? Json::string(*reading.target) : Json();
+
     Json request = Json::object({{"key", Json::string(reading.key)},
                                  {"inputs", inputs},
                                  {"target", formula && reading.target ? target : Json()}});
@@ -152,7 +196,14 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
     if (!reading.complete()) {
         std::vector<std::string> parts;
         if (!reading.needs.empty()) parts.push_back("it needs: " + join(reading.needs, ", "));
-        if (reading.unread > 0) parts.push_back(std::to_string(reading.unread) + " stated value(s) could not be placed");
+        if (!reading.unplaced.empty()) {
+            std::vector<std::string> quoted;
+            for (const std::string& u : reading.unplaced) quoted.push_back("'" + u + "'");
+            parts.push_back("could not place " + join(quoted, ", "));
+        }
+        if (reading.unread > reading.unplaced.size())
+            parts.push_back(std::to_string(reading.unread - reading.unplaced.size()) +
+                            (reading.unplaced.empty() ? "" : " more") + " stated value(s) could not be placed");
         for (const std::string& d : reading.doubts) parts.push_back(d);
         Json needs = Json::array();
         for (const std::string& n : reading.needs) needs.push_back(Json::string(n));
@@ -164,6 +215,22 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
         return reply;
     }
     RunResult result = run(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
+    // The answer of a procedure is its asked result ("the pressure at sea level"),
+    // not its primary one: that result's value, unit and meaning.
+    const Procedure* proc = formula ? nullptr : find_procedure(model.pack.procedures, reading.key);
+    if (proc && reading.target && result.outcome == kSolved && result.solved_for != reading.target)
+        for (const ValueEntry& v : result.values) {
+            if (v.symbol != *reading.target) continue;
+            std::optional<double> x = finite_json_number(v.value);
+            for (const OutputSpec& o : proc->outputs)
+                if (o.symbol == v.symbol && x) {
+                    result.value = x;
+                    result.unit = v.unit.empty() ? std::nullopt : std::optional<std::string>(v.unit);
+                    result.solved_for = v.symbol;
+                    result.target = v.symbol;
+                    result.phrase = o.meaning;
+                }
+        }
     reply.append("outcome", Json::string(result.outcome));
     reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
     reply.append("answer", run_result_json(result));
@@ -202,6 +269,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         break;
     }
 
+    if (std::optional<std::string> why = outside_model(pack, index, tokens))
+        for (Candidate& r : readings) r.doubts.push_back(*why);
+
     if (!pack.relations.empty()) {
         bool formula_complete = false;
         for (const Candidate& r : readings)
@@ -238,8 +308,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (readings[i].complete() && is_rival(pack, c, readings[i])) rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
-            std::vector<std::string> all{c.key};
-            all.insert(all.end(), rivals.begin(), rivals.end());
+            std::vector<std::string> all{describe_capability(pack, c.key).first};
+            for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
             auto& members = reply.members();
             for (auto it = members.begin(); it != members.end();) {
                 if (it->key == "answer") {
@@ -249,7 +319,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
                 if (it->key == "message")
                     it->value = Json::string(replace_first(
-                        "This question can be read by several capabilities ({}): choose one.", join(all, ", ")));
+                        "This question can be read by several capabilities ({}): choose one.", join(all, "; ")));
                 ++it;
             }
             return reply;
@@ -332,10 +402,22 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                 Candidate r;
                 r.key = d.key;
                 r.inputs = m0.values;
-                if (const Procedure* p = find_procedure(pack.procedures, d.key))
+                if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
                     r.target = read_asked_output(*p, tokens);
-                else
+                    // A value written with a unit for a pure-number input goes in as its SI number.
+                    for (NamedInput& in : r.inputs)
+                        for (const InputSpec& spec : p->inputs) {
+                            if (spec.symbol != in.name || !in.value.is_text()) continue;
+                            const QuantityKind* k = pack.find_kind(spec.kind);
+                            if (k && !is_dimensionless(k->dim)) continue;
+                            std::vector<Token> t = tokenize(in.value.as_text());
+                            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
+                            if (u && t[0].kind == TokenKind::Number)
+                                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
+                        }
+                } else {
                     r.target = d.target;
+                }
                 return answer_reading(model, r, "form", {});
             }
             Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,

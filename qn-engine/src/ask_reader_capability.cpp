@@ -3,9 +3,12 @@
 #include <unicode/uchar.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <unordered_map>
 
 #include "ask_reader.h"
 #include "engine.h"  // stated_value_in_si
@@ -40,8 +43,32 @@ void add_symbol_pieces(WordSet& set, std::string_view symbol) {
         if (!piece.empty()) set.insert(normalize_word(piece));
 }
 
-// Meaning words, "_" pieces of the symbol and the whole symbol.
+// A value built from a text, remembered by that text (bounded): the reader
+// reads the same names and meanings of the pack for every reading.
+template <class Value, class Build>
+Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<>>& seen, std::mutex& lock,
+                 std::string key, Build build) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(key); it != seen.end()) return it->second;
+    }
+    Value v = build();
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();
+    seen.emplace(std::move(key), v);
+    return v;
+}
+
+WordSet build_output_word_set(const OutputSpec& o);
+
 WordSet output_word_set(const OutputSpec& o) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] { return build_output_word_set(o); });
+}
+
+// Meaning words, "_" pieces of the symbol and the whole symbol.
+WordSet build_output_word_set(const OutputSpec& o) {
     WordSet set;
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
@@ -52,7 +79,15 @@ WordSet output_word_set(const OutputSpec& o) {
 bool is_list_type(std::string_view t) { return t == "edges" || t == "vector" || t == "matrix"; }
 bool is_number_type(std::string_view t) { return t == "number" || t == "integer" || t.empty(); }
 
+std::optional<std::string> build_last_head_word(std::string_view text);
+
 std::optional<std::string> last_head_word_normalized(std::string_view text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<std::string>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, std::string(text), [&] { return build_last_head_word(text); });
+}
+
+std::optional<std::string> build_last_head_word(std::string_view text) {
     std::vector<Token> t = tokenize(text);
     NounPhrase np = read_noun_phrase(t, 0, t.size());
     if (np.head.empty()) return std::nullopt;
@@ -111,6 +146,13 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
             for (size_t k = 1; k <= u->count && p + k < n; ++k) marks[p + k] = true;
     }
+    // the unit a result is asked in: "in kg/m²", "in deg/s"
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].lower != "in") continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k)
+                if (tokens[p + k].kind == TokenKind::Symbol) marks[p + k] = true;
+    }
     for (size_t start = 0; start < n;) {
         size_t end = start + 1;  // the close-written run [start, end)
         while (end < n && !tokens[end].space_before) ++end;
@@ -125,13 +167,229 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
     return marks;
 }
 
+// Words that name a quantity, each group with the words that name the same
+// one. A value whose own words name a quantity that an input is not does not
+// go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
+// temperature ratio of 1.8" no pressure ratio, "a CAS of 180 kt" no true airspeed).
+constexpr std::string_view kQuantityNames[][7] = {
+    {"mach"},
+    {"temperature", "temp", "oat", "sat", "tat"},
+    {"density", "rho"},
+    {"pitot"},
+    {"mass", "weight", "weighing", "weigh"},
+    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "starting"},
+    {"final", "burnout", "empty", "dry", "end"},
+    {"pressure"},
+    {"speed", "airspeed", "velocity"},
+    {"altitude", "height", "elevation", "ceiling"},
+    {"geopotential"},
+    {"thrust"},
+    {"drag"},
+    {"area"},
+    {"upstream", "ahead", "freestream"},
+    {"downstream", "behind"},
+    {"stagnation", "total", "reservoir", "chamber"},
+    {"calibrated", "cas"},
+    {"true", "tas"},
+    {"equivalent", "eas"},
+    {"period"},
+    {"inclination"},
+    {"apogee", "apoapsis"},
+    {"perigee", "periapsis"},
+    {"power"},
+    {"efficiency"},
+    {"diameter", "span", "wingspan", "chord", "radius"},
+    {"runway", "length"},
+    {"range", "distance"},
+    {"deflection", "wedge", "turning", "ramp"},
+    {"wave"},
+    {"bank"},
+    {"isp", "impulse"},
+};
+
+// A word written as a symbol: one capital letter, a Greek letter, or a word
+// with a digit or a capital after its first letter ("M", "γ", "CD0", "TSFC"),
+// not a capitalised word ("At").
+bool written_as_symbol(const Token& t) {
+    const std::string& r = t.raw;
+    if (greek_letter_name(t.lower) != t.lower) return true;
+    if (r.size() == 1) return r[0] >= 'A' && r[0] <= 'Z';
+    for (size_t k = 0; k < r.size(); ++k)
+        if ((r[k] >= '0' && r[k] <= '9') || (k > 0 && r[k] >= 'A' && r[k] <= 'Z')) return true;
+    return false;
+}
+
+// "FL350": a flight level.
+bool flight_level(const Token& t) {
+    const std::string& r = t.raw;
+    if (r.size() < 4 || (r[0] != 'F' && r[0] != 'f') || (r[1] != 'L' && r[1] != 'l')) return false;
+    return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+std::optional<size_t> quantity_group(std::string_view w);
+
+// A word that names a physical quantity.
+bool names_quantity(std::string_view w) {
+    static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
+                                                 "moment", "heading", "payload", "force", "dose", "cost", "price",
+                                                 "volume", "flow", "acceleration", "deceleration", "load"};
+    return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
+}
+
+// Two words of one quantity group ("altitude" and "height").
+bool same_quantity_words(std::string_view a, std::string_view b) {
+    std::optional<size_t> g = quantity_group(a);
+    return g && g == quantity_group(b);
+}
+
+// Some word of w's quantity group is in the set ("weighing" for "weight").
+bool in_group_of(const WordSet& set, std::string_view w) {
+    std::optional<size_t> g = quantity_group(w);
+    if (!g) return false;
+    for (std::string_view x : kQuantityNames[*g])
+        if (!x.empty() && set.contains(x)) return true;
+    return false;
+}
+
+std::optional<size_t> quantity_group(std::string_view w) {
+    static const std::unordered_map<std::string_view, size_t> groups = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        for (size_t g = 0; g < std::size(kQuantityNames); ++g)
+            for (std::string_view x : kQuantityNames[g])
+                if (!x.empty()) m.emplace(x, g);
+        return m;
+    }();
+    auto it = groups.find(w);
+    return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
+}
+
+// Words that many inputs share and that tell none of them apart.
+bool is_generic_input_word(std::string_view w) {
+    return w == "ratio" || w == "number" || w == "coefficient" || w == "factor" || w == "angle" || w == "rate";
+}
+
+// The words of an input with the words that name the same quantity: "tas"
+// for a true airspeed, "upstream" for a symbol ending in 1 ("M1", "p1"),
+// "downstream" for one ending in 2.
+WordSet build_evidence_words(const InputSpec& in);
+
+// Remembered by the input's symbol and meaning: every reading of every
+// question asks for them.
+WordSet evidence_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return build_evidence_words(in); });
+}
+
+WordSet build_evidence_words(const InputSpec& in) {
+    WordSet set = input_words(in);
+    std::vector<std::string> more;
+    for (const std::string& w : set)
+        if (std::optional<size_t> g = quantity_group(w))
+            for (std::string_view x : kQuantityNames[*g])
+                if (!x.empty()) more.emplace_back(x);
+    const std::string& sym = in.symbol;
+    if (sym.size() >= 2 && std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2]))) {
+        std::string_view group = sym.back() == '1' ? "upstream" : sym.back() == '2' ? "downstream" : "";
+        if (!group.empty())
+            for (std::string_view x : kQuantityNames[*quantity_group(group)])
+                if (!x.empty()) more.emplace_back(x);
+    }
+    for (std::string& w : more) set.insert(std::move(w));
+    return set;
+}
+
+// The tokens [start, end) of the asked noun phrase with its qualifiers ("the
+// orbital period of a circular orbit"); empty when none.
+std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    size_t i = v;
+    if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
+        ++i;
+    else if (i == 0)
+        i = strip_request_phrase(tokens).first;
+    e = std::min(e, tokens.size());
+    size_t start = i;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    while (i < e && tokens[i].kind == TokenKind::Word && !is_connector_word(tokens[i].lower)) ++i;
+    if (i < e && is_qualifier_introducer(tokens[i].lower))
+        for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
+            if (is_qualifier_skip_word(tokens[i].lower)) continue;
+            if (is_connector_word(tokens[i].lower)) break;
+        }
+    // the unit the result is asked in: "rate of turn in degrees per second"
+    if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
+        for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
+            if (is_connector_word(tokens[i].lower) && tokens[i].lower != "per") break;
+    return {start, i};
+}
+
+// The word at i follows a value through words and "in" or "of" only.
+bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks, size_t i) {
+    for (size_t k = i; k-- > 0;) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number || unit_marks[k]) return true;
+        if (t.kind != TokenKind::Word) return false;
+        if (t.lower == "in" || t.lower == "of") continue;
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) return false;
+    }
+    return false;
+}
+
+// The word near the value at p that names another quantity than the input: a
+// word of a quantity group that the input's words lack, among the words
+// before the value (up to the last value, mark or "and"; the asked phrase
+// left out) or the first word after its unit. None when the value's words
+// allow the input.
+std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
+                                           size_t p, size_t extra, const WordSet& input,
+                                           std::pair<size_t, size_t> asked) {
+    auto check = [&](const Token& t) -> std::optional<std::string> {
+        std::string lower = without_apostrophes(t.lower);
+        std::vector<std::string> words{normalize_word(lower)};
+        if (lower.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(lower, '-')) words.push_back(normalize_word(piece));
+        for (const std::string& w : words)
+            if (quantity_group(w) && !input.contains(w)) return w;
+        return std::nullopt;
+    };
+    auto ends = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
+    };
+    size_t taken = 0;
+    for (size_t i = p; i-- > 0 && taken < 6;) {
+        const Token& t = tokens[i];
+        if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
+        if (t.kind != TokenKind::Word) continue;
+        // the words right after another value are that value's ("140 kt CAS at
+        // 9,000 ft", "2.4 m in diameter is producing 3 kN")
+        if (owned_by_value(tokens, unit_marks, i)) break;
+        ++taken;
+        if (i >= asked.first && i < asked.second) continue;
+        if (std::optional<std::string> w = check(t)) return w;
+    }
+    for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
+        const Token& t = tokens[i];
+        if (ends(t) || t.kind != TokenKind::Word) break;
+        if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
+        if (i >= asked.first && i < asked.second) break;
+        if (std::optional<std::string> w = check(t)) return w;
+        break;
+    }
+    return std::nullopt;
+}
+
 constexpr float kOnlyKindBonus = 1.0f;
 constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
 
 bool is_vehicle_noun(std::string_view w) {
     static constexpr std::string_view kVehicles[] = {
-        "aircraft", "airplane", "aeroplane", "plane", "airliner", "jet",    "glider",  "helicopter", "drone",
-        "rocket",   "missile",  "launcher",  "vehicle", "capsule", "probe", "satellite", "spacecraft", "craft"};
+        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
+        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
@@ -144,8 +402,11 @@ struct Reader {
     Candidate c;
     std::vector<bool> used;
     std::map<std::string, InputValue> placed;  // by symbol
+    std::vector<bool> unit_signs;  // unit_or_symbol_signs of the question
+    std::vector<std::string> lower_symbols;  // of the procedure's inputs, in their order
     std::vector<std::string> qwords;
     WordSet qset;
+    WordSet qsame;  // the words naming the same quantities as words of the question
     float threshold = 0.0f;
     std::optional<size_t> document;
 
@@ -153,14 +414,19 @@ struct Reader {
         : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
         c.key = proc.key;
         // The words of the question, without the units written after numbers.
-        std::vector<bool> unit_tokens = unit_or_symbol_signs(tokens);
+        unit_signs = unit_or_symbol_signs(tokens);
+        for (const InputSpec& in : proc.inputs) lower_symbols.push_back(text_lower(in.symbol));
         std::vector<Token> worded;
         for (size_t i = 0; i < tokens.size(); ++i)
-            if (!unit_tokens[i]) worded.push_back(tokens[i]);
+            if (!unit_signs[i]) worded.push_back(tokens[i]);
         qwords = token_words(worded);
         for (const std::string& w : qwords) {
             qset.insert(w);
             qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+            // and the words that name the same quantity ("behind" as "downstream")
+            if (std::optional<size_t> g = quantity_group(normalize_word(w)))
+                for (std::string_view x : kQuantityNames[*g])
+                    if (!x.empty()) qsame.emplace(x);
         }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
@@ -176,10 +442,23 @@ struct Reader {
     }
     // The unit reads as a value of the input's kind (by weight too: "0.6 1/h"
     // for a fuel consumption per thrust).
-    bool fits(const Quantity& q, const InputSpec& in) const {
+    // A bare "C" or "F" reads as degrees for a temperature, a mass as a weight
+    // for a weight input, as the engine reads them when it runs.
+    bool fits(const UnitReading& u, const InputSpec& in) const {
         const QuantityKind* k = pack.find_kind(in.kind);
-        return k && stated_value_in_si(1.0, q, *k).has_value();
+        if (!k) return false;
+        static std::mutex lock;
+        static std::unordered_map<std::string, bool, TextHash, std::equal_to<>> seen;
+        std::string key = u.unit + '\x1f' + in.kind + '\x1f' + in.symbol + '\x1f' + in.meaning;
+        return remembered(seen, lock, std::move(key), [&] {
+            PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
+            return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in.kind, in.meaning)).has_value();
+        });
     }
+    // An angle written without a unit ("course 090", "wind from 250") is in
+    // degrees, as bearings and bank angles are told; it is read only where its
+    // words or symbol name the input.
+    bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -192,6 +471,32 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // The tokens [from, to) as the question writes them.
+    std::string written(size_t from, size_t to) const {
+        std::string out;
+        for (size_t k = from; k < to && k < tokens.size(); ++k) {
+            if (k > from && tokens[k].space_before) out += ' ';
+            out += tokens[k].raw;
+        }
+        return out;
+    }
+    // A stated value that the reading does not place, with its unit as written.
+    void not_placed(size_t from, size_t to) {
+        c.unread += 1;
+        c.unplaced.push_back(written(from, to));
+    }
+    size_t value_end(size_t p) const {
+        std::optional<UnitReading> u = unit_after(p);
+        if (u) return p + 1 + u->count;
+        // a word written as a unit that the unit table does not read ("180 nm")
+        if (p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word) {
+            QuestionUnit q = question_unit(tokens[p + 1].raw);
+            if (!q.quantity && (q.error.find("ambiguous") != std::string::npos ||
+                                q.error.find("did you mean") != std::string::npos))
+                return p + 2;
+        }
+        return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
+    }
     // Some word before a value, or the word right after it, is no word of the
     // capability's name, its inputs or results, or the asked phrase, nor a
     // symbol or a name of a vehicle ("a 500 kg capsule").
@@ -200,6 +505,8 @@ struct Reader {
         for (const ContextWord& w : ctx) {
             if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
+            // a word no capability has is an ordinary one ("go", "fly")
+            if (!index.term_weights.contains(w.word)) continue;
             bool known = false;
             for (const WordSet& set : open_words) known = known || set.contains(w.word);
             if (known) continue;
@@ -230,6 +537,11 @@ struct Reader {
         if (p > 0 && digits(p - 1, 1, 3) && digits(p, 3, 3) && tokens[p].space_before) return true;
         return p + 1 < tokens.size() && digits(p, 1, 3) && digits(p + 1, 3, 3) && tokens[p + 1].space_before;
     }
+    // p is the second group of "1 500".
+    bool split_digit_group_before(size_t p) const {
+        return p > 0 && split_digit_group(p - 1) && tokens[p - 1].kind == TokenKind::Number &&
+               tokens[p].space_before && tokens[p].raw.size() == 3;
+    }
     // Some output of the procedure has the last asked word among its words.
     bool gives_asked(const Procedure& other) const {
         if (asked.empty()) return true;
@@ -245,10 +557,69 @@ struct Reader {
         return tokens[i - 2].lower + tokens[i].lower;
     }
 
+    // The input a written symbol names: its symbol ("AR", "cd0" for "CD0";
+    // a one-letter symbol only as written, and no article "a"), a Greek
+    // letter by its name ("γ" for gamma), or an abbreviation of its meaning
+    // ("TAS" for the true airspeed, "OAT" for the outside air temperature).
+    const InputSpec* input_named(const Token& name) const {
+        std::string lower = greek_letter_name(name.lower);
+        for (size_t k = 0; k < proc.inputs.size(); ++k) {
+            const InputSpec& s = proc.inputs[k];
+            if (lower_symbols[k] != lower) continue;
+            if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
+            if (name.raw == "a" && s.symbol != "a") continue;
+            return &s;
+        }
+        // in order: the first meaning that exactly one input has
+        static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
+            {"tas", "true airspeed"},    {"tas", "flight speed"},       {"tas", "cruise speed"},
+            {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
+            {"oat", "temperature"},      {"sat", "temperature"},        {"tsfc", "fuel consumption"},
+            {"sfc", "fuel consumption"}, {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
+            {"mtow", "weight"},          {"ld", "lift-to-drag"},
+        };
+        if (!is_capital_abbreviation(name.raw, true)) return nullptr;
+        for (const auto& [abbreviation, meaning] : kAbbreviations) {
+            if (lower != abbreviation) continue;
+            const InputSpec* found = nullptr;
+            size_t count = 0;
+            for (const InputSpec& s : proc.inputs)
+                if (text_lower(s.meaning).find(meaning) != std::string::npos) {
+                    found = &s;
+                    ++count;
+                }
+            if (count == 1) return found;
+            if (count > 1) return nullptr;
+        }
+        return nullptr;
+    }
+
+    // A word of w's quantity group is a word of the capability ("behind" for "downstream").
+    bool group_word_in_document(std::string_view w) const {
+        std::optional<size_t> g = quantity_group(w);
+        if (!g || !document) return false;
+        for (std::string_view x : kQuantityNames[*g])
+            if (!x.empty() && word_in_any_set(index, *document, x)) return true;
+        return false;
+    }
+
+    // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
+    char path_end(size_t p) const {
+        for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
+            if (tokens[k].kind != TokenKind::Word) return 0;
+            if (tokens[k].lower == "from") return '1';
+            if (tokens[k].lower == "to") return '2';
+            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+            ++words;
+        }
+        return 0;
+    }
+
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
     void sea_level();
+    void vacuum();
     void choices();
     void assemble();
     void asked_output_checks();
@@ -261,6 +632,7 @@ struct Reader {
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<WordSet> known_words;  // built on first use by foreign_context
     bool sea_level_read = false;
+    bool vacuum_read = false;
     NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
 };
@@ -269,16 +641,47 @@ struct Reader {
 
 void Reader::symbol_pairs() {
     size_t n = tokens.size();
-    if (n <= 2) return;
-    for (size_t i = 0; i + 2 < n; ++i) {
+    if (n < 2) return;
+    for (size_t i = 0; i + 1 < n; ++i) {
         const Token& name = tokens[i];
-        if (name.kind != TokenKind::Word || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
-        const InputSpec* in = nullptr;
-        for (const InputSpec& s : proc.inputs)
-            if (text_lower(s.symbol) == name.lower) {
-                in = &s;
-                break;
+        if (name.kind != TokenKind::Word) continue;
+        // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
+        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] &&
+            (i == 0 || tokens[i - 1].kind != TokenKind::Number)) {
+            const InputSpec* in = input_named(name);
+            std::optional<std::string> ratio = ratio_symbol(i);
+            if (!in && ratio)
+                for (const InputSpec& s : proc.inputs)
+                    if (text_lower(s.symbol) == *ratio) in = &s;
+            if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
+                // the value of another capability's input ("M 0.5" where no input is M)
+                used[i + 1] = true;
+                not_placed(i, value_end(i + 1));
+                continue;
             }
+            if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
+                std::optional<UnitReading> unit = unit_after(i + 1);
+                std::optional<InputValue> value;
+                if (dimensioned(*in)) {
+                    if (unit && fits(*unit, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
+                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[i + 1].raw + " deg");
+                } else if (!unit || is_dimensionless(unit->quantity.dim)) {
+                    bool pct = i + 2 < n && tokens[i + 2].raw == "%";
+                    value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
+                    if (pct) used[i + 2] = true;
+                }
+                if (value) {
+                    place(in->symbol, std::move(*value));
+                    used[i] = used[i + 1] = true;
+                    if (ratio) used[i - 1] = used[i - 2] = true;
+                    if (unit && dimensioned(*in))
+                        for (size_t k = 1; k <= unit->count && i + 1 + k < n; ++k) used[i + 1 + k] = true;
+                }
+            }
+            continue;
+        }
+        if (i + 2 >= n || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
+        const InputSpec* in = input_named(name);
         // A symbol written as a ratio ("L/D = 15" for LD).
         std::optional<std::string> ratio = ratio_symbol(i);
         if (ratio)
@@ -291,7 +694,7 @@ void Reader::symbol_pairs() {
         if (!in && ratio && index.input_symbols.contains(*ratio)) {
             if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
                 used[i + 2] = true;
-                c.unread += 1;
+                not_placed(i - 2, value_end(i + 2));
             }
             continue;
         }
@@ -300,7 +703,7 @@ void Reader::symbol_pairs() {
             if (index.input_symbols.contains(name.lower) &&
                 (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
                 used[i + 2] = true;
-                c.unread += 1;
+                not_placed(i, value_end(i + 2));
             }
             continue;
         }
@@ -322,7 +725,7 @@ void Reader::symbol_pairs() {
             if (is_number_type(in->type)) {
                 std::optional<UnitReading> unit = unit_after(i + 2);
                 if (dimensioned(*in)) {
-                    if (unit && fits(unit->quantity, *in)) {
+                    if (unit && fits(*unit, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else {
@@ -437,7 +840,7 @@ void Reader::lists() {
             place(open[cursor]->symbol, InputValue::json(rec.second));
             ++cursor;
         } else {
-            c.unread += 1;
+            not_placed(rec.first, rec.first + 1);
         }
     }
 }
@@ -453,41 +856,85 @@ void Reader::numbers_by_wording() {
         std::optional<UnitReading> unit;
         bool unitless;
         std::vector<ContextWord> ctx;
+        std::string number;  // as written, without thousands blanks
+        size_t extra = 0;    // the tokens after pos that the value and its unit take
     };
     std::vector<Free> free;
+    const std::vector<bool>& unit_marks = unit_signs;
+    std::vector<bool> value_units(n, false);  // the tokens of the unit after each number
+    for (size_t p = 0; p < n; ++p)
+        if (tokens[p].kind == TokenKind::Number)
+            if (std::optional<UnitReading> u = unit_after(p))
+                for (size_t k = 1; k <= u->count && p + k < n; ++k) value_units[p + k] = true;
+    auto add_free = [&](Free f) {
+        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
+        f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        free.push_back(std::move(f));
+    };
     for (size_t p = 0; p < n; ++p) {
-        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
-        if (p > 0 && tokens[p - 1].raw == "^") continue;
-        // "1 500 m" with a plain blank: neither "1" nor "500 m" is the value written.
-        if (split_digit_group(p)) {
-            c.unread += 1;
+        if (tokens[p].kind == TokenKind::Word && flight_level(tokens[p]) && !used[p]) {
+            // "FL350": a pressure altitude of 35,000 ft
+            PyResult<Quantity> ft = parse_quantity("ft");
+            std::string digits = tokens[p].raw.substr(2);
+            double x = std::strtod(digits.c_str(), nullptr) * 100.0;
+            if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
             continue;
         }
-        Free f{p, tokens[p].value, p + 1 < n && tokens[p + 1].raw == "%", unit_after(p), true, {}};
-        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
-        size_t extra = f.percent ? 1 : (f.unit ? f.unit->count : 0);
-        f.ctx = value_context_words(tokens, p, extra);
-        free.push_back(std::move(f));
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        if (p > 0 && tokens[p - 1].raw == "^") continue;
+        if (split_digit_group(p)) {
+            // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
+            // a unit may be two values, so neither is read.
+            std::optional<UnitReading> unit = p + 1 < n ? unit_after(p + 1) : std::nullopt;
+            bool first = p + 1 < n && tokens[p + 1].kind == TokenKind::Number && !used[p + 1] &&
+                         !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
+            if (first && unit && !split_digit_group_before(p)) {
+                std::string number = tokens[p].raw + tokens[p + 1].raw;
+                add_free({p, std::strtod(number.c_str(), nullptr), false, unit, false, {}, number, 1 + unit->count});
+                used[p + 1] = true;
+                continue;
+            }
+            if (!used[p]) not_placed(p, value_end(p));
+            continue;
+        }
+        bool percent = p + 1 < n && tokens[p + 1].raw == "%";
+        std::optional<UnitReading> unit = unit_after(p);
+        size_t extra = percent ? 1 : (unit ? unit->count : 0);
+        add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
     }
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
     std::vector<WordSet> sets;
-    for (const InputSpec* b : open) sets.push_back(input_words(*b));
+    for (const InputSpec* b : open) sets.push_back(evidence_words(*b));
+    std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
 
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
+    std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
     for (size_t r = 0; r < free.size(); ++r) {
         const Free& f = free[r];
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
             if (dimensioned(in))
-                ok = f.unit && fits(f.unit->quantity, in);
+                ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            char end = path_end(f.pos);  // "from" is no input ending in 2, "to" none ending in 1
+            if (ok && end && in.symbol.size() >= 2 && (in.symbol.back() == '1' || in.symbol.back() == '2') &&
+                in.symbol.back() != end && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
+                ok = false;
+            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
+            // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
+            if (ok && path_end(f.pos) && in.symbol.size() >= 2 && in.symbol.back() == path_end(f.pos) &&
+                std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
+                scores[r][b] += kOnlyKindBonus;
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -496,46 +943,13 @@ void Reader::numbers_by_wording() {
         std::optional<size_t> only;
         size_t fitting = 0;
         for (size_t b = 0; b < open.size(); ++b)
-            if (dimensioned(*open[b]) && fits(f.unit->quantity, *open[b])) {
+            if (dimensioned(*open[b]) && fits(*f.unit, *open[b]) && !forbidden[r][b]) {
                 only = b;
                 ++fitting;
             }
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
-
-    // One plain number and one generic required input.
-    if (a.values_left.size() == 1) {
-        size_t r = a.values_left[0];
-        std::vector<size_t> required;
-        for (size_t b : a.slots_left)
-            if (open[b]->required) required.push_back(b);
-        bool zero_row = std::all_of(scores[r].begin(), scores[r].end(), [](float s) { return s == 0.0f; });
-        if (required.size() == 1 && zero_row) {
-            const Free& f = free[r];
-            const InputSpec& in = *open[required[0]];
-            bool ok = !dimensioned(in) && f.unitless && (in.type != "integer" || whole(f.x));
-            if (ok)
-                for (const std::string& w : content_words(in.meaning))
-                    if (!is_list_noun(w) && code_point_count(w) > 1) {
-                        ok = false;
-                        break;
-                    }
-            if (ok)
-                for (const OutputSpec& o : proc.outputs) {
-                    WordSet ws;
-                    add_all(ws, content_words(o.meaning));
-                    if (phrase_score(f.ctx, ws, index.term_weights) > 0.0f) {
-                        ok = false;
-                        break;
-                    }
-                }
-            if (ok) {
-                a.pairs.emplace_back(r, required[0]);
-                a.values_left.clear();
-            }
-        }
-    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {
@@ -566,6 +980,10 @@ void Reader::numbers_by_wording() {
             set.insert(normalize_word(w));
             for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
         }
+        for (size_t k = asked_span.first; k < asked_span.second && k < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word)
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                    set.insert(normalize_word(piece));
         for (const InputSpec& in : proc.inputs)
             for (const std::string& w : input_words(in)) set.insert(w);
         for (const std::string& w : content_words(proc.name)) set.insert(w);
@@ -595,8 +1013,10 @@ void Reader::numbers_by_wording() {
     for (auto [r, b] : a.pairs) {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
-        const std::string& written = tokens[f.pos].raw;
-        if (dimensioned(in))
+        const std::string& written = f.number;
+        if (dimensioned(in) && !f.unit)
+            place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
+        else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
             place(in.symbol, InputValue::floating(f.x / 100.0));
@@ -605,7 +1025,10 @@ void Reader::numbers_by_wording() {
         else
             place(in.symbol, InputValue::floating(f.x));
     }
-    c.unread += a.values_left.size();
+    for (size_t r : a.values_left) {
+        const Free& f = free[r];
+        not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
+    }
 }
 
 // ---------------------------------------------------------------- choices and assembly
@@ -620,8 +1043,30 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 // "at sea level" states an altitude of 0 m when exactly one open input is an
 // altitude or height.
 void Reader::sea_level() {
-    static const std::vector<std::string> kPhrase{"at", "sea", "level"};
-    if (!contains_run(qwords, kPhrase)) return;
+    // "at sea level", "sea level", "a sea-level runway": not "sea-level thrust"
+    // or "sea-level rate of climb", which name another quantity at sea level.
+    bool stated = false;
+    char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
+    for (size_t i = 0; i < tokens.size() && !stated; ++i) {
+        end_of_path = i > 0 && tokens[i - 1].lower == "from" ? '1' : i > 0 && tokens[i - 1].lower == "to" ? '2' : 0;
+        size_t next;
+        if (tokens[i].lower == "sea-level") {
+            next = i + 1;
+        } else if (tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level") {
+            next = i + 2;
+        } else {
+            continue;
+        }
+        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) {
+            stated = true;
+            break;
+        }
+        std::string w = normalize_word(tokens[next].lower);
+        stated = w == "runway" || w == "airfield" || w == "airport" || w == "condition" || w == "standard" ||
+                 is_connector_word(w) || is_stop_word(w) ||
+                 (!quantity_group(w) && !is_generic_input_word(w) && !index.term_weights.contains(w));
+    }
+    if (!stated) return;
     std::optional<std::string> only;
     size_t count = 0;
     for (const InputSpec& in : proc.inputs) {
@@ -634,9 +1079,38 @@ void Reader::sea_level() {
         only = in.symbol;
         ++count;
     }
+    if (count > 1 && end_of_path) {
+        count = 0;
+        for (const InputSpec& in : proc.inputs)
+            if (!placed.contains(in.symbol) && dimensioned(in) && in.symbol.size() >= 2 &&
+                in.symbol.back() == end_of_path && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])) &&
+                same_dimension(*dimension_of(in.kind), Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) {
+                only = in.symbol;
+                ++count;
+            }
+    }
     if (count == 1) {
         place(*only, InputValue::text("0 m"));
         sea_level_read = true;
+    }
+}
+
+// "in vacuum" states an ambient (back) pressure of 0 Pa when exactly one open
+// input is one.
+void Reader::vacuum() {
+    if (std::find(qwords.begin(), qwords.end(), "vacuum") == qwords.end()) return;
+    std::optional<std::string> only;
+    size_t count = 0;
+    for (const InputSpec& in : proc.inputs) {
+        if (placed.contains(in.symbol) || !is_number_type(in.type) || in.kind != "pressure") continue;
+        std::string m = text_lower(in.meaning);
+        if (m.find("ambient") == std::string::npos && m.find("back pressure") == std::string::npos) continue;
+        only = in.symbol;
+        ++count;
+    }
+    if (count == 1) {
+        place(*only, InputValue::text("0 Pa"));
+        vacuum_read = true;
     }
 }
 
@@ -721,6 +1195,7 @@ void Reader::asked_output_checks() {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
+                    !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name()) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
@@ -736,6 +1211,7 @@ void Reader::unmentioned_words() {
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (const Token& t : tokens) {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
+        if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
             c.doubts.push_back(fmt1(pattern, w));
@@ -767,9 +1243,12 @@ void Reader::unmentioned_words() {
         for (const std::string& raw_piece : split_at(t.lower, '-')) {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
-            if (sea_level_read && (w == "sea" || w == "level")) continue;
-            if (!(abbreviation || is_arithmetic_word(w) || distinctive(w))) continue;
-            if (!word_in_any_set(index, *document, w)) {
+            if ((sea_level_read && (w == "sea" || w == "level")) || (vacuum_read && w == "vacuum")) continue;
+            // Ordinary words (verbs, the vehicle, the place) do not stop a
+            // reading; a word that names a quantity this capability lacks does.
+            if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
+            if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
+            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -842,8 +1321,19 @@ void Reader::asked_phrase_checks() {
         T.insert(normalize_word(text_lower(t)));
         size_t shared = count_shared_words(P, T);
         c.reading_score = static_cast<float>(shared) + (t == proc.primary ? 1.5f : 0.0f);
+        // the head of the asked phrase with its lead-in words ("total air temperature"),
+        // not what it is "for" ("the Mach number for an area ratio")
+        WordSet PH;
+        for (const std::string& w : H) add_description_word(PH, w);
+        std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+        for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) break;
+            if (is_lead_in_word(tokens[k].lower) && !is_stop_word(tokens[k].lower))
+                add_description_word(PH, tokens[k].lower);
+        }
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), P) > shared && !asked_names_capability(proc, asked)) {
+            if (count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+                !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
@@ -871,15 +1361,21 @@ void Reader::asked_phrase_checks() {
                 break;
             }
     }
-    for (const std::string& word : H) {
+    for (size_t h = 0; h < H.size(); ++h) {
+        const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
+        // The asked quantity is the last word of the phrase; a word before it
+        // matters when it names a quantity ("Mach" in "Mach angle"), not when
+        // it tells the case ("light airplane", "supersonic Mach number").
+        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
         if (code_point_count(w) < 3) {
             if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
-        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w));
+        bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w)) ||
+                        in_group_of(V, w) || group_word_in_document(w);
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
@@ -898,12 +1394,15 @@ void Reader::asked_phrase_checks() {
             add_all(A, content_words(o.meaning));
             A.insert(normalize_word(text_lower(o.symbol)));
         }
-        for (const InputSpec& in : proc.inputs) add_all(A, content_words(in.meaning));
+        for (const InputSpec& in : proc.inputs) {
+            add_all(A, content_words(in.meaning));
+            A.insert(normalize_word(text_lower(in.symbol)));
+        }
         for (const std::string& k : proc.keywords) add_all(A, content_words(k));
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
-                if (is_stop_word(piece) || is_list_noun(piece)) continue;
-                if (!A.contains(piece)) {
+                if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
+                if (!A.contains(piece) && !in_group_of(A, piece)) {
                     c.doubts.push_back(
                         fmt1("the question asks about a result of '{}', which this capability does not name", piece));
                     return;
@@ -1025,17 +1524,22 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
     auto [v, e] = find_request_clause(tokens);
-    if (v >= tokens.size() || !is_request_verb(tokens[v].lower)) return std::nullopt;
-    size_t i = v + 1;
+    if (v >= tokens.size()) return std::nullopt;
+    // after the request verb, or at the start of a question that has none ("c* for ...")
+    size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
-    std::string written;
+    std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
     for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
         const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number)
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
             written += t.lower;
-        else if (t.raw != "*" && t.raw != "/" && t.raw != "_")
+            starred += t.lower;
+        } else if (t.raw == "*") {
+            starred += "star";
+        } else if (t.raw != "/" && t.raw != "_") {
             return std::nullopt;
+        }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
     if (code_point_count(written) < 2) return std::nullopt;
@@ -1045,11 +1549,29 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
             if (ch != '_') plain += ch;
         if (plain == written) return o.symbol;
     }
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == starred) return o.symbol;
+    }
     return std::nullopt;
 }
 
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
-    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) return symbol;
+    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
+        // ... or its variant in the unit the question names ("the CAS in knots")
+        std::vector<size_t> tied;
+        for (size_t i = 0; i < procedure.outputs.size(); ++i)
+            if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
+                tied.push_back(i);
+        WordSet question;
+        for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+        if (tied.size() > 1)
+            if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
+                return procedure.outputs[*one].symbol;
+        return symbol;
+    }
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<std::string> head;
     for (const std::string& w : asked)
@@ -1067,7 +1589,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         std::vector<size_t> candidates;
         for (size_t i = 0; i < outs.size(); ++i) {
             std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
-            bool names = last && *last == *head;
+            bool names = last && (*last == *head || same_quantity_words(*last, *head));
             if (!names)
                 for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))
                     if (normalize_word(piece) == *head) names = true;
@@ -1080,7 +1602,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         std::vector<size_t> tied;
         for (size_t i : candidates) {
             WordSet ws = output_word_set(outs[i]);
-            if (!ws.contains(*head)) continue;
+            if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
             size_t s = 0;
             for (const std::string& w : asked)
                 if (ws.contains(w)) ++s;
@@ -1093,6 +1615,61 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             scored = true;
         }
         if (scored && tied.size() > 1) {
+            // A variant in the units the question names ("in feet") ...
+            WordSet question;  // the words, not the units of the values
+            {
+                std::vector<bool> units = unit_or_symbol_signs(tokens);
+                std::vector<Token> worded;
+                for (size_t i = 0; i < tokens.size(); ++i)
+                    if (!units[i]) worded.push_back(tokens[i]);
+                for (const std::string& w : token_words(worded))
+                    if (code_point_count(w) >= 3) question.insert(normalize_word(w));
+            }
+            std::vector<size_t> named;
+            for (size_t i : tied)
+                for (size_t j : tied) {
+                    // a plain number beside a dimensioned result: that result in other units
+                    if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_") || outs[i].kind != "number" ||
+                        outs[j].kind == "number")
+                        continue;
+                    WordSet base;
+                    add_all(base, content_words(outs[j].meaning));
+                    bool says = false;
+                    for (const std::string& w : content_words(outs[i].meaning))
+                        says = says || (!base.contains(w) && question.contains(w));
+                    if (says) named.push_back(i);
+                    break;
+                }
+            if (named.size() == 1) return outs[named[0]].symbol;
+            // ... else the output whose own name the question writes ("geopotential
+            // height" beside the difference between two heights).
+            std::optional<size_t> own;
+            size_t owns = 0;
+            for (size_t i : tied) {
+                bool variant = false;  // "T_min" beside "T" is T in other units
+                for (size_t j : tied)
+                    variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") &&
+                                          outs[i].kind == "number" && outs[j].kind != "number");
+                if (variant) continue;
+                std::vector<Token> t = tokenize(outs[i].meaning);
+                std::vector<std::string> name;
+                for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
+                if (name == asked) {
+                    own = i;
+                    ++owns;
+                }
+            }
+            if (owns == 1) return outs[*own].symbol;
+            // ... else the primary result when the question writes the capability's whole name
+            if (primary) {
+                std::vector<std::string> name = content_words(procedure.name);
+                bool whole = name.size() >= 2;
+                for (const std::string& w : name) whole = whole && question.contains(w);
+                if (whole)
+                    for (size_t i : tied)
+                        if (outs[i].symbol == *primary) return primary;
+            }
             // The other words of the request clause may single one out ("total" temperature).
             auto [v, e] = find_request_clause(tokens);
             std::vector<bool> units = unit_or_symbol_signs(tokens);
@@ -1152,13 +1729,87 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 
 // ---------------------------------------------------------------- the reading
 
+namespace {
+
+// "How far", "how long", "how high", "how fast" ask for a quantity; "how many
+// hours" for a time. The question with that form written as "what <the
+// quantity>", the quantity being the first of its names that some result of
+// the procedure has; none when the question has no such form.
+std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
+                                                            const std::vector<Token>& tokens) {
+    static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kForms = {
+        {"far", {"range", "distance"}},
+        {"long", {"time", "endurance", "period", "duration", "roll"}},
+        {"high", {"altitude", "height", "ceiling", "apogee"}},
+        {"fast", {"speed", "rate"}},
+        {"hours", {"endurance", "time"}},
+        {"hour", {"endurance", "time"}},
+        {"minutes", {"time", "period"}},
+        {"seconds", {"time"}},
+        {"km", {"altitude", "range", "distance"}},
+        {"meters", {"distance", "roll", "altitude"}},
+        {"metres", {"distance", "roll", "altitude"}},
+        {"feet", {"distance", "roll", "altitude"}},
+        {"degrees", {"angle"}},
+    };
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how") continue;
+        size_t k = i + 1;
+        if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
+        if (k >= tokens.size()) return std::nullopt;
+        for (const auto& [word, names] : kForms) {
+            if (tokens[k].lower != word) continue;
+            if (k == i + 1 && word != "far" && word != "long" && word != "high" && word != "fast") return std::nullopt;
+            if (k == i + 2 && (word == "far" || word == "long" || word == "high" || word == "fast")) return std::nullopt;
+            std::string_view pick = names.front();
+            for (std::string_view n : names) {
+                bool has = false;
+                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o).contains(n);
+                if (has) {
+                    pick = n;
+                    break;
+                }
+            }
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+            Token what = tokens[i];
+            what.raw = what.lower = "what";
+            out.push_back(what);
+            Token noun = tokens[k];
+            noun.raw = noun.lower = std::string(pick);
+            out.push_back(noun);
+            size_t rest = k + 1;
+            // "how many hours of endurance": the quantity named after "of", in hours
+            bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
+            if (of) {
+                out.pop_back();
+                ++rest;
+            }
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
+            if (k == i + 2) {
+                Token in = tokens[k];
+                in.raw = in.lower = "in";
+                out.push_back(in);
+                out.push_back(tokens[k]);
+            }
+            return out;
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                          const std::vector<Token>& tokens) {
+                          const std::vector<Token>& question) {
+    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
+    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
     r.numbers_by_wording();
     r.sea_level();
+    r.vacuum();
     r.choices();
     r.assemble();
     r.asked_output_checks();

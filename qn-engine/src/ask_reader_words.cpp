@@ -17,8 +17,8 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return false;
 }
 
-constexpr std::array<std::string_view, 14> kRequestVerbs = {
-    "how", "what", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
+constexpr std::array<std::string_view, 18> kRequestVerbs = {
+    "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
     "estimate", "evaluate", "calculate", "determine"};
 
 constexpr std::array<std::string_view, 50> kOpeners = {
@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 71> kConnectors = {
+constexpr std::array<std::string_view, 76> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -37,7 +37,9 @@ constexpr std::array<std::string_view, 71> kConnectors = {
     "versus", "vs", "into", "onto", "through",
     // more places and an article that begins a new phrase ("Mach number behind a shock")
     "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
-    "beneath", "toward", "towards", "via", "a", "an"};
+    "beneath", "toward", "towards", "via", "a", "an",
+    // words that end the asked phrase ("efficiency according to", "height corresponding to")
+    "according", "corresponding", "needed", "required", "including"};
 
 constexpr std::array<std::string_view, 29> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
@@ -137,7 +139,20 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) verbs.push_back(i);
-    if (verbs.empty()) return {0, clause_end(tokens, 1)};
+    if (verbs.empty()) {
+        // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
+        size_t end = tokens.size();
+        while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
+        if (end > 0 && tokens[end - 1].raw == "?") {
+            size_t start = end - 1;
+            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":") --start;
+            bool values = false;
+            for (size_t k = start; k < end; ++k)
+                values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+            if (start > 0 && !values && end - start <= 8) return {start, end - 1};
+        }
+        return {0, clause_end(tokens, 1)};
+    }
     for (size_t k = verbs.size(); k-- > 0;) {
         size_t end = clause_end(tokens, verbs[k] + 1);
         NounPhrase np = read_noun_phrase(tokens, verbs[k] + 1, end);
@@ -198,6 +213,7 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
         return read_noun_phrase(tokens, verb + 1, end).head;
+    if (verb > 0) return read_noun_phrase(tokens, verb, end).head;  // a last short question ("Mach?")
     // Polite openings ("please could you tell me the ...") come before the phrase.
     size_t start = strip_request_phrase(tokens).first;
     if (start >= end) start = 0;
@@ -208,7 +224,8 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
 
 // ---------------------------------------------------------------- phrase scores
 
-std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra) {
+std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, size_t position, size_t extra,
+                                             const std::vector<bool>* unit_marks) {
     std::vector<ContextWord> out;
     auto contribute = [&](const std::string& word, float weight) {
         auto add = [&](std::string_view piece) {
@@ -222,10 +239,22 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     auto ends_scan = [](const Token& t) {
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and";
     };
+    // The words of the unit of an earlier value are not this value's ("180 knots at FL250").
+    auto unit_of_earlier = [&](size_t i) {
+        if (unit_marks) return i < unit_marks->size() && (*unit_marks)[i];
+        for (size_t k = i; k-- > 0;) {
+            if (tokens[k].kind == TokenKind::Number) {
+                std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
+                return u && i <= k + u->count;
+            }
+            if (i - k >= 3 || tokens[k].kind != TokenKind::Word) return false;
+        }
+        return false;
+    };
     size_t taken = 0;
     for (size_t i = position; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
-        if (ends_scan(t)) break;
+        if (ends_scan(t) || unit_of_earlier(i)) break;
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
@@ -281,10 +310,11 @@ Assignment assign_by_scores(const std::vector<std::vector<float>>& scores, float
             }
             if (!found) break;
             float row_rival = 0.0f, col_rival = 0.0f;
+            // an input another value already holds is no rival, nor a value already placed
             for (size_t s = 0; s < n; ++s)
-                if (s != bs) row_rival = std::max(row_rival, scores[bv][s]);
+                if (s != bs && slot_open[s]) row_rival = std::max(row_rival, scores[bv][s]);
             for (size_t v = 0; v < m; ++v)
-                if (v != bv) col_rival = std::max(col_rival, scores[v][bs]);
+                if (v != bv && value_open[v]) col_rival = std::max(col_rival, scores[v][bs]);
             if (factor * row_rival > best) {
                 value_alive[bv] = false;
             } else if (factor * col_rival > best) {

@@ -1,6 +1,8 @@
 // Reading stated values: the unit written after a number and list texts.
 #include <cmath>
 #include <cstdlib>
+#include <mutex>
+#include <unordered_map>
 
 #include "ask.h"
 #include "py/iter_utf8.h"
@@ -37,6 +39,25 @@ bool numbers_close(double x, double y) {
     return std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1e-300});
 }
 
+QuestionUnit question_unit(std::string_view unit_text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, QuestionUnit, TextHash, std::equal_to<>> seen;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(unit_text); it != seen.end()) return it->second;
+    }
+    QuestionUnit u;
+    PyResult<Quantity> q = parse_quantity(unit_text);
+    if (q)
+        u.quantity = *q;
+    else
+        u.error = q.error().message;
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();  // bounded: questions may write anything
+    seen.emplace(std::string(unit_text), u);
+    return u;
+}
+
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
     count = std::min(count, tokens.size());
     std::optional<UnitReading> best;
@@ -65,11 +86,17 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             continue;
         }
         if (unit != "1") {
-            PyResult<Quantity> q = parse_quantity(unit);
-            if (q) best = UnitReading{unit, k, *q};
+            QuestionUnit q = question_unit(unit);
+            if (q.quantity) best = UnitReading{unit, k, *q.quantity};
         }
         if (k == 7) break;
         ++k;
+    }
+    // A unit of two words: "174 sq ft", "30 degrees C".
+    if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
+        tokens[i + 2].space_before && (!best || best->count == 1)) {
+        std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
+        if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, 2, *q.quantity};
     }
     return best;
 }

@@ -6,6 +6,8 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <mutex>
+#include <unordered_map>
 
 #include "ask.h"
 #include "py/methods.h"  // text_lower
@@ -342,6 +344,13 @@ std::string spell_leading_greek(std::string s) {
     return s;
 }
 
+std::string greek_letter_name(std::string_view word) {
+    for (const auto& table : {std::span(kGreek), std::span(kLeadingGreek)})
+        for (const auto& [letter, name] : table)
+            if (word == letter) return std::string(name);
+    return std::string(word);
+}
+
 namespace {
 
 std::string singular_word(std::string_view w) {
@@ -372,7 +381,28 @@ std::string normalize_word(std::string_view w) {
     return s;
 }
 
+namespace {
+std::vector<std::string> build_content_words(std::string_view text);
+}  // namespace
+
+// Remembered by text: the reader asks for the words of the same names and
+// meanings of the pack for every reading of every question.
 std::vector<std::string> content_words(std::string_view text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> seen;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(text); it != seen.end()) return it->second;
+    }
+    std::vector<std::string> words = build_content_words(text);
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 8192) seen.clear();  // bounded: questions may write anything
+    seen.emplace(std::string(text), words);
+    return words;
+}
+
+namespace {
+std::vector<std::string> build_content_words(std::string_view text) {
     std::vector<std::string> out;
     for (const Token& t : tokenize(text)) {
         if (t.kind != TokenKind::Word) continue;
@@ -398,6 +428,7 @@ std::vector<std::string> content_words(std::string_view text) {
     }
     return out;
 }
+}  // namespace
 
 std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens) {
     size_t start = 0;

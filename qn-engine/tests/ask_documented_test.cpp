@@ -242,7 +242,7 @@ TEST(AskDocumented, PercentConvertedAndLists) {
     auto q = substance(
         "Lambert problem: r1 = [5000, 10000,2200], r2 = [1, 2, 3], tof = 2 h, eff = 50 %, L = 10 ft, k = (1,2,7)");
     EXPECT_EQ(describe(match_documented_question(*d, q)),
-              "r1=text 5000, 10000,2200; r2=json [1,2,3]; tof=text 2 h; eff=float 0.5; L=float 3.048; k=int 7");
+              "r1=text 5000, 10000,2200; r2=json [1,2,3]; tof=text 2 h; eff=float 0.5; L=text 10 ft; k=int 7");
     // The list element slot wants the other elements unchanged and the same length.
     q = substance("Lambert problem: r1 = [5000, 10000,2200], r2 = [1, 2, 3], tof = 2 h, eff = 50 %, L = 10 ft, k = (2,2,7)");
     EXPECT_EQ(describe(match_documented_question(*d, q)), "no match");

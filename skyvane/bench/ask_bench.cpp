@@ -28,5 +28,14 @@ BENCHMARK_CAPTURE(BM_AnswerQuestion, needs_input, "Normal shock at M1 = 2.5: wha
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_AnswerQuestion, other_field, "What dose of paracetamol for a 20 kg child?")
     ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerQuestion, question_form, "How far can a glider glide from 3000 ft with a glide ratio of 25?")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerQuestion, forbidden_value,
+                  "What is the Mach number if the stagnation-to-static temperature ratio is 1.8?")
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_AnswerQuestion, many_worded_values,
+                  "Light airplane: weight 10,600 N, wing area 16.2 m\u00b2, sea level, 119 kW engine, prop efficiency "
+                  "0.8, CD0 0.027, AR 7.4, e 0.8. Max rate of climb?")
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace

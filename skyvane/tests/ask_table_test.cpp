@@ -14,6 +14,13 @@ namespace {
 
 qn::Json ask(std::string_view q) { return qn::answer_question(skyvane::model_record(), q); }
 
+void expect_never_solved(const char* q) {
+    SCOPED_TRACE(q);
+    qn::Json r = ask(q);
+    EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r.find("answer"), nullptr);
+}
+
 struct Case {
     const char* question;
     const char* outcome;
@@ -97,7 +104,7 @@ const Case kCases[] = {
         {"Calibrated airspeed for V = 120 m/s at hp = 3000 m",
          "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"120 m/s","hp":"3000 m"})j", "CAS"},
         {"True airspeed: CAS = 140 kt, hp = 9000 ft",
-         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":72.02222222222223,"hp":"9000 ft"})j", "TAS"},
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"140 kt","hp":"9000 ft"})j", "TAS"},
         {"True airspeed for 140 kt CAS at 9,000 ft",
          "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"140 kt","hp":"9000 ft"})j", "TAS"},
         {"What is the true airspeed for CAS = 70 m/s at hp = 3000 m?",
@@ -169,11 +176,11 @@ const Case kCases[] = {
         {"Standard atmosphere at 11\u2009000 m",
          "SOLVED", "skyv_isa_properties", R"j({"h":"11000 m"})j", "rho"},
         {"What is the air pressure in the standard atmosphere at sea level?",
-         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"0 m"})j", "p"},
+         "SOLVED", "skyv_isa_properties", R"j({"h":"0 m"})j", "p"},
         {"Stall speed in knots for W = 10 kN, S = 16 m^2, CLmax = 1.6 at sea level",
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
         {"What is the glide range of a glider from 1 500 m with L/D = 30?",
-         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":30.0})j", "range"},
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
         {"What is the speed of sound at 30,000 ft in the ISA?",
          "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
         {"Fanno flow: what is fL*/D at M = 0.5?",
@@ -187,7 +194,7 @@ const Case kCases[] = {
         {"What is the air density at 5,000 ft?",
          "AMBIGUOUS", "skyv_density_altitude", R"j({"hp":"5000 ft"})j", "rho"},
         {"How far can a glider with a glide ratio of 20 go from 1,500 m?",
-         "NEEDS_INPUT", "skyv_glide_range", R"j({"LD":20.0})j", ""},
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":20.0})j", "range"},
         // A value whose words name something else is not placed by its unit alone.
         {"Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
          "NEEDS_INPUT", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
@@ -197,6 +204,43 @@ const Case kCases[] = {
          "NEEDS_INPUT", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", ""},
         {"Mach number from a pitot pressure of 20 psi and a static pressure of 14.7 psi",
          "SOLVED", "skyv_mach_from_pitot", R"j({"p":"14.7 psi","pt":"20 psi"})j", "M"},
+        // A symbol and its value without "=", Greek letters, abbreviations.
+        {"Glide range from 2000 m with L/D 15",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
+        {"Characteristic velocity for Tc = 3400 K, Mw = 21 g/mol and γ = 1.22",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.22})j", "c_star"},
+        {"What is the calibrated airspeed for TAS = 150 m/s at 3000 m?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"150 m/s","hp":"3000 m"})j", "CAS"},
+        // Units as people type them, a flight level, a blank between thousands.
+        {"What is the true airspeed for a CAS of 180 knots at FL250?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"180 knots","hp":"25000 ft"})j", "TAS"},
+        {"What is the pressure at 10 000 ft in the standard atmosphere?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"10000 ft"})j", "p"},
+        {"Stall speed for a 1200 kg airplane with a wing area of 16 m2 and CLmax 1.6 at sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1200 kg","S":"16 m2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        // Question forms and ordinary words; the capability whose words fit.
+        {"How far can a glider glide from 3000 ft with a glide ratio of 25?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"3000 ft","LD":25.0})j", "range"},
+        {"How fast does a satellite go in a circular orbit 400 km up?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"What is the delta-v from the Tsiolkovsky equation with Isp 300 s, initial mass 10000 kg and final mass 4000 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"10000 kg","mf":"4000 kg"})j", "dv"},
+        // "behind" is downstream; the asked result by its own name or unit.
+        {"What is the Mach number behind a normal shock if the upstream Mach is 2.5?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.5})j", "M2"},
+        {"What is the stagnation pressure ratio across a normal shock if the Mach is 2?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0})j", "p02_p01"},
+        {"What is the geopotential height corresponding to a geometric altitude of 50 km?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"50 km"})j", "H"},
+        // "in vacuum", the ends of a path, an altitude asked as a height.
+        {"Thrust coefficient in vacuum for gamma = 1.2, eps = 40 and pc = 7 MPa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        {"How long does it take to climb from 2000 ft to 8000 ft with a sea-level rate of climb of 1500 ft/min and an absolute ceiling of 20000 ft?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"1500 ft/min","Hc":"20000 ft","h1":"2000 ft","h2":"8000 ft"})j", "t"},
+        {"What is the burnout altitude of a vertical rocket with Isp = 250 s, m0 = 1000 kg, mf = 400 kg and tb = 60 s?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"1000 kg","mf":"400 kg","tb":"60 s"})j", "h_b"},
+        {"TAS 250 m/s, pressure altitude 10 000 m, OAT -40 °C. What's the CAS in knots?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"250 m/s","hp":"10000 m","T":"-40 °C"})j", "CAS_kt"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
@@ -267,6 +311,47 @@ TEST(ModelAskTable, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
     EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
 }
 
+TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
+    // Each would read a ratio, a Mach number or a body that the capability does
+    // not have as one it has; none is answered, and the refusal names the value.
+    const char* questions[] = {
+        "What is the Mach number if the stagnation-to-static temperature ratio is 1.8?",
+        "What is the Mach number behind a normal shock with a temperature ratio of 1.5?",
+        "What is the upstream Mach number of a normal shock with a density ratio of 2?",
+        "What is the Mach number for a pitot-to-static pressure ratio of 5.6?",
+        "What is the Mach angle at Mach 2?",
+        "What is the escape speed from Jupiter at 1000 km altitude?",
+        "What is the orbital period of a circular orbit 100 km above the Moon?",
+        "At what temperature does water boil at an altitude of 3000 m?",
+        "The geopotential height is 20,000 m. What's the geometric altitude?",
+        "Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+    };
+    for (const char* q : questions) expect_never_solved(q);
+    qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
+    EXPECT_NE(r["message"].text().find("could not place '1.8'"), std::string::npos) << r["message"].text();
+    r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
+    EXPECT_NE(r["message"].text().find("Earth"), std::string::npos) << r["message"].text();
+    // A refusal does not blame a value that was never written for the input.
+    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?",
+                          "Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?"}) {
+        SCOPED_TRACE(q);
+        r = ask(q);
+        EXPECT_NE(r["outcome"].text(), "SOLVED");
+        EXPECT_NE(r["outcome"].text(), "INVALID_INPUT") << r["message"].text();
+        EXPECT_NE(r["message"].text().find("0.5'"), std::string::npos) << r["message"].text();
+    }
+    r = ask("What is the true airspeed at 9000 ft for a CAS of 180 nm?");
+    EXPECT_NE(r["message"].text().find("'180 nm'"), std::string::npos) << r["message"].text();
+}
+
+TEST(ModelAskTable, AmbiguousRepliesNameTheCapabilities) {
+    qn::Json r = ask("Circular orbit at h = 400 km: what is the orbital velocity?");
+    ASSERT_EQ(r["outcome"].text(), "AMBIGUOUS");
+    EXPECT_NE(r["message"].text().find("Circular orbit at an altitude above the Earth"), std::string::npos)
+        << r["message"].text();
+    EXPECT_EQ(r["message"].text().find("skyv_"), std::string::npos) << r["message"].text();
+}
+
 TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
     const char* questions[] = {
         "What dose of paracetamol for a 20 kg child?",
@@ -288,12 +373,7 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
         "What is the wavelength of a 440 Hz sound?",
         "What salary after a 3 percent raise on 50,000?",
     };
-    for (const char* q : questions) {
-        SCOPED_TRACE(q);
-        qn::Json r = ask(q);
-        EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
-        EXPECT_EQ(r.find("answer"), nullptr);
-    }
+    for (const char* q : questions) expect_never_solved(q);
     // No value of these fits an input by name or words: out of scope, not a form to fill.
     for (const char* q : {"What dose of paracetamol for a 20 kg child?",
                           "A 3 kg object moves at 4 m/s. What is its kinetic energy?",
