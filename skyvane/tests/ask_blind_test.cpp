@@ -49,7 +49,7 @@ std::optional<double> value_in_si(const qn::Pack& pack, const qn::Procedure& p, 
             if (const qn::QuantityKind* k = pack.find_kind(in.kind)) {
                 qn::PyResult<qn::Quantity> q = qn::parse_input_unit(t.substr(blank + 1), k->dim);
                 if (!q) return std::nullopt;
-                return qn::stated_value_in_si(x, *q, *k, qn::is_weight_input(in));
+                return qn::stated_value_in_si(x, *q, *k, qn::is_weight_input(in.kind, in.meaning));
             }
     qn::PyResult<qn::Quantity> q = qn::parse_quantity(t.substr(blank + 1));
     if (!q) return std::nullopt;
