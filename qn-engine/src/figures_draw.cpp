@@ -1,5 +1,6 @@
 // SVG drawing: axes, ticks, paths, legends, line plots, bar charts, documents.
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cctype>
@@ -362,7 +363,8 @@ bool box_meets_polyline(const TextBox& b, const std::vector<std::pair<double, do
 }  // namespace
 
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
-                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves) {
+                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
+                bool clear_only) {
     if (text.empty() || spots.empty()) return false;
     const TextFont f = class_font(cls);
     std::vector<TextBox> taken = svg_text_boxes(out);
@@ -389,7 +391,7 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
             if (c == 0) break;
         }
     }
-    if (!best) return false;
+    if (!best || (clear_only && best_cross > 0)) return false;
     out += "<text class=\"" + std::string(cls) + "\" x=\"" + fixed1(best->x) + "\" y=\"" + fixed1(best->y) + "\"" +
            (std::string_view(best->anchor) == "start" ? std::string() : " text-anchor=\"" + std::string(best->anchor) + "\"") +
            ">" + xml_escape(text) + "</text>";
@@ -398,20 +400,26 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
 
 namespace {
 
-// The series with each one that lies on an earlier one (within half a pixel of the plot's height
-// everywhere) drawn once, under both names ("V_stall = EAS_stall").
+// The series with each one that lies on an earlier one (within about a pixel and a half of the
+// plot's height everywhere, where one line would hide the other) drawn once, under both names
+// ("V_stall = EAS_stall").
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
     for (const PlotSeries& s : in)
         for (const PlotPoint& p : s.points)
             if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
-    const double tol = std::isfinite(hi - lo) ? 0.002 * (hi - lo) : 0.0;
+    // Compared as drawn: on the logarithmic scale line_plot takes for such values.
+    const bool log = lo > 0 && hi / lo > 1000;
+    auto drawn = [&](double y) { return log ? std::log(y) : y; };
+    const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
+    const double tol = 1.5 / 232 * span;
     auto same = [&](const PlotSeries& a, const PlotSeries& b) {
         if (a.points.size() != b.points.size()) return false;
         for (size_t i = 0; i < a.points.size(); ++i) {
             const PlotPoint &p = a.points[i], &q = b.points[i];
             if (p.defined != q.defined || p.x != q.x) return false;
-            if (p.defined && !(std::fabs(p.y - q.y) <= std::max(tol, 1e-12 * std::fabs(p.y)))) return false;
+            if (p.defined && !(std::fabs(drawn(p.y) - drawn(q.y)) <= std::max(tol, 1e-12 * std::fabs(drawn(p.y)))))
+                return false;
         }
         return true;
     };
@@ -543,7 +551,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
     out += "</g>";
     if (given.size() >= 2) {
         std::vector<LegendEntry> le;
-        for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kBarClass[i % 4]});
+        for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kDotClass[i % 4]});
         legend_row(out, le);
     }
     // The curves in view-box units, which the legend and the marker text keep clear of.
@@ -605,12 +613,19 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         for (double dy : {-10.0, 22.0, -26.0, 38.0, -42.0, 54.0})
             for (double dx : {10.0, -10.0}) spots.push_back({px + dx, py + dy, dx > 0 ? "start" : "end"});
         for (double dy : {-14.0, 26.0}) spots.push_back({px, py + dy, "middle"});
-        for (double y : {62.0, 270.0}) {
+        for (double y : {62.0, 270.0, 78.0, 254.0, 94.0, 238.0, 110.0, 222.0, 126.0, 206.0, 142.0, 190.0, 158.0, 174.0}) {
             spots.push_back({100, y, "start"});
             spots.push_back({500, y, "end"});
             spots.push_back({300, y, "middle"});
         }
-        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
+        // Clear of every curve if anywhere it can be; else without the input's value (the caption
+        // gives it); else where it crosses the fewest.
+        size_t at = marker_label.find(" at ");
+        std::string short_label =
+            at == std::string_view::npos ? std::string() : fit_text(marker_label.substr(0, at), f, 400);
+        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves, true) &&
+            (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
+            !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
             place_text(out, "qnp-mk", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
 }
@@ -631,8 +646,13 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             mx = std::max(mx, v);
         }
     PlotAxis ya;
-    if (mn > 0 && mx / mn > 10000) {
-        ya = PlotAxis{mn / 1.3, mx * 1.3, 278, 44, true};
+    // Positive values a hundredfold apart: bars on a linear scale would leave the small ones
+    // invisible, so the scale is logarithmic, with a tenth of its height above the tallest bar
+    // for the value labels.
+    if (mn > 0 && mx / mn > 100) {
+        double lo = mn / 1.3;
+        double hi = std::min(std::exp(std::log(mx) + (std::log(mx) - std::log(lo)) / 8), DBL_MAX);
+        ya = PlotAxis{lo, hi, 278, 44, true};
     } else {
         double lo = std::min(mn, 0.0), hi = std::max(mx, 0.0);
         if (hi <= lo || !std::isfinite(hi - lo)) {
