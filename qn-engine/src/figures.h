@@ -207,7 +207,8 @@ std::vector<NamedInput> replace_input_text(const std::vector<NamedInput>& inputs
 std::vector<NamedInput> sample_inputs(const std::vector<NamedInput>& inputs, const SweepAxis& axis, double x);
 std::pair<double, double> sweep_span(const SweepAxis& axis);
 // The span, in the axis's unit, over which its quantity plainly changes: a tenth of its allowed
-// range, else a usual step of its kind (a kilometre of altitude, ten degrees); none when unknown.
+// range, else a usual step of its kind (a kilometre of altitude or distance, ten degrees); none
+// when unknown.
 std::optional<double> usual_scale(const SweepAxis& axis);
 std::vector<double> sample_grid(const SweepAxis& axis, size_t n);
 std::vector<double> thin_evenly(const std::vector<double>& v, size_t n);

@@ -400,9 +400,9 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
 
 namespace {
 
-// The series with each one that lies on an earlier one (within about a pixel and a half of the
-// plot's height everywhere, where one line would hide the other) drawn once, under both names
-// ("V_stall = EAS_stall").
+// The series with each one that lies on an earlier one (within two line widths everywhere,
+// where one would hide the other) drawn once, under both names ("V_stall = EAS_stall", or
+// "h \u2248 H" when they differ by less than that).
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
     for (const PlotSeries& s : in)
@@ -412,7 +412,7 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     const bool log = lo > 0 && hi / lo > 1000;
     auto drawn = [&](double y) { return log ? std::log(y) : y; };
     const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
-    const double tol = 1.5 / 232 * span;
+    const double tol = 5.0 / 232 * span;
     auto same = [&](const PlotSeries& a, const PlotSeries& b) {
         if (a.points.size() != b.points.size()) return false;
         for (size_t i = 0; i < a.points.size(); ++i) {
@@ -423,13 +423,19 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
         }
         return true;
     };
+    auto exact = [&](const PlotSeries& a, const PlotSeries& b) {
+        for (size_t i = 0; i < a.points.size(); ++i)
+            if (a.points[i].defined && !(std::fabs(a.points[i].y - b.points[i].y) <= 1e-12 * std::fabs(a.points[i].y)))
+                return false;
+        return true;
+    };
     std::vector<PlotSeries> out;
     for (const PlotSeries& s : in) {
         auto it = std::find_if(out.begin(), out.end(), [&](const PlotSeries& o) { return same(o, s); });
         if (it == out.end())
             out.push_back(s);
         else if (!s.name.empty())
-            it->name += (it->name.empty() ? "" : " = ") + s.name;
+            it->name += (it->name.empty() ? "" : exact(*it, s) ? " = " : " \u2248 ") + s.name;
     }
     return out;
 }

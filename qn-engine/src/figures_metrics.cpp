@@ -184,7 +184,7 @@ double text_descent(const TextFont& f) { return 0.24 * f.size; }
 namespace {
 
 // The longest start of `s` that fits `room`, closing no open parenthesis: ending at a word's end
-// when one keeps at least half the room, else at any character; empty when none fits.
+// when one keeps at least a quarter of the room, else at any character; empty when none fits.
 std::string longest_fitting_start(std::string_view s, const TextFont& f, double room) {
     std::vector<size_t> b = boundaries(s);
     for (bool words : {true, false})
@@ -193,7 +193,7 @@ std::string longest_fitting_start(std::string_view s, const TextFont& f, double 
             std::string t = before_open_paren(trim_end(s.substr(0, b[k])));
             if (t.empty()) break;
             double w = text_width(f, t);
-            if (words && w < room / 2) break;
+            if (words && w < room / 4) break;
             if (w <= room) return t;
         }
     return std::string();

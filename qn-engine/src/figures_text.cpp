@@ -215,7 +215,8 @@ constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
     {"hours", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
     {"metres", "m"},    {"meters", "m"},    {"kilometres", "km"},  {"kilometers", "km"}, {"newtons", "N"},
     {"kelvin", "K"},    {"g", "g"},         {"km", "km"},          {"m/s", "m/s"},       {"km/s", "km/s"},
-    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"}};
+    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"},        {"knots", "kt"},      {"feet", "ft"},
+    {"foot", "ft"},     {"miles", "mi"},    {"pounds", "lb"}};
 
 std::optional<std::string_view> unit_word(std::string_view w) {
     for (const auto& [word, symbol] : kUnitWords)
@@ -647,6 +648,17 @@ std::optional<double> usual_scale(const SweepAxis& a) {
         {{0, 0, 0, 0, 1, 0, 0, 0}, 10.0},
         {{1, -1, -2, 0, 0, 0, 0, 0}, 1000.0},
     };
+    // A length is on the kilometre scale as an altitude, height or distance; a diameter or a
+    // chord has no usual size.
+    static const Dimension length = Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0});
+    if (q.value().dim == length) {
+        std::string low = a.label;
+        std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+        bool far = false;
+        for (std::string_view w : {"altitude", "height", "elevation", "distance", "range"})
+            far = far || low.find(w) != std::string::npos;
+        if (!far) return std::nullopt;
+    }
     for (const auto& [exp, si] : kScales)
         if (q.value().dim == Dimension::whole(exp)) return si / q.value().factor;
     return std::nullopt;

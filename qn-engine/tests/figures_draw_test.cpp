@@ -176,7 +176,7 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
 
 TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
     // Within a pixel or so over the whole plot: one line under both names; further apart: two lines.
-    for (double gap : {0.0, 0.001, 0.004}) {
+    for (double gap : {0.0, 0.001, 0.004, 0.01}) {
         std::string out;
         PlotSeries a{"h", {}}, b{"H", {}};
         for (int i = 0; i <= 20; ++i) {
@@ -185,11 +185,11 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             b.points.push_back({true, double(i), y - gap * 20000.0 * (i % 2)});
         }
         line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, "", "", false, false);
-        EXPECT_NE(out.find(">h = H</text>"), std::string::npos) << gap;
+        EXPECT_NE(out.find(gap == 0 ? ">h = H</text>" : ">h \u2248 H</text>"), std::string::npos) << gap;
         EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << gap;
     }
     std::string apart;
-    PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 97}}};
+    PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
     line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, "", "", false, false);
     EXPECT_NE(apart.find("qnp-c2"), std::string::npos);
 }
@@ -319,6 +319,8 @@ TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
         {"tail lift-curve slope (per rad)", "tail lift-curve slope", "1/rad"},
         {"section lift-curve slope per radian (default 2 pi)", "section lift-curve slope", "1/rad"},
         {"fuel burnt per engine", "fuel burnt per engine", ""},
+        {"stall speed in knots", "stall speed", "kt"},
+        {"pressure altitude in feet", "pressure altitude", "ft"},
         {"lift, drag and side force", "lift, drag and side force", ""},
     };
     for (const Row& r : rows) {
@@ -519,8 +521,10 @@ TEST(FigureSampling, UsualScaleOfAQuantity) {
         const char* unit;
         std::optional<double> min, max;
         std::optional<double> scale;
+        const char* label = "geometric altitude";
     } rows[] = {
         {"m", {}, {}, 1000.0},   {"km", {}, {}, 1.0},      {"ft", {}, {}, 1000.0 / 0.3048},
+        {"m", {}, {}, 1000.0, "Height to be lost"},        {"m", {}, {}, {}, "rotor (disk) diameter"},
         {"m/s", {}, {}, 10.0},   {"kt", {}, {}, 10.0 / (1852.0 / 3600)},
         {"deg", {}, {}, 10.0},   {"rad", {}, {}, 10.0 * 3.14159265358979323846 / 180},
         {"K", {}, {}, 10.0},     {"Pa", {}, {}, 1000.0},   {"kPa", {}, {}, 1.0},
@@ -530,6 +534,7 @@ TEST(FigureSampling, UsualScaleOfAQuantity) {
     for (const Row& r : rows) {
         SweepAxis a;
         a.unit = r.unit;
+        a.label = r.label;
         a.min = r.min;
         a.max = r.max;
         auto s = usual_scale(a);
