@@ -11,26 +11,40 @@ namespace qn {
 namespace {
 
 TEST(FigureTexts, TruncateAndCase) {
-    EXPECT_EQ(truncate_label("abcdefghij", 10), "abcdefghij");
-    EXPECT_EQ(truncate_label("ab   cdefghij", 8), "ab...");
-    EXPECT_EQ(upper_first(""), "");
-    EXPECT_EQ(upper_first("\xC3\xA9lan"), "\xC3\x89lan");
-    EXPECT_EQ(upper_first("\xC3\x9F"), "SS");
-    EXPECT_EQ(upper_first("1st"), "1st");
-    EXPECT_EQ(lower_first_if_capitalised("Number of stages"), "number of stages");
-    // A name keeps its capital; a symbol keeps its case.
-    EXPECT_EQ(lower_first_if_capitalised("Mach number"), "Mach number");
-    EXPECT_EQ(upper_first("f L*/D with the friction factor"), "f L*/D with the friction factor");
-    EXPECT_EQ(upper_first("a value"), "A value");
-    EXPECT_EQ(upper_first("pH of the water"), "pH of the water");
     // Cuts fall between words and before a remark they would leave open.
-    EXPECT_EQ(truncate_label("Shock wave angle in degrees", 20), "Shock wave angle...");
-    EXPECT_EQ(truncate_label("f L*/D with the Darcy friction factor f (= 4 times the Fanning one)", 50),
-              "f L*/D with the Darcy friction factor f...");
-    EXPECT_EQ(truncate_label("dddddd", 4), "d...");
-    EXPECT_EQ(lower_first_if_capitalised("NACA number"), "NACA number");
-    EXPECT_EQ(lower_first_if_capitalised("A value"), "A value");
-    EXPECT_EQ(lower_first_if_capitalised("CO2 flow"), "CO2 flow");
+    struct Cut {
+        const char* text;
+        size_t n;
+        const char* cut;
+    } cuts[] = {
+        {"abcdefghij", 10, "abcdefghij"},
+        {"ab   cdefghij", 8, "ab..."},
+        {"Shock wave angle in degrees", 20, "Shock wave angle..."},
+        {"f L*/D with the Darcy friction factor f (= 4 times the Fanning one)", 50,
+         "f L*/D with the Darcy friction factor f..."},
+        {"dddddd", 4, "d..."},
+    };
+    for (const Cut& c : cuts) EXPECT_EQ(truncate_label(c.text, c.n), c.cut) << c.text;
+    // A name keeps its capital and a symbol its case; other first words change.
+    struct Case {
+        std::string (*change)(std::string_view);
+        const char* text;
+        const char* changed;
+    } cases[] = {
+        {upper_first, "", ""},
+        {upper_first, "\xC3\xA9lan", "\xC3\x89lan"},
+        {upper_first, "\xC3\x9F", "SS"},
+        {upper_first, "1st", "1st"},
+        {upper_first, "a value", "A value"},
+        {upper_first, "f L*/D with the friction factor", "f L*/D with the friction factor"},
+        {upper_first, "pH of the water", "pH of the water"},
+        {lower_first_if_capitalised, "Number of stages", "number of stages"},
+        {lower_first_if_capitalised, "Mach number", "Mach number"},
+        {lower_first_if_capitalised, "NACA number", "NACA number"},
+        {lower_first_if_capitalised, "A value", "A value"},
+        {lower_first_if_capitalised, "CO2 flow", "CO2 flow"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.change(c.text), c.changed) << c.text;
     EXPECT_EQ(strip_paren_suffix("Speed (m/s)"), "Speed");
     EXPECT_EQ(strip_paren_suffix("(m/s)"), "(m/s)");
     EXPECT_EQ(strip_paren_suffix("Area (m^2) (total)"), "Area (m^2)");
