@@ -282,6 +282,9 @@ inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
                 bool clear_only = false);
+// A y axis title: the quantity's name with its unit (`named`) while shortening it to the room
+// keeps two of its words, else the symbol with the unit.
+std::string y_title_choice(const std::string& named, const std::string& symbol);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.

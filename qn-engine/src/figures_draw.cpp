@@ -127,6 +127,45 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
     return t;
 }
 
+namespace {
+
+// Value labels of bars to four significant digits, all plain or all with an exponent: not
+// "1.118e+04" beside "7905".
+std::vector<std::string> value_label_texts(const std::vector<double>& values) {
+    std::vector<std::string> t;
+    bool some_e = false, some_plain = false;
+    double widest = 0, smallest = INFINITY;
+    for (double v : values) {
+        t.push_back(format_sig(v, 4));
+        if (v == 0) continue;
+        (t.back().find('e') != std::string::npos ? some_e : some_plain) = true;
+        widest = std::max(widest, std::fabs(v));
+        smallest = std::min(smallest, std::fabs(v));
+    }
+    if (!some_e || !some_plain) return t;
+    for (size_t i = 0; i < values.size(); ++i) {
+        double v = values[i];
+        if (v == 0) continue;
+        char buf[64];
+        if (widest < 1e6 && smallest >= 1e-3) {
+            if (std::fabs(v) < 1e4) continue;  // already plain
+            double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
+            std::snprintf(buf, sizeof buf, "%.0f", std::round(v / unit) * unit);
+            t[i] = buf;
+        } else {
+            std::snprintf(buf, sizeof buf, "%.3e", v);
+            std::string e = buf;
+            size_t at = e.find('e'), d = at;
+            while (d > 0 && e[d - 1] == '0') --d;
+            if (d > 0 && e[d - 1] == '.') --d;
+            t[i] = e.substr(0, d) + e.substr(at);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
 bool PlotAxis::valid() const {
     if (!std::isfinite(min) || !std::isfinite(max) || !(max > min) || !std::isfinite(max - min)) return false;
     return !log || (min > 0 && std::isfinite(std::log10(max) - std::log10(min)));
@@ -220,6 +259,18 @@ std::string font_size_attr(double size, double normal) {
 
 }  // namespace
 
+// The length a y axis title may take alongside the box, clear of the heading.
+constexpr double kYTitleRoom = 234;
+
+std::string y_title_choice(const std::string& named, const std::string& symbol) {
+    std::string fitted = fit_text(named, class_font("qnp-l"), kYTitleRoom);
+    if (fitted == named) return named;
+    // Shortened: worth it while two whole words of the name stay.
+    size_t cut = fitted.find("\xE2\x80\xA6");
+    std::string head = fitted.substr(0, cut);
+    return head.find(' ') != std::string::npos ? named : symbol;
+}
+
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note) {
     if ((x && !x->valid()) || (y && !y->valid())) {
@@ -251,7 +302,7 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
     if (!y_title.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(y_title, title, 234)) + "</text>";  // alongside the box, clear of the heading
+               xml_escape(fit_text(y_title, title, kYTitleRoom)) + "</text>";
     plot_note(out, note);
 }
 
@@ -685,11 +736,18 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     const double label_room = slot * static_cast<double>(step) - 6;
     std::vector<TextBox> value_boxes;
     bool single_hl = series.size() == 1 && !highlighted.empty();
+    std::vector<double> shown;
+    for (size_t i = 0; i < n; ++i)
+        for (const BarSeries& bs : series)
+            if (i < bs.values.size() && bs.values[i]) shown.push_back(*bs.values[i]);
+    const std::vector<std::string> shown_text = value_label_texts(shown);
+    size_t shown_at = 0;
     for (size_t i = 0; i < n; ++i) {
         double cx = (static_cast<double>(i) + 0.5) * slot + 96;
         for (size_t k = 0; k < series.size(); ++k) {
             if (i >= series[k].values.size() || !series[k].values[i]) continue;
             double v = *series[k].values[i];
+            const std::string& t = shown_text[shown_at++];
             if (ya.log && !(v > 0)) continue;
             double x = cx - static_cast<double>(s) * bw / 2 + static_cast<double>(k) * bw;
             double py = ya.map(v);
@@ -705,7 +763,6 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             if (s * n <= 16) {
                 // A value label only where it stands clear of the others.
                 double ty = (ya.log || v >= 0) ? std::max(top - 4, 55.0) : std::max(top + h + 13, 55.0);
-                std::string t = format_sig(v, 4);
                 TextBox box = text_box(value_font, x + bw / 2, ty, "middle", t);
                 if (box.x0 >= kPictureLeft && box.x1 <= kPictureRight && box.y1 <= 278 && !box_collides(box, value_boxes, 2)) {
                     value_boxes.push_back(box);

@@ -213,8 +213,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             }
     if (!series.empty() && r1) {
         if (axis.plotted.size() == 1 || series.size() == 1) {
-            std::string l = series_label(ctx.outputs, *r1);
-            y_title = char_count(l) < 35 ? l : series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")");
+            y_title = y_title_choice(series_label(ctx.outputs, *r1),
+                                     series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")"));
         } else {
             y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
         }

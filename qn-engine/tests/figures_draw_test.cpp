@@ -298,6 +298,14 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
             }
         if (v.size() <= 4) EXPECT_EQ(labels, v.size()) << v.front();  // wider bars: every value labelled
     }
+    // Value labels in one notation.
+    std::string esc;
+    bar_chart(esc, {"v_esc", "v_circ", "dv"}, {BarSeries{"s", {11180.4, 7905.2, 3275.0}}}, {}, "", "y", "");
+    size_t with_e = 0, plain = 0;
+    for (const TextBox& t : svg_text_boxes(esc))
+        if (t.cls == "qnp-bt") (t.text.find('e') != std::string::npos ? with_e : plain)++;
+    EXPECT_EQ(with_e + plain, 3u);
+    EXPECT_TRUE(with_e == 0 || plain == 0) << esc;
     std::string none;
     bar_chart(none, {}, {}, {}, "", "", "");
     EXPECT_TRUE(none.empty());
@@ -378,6 +386,20 @@ TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
     ASSERT_NE(cut, std::string::npos);
     EXPECT_EQ(long_title.compare(0, cut, w, 0, cut), 0) << w;
     EXPECT_EQ(long_title[cut], ' ') << w;  // the cut ends a whole word
+}
+
+TEST(FigureMetrics, YTitlesKeepWordsOrTheSymbol) {
+    struct Row {
+        const char* named;
+        bool kept;
+    } rows[] = {
+        {"Density (kg/m^3)", true},
+        {"Earth central angle to the coverage edge (deg)", true},
+        {"Overall payload fraction m_payload/m0", true},
+        {"Stagnation-to-static pressure ratio p0/p", false},
+        {"Pitching-moment slope about the cg (1/rad)", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(y_title_choice(r.named, "sym") == r.named, r.kept) << r.named;
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
