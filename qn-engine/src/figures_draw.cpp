@@ -707,7 +707,7 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     // invisible, so the scale is logarithmic, with a tenth of its height above the tallest bar
     // for the value labels.
     if (mn > 0 && mx / mn > 100) {
-        double lo = mn / 1.3;
+        double lo = mn / 3;  // the smallest bar a stub one can see
         double hi = std::min(std::exp(std::log(mx) + (std::log(mx) - std::log(lo)) / 8), DBL_MAX);
         ya = PlotAxis{lo, hi, 278, 44, true};
     } else {
