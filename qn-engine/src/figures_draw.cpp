@@ -451,16 +451,26 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
 
 namespace {
 
+// Positive values three decades apart go on a logarithmic scale, unless a linear one shows them
+// well: a quantity running down towards zero (a rate of climb near the ceiling) crowds few of its
+// values into the bottom twentieth of a linear scale.
+bool log_scale_for(const std::vector<double>& ys, double lo, double hi) {
+    if (!(lo > 0 && hi / lo > 1000)) return false;
+    size_t low = static_cast<size_t>(std::count_if(ys.begin(), ys.end(), [&](double y) { return y <= lo + 0.05 * (hi - lo); }));
+    return low * 10 >= ys.size() * 3;
+}
+
 // The series with each one that lies on an earlier one (within two line widths everywhere,
 // where one would hide the other) drawn once, under both names ("V_stall = EAS_stall", or
 // "h \u2248 H" when they differ by less than that).
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
+    std::vector<double> ys;
     for (const PlotSeries& s : in)
         for (const PlotPoint& p : s.points)
-            if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+            if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y), ys.push_back(p.y);
     // Compared as drawn: on the logarithmic scale line_plot takes for such values.
-    const bool log = lo > 0 && hi / lo > 1000;
+    const bool log = log_scale_for(ys, lo, hi);
     auto drawn = [&](double y) { return log ? std::log(y) : y; };
     const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
     const double tol = 5.0 / 232 * span;
@@ -532,7 +542,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
-        if (lo > 0 && hi / lo > 1000) {
+        if (log_scale_for(ys, lo, hi)) {
             ya = PlotAxis{lo / 1.3, hi * 1.3, 278, 44, true};
         } else {
             if (ys.size() >= 10) {

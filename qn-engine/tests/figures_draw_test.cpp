@@ -208,6 +208,24 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
     EXPECT_NE(apart.find("qnp-c2"), std::string::npos);
 }
 
+TEST(FigureDrawing, LogarithmicScaleOnlyWhereALinearOneCrowds) {
+    // A growth over decades goes on a logarithmic scale; a value running down to nearly zero stays linear.
+    PlotSeries growth{"p0_p", {}}, fall{"RC", {}};
+    for (int i = 0; i <= 30; ++i) {
+        growth.points.push_back({true, double(i), std::exp(0.35 * i)});
+        fall.points.push_back({true, double(i), 10.0 * (30 - i) + 1e-3});
+    }
+    auto log_y = [](const std::string& out) {  // decade ticks
+        return out.find(">1</text>") != std::string::npos && out.find(">10</text>") != std::string::npos &&
+               out.find(">100</text>") != std::string::npos;
+    };
+    std::string a, b;
+    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_TRUE(log_y(a)) << a;
+    EXPECT_FALSE(log_y(b)) << b;
+}
+
 TEST(FigureDrawing, LinesBreakWhereTheAnswerJumps) {
     auto gaps = [](const std::vector<PlotPoint>& p) {
         return std::count_if(p.begin(), p.end(), [](const PlotPoint& q) { return !q.defined; });
