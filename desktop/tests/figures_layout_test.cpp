@@ -3,7 +3,8 @@
 // text outside the picture, across the plot frame or over another text; each
 // text drawn inside the box the layout measured for it (so at the size it was
 // measured with); every coordinate finite; neighbouring tick labels different;
-// vectors in the plane only for geometric quantities. With QN_FIGURE_DUMP=<dir>
+// vectors in the plane only for geometric quantities; titles not cut inside a parenthesis, choices
+// named by what is chosen, bars "of one unit" in one unit. With QN_FIGURE_DUMP=<dir>
 // the SVGs and their pictures in both themes are written there for a look.
 #include <gtest/gtest.h>
 
@@ -240,6 +241,40 @@ bool geometric_unit(const std::string& unit) {
     return q.ok() && q->dim.exp[qn::kDimM].num != 0;
 }
 
+// The faults of a figure's words: a title cut inside a parenthesis; a choice named by its prompt
+// ("for each choice of which branch: subsonic or supersonic"); bars side by side "of one unit"
+// whose answers are shown in different units (a unit written in the meaning counts: "..., degrees").
+std::vector<std::string> wording_faults(const std::string& title, const std::string& caption) {
+    std::vector<std::string> faults;
+    int depth = 0;
+    for (char ch : title) depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+    if (depth != 0) faults.push_back("title cut inside a parenthesis: " + title);
+    if (size_t at = title.find(" for each choice of "); at != std::string::npos) {
+        std::string chosen = title.substr(at + 20);
+        if (chosen.find(':') != std::string::npos || chosen.find(" or ") != std::string::npos)
+            faults.push_back("choice named by its prompt: " + title);
+    }
+    const std::string lead = "Every answer of one unit for your inputs: ";
+    if (caption.rfind(lead, 0) == 0) {
+        std::string list = caption.substr(lead.size(), caption.find(". Your inputs:") - lead.size());
+        std::set<std::string> units;
+        for (size_t a = 0; a < list.size();) {
+            size_t e = list.find("; ", a);
+            std::string part = list.substr(a, e == std::string::npos ? std::string::npos : e - a);
+            a = e == std::string::npos ? list.size() : e + 2;
+            size_t eq = part.rfind(" = "), open = part.find(" ("), close = part.rfind(')', eq);
+            if (eq == std::string::npos || open == std::string::npos || close == std::string::npos) continue;
+            std::string meaning = part.substr(open + 2, close - open - 2);
+            std::string value = part.substr(eq + 3);
+            size_t sp = value.find(' ');
+            std::string unit = sp == std::string::npos ? qn::words_unit(meaning) : value.substr(sp + 1);
+            units.insert(unit);
+        }
+        if (units.size() > 1) faults.push_back("bars of one unit in several units: " + caption);
+    }
+    return faults;
+}
+
 struct Checked {
     std::vector<std::string> faults;
     size_t figures = 0;
@@ -264,6 +299,8 @@ Checked check_case(const Case& c, const std::string& dump) {
         for (const std::string& fault : layout_faults(svg))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
         for (const std::string& fault : drawn_text_faults(svg, drawn_seen, drawn_mutex))
+            out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
+        for (const std::string& fault : wording_faults(f["title"].text(), f["caption"].text()))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
         if (f["title"].text() == "The vectors in the plane") {
             for (const std::string& name : plane_names(f["caption"].text())) {
@@ -354,6 +391,28 @@ TEST(FigureLayout, FiguresAtExtremeInputsReadRight) {
     Checked all = check_into(cases, "extreme");
     EXPECT_GT(all.figures, 0u);
     EXPECT_TRUE(all.faults.empty()) << all.faults.size() << " faults:\n" << joined(all.faults);
+}
+
+TEST(FigureLayout, WordingChecksSeeTheFaultsSeenBefore) {
+    struct Row {
+        const char* title;
+        const char* caption;
+        bool fault;
+    } rows[] = {
+        {"The computed values side by side",
+         "Every answer of one unit for your inputs: beta_deg (wave angle at the maximum, degrees) = 64.67; M2 "
+         "(downstream Mach number) = 0.92. Your inputs: M1 = 2.",
+         true},
+        {"The computed values side by side",
+         "Every answer of one unit for your inputs: lambda_deg (Earth central angle to the coverage edge, degrees) = 60; "
+         "nadir_deg (off-nadir angle to the edge, degrees) = 30. Your inputs: h = 6378 km.",
+         false},
+        {"Mach number for each choice of which branch: subsonic or supersonic", "", true},
+        {"Mach number for each choice of branch", "", false},
+        {"F L*/D with the Darcy friction factor f (= 4... as Mach number varies", "", true},
+        {"f L*/D with the Darcy friction factor f... as Mach number varies", "", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(!wording_faults(r.title, r.caption).empty(), r.fault) << r.title;
 }
 
 TEST(FigureLayout, NoVectorsInThePlaneForStagingLists) {

@@ -184,6 +184,12 @@ std::string quantity_name(std::string_view meaning);
 // A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
 // "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
+// What a choice input chooses, as a name for an axis: "branch" of "Which branch: subsonic or
+// supersonic", "shock solution" of "Weak (default) or strong shock solution".
+std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices);
+// What one entry of a list is, as a meaning names it: the word after "each" ("stage" of
+// "delta-v of each stage"), "component" of a vector; empty when it names none.
+std::string entry_name(std::string_view meaning);
 // The unit an output is shown in: its own, else one its meaning writes in words.
 std::string display_unit(const RunOutput& o);
 std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol);
@@ -200,6 +206,10 @@ std::vector<NamedInput> replace_input_text(const std::vector<NamedInput>& inputs
                                            std::string text);
 std::vector<NamedInput> sample_inputs(const std::vector<NamedInput>& inputs, const SweepAxis& axis, double x);
 std::pair<double, double> sweep_span(const SweepAxis& axis);
+// The span, in the axis's unit, over which its quantity plainly changes: a tenth of its allowed
+// range, else a usual step of its kind (a kilometre of altitude or distance, ten degrees); none
+// when unknown.
+std::optional<double> usual_scale(const SweepAxis& axis);
 std::vector<double> sample_grid(const SweepAxis& axis, size_t n);
 std::vector<double> thin_evenly(const std::vector<double>& v, size_t n);
 std::vector<size_t> bisection_order(size_t n);
@@ -261,7 +271,8 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks);
 bool figure_body_finite(std::string_view body);
 // A text written at the first spot whose box lies inside `area`, clear of the
 // texts already in `out`, and crossing as few of the curves (polylines in
-// view-box units) as possible; false (nothing written) when no spot fits.
+// view-box units) as possible (with `clear_only`, none); false (nothing written)
+// when no spot fits.
 struct TextSpot {
     double x = 0, y = 0;
     const char* anchor = "start";
@@ -269,7 +280,11 @@ struct TextSpot {
 // The inside of the plot box, less a small margin, for texts placed in it.
 inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
-                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves);
+                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
+                bool clear_only = false);
+// A y axis title: the quantity's name with its unit (`named`) while shortening it to the room
+// keeps two of its words, else the symbol with the unit.
+std::string y_title_choice(const std::string& named, const std::string& symbol);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.
@@ -292,6 +307,10 @@ void svg_document(std::string_view note, std::string_view slug_stem, std::vector
 // ---------------------------------------------------------------- figure kinds
 
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
+// The points with the line broken where the answer jumps: a step between neighbouring samples
+// that is a quarter of the whole rise and ten times the steps on either side is no part of the
+// curve (two branches meeting where the answer is undefined), so nothing is drawn across it.
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points);
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);
 std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t minimum);

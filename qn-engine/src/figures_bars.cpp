@@ -21,22 +21,13 @@ bool all_whole(const std::vector<double>& v) {
 
 std::string drop_unit_suffix(const std::string& s) { return strip_paren_suffix(s); }
 
-// What one entry of a list output is: the word after "each" in its meaning or in the meaning of a
-// list input ("delta-v of each stage" gives "Stage"), "Component" for a vector; "Entry" when none names one.
+// What one entry of a list output is: as its meaning names it, else as the meaning of a list
+// input names it ("delta-v of each stage" gives "Stage"); "Entry" when none names one.
 std::string entry_word(const FigureContext& ctx, const RunOutput& out) {
-    auto after_each = [](std::string_view m) -> std::string {
-        size_t at = m.find("each ");
-        if (at == std::string_view::npos || (at > 0 && m[at - 1] != ' ')) return std::string();
-        std::string_view rest = m.substr(at + 5);
-        size_t e = 0;
-        while (e < rest.size() && std::isalpha(static_cast<unsigned char>(rest[e]))) ++e;
-        return e >= 3 ? upper_first(rest.substr(0, e)) : std::string();
-    };
-    if (std::string w = after_each(out.meaning); !w.empty()) return w;
-    if (out.meaning.find("vector") != std::string::npos) return "Component";
+    if (std::string w = entry_name(out.meaning); !w.empty()) return upper_first(w);
     for (const FigureInputSpec& s : ctx.input_specs)
         if (s.input_type == "vector")
-            if (std::string w = after_each(s.meaning); !w.empty()) return w;
+            if (std::string w = entry_name(s.meaning); !w.empty() && w != "component") return upper_first(w);
     return "Entry";
 }
 

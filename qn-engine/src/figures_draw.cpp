@@ -1,5 +1,6 @@
 // SVG drawing: axes, ticks, paths, legends, line plots, bar charts, documents.
 #include <algorithm>
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cctype>
@@ -126,6 +127,45 @@ std::vector<std::string> tick_labels(const std::vector<double>& ticks) {
     return t;
 }
 
+namespace {
+
+// Value labels of bars to four significant digits, all plain or all with an exponent: not
+// "1.118e+04" beside "7905".
+std::vector<std::string> value_label_texts(const std::vector<double>& values) {
+    std::vector<std::string> t;
+    bool some_e = false, some_plain = false;
+    double widest = 0, smallest = INFINITY;
+    for (double v : values) {
+        t.push_back(format_sig(v, 4));
+        if (v == 0) continue;
+        (t.back().find('e') != std::string::npos ? some_e : some_plain) = true;
+        widest = std::max(widest, std::fabs(v));
+        smallest = std::min(smallest, std::fabs(v));
+    }
+    if (!some_e || !some_plain) return t;
+    for (size_t i = 0; i < values.size(); ++i) {
+        double v = values[i];
+        if (v == 0) continue;
+        char buf[64];
+        if (widest < 1e6 && smallest >= 1e-3) {
+            if (std::fabs(v) < 1e4) continue;  // already plain
+            double unit = std::pow(10.0, std::floor(std::log10(std::fabs(v))) - 3);
+            std::snprintf(buf, sizeof buf, "%.0f", std::round(v / unit) * unit);
+            t[i] = buf;
+        } else {
+            std::snprintf(buf, sizeof buf, "%.3e", v);
+            std::string e = buf;
+            size_t at = e.find('e'), d = at;
+            while (d > 0 && e[d - 1] == '0') --d;
+            if (d > 0 && e[d - 1] == '.') --d;
+            t[i] = e.substr(0, d) + e.substr(at);
+        }
+    }
+    return t;
+}
+
+}  // namespace
+
 bool PlotAxis::valid() const {
     if (!std::isfinite(min) || !std::isfinite(max) || !(max > min) || !std::isfinite(max - min)) return false;
     return !log || (min > 0 && std::isfinite(std::log10(max) - std::log10(min)));
@@ -219,6 +259,18 @@ std::string font_size_attr(double size, double normal) {
 
 }  // namespace
 
+// The length a y axis title may take alongside the box, clear of the heading.
+constexpr double kYTitleRoom = 234;
+
+std::string y_title_choice(const std::string& named, const std::string& symbol) {
+    std::string fitted = fit_text(named, class_font("qnp-l"), kYTitleRoom);
+    if (fitted == named) return named;
+    // Shortened: worth it while two whole words of the name stay.
+    size_t cut = fitted.find("\xE2\x80\xA6");
+    std::string head = fitted.substr(0, cut);
+    return head.find(' ') != std::string::npos ? named : symbol;
+}
+
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note) {
     if ((x && !x->valid()) || (y && !y->valid())) {
@@ -250,7 +302,7 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
     if (!y_title.empty())
         out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(y_title, title, 234)) + "</text>";  // alongside the box, clear of the heading
+               xml_escape(fit_text(y_title, title, kYTitleRoom)) + "</text>";
     plot_note(out, note);
 }
 
@@ -362,7 +414,8 @@ bool box_meets_polyline(const TextBox& b, const std::vector<std::pair<double, do
 }  // namespace
 
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
-                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves) {
+                const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
+                bool clear_only) {
     if (text.empty() || spots.empty()) return false;
     const TextFont f = class_font(cls);
     std::vector<TextBox> taken = svg_text_boxes(out);
@@ -389,7 +442,7 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
             if (c == 0) break;
         }
     }
-    if (!best) return false;
+    if (!best || (clear_only && best_cross > 0)) return false;
     out += "<text class=\"" + std::string(cls) + "\" x=\"" + fixed1(best->x) + "\" y=\"" + fixed1(best->y) + "\"" +
            (std::string_view(best->anchor) == "start" ? std::string() : " text-anchor=\"" + std::string(best->anchor) + "\"") +
            ">" + xml_escape(text) + "</text>";
@@ -398,21 +451,43 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
 
 namespace {
 
-// The series with each one that lies on an earlier one (within half a pixel of the plot's height
-// everywhere) drawn once, under both names ("V_stall = EAS_stall").
+// Positive values three decades apart go on a logarithmic scale, unless a linear one shows them
+// well: a quantity running down towards zero (a rate of climb near the ceiling) crowds few of its
+// values into the bottom twentieth of a linear scale.
+bool log_scale_for(const std::vector<double>& ys, double lo, double hi) {
+    if (!(lo > 0 && hi / lo > 1000)) return false;
+    size_t low = static_cast<size_t>(std::count_if(ys.begin(), ys.end(), [&](double y) { return y <= lo + 0.05 * (hi - lo); }));
+    return low * 10 >= ys.size() * 3;
+}
+
+// The series with each one that lies on an earlier one (within two line widths everywhere,
+// where one would hide the other) drawn once, under both names ("V_stall = EAS_stall", or
+// "h \u2248 H" when they differ by less than that).
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
+    std::vector<double> ys;
     for (const PlotSeries& s : in)
         for (const PlotPoint& p : s.points)
-            if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
-    const double tol = std::isfinite(hi - lo) ? 0.002 * (hi - lo) : 0.0;
+            if (p.defined && std::isfinite(p.y)) lo = std::min(lo, p.y), hi = std::max(hi, p.y), ys.push_back(p.y);
+    // Compared as drawn: on the logarithmic scale line_plot takes for such values.
+    const bool log = log_scale_for(ys, lo, hi);
+    auto drawn = [&](double y) { return log ? std::log(y) : y; };
+    const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
+    const double tol = 5.0 / 232 * span;
     auto same = [&](const PlotSeries& a, const PlotSeries& b) {
         if (a.points.size() != b.points.size()) return false;
         for (size_t i = 0; i < a.points.size(); ++i) {
             const PlotPoint &p = a.points[i], &q = b.points[i];
             if (p.defined != q.defined || p.x != q.x) return false;
-            if (p.defined && !(std::fabs(p.y - q.y) <= std::max(tol, 1e-12 * std::fabs(p.y)))) return false;
+            if (p.defined && !(std::fabs(drawn(p.y) - drawn(q.y)) <= std::max(tol, 1e-12 * std::fabs(drawn(p.y)))))
+                return false;
         }
+        return true;
+    };
+    auto exact = [&](const PlotSeries& a, const PlotSeries& b) {
+        for (size_t i = 0; i < a.points.size(); ++i)
+            if (a.points[i].defined && !(std::fabs(a.points[i].y - b.points[i].y) <= 1e-12 * std::fabs(a.points[i].y)))
+                return false;
         return true;
     };
     std::vector<PlotSeries> out;
@@ -421,7 +496,7 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
         if (it == out.end())
             out.push_back(s);
         else if (!s.name.empty())
-            it->name += (it->name.empty() ? "" : " = ") + s.name;
+            it->name += (it->name.empty() ? "" : exact(*it, s) ? " = " : " \u2248 ") + s.name;
     }
     return out;
 }
@@ -467,7 +542,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
-        if (lo > 0 && hi / lo > 1000) {
+        if (log_scale_for(ys, lo, hi)) {
             ya = PlotAxis{lo / 1.3, hi * 1.3, 278, 44, true};
         } else {
             if (ys.size() >= 10) {
@@ -543,7 +618,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
     out += "</g>";
     if (given.size() >= 2) {
         std::vector<LegendEntry> le;
-        for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kBarClass[i % 4]});
+        for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kDotClass[i % 4]});
         legend_row(out, le);
     }
     // The curves in view-box units, which the legend and the marker text keep clear of.
@@ -605,12 +680,19 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         for (double dy : {-10.0, 22.0, -26.0, 38.0, -42.0, 54.0})
             for (double dx : {10.0, -10.0}) spots.push_back({px + dx, py + dy, dx > 0 ? "start" : "end"});
         for (double dy : {-14.0, 26.0}) spots.push_back({px, py + dy, "middle"});
-        for (double y : {62.0, 270.0}) {
+        for (double y : {62.0, 270.0, 78.0, 254.0, 94.0, 238.0, 110.0, 222.0, 126.0, 206.0, 142.0, 190.0, 158.0, 174.0}) {
             spots.push_back({100, y, "start"});
             spots.push_back({500, y, "end"});
             spots.push_back({300, y, "middle"});
         }
-        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
+        // Clear of every curve if anywhere it can be; else without the input's value (the caption
+        // gives it); else where it crosses the fewest.
+        size_t at = marker_label.find(" at ");
+        std::string short_label =
+            at == std::string_view::npos ? std::string() : fit_text(marker_label.substr(0, at), f, 400);
+        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves, true) &&
+            (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
+            !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
             place_text(out, "qnp-mk", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
 }
@@ -631,8 +713,13 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             mx = std::max(mx, v);
         }
     PlotAxis ya;
-    if (mn > 0 && mx / mn > 10000) {
-        ya = PlotAxis{mn / 1.3, mx * 1.3, 278, 44, true};
+    // Positive values a hundredfold apart: bars on a linear scale would leave the small ones
+    // invisible, so the scale is logarithmic, with a tenth of its height above the tallest bar
+    // for the value labels.
+    if (mn > 0 && mx / mn > 100) {
+        double lo = mn / 3;  // the smallest bar a stub one can see
+        double hi = std::min(std::exp(std::log(mx) + (std::log(mx) - std::log(lo)) / 8), DBL_MAX);
+        ya = PlotAxis{lo, hi, 278, 44, true};
     } else {
         double lo = std::min(mn, 0.0), hi = std::max(mx, 0.0);
         if (hi <= lo || !std::isfinite(hi - lo)) {
@@ -659,11 +746,18 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     const double label_room = slot * static_cast<double>(step) - 6;
     std::vector<TextBox> value_boxes;
     bool single_hl = series.size() == 1 && !highlighted.empty();
+    std::vector<double> shown;
+    for (size_t i = 0; i < n; ++i)
+        for (const BarSeries& bs : series)
+            if (i < bs.values.size() && bs.values[i]) shown.push_back(*bs.values[i]);
+    const std::vector<std::string> shown_text = value_label_texts(shown);
+    size_t shown_at = 0;
     for (size_t i = 0; i < n; ++i) {
         double cx = (static_cast<double>(i) + 0.5) * slot + 96;
         for (size_t k = 0; k < series.size(); ++k) {
             if (i >= series[k].values.size() || !series[k].values[i]) continue;
             double v = *series[k].values[i];
+            const std::string& t = shown_text[shown_at++];
             if (ya.log && !(v > 0)) continue;
             double x = cx - static_cast<double>(s) * bw / 2 + static_cast<double>(k) * bw;
             double py = ya.map(v);
@@ -679,7 +773,6 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             if (s * n <= 16) {
                 // A value label only where it stands clear of the others.
                 double ty = (ya.log || v >= 0) ? std::max(top - 4, 55.0) : std::max(top + h + 13, 55.0);
-                std::string t = format_sig(v, 4);
                 TextBox box = text_box(value_font, x + bw / 2, ty, "middle", t);
                 if (box.x0 >= kPictureLeft && box.x1 <= kPictureRight && box.y1 <= 278 && !box_collides(box, value_boxes, 2)) {
                     value_boxes.push_back(box);

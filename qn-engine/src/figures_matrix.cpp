@@ -162,7 +162,8 @@ std::optional<FigureBody> choice_bars_figure(EvalBudget& b, const FigureContext&
         }
         if (!spread(values)) continue;
         std::string series = series_label(ctx.outputs, ctx.series.front());
-        std::string meaning = decl->meaning.empty() ? decl->symbol : decl->meaning;
+        std::string meaning = choice_name(decl->meaning, decl->choices);
+        if (meaning.empty()) meaning = decl->symbol;
         FigureBody fb;
         bar_chart(fb.body, decl->choices, {BarSeries{series, values}}, highlighted,
                   upper_first(meaning), series, ctx.heading);

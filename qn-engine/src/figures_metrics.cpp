@@ -181,15 +181,30 @@ double text_width(const TextFont& f, std::string_view text) {
 double text_ascent(const TextFont& f) { return 0.76 * f.size; }
 double text_descent(const TextFont& f) { return 0.24 * f.size; }
 
+namespace {
+
+// The longest start of `s` that fits `room`, closing no open parenthesis: ending at a word's end
+// when one keeps at least a quarter of the room, else at any character; empty when none fits.
+std::string longest_fitting_start(std::string_view s, const TextFont& f, double room) {
+    std::vector<size_t> b = boundaries(s);
+    for (bool words : {true, false})
+        for (size_t k = b.size() - 1; k-- > 0;) {
+            if (words && (b[k] >= s.size() || !is_blank(s[b[k]]))) continue;
+            std::string t = before_open_paren(trim_end(s.substr(0, b[k])));
+            if (t.empty()) break;
+            double w = text_width(f, t);
+            if (words && w < room / 4) break;
+            if (w <= room) return t;
+        }
+    return std::string();
+}
+
+}  // namespace
+
 std::string fit_text_end(std::string_view text, const TextFont& f, double width) {
     if (text_width(f, text) <= width) return std::string(text);
-    std::vector<size_t> b = boundaries(text);
-    for (size_t k = b.size() - 1; k-- > 0;) {
-        std::string s = before_open_paren(trim_end(text.substr(0, b[k])));
-        if (s.empty()) break;
-        s += kEllipsis;
-        if (text_width(f, s) <= width) return s;
-    }
+    std::string s = longest_fitting_start(text, f, width - text_width(f, kEllipsis));
+    if (!s.empty()) return s + kEllipsis;
     return text_width(f, kEllipsis) <= width ? std::string(kEllipsis) : std::string();
 }
 
@@ -203,12 +218,8 @@ std::string fit_text_keeping(std::string_view text, size_t t, const TextFont& f,
     std::string_view head = text.substr(0, t), tail = text.substr(t);
     double room = width - text_width(f, tail) - text_width(f, kEllipsis);
     if (room <= 0) return fit_text_end(text, f, width);
-    std::vector<size_t> b = boundaries(head);
-    for (size_t k = b.size() - 1; k-- > 0;) {
-        std::string s = before_open_paren(trim_end(head.substr(0, b[k])));
-        if (s.empty()) break;
-        if (text_width(f, s) <= room) return s + kEllipsis + std::string(tail);
-    }
+    std::string s = longest_fitting_start(head, f, room);
+    if (!s.empty()) return s + kEllipsis + std::string(tail);
     return fit_text_end(text, f, width);
 }
 

@@ -40,6 +40,31 @@ Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, do
 
 }  // namespace
 
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
+    double lo = INFINITY, hi = -INFINITY;
+    for (const PlotPoint& p : pts)
+        if (p.defined) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
+    if (!(hi > lo) || !std::isfinite(hi - lo)) return pts;
+    auto step = [&](size_t i) -> std::optional<double> {  // from point i to i + 1, both defined
+        if (i + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined) return std::nullopt;
+        return std::fabs(pts[i + 1].y - pts[i].y);
+    };
+    std::vector<PlotPoint> out;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        out.push_back(pts[i]);
+        auto d = step(i);
+        if (!d || *d < 0.25 * (hi - lo)) continue;
+        auto before = i > 0 ? step(i - 1) : std::nullopt, after = step(i + 1);
+        if (!before && !after) continue;
+        if ((!before || *d > 10 * *before) && (!after || *d > 10 * *after)) {
+            PlotPoint gap;
+            gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
+            out.push_back(gap);
+        }
+    }
+    return out;
+}
+
 // ---------------------------------------------------------------- sweep chart
 
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n) {
@@ -172,6 +197,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             }
             if (defined >= 2) series.push_back(std::move(ps));
         }
+        for (PlotSeries& ps : series) ps.points = broken_at_jumps(ps.points);
     }
     std::vector<BandSample> bands;
     if (shading)
@@ -187,8 +213,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             }
     if (!series.empty() && r1) {
         if (axis.plotted.size() == 1 || series.size() == 1) {
-            std::string l = series_label(ctx.outputs, *r1);
-            y_title = char_count(l) < 35 ? l : series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")");
+            y_title = y_title_choice(series_label(ctx.outputs, *r1),
+                                     series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")"));
         } else {
             y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
         }
@@ -320,7 +346,8 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
                     a.value = vec[i];
                     a.elements = vec;
                     a.unit = own_unit(decl->unit);
-                    a.label = label + ", entry " + std::to_string(i + 1);
+                    std::string word = entry_name(decl->meaning);
+                    a.label = label + ", " + (word.empty() ? std::string("entry") : word) + " " + std::to_string(i + 1);
                     embedded.push_back(std::move(a));
                 }
             } else if (ty == "matrix" && ci.kind() == CoercedInput::Kind::Matrix) {
@@ -430,13 +457,16 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         double v = a.value;
         auto [lo, hi] = sweep_span(a);
         std::vector<ProbeSet> sets;
+        const std::optional<double> usual = usual_scale(a);
         if (!a.integer) {
             if (v != 0) {
-                // A span of the value's own size when the answer visibly changes over it; else spans on the
-                // scale of the quantity, a decade wider each time (an altitude of 5 m sweeps a kilometre);
-                // else the value's own span for whichever answer changes.
-                sets.push_back({{0.6 * v, 1.4 * v}, ProbeSet::Plain, 0, true});
-                double h = std::pow(10.0, std::floor(std::log10(std::fabs(v))) + 1);
+                // A span of the value's own size when that is as wide as the quantity's usual scale and the
+                // answer visibly changes over it; else spans on the scale of the quantity, a decade wider each
+                // time (an altitude of 5 m sweeps a kilometre); else the value's own span for whichever
+                // answer changes.
+                bool own_size = !usual || 0.4 * std::fabs(v) >= *usual;
+                if (own_size) sets.push_back({{0.6 * v, 1.4 * v}, ProbeSet::Plain, 0, true});
+                double h = usual && !own_size ? *usual : std::pow(10.0, std::floor(std::log10(std::fabs(v))) + 1);
                 for (int k = 0; k < 4 && std::isfinite(h); ++k, h *= 10) {
                     std::vector<double> around;
                     if (!a.min || v - h >= *a.min) around.push_back(v - h);
@@ -447,8 +477,10 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
             } else if (a.min && a.max && *a.max > *a.min) {
                 sets.push_back({{lo, hi}, ProbeSet::Plain, 0});
             } else {
-                // An entered zero: the narrowest span, growing by decades, over which the answer visibly changes.
-                for (double h : {1.0, 10.0, 100.0, 1e3, 1e4, 1e5, 1e6})
+                // An entered zero: the narrowest span, from the quantity's usual scale and growing by
+                // decades, over which the answer visibly changes.
+                double h = usual.value_or(1.0);
+                for (int k = 0; k < 7 && std::isfinite(h); ++k, h *= 10)
                     sets.push_back({a.min && *a.min >= -h ? std::vector<double>{h} : std::vector<double>{h, -h},
                                     ProbeSet::Zero, h, true});
             }
@@ -778,8 +810,11 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
         plans[0].label_output)
         svg_document(note, stem, list, grid_sweep_figure(b, ctx, plans[0], plans[1]));
 
+    std::vector<bool> tried(plans.size(), false);
+    if (!plans.empty()) tried[0] = true;
     size_t k = first_ok ? 1 : 0;
     if (k < plans.size() && list.size() < 3) {
+        tried[k] = true;
         auto sweep_len = [&] {
             uint64_t r = remaining_evaluations(b);
             return std::min<uint64_t>(29, std::max<uint64_t>(std::min<uint64_t>(r, 9), (r * 6) / 10));
@@ -790,10 +825,20 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
             bool got = body.has_value();
             svg_document(note, stem, list, std::move(body));
             if (!got && k + 1 < plans.size() && list.size() <= 2) {
+                tried[k + 1] = true;
                 p = sweep_len();
                 if (p > 4) svg_document(note, stem, list, sweep_chart(b, ctx, plans[k + 1], static_cast<size_t>(p)));
             }
         }
+    }
+    // A whole number with a short allowed range (the number of stages) is swept over all of it
+    // whatever the ranking put before it: each of its values is a case of its own.
+    for (size_t j = 0; j < plans.size() && list.size() < 4; ++j) {
+        const SweepAxis& a = plans[j];
+        if (tried[j] || !a.integer || a.element || a.templ || !a.min || !a.max || *a.max - *a.min > 40) continue;
+        if (remaining_evaluations(b) < static_cast<uint64_t>(*a.max - *a.min) + 1) break;
+        svg_document(note, stem, list, sweep_chart(b, ctx, a, static_cast<size_t>(*a.max - *a.min) + 1));
+        break;
     }
     if (list.size() < 2 && !ctx.series.empty() && !ctx.series.front().is_element())
         svg_document(note, stem, list, prefix_figure(b, ctx));

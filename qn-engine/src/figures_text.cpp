@@ -92,12 +92,50 @@ std::string truncate_label(std::string_view text, size_t n) {
     auto cps = code_points(text);
     if (cps.size() <= n) return std::string(text);
     size_t keep = n >= 3 ? n - 3 : 0;
-    while (keep > 0 && is_ws(cps[keep - 1].c)) --keep;
+    // Cut between words when a word boundary lies in the second half, and before a remark
+    // in parentheses that the cut would leave open.
+    if (keep < cps.size() && !is_ws(cps[keep].c)) {
+        size_t k = keep;
+        while (k > 0 && !is_ws(cps[k - 1].c)) --k;
+        if (k > 0 && k >= keep / 2) keep = k;
+    }
+    int depth = 0;
+    size_t open = 0;
+    for (size_t i = 0; i < keep; ++i) {
+        if (cps[i].c == '(' && depth++ == 0) open = i;
+        if (cps[i].c == ')' && depth > 0) --depth;
+    }
+    if (depth > 0 && open >= keep / 3) keep = open;
+    while (keep > 0 && (is_ws(cps[keep - 1].c) || cps[keep - 1].c == ',')) --keep;
     std::string out(text.substr(0, keep == 0 ? 0 : cps[keep - 1].end));
     return out + "...";
 }
 
-std::string upper_first(std::string_view s) { return case_first(s, true); }
+namespace {
+
+// A first word written as a symbol ("f L*/D", "pH", "x_1"): its case carries meaning.
+bool symbol_first_word(std::string_view s) {
+    auto cps = code_points(s.substr(0, std::min<size_t>(s.size(), 64)));
+    size_t j = 0;
+    while (j < cps.size() && !is_ws(cps[j].c)) ++j;
+    if (j == 1 && j < cps.size() && cps[0].c != 'a' && cps[0].c != 'A') return true;
+    for (size_t k = 1; k < j; ++k)
+        if (u_isUUppercase(cps[k].c) || u_isdigit(cps[k].c) || cps[k].c == '_') return true;
+    return false;
+}
+
+// Names that keep their capital inside a sentence.
+bool proper_name(std::string_view w) {
+    for (std::string_view n : {"Mach", "Reynolds", "Prandtl", "Oswald", "Earth", "Sun", "Moon", "Darcy", "Fanno",
+                               "Rayleigh", "Kepler", "Hohmann", "Lambert", "Newton", "Vandenkerckhove", "Celsius",
+                               "Fahrenheit", "Kelvin", "Karman", "Glauert", "Tsiolkovsky", "Breguet", "Pitot"})
+        if (w == n) return true;
+    return false;
+}
+
+}  // namespace
+
+std::string upper_first(std::string_view s) { return symbol_first_word(s) ? std::string(s) : case_first(s, true); }
 std::string lower_first(std::string_view s) { return case_first(s, false); }
 
 std::string lower_first_if_capitalised(std::string_view s) {
@@ -109,6 +147,7 @@ std::string lower_first_if_capitalised(std::string_view s) {
     while (j < cps.size() && !is_ws(cps[j].c)) ++j;
     if (j - i < 2) return std::string(s);
     if (!u_isUUppercase(cps[i].c)) return std::string(s);
+    if (proper_name(s.substr(cps[i].begin, cps[j - 1].end - cps[i].begin))) return std::string(s);
     for (size_t k = i + 1; k < j; ++k)
         if (!u_isULowercase(cps[k].c)) return std::string(s);
     // The first character of the text is the word's first (leading blanks are kept).
@@ -159,6 +198,8 @@ bool unit_text(std::string_view s) {
 bool input_hint(std::string_view inside) {
     std::string t = trim_ws(inside);
     if (t.empty()) return true;
+    // "(per rad)" is the unit of the quantity, not a hint.
+    if (starts_with_word(t, "per")) return false;
     for (std::string_view w : {"optional", "default", "list", "e.g.", "negative", "positive"})
         if (starts_with_word(t, w)) return true;
     unsigned char c0 = static_cast<unsigned char>(t[0]);
@@ -169,11 +210,13 @@ bool input_hint(std::string_view inside) {
 
 // Units written in words in meanings, and how an axis writes them.
 constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
-    {"degrees", "deg"}, {"degree", "deg"},  {"radians", "rad"},    {"seconds", "s"},     {"minutes", "min"},
+    {"degrees", "deg"}, {"degree", "deg"},  {"radians", "rad"},    {"radian", "rad"},    {"deg", "deg"},
+    {"rad", "rad"},    {"seconds", "s"},     {"minutes", "min"},
     {"hours", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
     {"metres", "m"},    {"meters", "m"},    {"kilometres", "km"},  {"kilometers", "km"}, {"newtons", "N"},
     {"kelvin", "K"},    {"g", "g"},         {"km", "km"},          {"m/s", "m/s"},       {"km/s", "km/s"},
-    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"}};
+    {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"},        {"knots", "kt"},      {"feet", "ft"},
+    {"foot", "ft"},     {"miles", "mi"},    {"pounds", "lb"}};
 
 std::optional<std::string_view> unit_word(std::string_view w) {
     for (const auto& [word, symbol] : kUnitWords)
@@ -228,10 +271,31 @@ namespace {
 // The first " in <unit>" of a meaning whose hints are gone, up to a comma, semicolon or remark:
 // where it starts and the unit; npos when there is none.
 std::pair<size_t, std::string> find_words_unit(const std::string& t) {
+    // A part of its own after a comma: ", degrees", ", in degrees".
+    for (size_t c = t.find(','); c != std::string::npos; c = t.find(',', c + 1)) {
+        std::string_view rest = std::string_view(t).substr(c + 1);
+        std::string head = trim_ws(rest.substr(0, rest.find_first_of(",;(")));
+        if (head.rfind("in ", 0) == 0) head = trim_ws(std::string_view(head).substr(3));
+        if (!head.empty() && words_unit_start(" in " + head) == 0) return {c, head};
+    }
     for (size_t in = t.find(" in "); in != std::string::npos; in = t.find(" in ", in + 1)) {
         std::string_view rest = std::string_view(t).substr(in + 4);
         std::string head = trim_ws(rest.substr(0, rest.find_first_of(",;(")));
         if (words_unit_start(" in " + head) == 0) return {in, head};
+    }
+    // "per <unit>" at the end, bare or in parentheses: the reciprocal unit.
+    for (std::string_view open : {" (per ", " per "}) {
+        size_t at = t.rfind(open);
+        if (at == std::string::npos) continue;
+        std::string u = t.substr(at + open.size());
+        if (open[1] == '(') {
+            if (u.empty() || u.back() != ')') continue;
+            u.pop_back();
+        }
+        u = trim_ws(u);
+        if (u.find(' ') != std::string::npos || u.empty()) continue;
+        if (auto w = unit_word(u)) return {at, "1 per " + std::string(*w)};
+        if (unit_text(u)) return {at, "1 per " + u};
     }
     return {std::string::npos, std::string()};
 }
@@ -242,13 +306,46 @@ std::string quantity_name(std::string_view meaning) {
     std::string t = without_hints(meaning);
     size_t at = find_words_unit(t).first;
     if (at != std::string::npos) t.erase(at);
+    t = trim_ws(t);
+    while (!t.empty() && (t.back() == ',' || t.back() == ';')) t.pop_back();
     return trim_ws(t);
+}
+
+std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices) {
+    std::string t = quantity_name(meaning);
+    // "Which branch: subsonic or supersonic", "Compressibility correction: a or b": the words before the colon.
+    if (size_t colon = t.find(':'); colon != std::string::npos && colon > 0) t = trim_ws(std::string_view(t).substr(0, colon));
+    else {
+        // "Weak or strong shock solution": the words that are neither a choice nor "or".
+        std::string kept;
+        size_t i = 0;
+        bool dropped = false;
+        while (i < t.size()) {
+            size_t j = t.find(' ', i);
+            if (j == std::string::npos) j = t.size();
+            std::string w = t.substr(i, j - i), low = w;
+            std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+            bool choice = low == "or" || std::any_of(choices.begin(), choices.end(), [&](const std::string& c) {
+                std::string lc = c;
+                std::transform(lc.begin(), lc.end(), lc.begin(), [](unsigned char x) { return std::tolower(x); });
+                return lc == low;
+            });
+            if (choice) dropped = true;
+            else kept += (kept.empty() ? "" : " ") + w;
+            i = j + 1;
+        }
+        if (dropped && !kept.empty()) t = kept;
+    }
+    for (std::string_view w : {"which ", "Which "})
+        if (t.rfind(w, 0) == 0 && t.size() > w.size()) t = t.substr(w.size());
+    return t;
 }
 
 std::string words_unit(std::string_view meaning) {
     // Written as a unit: "degrees per day" is "deg/day".
     std::string words = find_words_unit(without_hints(meaning)).second;
     if (words.empty()) return words;
+    if (words.rfind("1 per ", 0) == 0) return "1/" + words.substr(6);
     size_t per = words.find(" per ");
     std::string_view head = std::string_view(words).substr(0, per);
     std::string out(unit_word(head).value_or(head));
@@ -285,11 +382,25 @@ std::string element_label(std::string_view name, std::optional<uint64_t> index) 
 
 std::string series_name(const SeriesRef& r) { return element_label(r.symbol, r.index); }
 
+std::string entry_name(std::string_view m) {
+    size_t at = m.find("each ");
+    if (at != std::string_view::npos && (at == 0 || m[at - 1] == ' ')) {
+        std::string_view rest = m.substr(at + 5);
+        size_t e = 0;
+        while (e < rest.size() && std::isalpha(static_cast<unsigned char>(rest[e]))) ++e;
+        if (e >= 3) return std::string(rest.substr(0, e));
+    }
+    if (m.find("vector") != std::string_view::npos) return "component";
+    return std::string();
+}
+
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
     std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
     std::string base = r.symbol, unit;
     for (const RunOutput& o : outputs) {
         if (o.symbol != r.symbol) continue;
+        if (std::string w = entry_name(o.meaning); r.index && !w.empty())
+            entry = ", " + w + " " + std::to_string(*r.index + 1);
         std::string name = quantity_name(o.meaning);
         base = name.empty() ? o.symbol : name;
         std::string u = display_unit(o);
@@ -414,7 +525,8 @@ std::string complex_text(double re, double im) {
 }
 
 std::optional<std::string> output_line(const RunOutput& o) {
-    std::string unit = o.unit.empty() || o.unit == "1" ? std::string() : " " + o.unit;
+    std::string shown = display_unit(o);
+    std::string unit = shown.empty() || shown == "1" ? std::string() : " " + shown;
     if (auto x = json_finite(o.value)) return o.symbol + " = " + format_sig(*x, 4) + unit;
     if (auto c = complex_from_json(o.value)) return o.symbol + " = " + complex_text(c->first, c->second);
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
@@ -518,6 +630,38 @@ std::vector<NamedInput> sample_inputs(const std::vector<NamedInput>& inputs, con
         if (!axis.entered_unit.empty()) t += " " + axis.entered_unit;
     }
     return replace_input_text(inputs, axis.symbol, std::move(t));
+}
+
+std::optional<double> usual_scale(const SweepAxis& a) {
+    if (a.integer || a.templ) return std::nullopt;
+    // An allowed range: a tenth of it.
+    if (a.min && a.max && std::isfinite(*a.max - *a.min) && *a.max > *a.min) return (*a.max - *a.min) / 10;
+    if (a.unit.empty() || a.unit == "1") return std::nullopt;
+    auto q = parse_quantity(a.unit);
+    if (!q.ok() || q.value().offset != 0 || !(q.value().factor > 0)) return std::nullopt;
+    // The step over which such a quantity plainly changes, in SI: a kilometre of length or altitude,
+    // ten metres per second of speed, ten degrees of angle, ten kelvin, a kilopascal.
+    const std::pair<std::array<int64_t, 8>, double> kScales[] = {
+        {{0, 1, 0, 0, 0, 0, 0, 0}, 1000.0},
+        {{0, 1, -1, 0, 0, 0, 0, 0}, 10.0},
+        {{0, 0, 0, 0, 0, 0, 0, 1}, 10.0 * 3.14159265358979323846 / 180},
+        {{0, 0, 0, 0, 1, 0, 0, 0}, 10.0},
+        {{1, -1, -2, 0, 0, 0, 0, 0}, 1000.0},
+    };
+    // A length is on the kilometre scale as an altitude, height or distance; a diameter or a
+    // chord has no usual size.
+    static const Dimension length = Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0});
+    if (q.value().dim == length) {
+        std::string low = a.label;
+        std::transform(low.begin(), low.end(), low.begin(), [](unsigned char c) { return std::tolower(c); });
+        bool far = false;
+        for (std::string_view w : {"altitude", "height", "elevation", "distance", "range"})
+            far = far || low.find(w) != std::string::npos;
+        if (!far) return std::nullopt;
+    }
+    for (const auto& [exp, si] : kScales)
+        if (q.value().dim == Dimension::whole(exp)) return si / q.value().factor;
+    return std::nullopt;
 }
 
 std::pair<double, double> sweep_span(const SweepAxis& a) {

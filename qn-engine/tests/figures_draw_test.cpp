@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <optional>
 
 #include "figures.h"
 #include "figures_metrics.h"
@@ -10,16 +11,40 @@ namespace qn {
 namespace {
 
 TEST(FigureTexts, TruncateAndCase) {
-    EXPECT_EQ(truncate_label("abcdefghij", 10), "abcdefghij");
-    EXPECT_EQ(truncate_label("ab   cdefghij", 8), "ab...");
-    EXPECT_EQ(upper_first(""), "");
-    EXPECT_EQ(upper_first("\xC3\xA9lan"), "\xC3\x89lan");
-    EXPECT_EQ(upper_first("\xC3\x9F"), "SS");
-    EXPECT_EQ(upper_first("1st"), "1st");
-    EXPECT_EQ(lower_first_if_capitalised("Mach number"), "mach number");
-    EXPECT_EQ(lower_first_if_capitalised("NACA number"), "NACA number");
-    EXPECT_EQ(lower_first_if_capitalised("A value"), "A value");
-    EXPECT_EQ(lower_first_if_capitalised("CO2 flow"), "CO2 flow");
+    // Cuts fall between words and before a remark they would leave open.
+    struct Cut {
+        const char* text;
+        size_t n;
+        const char* cut;
+    } cuts[] = {
+        {"abcdefghij", 10, "abcdefghij"},
+        {"ab   cdefghij", 8, "ab..."},
+        {"Shock wave angle in degrees", 20, "Shock wave angle..."},
+        {"f L*/D with the Darcy friction factor f (= 4 times the Fanning one)", 50,
+         "f L*/D with the Darcy friction factor f..."},
+        {"dddddd", 4, "d..."},
+    };
+    for (const Cut& c : cuts) EXPECT_EQ(truncate_label(c.text, c.n), c.cut) << c.text;
+    // A name keeps its capital and a symbol its case; other first words change.
+    struct Case {
+        std::string (*change)(std::string_view);
+        const char* text;
+        const char* changed;
+    } cases[] = {
+        {upper_first, "", ""},
+        {upper_first, "\xC3\xA9lan", "\xC3\x89lan"},
+        {upper_first, "\xC3\x9F", "SS"},
+        {upper_first, "1st", "1st"},
+        {upper_first, "a value", "A value"},
+        {upper_first, "f L*/D with the friction factor", "f L*/D with the friction factor"},
+        {upper_first, "pH of the water", "pH of the water"},
+        {lower_first_if_capitalised, "Number of stages", "number of stages"},
+        {lower_first_if_capitalised, "Mach number", "Mach number"},
+        {lower_first_if_capitalised, "NACA number", "NACA number"},
+        {lower_first_if_capitalised, "A value", "A value"},
+        {lower_first_if_capitalised, "CO2 flow", "CO2 flow"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(c.change(c.text), c.changed) << c.text;
     EXPECT_EQ(strip_paren_suffix("Speed (m/s)"), "Speed");
     EXPECT_EQ(strip_paren_suffix("(m/s)"), "(m/s)");
     EXPECT_EQ(strip_paren_suffix("Area (m^2) (total)"), "Area (m^2)");
@@ -152,7 +177,7 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     std::string two;
     PlotSeries b{"beta", {{true, 1, 2}, {true, 2, 3}}};
     line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
-    EXPECT_NE(two.find("<rect class=\"qnp-b2\""), std::string::npos);
+    EXPECT_NE(two.find("<rect class=\"qnp-d2\""), std::string::npos);  // the swatch in the line's own colour
     EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
     EXPECT_NE(two.find("<circle class=\"qnp-mc\""), std::string::npos);
     // A series lying on another is drawn once and named with it.
@@ -163,13 +188,142 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     EXPECT_NE(same.find(">alpha = alpha_eas</text>"), std::string::npos) << same;
 }
 
+TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
+    // Within a pixel or so over the whole plot: one line under both names; further apart: two lines.
+    for (double gap : {0.0, 0.001, 0.004, 0.01}) {
+        std::string out;
+        PlotSeries a{"h", {}}, b{"H", {}};
+        for (int i = 0; i <= 20; ++i) {
+            double y = 1000.0 * i;
+            a.points.push_back({true, double(i), y});
+            b.points.push_back({true, double(i), y - gap * 20000.0 * (i % 2)});
+        }
+        line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, "", "", false, false);
+        EXPECT_NE(out.find(gap == 0 ? ">h = H</text>" : ">h \u2248 H</text>"), std::string::npos) << gap;
+        EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << gap;
+    }
+    std::string apart;
+    PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
+    line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_NE(apart.find("qnp-c2"), std::string::npos);
+}
+
+TEST(FigureDrawing, LogarithmicScaleOnlyWhereALinearOneCrowds) {
+    // A growth over decades goes on a logarithmic scale; a value running down to nearly zero stays linear.
+    PlotSeries growth{"p0_p", {}}, fall{"RC", {}};
+    for (int i = 0; i <= 30; ++i) {
+        growth.points.push_back({true, double(i), std::exp(0.35 * i)});
+        fall.points.push_back({true, double(i), 10.0 * (30 - i) + 1e-3});
+    }
+    auto log_y = [](const std::string& out) {  // decade ticks
+        return out.find(">1</text>") != std::string::npos && out.find(">10</text>") != std::string::npos &&
+               out.find(">100</text>") != std::string::npos;
+    };
+    std::string a, b;
+    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_TRUE(log_y(a)) << a;
+    EXPECT_FALSE(log_y(b)) << b;
+}
+
+TEST(FigureDrawing, LinesBreakWhereTheAnswerJumps) {
+    auto gaps = [](const std::vector<PlotPoint>& p) {
+        return std::count_if(p.begin(), p.end(), [](const PlotPoint& q) { return !q.defined; });
+    };
+    // Two branches (270 and 90) met across an undefined point: broken once, between them.
+    std::vector<PlotPoint> lambert;
+    for (int i = 0; i < 10; ++i) lambert.push_back({true, double(i), i < 4 ? 270.0 + 0.1 * i : 90.0 - 0.1 * i});
+    auto broken = broken_at_jumps(lambert);
+    EXPECT_EQ(gaps(broken), 1);
+    EXPECT_EQ(broken.size(), lambert.size() + 1);
+    EXPECT_FALSE(broken[4].defined);
+    // Smooth curves, steep ones and a flat line are left whole.
+    std::vector<PlotPoint> steep, flat;
+    for (int i = 0; i < 12; ++i) {
+        steep.push_back({true, double(i), std::exp(0.8 * i)});
+        flat.push_back({true, double(i), 5.0});
+    }
+    EXPECT_EQ(gaps(broken_at_jumps(steep)), 0);
+    EXPECT_EQ(gaps(broken_at_jumps(flat)), 0);
+    // Random monotone walks with small steps never break.
+    uint64_t seed = 7;
+    for (int run = 0; run < 50; ++run) {
+        std::vector<PlotPoint> walk;
+        double y = 0;
+        for (int i = 0; i < 30; ++i) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            y += 1.0 + double(seed >> 40) / double(1ULL << 24);
+            walk.push_back({true, double(i), y});
+        }
+        EXPECT_EQ(gaps(broken_at_jumps(walk)), 0) << run;
+    }
+}
+
+TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
+    // Asked for a clear place only, a text goes to a spot no curve crosses, or nowhere.
+    std::vector<std::vector<std::pair<double, double>>> curves{{{96, 100}, {504, 100}}};
+    std::vector<TextSpot> spots{{110, 104, "start"}, {110, 200, "start"}};
+    std::string out;
+    ASSERT_TRUE(place_text(out, "qnp-mk", "F = 750 N", spots, kPlotArea, curves, true));
+    EXPECT_NE(out.find("y=\"200.0\""), std::string::npos) << out;
+    std::string none;
+    EXPECT_FALSE(place_text(none, "qnp-mk", "F = 750 N", {spots[0]}, kPlotArea, curves, true));
+    EXPECT_TRUE(none.empty());
+    EXPECT_TRUE(place_text(none, "qnp-mk", "F = 750 N", {spots[0]}, kPlotArea, curves));  // else the fewest crossings
+    // Two lines across the box: the marker's text still finds a row between them.
+    PlotSeries f{"F", {}}, p{"F_pressure", {}};
+    for (int i = 0; i <= 20; ++i) {
+        f.points.push_back({true, double(i), 800.0 - 5.0 * i});
+        p.points.push_back({true, double(i), 50.0 - 9.0 * i});
+    }
+    std::string plot;
+    line_plot(plot, {f, p}, {}, 0, 20, "x", "y", Marker{true, 10, 750}, "F = 750 N at pa = 1e+05 Pa", "", false, false);
+    EXPECT_NE(plot.find(">F = 750 N at pa = 1e+05 Pa</text>"), std::string::npos);
+}
+
 TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     std::string out;
     bar_chart(out, {"a", "b", "c"}, {BarSeries{"s", {1.0, 2.0, 3.0}}}, {1}, "", "y", "");
     EXPECT_EQ(out.find("<rect class=\"qnp-b4\"") < out.find("<rect class=\"qnp-b\" "), true);
     std::string lg;
     bar_chart(lg, {"a", "b", "c"}, {BarSeries{"s", {2.0, 50000.0, 7.0}}}, {}, "", "", "");
-    EXPECT_NE(lg.find(">10000</text>"), std::string::npos);  // logarithmic value axis: decade ticks
+    EXPECT_NE(lg.find(">1e+04</text>"), std::string::npos) << lg;  // logarithmic value axis: decade ticks
+    // Values a hundredfold apart (worked, random and extreme): a logarithmic axis, and every value
+    // label above its bar and below the frame's top.
+    uint64_t seed = 11;
+    std::vector<std::vector<double>> cases{{21, 42440, 2021, 535.9}, {0.3876, 116.5, 20.39, 5.714, 0.003045, 129.2},
+                                           {5, 3.9e-6}, {1e-300, 1e300}};
+    for (int run = 0; run < 30; ++run) {
+        std::vector<double> v;
+        for (int k = 0; k < 2 + run % 5; ++k) {
+            seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+            v.push_back(std::pow(10.0, double(seed >> 40) / double(1ULL << 24) * 8 - 3));
+        }
+        v.push_back(v.front() * 150);
+        cases.push_back(v);
+    }
+    for (const auto& v : cases) {
+        std::vector<std::string> cats;
+        std::vector<std::optional<double>> vals;
+        for (size_t k = 0; k < v.size(); ++k) cats.push_back("c" + std::to_string(k)), vals.push_back(v[k]);
+        std::string out;
+        bar_chart(out, cats, {BarSeries{"s", vals}}, {}, "", "y", "");
+        size_t labels = 0;
+        for (const TextBox& t : svg_text_boxes(out))
+            if (t.cls == "qnp-bt") {
+                ++labels;
+                EXPECT_GE(t.y0, 44.0) << t.text;
+            }
+        if (v.size() <= 4) EXPECT_EQ(labels, v.size()) << v.front();  // wider bars: every value labelled
+    }
+    // Value labels in one notation.
+    std::string esc;
+    bar_chart(esc, {"v_esc", "v_circ", "dv"}, {BarSeries{"s", {11180.4, 7905.2, 3275.0}}}, {}, "", "y", "");
+    size_t with_e = 0, plain = 0;
+    for (const TextBox& t : svg_text_boxes(esc))
+        if (t.cls == "qnp-bt") (t.text.find('e') != std::string::npos ? with_e : plain)++;
+    EXPECT_EQ(with_e + plain, 3u);
+    EXPECT_TRUE(with_e == 0 || plain == 0) << esc;
     std::string none;
     bar_chart(none, {}, {}, {}, "", "", "");
     EXPECT_TRUE(none.empty());
@@ -198,11 +352,41 @@ TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
         {"pitot (total) pressure measured by the probe", "pitot (total) pressure measured by the probe", ""},
         {"change in velocity", "change in velocity", ""},
         {"incompressible minimum pressure coefficient (negative)", "incompressible minimum pressure coefficient", ""},
+        // A unit as a part of its own after a comma, and "per <unit>" as the reciprocal unit.
+        {"Earth central angle to the coverage edge, degrees", "Earth central angle to the coverage edge", "deg"},
+        {"wind correction angle, degrees (positive = right of course)", "wind correction angle", "deg"},
+        {"glide angle below the horizon, in degrees", "glide angle below the horizon", "deg"},
+        {"tail lift-curve slope (per rad)", "tail lift-curve slope", "1/rad"},
+        {"section lift-curve slope per radian (default 2 pi)", "section lift-curve slope", "1/rad"},
+        {"fuel burnt per engine", "fuel burnt per engine", ""},
+        {"stall speed in knots", "stall speed", "kt"},
+        {"pressure altitude in feet", "pressure altitude", "ft"},
+        {"lift, drag and side force", "lift, drag and side force", ""},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(quantity_name(r.meaning), r.name) << r.meaning;
         EXPECT_EQ(words_unit(r.meaning), r.words_unit) << r.meaning;
     }
+}
+
+TEST(FigureTexts, ChoiceNamesAndEntryNames) {
+    struct Row {
+        const char* meaning;
+        std::vector<std::string> choices;
+        const char* name;
+    } rows[] = {
+        {"Which branch: subsonic or supersonic", {"subsonic", "supersonic"}, "branch"},
+        {"compressibility correction: prandtl-glauert or karman-tsien", {"prandtl-glauert", "karman-tsien"},
+         "compressibility correction"},
+        {"weak (default) or strong shock solution", {"weak", "strong"}, "shock solution"},
+        {"Prograde (default) or retrograde transfer", {"prograde", "retrograde"}, "transfer"},
+        {"gas model", {"ideal", "real"}, "gas model"},
+        {"ideal or real", {"ideal", "real"}, "ideal or real"},  // nothing but the choices: the text itself
+    };
+    for (const Row& r : rows) EXPECT_EQ(choice_name(r.meaning, r.choices), r.name) << r.meaning;
+    EXPECT_EQ(entry_name("specific impulse of each stage in seconds"), "stage");
+    EXPECT_EQ(entry_name("arrival position vector"), "component");
+    EXPECT_EQ(entry_name("list of masses"), "");
 }
 
 TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
@@ -212,6 +396,28 @@ TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
     // A unit in words stays whole when the title is shortened.
     std::string s = fit_text("Node drift rate of the orbit plane (degrees per day)", f, 260);
     EXPECT_NE(s.find("(degrees per day)"), std::string::npos) << s;
+    // Cut between words where that keeps half the room.
+    const std::string long_title = "Perigee rotation rate of the line of apsides (deg/day)";
+    std::string w = fit_text(long_title, f, 220);
+    EXPECT_NE(w.find(" (deg/day)"), std::string::npos) << w;
+    size_t cut = w.find("\u2026");
+    ASSERT_NE(cut, std::string::npos);
+    EXPECT_EQ(long_title.compare(0, cut, w, 0, cut), 0) << w;
+    EXPECT_EQ(long_title[cut], ' ') << w;  // the cut ends a whole word
+}
+
+TEST(FigureMetrics, YTitlesKeepWordsOrTheSymbol) {
+    struct Row {
+        const char* named;
+        bool kept;
+    } rows[] = {
+        {"Density (kg/m^3)", true},
+        {"Earth central angle to the coverage edge (deg)", true},
+        {"Overall payload fraction m_payload/m0", true},
+        {"Stagnation-to-static pressure ratio p0/p", false},
+        {"Pitching-moment slope about the cg (1/rad)", false},
+    };
+    for (const Row& r : rows) EXPECT_EQ(y_title_choice(r.named, "sym") == r.named, r.kept) << r.named;
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
@@ -361,6 +567,38 @@ TEST(FigureSampling, ZeroSweepsAShowingSpan) {
     a.min = -100;
     a.max = 100;
     EXPECT_EQ(sweep_span(a), std::make_pair(-10.0, 10.0));
+}
+
+TEST(FigureSampling, UsualScaleOfAQuantity) {
+    // The span over which a quantity plainly changes, in the axis's own unit.
+    struct Row {
+        const char* unit;
+        std::optional<double> min, max;
+        std::optional<double> scale;
+        const char* label = "geometric altitude";
+    } rows[] = {
+        {"m", {}, {}, 1000.0},   {"km", {}, {}, 1.0},      {"ft", {}, {}, 1000.0 / 0.3048},
+        {"m", {}, {}, 1000.0, "Height to be lost"},        {"m", {}, {}, {}, "rotor (disk) diameter"},
+        {"m/s", {}, {}, 10.0},   {"kt", {}, {}, 10.0 / (1852.0 / 3600)},
+        {"deg", {}, {}, 10.0},   {"rad", {}, {}, 10.0 * 3.14159265358979323846 / 180},
+        {"K", {}, {}, 10.0},     {"Pa", {}, {}, 1000.0},   {"kPa", {}, {}, 1.0},
+        {"degC", {}, {}, {}},    {"kg", {}, {}, {}},       {"", {}, {}, {}},
+        {"", 0.05, 10.0, 0.995}, {"deg", 0.0, 90.0, 9.0},  // an allowed range: a tenth of it
+    };
+    for (const Row& r : rows) {
+        SweepAxis a;
+        a.unit = r.unit;
+        a.label = r.label;
+        a.min = r.min;
+        a.max = r.max;
+        auto s = usual_scale(a);
+        ASSERT_EQ(s.has_value(), r.scale.has_value()) << r.unit;
+        if (s) EXPECT_NEAR(*s, *r.scale, 1e-9 * *r.scale) << r.unit;
+    }
+    SweepAxis n;
+    n.integer = true;
+    n.unit = "m";
+    EXPECT_FALSE(usual_scale(n));  // whole numbers are swept by their own rules
 }
 
 TEST(FigureDrawing, BandLegendOnAnOpaqueGroundAboveTheCurves) {

@@ -560,7 +560,7 @@ TEST_F(FigureKinds, NumbersInsideTextInputs) {
         const char* text;
         std::vector<std::string> labels;
     } cases[] = {
-        {"take 12 of 3.5 and 1234567", {"The number 12 in s (take 12 of 3.5 and 12...)"}},
+        {"take 12 of 3.5 and 1234567", {"The number 12 in s (take 12 of 3.5 and...)"}},
         {"batch 12 of 40 and 7", {"The number 40 in s (batch 12 of 40 and 7)", "The number 12 in s (batch 12 of 40 and 7)"}},
         {"A=1, B=0", {}},
         {"x1 and x2", {}},

@@ -1,6 +1,9 @@
 // Figures of real capabilities: sweep charts, documents, budgets, the cached run.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdlib>
+#include <optional>
 #include <string>
 
 #include "figures.h"
@@ -98,6 +101,95 @@ TEST(Figures, ComputeEntryLeavesCachedRun) {
     EXPECT_FALSE(figure_list(req).empty());
     qn::run_json(skyvane::model_record(), R"({"key":"skyv_isa_properties","inputs":{"h":"x"}})");
     EXPECT_FALSE(qn::last_solved_run().result);
+}
+
+// The span "as <sym> runs from A to B" of the figure sweeping `sym`, or none.
+std::optional<std::pair<double, double>> swept_span(const std::vector<qn::Json>& figs, const std::string& sym) {
+    const std::string key = " as " + sym + " runs from ";
+    for (const qn::Json& f : figs) {
+        const std::string& c = f["caption"].text();
+        size_t at = c.find(key);
+        if (at == std::string::npos) continue;
+        const char* p = c.c_str() + at + key.size();
+        char* end = nullptr;
+        double a = std::strtod(p, &end);
+        if (std::string(end).rfind(" to ", 0) != 0) continue;
+        double b = std::strtod(end + 4, nullptr);
+        return std::make_pair(a, b);
+    }
+    return std::nullopt;
+}
+
+std::string request(const std::string& key, const std::string& inputs) {
+    return R"({"key":")" + key + R"(","inputs":{)" + inputs + "}}";
+}
+
+TEST(Figures, SweepsSpanTheQuantitysOwnScale) {
+    // Zero, tiny and small values sweep a span on the quantity's usual scale (a kilometre of
+    // altitude, tens of metres per second, ten degrees), not a sliver around the value.
+    struct Row {
+        std::string key, inputs, swept;
+        double at_least;
+    };
+    std::vector<Row> rows{
+        {"skyv_density_altitude", R"("hp":"0 m","T":"288.15 K")", "hp", 1000},
+        {"skyv_density_altitude", R"("hp":"0 m","T":"323.15 K")", "hp", 1000},
+        {"skyv_geopotential_altitude", R"("h":"5 m")", "h", 1000},
+        {"skyv_geopotential_altitude", R"("h":"0 m")", "h", 1000},
+        {"skyv_isa_properties", R"("h":"1e-9 m")", "h", 1000},
+        {"skyv_satellite_coverage", R"("h":"100 km","eps_min":"0 deg")", "eps_min", 10},
+        {"skyv_total_temperature", R"("V":"0.001 m/s","T":"250 K")", "V", 10},
+        {"skyv_isa_properties", R"("h":"20000 m")", "h", 1000},
+    };
+    uint64_t seed = 31;
+    for (int i = 0; i < 6; ++i) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        double h = std::round(double(seed >> 40) / double(1ULL << 24) * 100);  // 0 to 100 m
+        rows.push_back({"skyv_geopotential_altitude", R"("h":")" + std::to_string(int(h)) + R"( m")", "h", 1000});
+    }
+    for (const Row& r : rows) {
+        auto figs = figure_list(request(r.key, r.inputs));
+        auto span = swept_span(figs, r.swept);
+        ASSERT_TRUE(span) << r.key << " " << r.inputs;
+        EXPECT_GE(span->second - span->first, r.at_least) << r.key << " " << r.inputs;
+    }
+}
+
+TEST(Figures, NumberOfStagesSweptAtEveryCount) {
+    // Whatever the count entered, the sweep over all the allowed counts is drawn: from 1 where every
+    // count reaches the delta-v, from the first that does otherwise (one stage cannot give 9 km/s here).
+    for (const auto& [rest, first] : {std::make_pair(std::string(R"("dv":"4078 m/s","Isp":"300 s","eps":"0.1")"), 1),
+                                      std::make_pair(std::string(R"("dv":"9000 m/s","Isp":"350 s","eps":"0.08")"), 2)})
+        for (int n = first; n <= 6; ++n) {
+            auto figs = figure_list(
+                request("skyv_identical_stages_payload", R"("n":")" + std::to_string(n) + R"(",)" + rest));
+            auto span = swept_span(figs, "n");
+            ASSERT_TRUE(span) << n << " " << rest;
+            EXPECT_EQ(*span, std::make_pair(double(first), 6.0)) << n << " " << rest;
+        }
+}
+
+TEST(Figures, UnitsWrittenAfterACommaAndChoiceNames) {
+    // "..., degrees" outputs: bars only beside other angles, titles and markers with the unit.
+    auto cov = figure_list(request("skyv_satellite_coverage", R"("h":"6378.1366 km")"));
+    for (const qn::Json& f : cov) {
+        const std::string& c = f["caption"].text();
+        if (c.rfind("Every answer of one unit", 0) == 0) EXPECT_EQ(c.find("coverage ("), std::string::npos) << c;
+        if (c.find(" runs from ") != std::string::npos) {
+            EXPECT_NE(c.find("gives lambda_deg = 60 deg."), std::string::npos) << c;
+            EXPECT_NE(f["svg"].text().find("(deg)</text>"), std::string::npos);
+        }
+    }
+    // A choice's bars are titled by what is chosen, not by the prompt.
+    auto crit = figure_list(request("skyv_critical_mach", R"("Cp0":-0.43,"rule":"prandtl-glauert")"));
+    bool bars = false;
+    for (const qn::Json& f : crit)
+        if (f["title"].text().find("for each choice of") != std::string::npos) {
+            bars = true;
+            EXPECT_EQ(f["title"].text(), "Critical Mach number for each choice of compressibility correction");
+            EXPECT_EQ(f["svg"].text().find("prandtl-glauert or"), std::string::npos);
+        }
+    EXPECT_TRUE(bars);
 }
 
 }  // namespace
