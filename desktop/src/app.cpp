@@ -11,6 +11,7 @@
 #include <exception>
 #include <functional>
 
+#include "figures.h"
 #include "raster.h"
 #include "services.h"
 #include "titles.h"
@@ -483,33 +484,9 @@ std::vector<size_t> answer_order(const std::vector<ComputeOutput>& outputs, cons
 }
 
 std::string plain_number_unit(const ComputeOutput& output) {
-    if (!output.unit.empty()) return {};
-    // The unit words a meaning writes after "in" or a comma ("density altitude
-    // in feet", "glide range, km") or in parentheses ("(deg)"), and the unit
-    // they name: the words the explanations write after these values.
-    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
-        {"degrees per second", "deg/s"}, {"degrees per day", "deg/day"}, {"degrees", "deg"},
-        {"deg", "deg"},                  {"feet", "ft"},                 {"ft", "ft"},
-        {"knots", "kt"},                 {"kt", "kt"},                   {"km/s", "km/s"},
-        {"km", "km"},                    {"kilometres", "km"},           {"kilometers", "km"},
-        {"minutes", "min"},              {"min", "min"},                 {"hours", "h"},
-        {"days", "d"},
-    };
-    const std::string_view meaning = output.label;
-    auto ends_word = [&](size_t end) {
-        return end == meaning.size() || meaning[end] == ' ' || meaning[end] == ',' || meaning[end] == ')';
-    };
-    for (const auto& [words, unit] : kWords)
-        for (const std::string_view lead : {" in ", ", ", "("}) {
-            const std::string phrase = std::string(lead) + std::string(words);
-            for (size_t at = meaning.find(phrase); at != std::string_view::npos; at = meaning.find(phrase, at + 1)) {
-                const size_t end = at + phrase.size();
-                if (lead == "(" ? end < meaning.size() && meaning[end] == ')' : ends_word(end))
-                    return std::string(unit);
-            }
-        }
-    if (meaning.find(" per day") != std::string_view::npos) return "per day";
-    return {};
+    // The unit a plain number's meaning names ("density altitude in feet", "glide
+    // range, km", "(deg)"), read as the figures read it.
+    return output.unit.empty() ? qn::meaning_unit(output.label) : std::string();
 }
 
 std::string input_meaning_label(const FormField& field) {

@@ -322,7 +322,7 @@ TEST(Answer, UnitsOfPlainNumbersFromTheirMeaning) {
         {"turn rate in degrees per second", "", "deg/s"},
         {"node drift rate in degrees per day (negative = westward regression)", "", "deg/day"},
         {"orbital period in minutes", "", "min"},
-        {"revolutions per day (86400 s)", "", "per day"},
+        {"revolutions per day (86400 s)", "", "1/day"},
         {"glide range, km", "", "km"},
         {"wind correction angle, degrees (positive = right of course)", "", "deg"},
         {"upstream Prandtl-Meyer angle (deg)", "", "deg"},

@@ -184,6 +184,9 @@ std::string quantity_name(std::string_view meaning);
 // A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
 // "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
+// The unit a plain-number output's meaning names: in words, or as a unit alone in a
+// closing remark ("upstream Prandtl-Meyer angle (deg)"); empty when it names none.
+std::string meaning_unit(std::string_view meaning);
 // What a choice input chooses, as a name for an axis: "branch" of "Which branch: subsonic or
 // supersonic", "shock solution" of "Weak (default) or strong shock solution".
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices);

@@ -211,8 +211,8 @@ bool input_hint(std::string_view inside) {
 // Units written in words in meanings, and how an axis writes them.
 constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
     {"degrees", "deg"}, {"degree", "deg"},  {"radians", "rad"},    {"radian", "rad"},    {"deg", "deg"},
-    {"rad", "rad"},    {"seconds", "s"},     {"minutes", "min"},
-    {"hours", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
+    {"rad", "rad"},    {"seconds", "s"},     {"second", "s"},       {"minutes", "min"},   {"minute", "min"},
+    {"hours", "h"},     {"hour", "h"},     {"days", "day"},    {"day", "day"},        {"percent", "%"},     {"kilograms", "kg"},
     {"metres", "m"},    {"meters", "m"},    {"kilometres", "km"},  {"kilometers", "km"}, {"newtons", "N"},
     {"kelvin", "K"},    {"g", "g"},         {"km", "km"},          {"m/s", "m/s"},       {"km/s", "km/s"},
     {"kg", "kg"},       {"kN", "kN"},       {"kPa", "kPa"},        {"knots", "kt"},      {"feet", "ft"},
@@ -356,9 +356,19 @@ std::string words_unit(std::string_view meaning) {
     return out;
 }
 
+std::string meaning_unit(std::string_view meaning) {
+    std::string u = words_unit(meaning);
+    if (!u.empty() || meaning.empty() || meaning.back() != ')') return u;
+    size_t open = meaning.rfind('(');
+    if (open == std::string_view::npos) return u;
+    std::string inside = trim_ws(meaning.substr(open + 1, meaning.size() - open - 2));
+    if (inside.empty() || inside.find_first_of(" ,") != std::string::npos || !parse_quantity(inside).ok()) return u;
+    return std::string(unit_word(inside).value_or(inside));
+}
+
 std::string display_unit(const RunOutput& o) {
     if (!o.unit.empty() && o.unit != "1") return o.unit;
-    return words_unit(o.meaning);
+    return meaning_unit(o.meaning);
 }
 
 std::string computed_title(std::string_view label) {
