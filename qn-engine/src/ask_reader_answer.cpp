@@ -129,17 +129,22 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
     static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
-    std::vector<std::string> words;
+    std::vector<std::string> words, written;
     for (const Token& t : tokens)
-        if (t.kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t.lower)));
+        if (t.kind == TokenKind::Word) {
+            written.push_back(without_apostrophes(t.lower));
+            words.push_back(normalize_word(written.back()));
+        }
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
-        if (in(kBodies, w) || sun)
-            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
+        // the body as written: the normal form of "Mars" is no body's name
+        if (in(kBodies, w) || in(kBodies, written[i]) || sun)
+            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
+                                 in(kBodies, w) ? w : written[i]);
         if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
