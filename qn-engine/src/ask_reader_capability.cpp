@@ -1,5 +1,6 @@
 // Reading a question against one procedure: values by symbol, lists, numbers by
 // their wording, choices by name; the asked output; the wording checks.
+#include <iostream>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -279,6 +280,25 @@ WordSet evidence_words(const InputSpec& in) {
     static std::mutex lock;
     static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
     return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return build_evidence_words(in); });
+}
+
+// The input's own words (its meaning and symbol pieces), remembered as above.
+WordSet own_input_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return input_words(in); });
+}
+
+// How strongly a value's words name an input: its own words in full, words
+// that only name the same quantity ("height" for an altitude) at half, so an
+// input the question names in its own words wins over one named by a kin word
+// (an "altitude" is the altitude, not the atmosphere's scale height).
+float evidence_score(const std::vector<ContextWord>& ctx, const WordSet& own, const WordSet& evidence,
+                     const TermWeights& weights) {
+    float all = phrase_score(ctx, evidence, weights);
+    if (all == 0.0f) return 0.0f;
+    float direct = phrase_score(ctx, own, weights);
+    return direct + 0.5f * std::max(0.0f, all - direct);
 }
 
 WordSet build_evidence_words(const InputSpec& in) {
@@ -906,7 +926,11 @@ void Reader::numbers_by_wording() {
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
     std::vector<WordSet> sets;
-    for (const InputSpec* b : open) sets.push_back(evidence_words(*b));
+    std::vector<WordSet> own_sets;
+    for (const InputSpec* b : open) {
+        sets.push_back(evidence_words(*b));
+        own_sets.push_back(own_input_words(*b));
+    }
     std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
 
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
@@ -930,7 +954,7 @@ void Reader::numbers_by_wording() {
                 ok = false;
                 forbidden[r][b] = true;
             }
-            if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
+            if (ok) scores[r][b] = evidence_score(f.ctx, own_sets[b], sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
             if (ok && path_end(f.pos) && in.symbol.size() >= 2 && in.symbol.back() == path_end(f.pos) &&
                 std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
@@ -950,6 +974,16 @@ void Reader::numbers_by_wording() {
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
+    if (std::getenv("QN_ASK_SCORES")) {  // TEMPDEBUG
+        std::cerr << "  [" << proc.key << "]\n";
+        for (size_t r = 0; r < free.size(); ++r) {
+            std::cerr << "    " << free[r].number << (free[r].unit ? " " + free[r].unit->unit : "") << " ctx:";
+            for (auto& w : free[r].ctx) std::cerr << " " << w.word << "(" << w.weight << ")";
+            std::cerr << " |";
+            for (size_t b = 0; b < open.size(); ++b) std::cerr << " " << open[b]->symbol << "=" << scores[r][b] << (forbidden[r][b] ? "F" : "");
+            std::cerr << "\n";
+        }
+    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {
