@@ -525,8 +525,10 @@ struct Reader {
         for (const ContextWord& w : ctx) {
             if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
-            // a word no capability has is an ordinary one ("go", "fly")
+            // a word no capability has is an ordinary one ("go", "fly"); nor does a
+            // word that names no quantity ("engine failure", "AGL") tell of another input
             if (!index.term_weights.contains(w.word)) continue;
+            if (!names_quantity(w.word) && w.word != "fuel" && w.word != "propellant") continue;
             bool known = false;
             for (const WordSet& set : open_words) known = known || set.contains(w.word);
             if (known) continue;
