@@ -625,6 +625,21 @@ struct Reader {
         return false;
     }
 
+    // The end of a path an input is: '1' or '2' for the lower or the higher
+    // digit of a pair of inputs of one stem ("W0" and "W1", "h1" and "h2"), an
+    // unpaired symbol ending in 1 or 2 by its digit; 0 for any other.
+    char path_role(const InputSpec& in) const {
+        const std::string& sym = in.symbol;
+        if (sym.size() < 2 || !std::isdigit(static_cast<unsigned char>(sym.back())) ||
+            !std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2])))
+            return 0;
+        std::string_view stem(sym.data(), sym.size() - 1);
+        for (const InputSpec& other : proc.inputs)
+            if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
+                std::isdigit(static_cast<unsigned char>(other.symbol.back())))
+                return sym.back() < other.symbol.back() ? '1' : '2';
+        return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -948,19 +963,16 @@ void Reader::numbers_by_wording() {
             else
                 ok = f.unitless;
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
-            char end = path_end(f.pos);  // "from" is no input ending in 2, "to" none ending in 1
-            if (ok && end && in.symbol.size() >= 2 && (in.symbol.back() == '1' || in.symbol.back() == '2') &&
-                in.symbol.back() != end && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
-                ok = false;
+            char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+            char role = path_role(in);
+            if (ok && end && role && role != end) ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
             if (ok) scores[r][b] = evidence_score(f.ctx, own_sets[b], sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
-            if (ok && path_end(f.pos) && in.symbol.size() >= 2 && in.symbol.back() == path_end(f.pos) &&
-                std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
-                scores[r][b] += kOnlyKindBonus;
+            if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -1594,7 +1606,49 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens);
+
+// The unit a question asks its result in ("range in km", "in knots"): the
+// unit read after an "in"; none when the question writes none.
+std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        if (QuestionUnit u = question_unit(tokens[i + 1].raw); u.quantity) return u.quantity;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The asked output, or its variant in the unit the question asks for: "R_km"
+// ("range in km") when the question asks for the range in km.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens);
+    if (!symbol) return symbol;
+    std::optional<Quantity> unit;
+    bool looked = false;
+    for (const OutputSpec& o : procedure.outputs) {
+        if (o.kind != "number" || !o.symbol.starts_with(*symbol + "_")) continue;
+        size_t in = o.meaning.rfind(" in ");
+        if (in == std::string::npos) continue;
+        if (!looked) {
+            unit = asked_unit(tokens);
+            looked = true;
+        }
+        if (!unit) return symbol;
+        QuestionUnit own = question_unit(o.meaning.substr(in + 4));
+        if (own.quantity && own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
+            own.quantity->offset == unit->offset)
+            return o.symbol;
+    }
+    return symbol;
+}
+
+namespace {
+
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens) {
     if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;
@@ -1762,6 +1816,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     if (counts[0].first > 0 && counts[0].first > counts[1].first) return outs[counts[0].second].symbol;
     return std::nullopt;
 }
+
+}  // namespace
 
 // ---------------------------------------------------------------- the reading
 

@@ -70,7 +70,7 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         // A blank ends the unit, except inside its parentheses ("kg/(N s)").
         bool in_parentheses = std::count(unit.begin(), unit.end(), '(') > std::count(unit.begin(), unit.end(), ')');
         if (k > 1 && t.space_before && !in_parentheses) break;
-        if (k > 1 && t.space_before) unit += ' ';
+        if (k > 1 && t.space_before) unit += '*';  // "N s" inside them is a product
         bool take = false;
         switch (t.kind) {
             case TokenKind::Word: take = true; break;
