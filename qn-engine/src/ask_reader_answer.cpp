@@ -95,6 +95,32 @@ bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token
     return true;
 }
 
+// How many words of the capability's name, not of the other's, the question writes.
+size_t own_name_words_written(const Pack& pack, std::string_view key, std::string_view other,
+                              const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    size_t n = 0;
+    for (const std::string& w : name)
+        if (std::find(rival.begin(), rival.end(), w) == rival.end() &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            ++n;
+    return n;
+}
+
+// A complete reading c gives way to no rival x that it plainly outreads: its
+// values' words name its inputs far more strongly (a "shock angle" is the wave
+// angle, a "reverse thrust" no take-off thrust), or, for a rival of the same
+// result that scores well below it, the question writes more of c's own name
+// ("burnout velocity including gravity loss").
+bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
+    if (c.by_kind <= x.by_kind && c.evidence >= 1.25f * x.evidence && c.evidence > 0.0f) return true;
+    return x.score * 1.2f < c.score && c.target && x.target && *c.target == *x.target &&
+           own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
+}
+
 // The reading's doubts say that the question asks for something it does not give.
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
@@ -253,6 +279,12 @@ std::string reading_debug_line(const Candidate& r) {
     line += r.complete() ? "true" : "false";
     line += " needs " + quoted_list(r.needs);
     line += " unread " + std::to_string(r.unread);
+    line += " by_kind " + std::to_string(r.by_kind) + " evidence " + std::to_string(r.evidence);
+    {
+        std::vector<std::string> placed;
+        for (const NamedInput& in : r.inputs) placed.push_back(in.name + "=" + json_write(input_to_json(in.value)));
+        line += " inputs " + quoted_list(placed);
+    }
     line += " doubt " + quoted_list(r.doubts);
     line += " target ";
     line += r.target ? "Some(" + json_quote(*r.target) + ")" : std::string("None");
@@ -310,7 +342,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         const Candidate& c = readings[*ci];
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
-            if (readings[i].complete() && is_rival(pack, c, readings[i])) rivals.push_back(readings[i].key);
+            if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))
+                rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};

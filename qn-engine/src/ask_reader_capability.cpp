@@ -369,8 +369,12 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         std::vector<std::string> words{normalize_word(lower)};
         if (lower.find('-') != std::string::npos)
             for (const std::string& piece : split_at(lower, '-')) words.push_back(normalize_word(piece));
+        // a true airspeed is what a plain speed of flight is, unless the input
+        // is a calibrated or equivalent one
+        bool plain_speed = input.contains("speed") && !input.contains("cas") && !input.contains("eas");
         for (const std::string& w : words)
-            if (quantity_group(w) && !input.contains(w)) return w;
+            if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
+                return w;
         return std::nullopt;
     };
     auto ends = [](const Token& t) {
@@ -1039,6 +1043,7 @@ void Reader::numbers_by_wording() {
     };
     for (auto [r, b] : a.pairs) {
         float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
+        c.evidence += evidence_score(free[r].ctx, own_sets[b], sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
@@ -1824,7 +1829,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
 namespace {
 
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
-// hours" for a time. The question with that form written as "what <the
+// hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
 // the procedure has; none when the question has no such form.
 std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
@@ -1883,6 +1888,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                 out.push_back(in);
                 out.push_back(tokens[k]);
             }
+            return out;
+        }
+        // "how much fuel", "how many revolutions": the quantity the noun names
+        if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+            Token what = tokens[i];
+            what.raw = what.lower = "what";
+            out.push_back(what);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.end());
             return out;
         }
         return std::nullopt;
