@@ -262,6 +262,10 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
                     result.phrase = o.meaning;
                 }
         }
+    // the phrase is the meaning of the result given, whichever the procedure gave first
+    if (proc && result.outcome == kSolved && result.solved_for)
+        for (const OutputSpec& o : proc->outputs)
+            if (o.symbol == *result.solved_for) result.phrase = o.meaning;
     reply.append("outcome", Json::string(result.outcome));
     reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
     reply.append("answer", run_result_json(result));

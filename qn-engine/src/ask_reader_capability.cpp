@@ -1581,6 +1581,13 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     // after the request verb, or at the start of a question that has none ("c* for ...")
     size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
+    for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+        if (written_as_symbol(tokens[k]) || (k + 1 < e && !tokens[k + 1].space_before)) {
+            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
+            break;
+        }
+    }
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
     std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
     for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {

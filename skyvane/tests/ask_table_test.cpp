@@ -170,7 +170,7 @@ const Case kCases[] = {
         {"Rayleigh flow at M = 0.8",
          "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.8})j", "T0_T0star"},
         {"Isentropic flow at M = 2: what is the pressure ratio p0/p?",
-         "NEEDS_INPUT", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
         {"Characteristic velocity c* for Tc = 3400 K, Mw = 21 g/mol and gamma = 1.22",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.22})j", "c_star"},
         {"Standard atmosphere at 11\u2009000 m",
