@@ -121,6 +121,17 @@ bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const st
            own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
 }
 
+// The reading takes the gravity the question states ("g = 1.62 m/s²" on the
+// Moon) and no altitude, so no other property of the Earth enters it.
+bool own_gravity(const Candidate& r) {
+    bool g = false;
+    for (const NamedInput& in : r.inputs) {
+        if (in.name == "g") g = true;
+        if (!in.name.empty() && in.name[0] == 'h') return false;
+    }
+    return g;
+}
+
 // The reading's doubts say that the question asks for something it does not give.
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
@@ -311,7 +322,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     }
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))
-        for (Candidate& r : readings) r.doubts.push_back(*why);
+        for (Candidate& r : readings)
+            if (!why->starts_with("this model's orbits") || !own_gravity(r)) r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;
