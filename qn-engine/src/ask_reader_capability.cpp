@@ -644,6 +644,16 @@ struct Reader {
                 return sym.back() < other.symbol.back() ? '1' : '2';
         return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
     }
+    // A rate per angle ("4.5 per rad", "0.1 /deg") for a plain-number input
+    // whose meaning says it is per radian (a lift-curve slope).
+    static bool per_angle(const std::optional<UnitReading>& unit, const InputSpec& in) {
+        if (!unit || unit->quantity.offset != 0.0) return false;
+        Dimension per_rad;
+        per_rad.exp[7] = Rational64{-1, 1};
+        if (!(unit->quantity.dim == per_rad)) return false;
+        std::string m = text_lower(in.meaning);
+        return m.find("per rad") != std::string::npos || m.find("1/rad") != std::string::npos;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -965,7 +975,7 @@ void Reader::numbers_by_wording() {
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
             else
-                ok = f.unitless;
+                ok = f.unitless || per_angle(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             char role = path_role(in);
@@ -1071,6 +1081,8 @@ void Reader::numbers_by_wording() {
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+        else if (per_angle(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
             place(in.symbol, InputValue::floating(f.x / 100.0));
         else if (in.type == "integer")
