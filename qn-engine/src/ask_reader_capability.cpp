@@ -654,6 +654,13 @@ struct Reader {
         std::string m = text_lower(in.meaning);
         return m.find("per rad") != std::string::npos || m.find("1/rad") != std::string::npos;
     }
+    // The input holds a value that words or a symbol of the question gave it.
+    bool kind_free_placed(const std::string& symbol) const {
+        if (kind_placed.contains(symbol)) return false;
+        for (const NamedInput& in : c.inputs)
+            if (in.name == symbol) return true;
+        return false;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -1396,8 +1403,10 @@ void Reader::asked_phrase_checks() {
             if (is_lead_in_word(tokens[k].lower) && !is_stop_word(tokens[k].lower))
                 add_description_word(PH, tokens[k].lower);
         }
+        // (an input that a stated value of the question holds is not what it asks:
+        // "the total air temperature ... with an OAT of -55 °C")
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+            if (!kind_free_placed(in.symbol) && count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
                 !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
