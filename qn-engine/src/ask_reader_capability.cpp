@@ -1,6 +1,5 @@
 // Reading a question against one procedure: values by symbol, lists, numbers by
 // their wording, choices by name; the asked output; the wording checks.
-#include <iostream>
 #include <unicode/uchar.h>
 
 #include <algorithm>
@@ -8,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -276,17 +276,19 @@ WordSet build_evidence_words(const InputSpec& in);
 
 // Remembered by the input's symbol and meaning: every reading of every
 // question asks for them.
-WordSet evidence_words(const InputSpec& in) {
+std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
     static std::mutex lock;
-    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return build_evidence_words(in); });
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
 // The input's own words (its meaning and symbol pieces), remembered as above.
-WordSet own_input_words(const InputSpec& in) {
+std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
     static std::mutex lock;
-    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return input_words(in); });
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(input_words(in)); });
 }
 
 // How strongly a value's words name an input: its own words in full, words
@@ -525,7 +527,8 @@ struct Reader {
     // capability's name, its inputs or results, or the asked phrase, nor a
     // symbol or a name of a vehicle ("a 500 kg capsule").
     // open_words: the words of the open inputs, which most context words are.
-    bool foreign_context(const std::vector<ContextWord>& ctx, const std::vector<WordSet>& open_words) {
+    bool foreign_context(const std::vector<ContextWord>& ctx,
+                         const std::vector<std::shared_ptr<const WordSet>>& open_words) {
         for (const ContextWord& w : ctx) {
             if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
@@ -534,7 +537,7 @@ struct Reader {
             if (!index.term_weights.contains(w.word)) continue;
             if (!names_quantity(w.word) && w.word != "fuel" && w.word != "propellant") continue;
             bool known = false;
-            for (const WordSet& set : open_words) known = known || set.contains(w.word);
+            for (const auto& set : open_words) known = known || set->contains(w.word);
             if (known) continue;
             if (!known_words) {
                 known_words.emplace();
@@ -963,8 +966,7 @@ void Reader::numbers_by_wording() {
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    std::vector<WordSet> sets;
-    std::vector<WordSet> own_sets;
+    std::vector<std::shared_ptr<const WordSet>> sets, own_sets;
     for (const InputSpec* b : open) {
         sets.push_back(evidence_words(*b));
         own_sets.push_back(own_input_words(*b));
@@ -987,11 +989,11 @@ void Reader::numbers_by_wording() {
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             char role = path_role(in);
             if (ok && end && role && role != end) ok = false;
-            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
+            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
-            if (ok) scores[r][b] = evidence_score(f.ctx, own_sets[b], sets[b], index.term_weights);
+            if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
             if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
         }
@@ -1009,16 +1011,6 @@ void Reader::numbers_by_wording() {
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
-    if (std::getenv("QN_ASK_SCORES")) {  // TEMPDEBUG
-        std::cerr << "  [" << proc.key << "]\n";
-        for (size_t r = 0; r < free.size(); ++r) {
-            std::cerr << "    " << free[r].number << (free[r].unit ? " " + free[r].unit->unit : "") << " ctx:";
-            for (auto& w : free[r].ctx) std::cerr << " " << w.word << "(" << w.weight << ")";
-            std::cerr << " |";
-            for (size_t b = 0; b < open.size(); ++b) std::cerr << " " << open[b]->symbol << "=" << scores[r][b] << (forbidden[r][b] ? "F" : "");
-            std::cerr << "\n";
-        }
-    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {
@@ -1059,8 +1051,8 @@ void Reader::numbers_by_wording() {
         return set;
     };
     for (auto [r, b] : a.pairs) {
-        float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
-        c.evidence += evidence_score(free[r].ctx, own_sets[b], sets[b], index.term_weights);
+        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights);
+        c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
