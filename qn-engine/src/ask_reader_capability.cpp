@@ -632,6 +632,18 @@ struct Reader {
         return false;
     }
 
+    // The end of a flow path an input's meaning names: '1' for a chamber, an
+    // inlet or a start ("expanding from 20 bar"), '2' for an exit, an outlet or
+    // an end ("to 1 bar"); 0 for any other.
+    static char meaning_path_role(const InputSpec& in) {
+        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir"};
+        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back"};
+        for (const std::string& w : content_words(in.meaning)) {
+            if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
+            if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+        }
+        return 0;
+    }
     // The end of a path an input is: '1' or '2' for the lower or the higher
     // digit of a pair of inputs of one stem ("W0" and "W1", "h1" and "h2"), an
     // unpaired symbol ending in 1 or 2 by its digit; 0 for any other.
@@ -639,7 +651,7 @@ struct Reader {
         const std::string& sym = in.symbol;
         if (sym.size() < 2 || !std::isdigit(static_cast<unsigned char>(sym.back())) ||
             !std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2])))
-            return 0;
+            return meaning_path_role(in);
         std::string_view stem(sym.data(), sym.size() - 1);
         for (const InputSpec& other : proc.inputs)
             if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
@@ -987,7 +999,7 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
-            char role = path_role(in);
+            char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
