@@ -659,6 +659,11 @@ struct Reader {
                 return sym.back() < other.symbol.back() ? '1' : '2';
         return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
     }
+    // A load factor written in g ("a 7 g turn"), not a mass in grams.
+    static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {
+        return unit && (unit->unit == "g" || unit->unit == "G") &&
+               text_lower(in.meaning).find("load factor") != std::string::npos;
+    }
     // A rate per angle ("4.5 per rad", "0.1 /deg") for a plain-number input
     // whose meaning says it is per radian (a lift-curve slope).
     static bool per_angle(const std::optional<UnitReading>& unit, const InputSpec& in) {
@@ -996,7 +1001,7 @@ void Reader::numbers_by_wording() {
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
             else
-                ok = f.unitless || per_angle(f.unit, in);
+                ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             char role = end ? path_role(in) : 0;
@@ -1008,6 +1013,7 @@ void Reader::numbers_by_wording() {
             if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
             if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
+            if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -1092,6 +1098,8 @@ void Reader::numbers_by_wording() {
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+        else if (load_in_g(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x));
         else if (per_angle(f.unit, in))
             place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
@@ -1652,7 +1660,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
-        if (QuestionUnit u = question_unit(tokens[i + 1].raw); u.quantity) return u.quantity;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) return u->quantity;
     }
     return std::nullopt;
 }
@@ -1675,7 +1683,9 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             looked = true;
         }
         if (!unit) return symbol;
-        QuestionUnit own = question_unit(o.meaning.substr(in + 4));
+        std::string text = o.meaning.substr(in + 4);  // "degrees per second" as "degrees/second"
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        QuestionUnit own = question_unit(text);
         if (own.quantity && own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
             own.quantity->offset == unit->offset)
             return o.symbol;
