@@ -282,6 +282,11 @@ const Case kCases[] = {
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"20 m/s","phi":"30 degree","g":"3.71 m/s²"})j", "R"},
         {"What altitude gives a circular orbit period of 2 hours?",
          "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        // a load factor in g; "from" and "to" for a chamber and an exit
+        {"Turn radius of a 4 g level turn at 300 kt?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"300 kt","n":4.0})j", "R"},
+        {"Ideal exhaust velocity for a nozzle expanding from 70 bar to 0.8 bar, chamber temperature 3,200 K, molar mass 22 g/mol, gamma 1.2?",
+         "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3200 K","Mw":"22 g/mol","gamma":1.2,"pc":"70 bar","pe":"0.8 bar"})j", "ve"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
