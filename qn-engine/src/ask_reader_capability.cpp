@@ -936,6 +936,7 @@ void Reader::numbers_by_wording() {
         std::vector<ContextWord> ctx;
         std::string number;  // as written, without thousands blanks
         size_t extra = 0;    // the tokens after pos that the value and its unit take
+        bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -956,6 +957,18 @@ void Reader::numbers_by_wording() {
             std::string digits = tokens[p].raw.substr(2);
             double x = std::strtod(digits.c_str(), nullptr) * 100.0;
             if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+            continue;
+        }
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
+            // "two identical stages": a count written as a word before a noun
+            static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
+            std::string head = split_at(tokens[p].lower, '-').front();
+            auto it = std::find(std::begin(kCounts), std::end(kCounts), head);
+            if (it != std::end(kCounts) && head == tokens[p].lower) {
+                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, head, 0};
+                f.in_words = true;
+                add_free(std::move(f));
+            }
             continue;
         }
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
@@ -1003,6 +1016,7 @@ void Reader::numbers_by_wording() {
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            if (f.in_words && in.type != "integer") ok = false;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
@@ -1111,6 +1125,7 @@ void Reader::numbers_by_wording() {
     }
     for (size_t r : a.values_left) {
         const Free& f = free[r];
+        if (f.in_words) continue;  // an ordinary word where no count is asked ("two engines")
         not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
     }
 }
