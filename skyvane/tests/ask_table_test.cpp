@@ -282,6 +282,9 @@ const Case kCases[] = {
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"20 m/s","phi":"30 degree","g":"3.71 m/s²"})j", "R"},
         {"What altitude gives a circular orbit period of 2 hours?",
          "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        // a count written as a word
+        {"What payload fraction do three identical stages give with Isp 320 s, eps 0.1 and a delta-v of 9,000 m/s?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9000 m/s","Isp":"320 s","eps":0.1})j", "payload_fraction"},
         // a load factor in g; "from" and "to" for a chamber and an exit
         {"Turn radius of a 4 g level turn at 300 kt?",
          "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"300 kt","n":4.0})j", "R"},
