@@ -294,12 +294,6 @@ std::string reading_debug_line(const Candidate& r) {
     line += r.complete() ? "true" : "false";
     line += " needs " + quoted_list(r.needs);
     line += " unread " + std::to_string(r.unread);
-    line += " by_kind " + std::to_string(r.by_kind) + " evidence " + std::to_string(r.evidence);
-    {
-        std::vector<std::string> placed;
-        for (const NamedInput& in : r.inputs) placed.push_back(in.name + "=" + json_write(input_to_json(in.value)));
-        line += " inputs " + quoted_list(placed);
-    }
     line += " doubt " + quoted_list(r.doubts);
     line += " target ";
     line += r.target ? "Some(" + json_quote(*r.target) + ")" : std::string("None");
