@@ -1650,7 +1650,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
-    if (code_point_count(written) < 2) return std::nullopt;
+    if (code_point_count(written) < 2 && starred == written) return std::nullopt;  // "c*" is one
     for (const OutputSpec& o : procedure.outputs) {
         std::string plain;
         for (char ch : text_lower(o.symbol))
