@@ -282,6 +282,9 @@ const Case kCases[] = {
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"20 m/s","phi":"30 degree","g":"3.71 m/s²"})j", "R"},
         {"What altitude gives a circular orbit period of 2 hours?",
          "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        // a one-letter result symbol with its star
+        {"c* of a propellant burning at 3,300 K with molar mass 23 g/mol and gamma 1.22?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"23 g/mol","gamma":1.22})j", "c_star"},
         // a count written as a word
         {"What payload fraction do three identical stages give with Isp 320 s, eps 0.1 and a delta-v of 9,000 m/s?",
          "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9000 m/s","Isp":"320 s","eps":0.1})j", "payload_fraction"},
