@@ -333,7 +333,11 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     e = std::min(e, tokens.size());
     size_t start = i;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
-    while (i < e && tokens[i].kind == TokenKind::Word && !is_connector_word(tokens[i].lower)) ++i;
+    // "revolutions per day": "per" joins the words of one quantity
+    auto joins = [&](size_t k) {
+        return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
+    };
+    while (i < e && tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ++i;
     if (i < e && is_qualifier_introducer(tokens[i].lower))
         for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
