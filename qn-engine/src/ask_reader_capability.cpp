@@ -1635,14 +1635,16 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
     // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
     for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
-        if (written_as_symbol(tokens[k]) || (k + 1 < e && !tokens[k + 1].space_before)) {
+        if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
             if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
             break;
         }
     }
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
     std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
-    for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
+    // a one-letter factor may stand apart from the rest ("f L*/D")
+    bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
             written += t.lower;

@@ -285,6 +285,11 @@ const Case kCases[] = {
         // a one-letter result symbol with its star
         {"c* of a propellant burning at 3,300 K with molar mass 23 g/mol and gamma 1.22?",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"23 g/mol","gamma":1.22})j", "c_star"},
+        // "per" inside the asked quantity; a one-letter factor written apart from the symbol
+        {"How many revolutions per day does a spacecraft in a 700 km circular orbit complete?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "revs_per_day"},
+        {"Fanno duct, M 0.6 at the inlet: what is f L*/D?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.6})j", "fLD"},
         // a count written as a word
         {"What payload fraction do three identical stages give with Isp 320 s, eps 0.1 and a delta-v of 9,000 m/s?",
          "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9000 m/s","Isp":"320 s","eps":0.1})j", "payload_fraction"},
