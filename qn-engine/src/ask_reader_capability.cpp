@@ -685,6 +685,13 @@ struct Reader {
             if (in.name == symbol) return true;
         return false;
     }
+    // '1' for a value whose last token is at `last` and that "to" or "down to"
+    // and another number follow ("600 kN down to 480 kN"); 0 otherwise.
+    char starts_path(size_t last) const {
+        size_t k = last + 1;
+        if (k < tokens.size() && tokens[k].lower == "down") ++k;
+        return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -1022,6 +1029,7 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+            if (!end) end = starts_path(f.pos + f.extra);
             char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
