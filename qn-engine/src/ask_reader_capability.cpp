@@ -590,6 +590,27 @@ struct Reader {
         return tokens[i - 2].lower + tokens[i].lower;
     }
 
+    // The one input whose meaning writes the ratio written at i ("p0/p = 7.82"
+    // for a "stagnation-to-static pressure ratio p0/p"); none otherwise.
+    const InputSpec* input_by_written_ratio(size_t i) const {
+        if (!ratio_symbol(i)) return nullptr;
+        std::string text = tokens[i - 2].lower + "/" + tokens[i].lower;
+        const InputSpec* found = nullptr;
+        for (const InputSpec& s : proc.inputs) {
+            std::string m = text_lower(s.meaning);
+            for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
+                size_t after = at + text.size();
+                bool start = at == 0 || m[at - 1] == ' ' || m[at - 1] == '(';
+                bool end = after == m.size() || m[after] == ' ' || m[after] == ')' || m[after] == ',';
+                if (start && end) {
+                    if (found && found != &s) return nullptr;
+                    found = &s;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
     // The input a written symbol names: its symbol ("AR", "cd0" for "CD0";
     // a one-letter symbol only as written, and no article "a"), a Greek
     // letter by its name ("γ" for gamma), or an abbreviation of its meaning
@@ -742,6 +763,7 @@ void Reader::symbol_pairs() {
             if (!in && ratio)
                 for (const InputSpec& s : proc.inputs)
                     if (text_lower(s.symbol) == *ratio) in = &s;
+            if (!in && ratio) in = input_by_written_ratio(i);
             if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
                 // the value of another capability's input ("M 0.5" where no input is M)
                 used[i + 1] = true;
@@ -780,6 +802,8 @@ void Reader::symbol_pairs() {
                     used[i - 2] = used[i - 1] = true;
                     break;
                 }
+        if (!in && ratio)
+            if ((in = input_by_written_ratio(i))) used[i - 2] = used[i - 1] = true;
         if (!in && ratio && index.input_symbols.contains(*ratio)) {
             if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
                 used[i + 2] = true;
