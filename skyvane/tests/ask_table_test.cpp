@@ -290,6 +290,9 @@ const Case kCases[] = {
          "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "revs_per_day"},
         {"Fanno duct, M 0.6 at the inlet: what is f L*/D?",
          "SOLVED", "skyv_fanno_flow", R"j({"M":0.6})j", "fLD"},
+        // "down to" ends a path that its first value starts
+        {"Jet endurance with L/D 14 and TSFC 0.8 per hour, weight 300 kN down to 250 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.8 1/hour","LD":14.0,"W0":"300 kN","W1":"250 kN"})j", "E"},
         // a count written as a word
         {"What payload fraction do three identical stages give with Isp 320 s, eps 0.1 and a delta-v of 9,000 m/s?",
          "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9000 m/s","Isp":"320 s","eps":0.1})j", "payload_fraction"},
