@@ -997,10 +997,9 @@ void Reader::numbers_by_wording() {
         if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
             // "two identical stages": a count written as a word before a noun
             static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
-            std::string head = split_at(tokens[p].lower, '-').front();
-            auto it = std::find(std::begin(kCounts), std::end(kCounts), head);
-            if (it != std::end(kCounts) && head == tokens[p].lower) {
-                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, head, 0};
+            auto it = std::find(std::begin(kCounts), std::end(kCounts), tokens[p].lower);
+            if (it != std::end(kCounts)) {
+                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, tokens[p].lower, 0};
                 f.in_words = true;
                 add_free(std::move(f));
             }
