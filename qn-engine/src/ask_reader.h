@@ -39,6 +39,7 @@ struct Candidate {
     uint64_t unread = 0;               // stated values the reading did not place
     std::vector<std::string> unplaced; // those values as written ("180 knots"), when known
     uint64_t by_kind = 0;              // values placed by their unit's kind alone, no word naming the input
+    float evidence = 0.0f;             // how strongly the words of the values placed by wording name their inputs
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;
 

@@ -95,6 +95,43 @@ bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token
     return true;
 }
 
+// How many words of the capability's name, not of the other's, the question writes.
+size_t own_name_words_written(const Pack& pack, std::string_view key, std::string_view other,
+                              const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    size_t n = 0;
+    for (const std::string& w : name)
+        if (std::find(rival.begin(), rival.end(), w) == rival.end() &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            ++n;
+    return n;
+}
+
+// A complete reading c gives way to no rival x that it plainly outreads: its
+// values' words name its inputs far more strongly (a "shock angle" is the wave
+// angle, a "reverse thrust" no take-off thrust), or, for a rival of the same
+// result that scores well below it, the question writes more of c's own name
+// ("burnout velocity including gravity loss").
+bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
+    if (c.by_kind <= x.by_kind && c.evidence >= 1.25f * x.evidence && c.evidence > 0.0f) return true;
+    return x.score * 1.2f < c.score && c.target && x.target && *c.target == *x.target &&
+           own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
+}
+
+// The reading takes the gravity the question states ("g = 1.62 m/s²" on the
+// Moon) and no altitude, so no other property of the Earth enters it.
+bool own_gravity(const Candidate& r) {
+    bool g = false;
+    for (const NamedInput& in : r.inputs) {
+        if (in.name == "g") g = true;
+        if (!in.name.empty() && in.name[0] == 'h') return false;
+    }
+    return g;
+}
+
 // The reading's doubts say that the question asks for something it does not give.
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
@@ -129,17 +166,22 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
     static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
-    std::vector<std::string> words;
+    std::vector<std::string> words, written;
     for (const Token& t : tokens)
-        if (t.kind == TokenKind::Word) words.push_back(normalize_word(without_apostrophes(t.lower)));
+        if (t.kind == TokenKind::Word) {
+            written.push_back(without_apostrophes(t.lower));
+            words.push_back(normalize_word(written.back()));
+        }
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
-        if (in(kBodies, w) || sun)
-            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'", w);
+        // the body as written: the normal form of "Mars" is no body's name
+        if (in(kBodies, w) || in(kBodies, written[i]) || sun)
+            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
+                                 in(kBodies, w) ? w : written[i]);
         if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
@@ -231,6 +273,10 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
                     result.phrase = o.meaning;
                 }
         }
+    // the phrase is the meaning of the result given, whichever the procedure gave first
+    if (proc && result.outcome == kSolved && result.solved_for)
+        for (const OutputSpec& o : proc->outputs)
+            if (o.symbol == *result.solved_for) result.phrase = o.meaning;
     reply.append("outcome", Json::string(result.outcome));
     reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
     reply.append("answer", run_result_json(result));
@@ -270,7 +316,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     }
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))
-        for (Candidate& r : readings) r.doubts.push_back(*why);
+        for (Candidate& r : readings)
+            if (!why->starts_with("this model's orbits") || !own_gravity(r)) r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;
@@ -305,7 +352,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         const Candidate& c = readings[*ci];
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
-            if (readings[i].complete() && is_rival(pack, c, readings[i])) rivals.push_back(readings[i].key);
+            if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))
+                rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <limits>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <unordered_map>
 
@@ -275,10 +276,31 @@ WordSet build_evidence_words(const InputSpec& in);
 
 // Remembered by the input's symbol and meaning: every reading of every
 // question asks for them.
-WordSet evidence_words(const InputSpec& in) {
+std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
     static std::mutex lock;
-    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning, [&] { return build_evidence_words(in); });
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
+}
+
+// The input's own words (its meaning and symbol pieces), remembered as above.
+std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(input_words(in)); });
+}
+
+// How strongly a value's words name an input: its own words in full, words
+// that only name the same quantity ("height" for an altitude) at half, so an
+// input the question names in its own words wins over one named by a kin word
+// (an "altitude" is the altitude, not the atmosphere's scale height).
+float evidence_score(const std::vector<ContextWord>& ctx, const WordSet& own, const WordSet& evidence,
+                     const TermWeights& weights) {
+    float all = phrase_score(ctx, evidence, weights);
+    if (all == 0.0f) return 0.0f;
+    float direct = phrase_score(ctx, own, weights);
+    return direct + 0.5f * std::max(0.0f, all - direct);
 }
 
 WordSet build_evidence_words(const InputSpec& in) {
@@ -311,7 +333,11 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     e = std::min(e, tokens.size());
     size_t start = i;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
-    while (i < e && tokens[i].kind == TokenKind::Word && !is_connector_word(tokens[i].lower)) ++i;
+    // "revolutions per day": "per" joins the words of one quantity
+    auto joins = [&](size_t k) {
+        return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
+    };
+    while (i < e && tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ++i;
     if (i < e && is_qualifier_introducer(tokens[i].lower))
         for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
@@ -349,8 +375,12 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         std::vector<std::string> words{normalize_word(lower)};
         if (lower.find('-') != std::string::npos)
             for (const std::string& piece : split_at(lower, '-')) words.push_back(normalize_word(piece));
+        // a true airspeed is what a plain speed of flight is, unless the input
+        // is a calibrated or equivalent one
+        bool plain_speed = input.contains("speed") && !input.contains("cas") && !input.contains("eas");
         for (const std::string& w : words)
-            if (quantity_group(w) && !input.contains(w)) return w;
+            if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
+                return w;
         return std::nullopt;
     };
     auto ends = [](const Token& t) {
@@ -501,14 +531,17 @@ struct Reader {
     // capability's name, its inputs or results, or the asked phrase, nor a
     // symbol or a name of a vehicle ("a 500 kg capsule").
     // open_words: the words of the open inputs, which most context words are.
-    bool foreign_context(const std::vector<ContextWord>& ctx, const std::vector<WordSet>& open_words) {
+    bool foreign_context(const std::vector<ContextWord>& ctx,
+                         const std::vector<std::shared_ptr<const WordSet>>& open_words) {
         for (const ContextWord& w : ctx) {
             if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
             if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
-            // a word no capability has is an ordinary one ("go", "fly")
+            // a word no capability has is an ordinary one ("go", "fly"); nor does a
+            // word that names no quantity ("engine failure", "AGL") tell of another input
             if (!index.term_weights.contains(w.word)) continue;
+            if (!names_quantity(w.word) && w.word != "fuel" && w.word != "propellant") continue;
             bool known = false;
-            for (const WordSet& set : open_words) known = known || set.contains(w.word);
+            for (const auto& set : open_words) known = known || set->contains(w.word);
             if (known) continue;
             if (!known_words) {
                 known_words.emplace();
@@ -557,6 +590,27 @@ struct Reader {
         return tokens[i - 2].lower + tokens[i].lower;
     }
 
+    // The one input whose meaning writes the ratio written at i ("p0/p = 7.82"
+    // for a "stagnation-to-static pressure ratio p0/p"); none otherwise.
+    const InputSpec* input_by_written_ratio(size_t i) const {
+        if (!ratio_symbol(i)) return nullptr;
+        std::string text = tokens[i - 2].lower + "/" + tokens[i].lower;
+        const InputSpec* found = nullptr;
+        for (const InputSpec& s : proc.inputs) {
+            std::string m = text_lower(s.meaning);
+            for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
+                size_t after = at + text.size();
+                bool start = at == 0 || m[at - 1] == ' ' || m[at - 1] == '(';
+                bool end = after == m.size() || m[after] == ' ' || m[after] == ')' || m[after] == ',';
+                if (start && end) {
+                    if (found && found != &s) return nullptr;
+                    found = &s;
+                    break;
+                }
+            }
+        }
+        return found;
+    }
     // The input a written symbol names: its symbol ("AR", "cd0" for "CD0";
     // a one-letter symbol only as written, and no article "a"), a Greek
     // letter by its name ("γ" for gamma), or an abbreviation of its meaning
@@ -603,6 +657,62 @@ struct Reader {
         return false;
     }
 
+    // The end of a flow path an input's meaning names: '1' for a chamber, an
+    // inlet or a start ("expanding from 20 bar"), '2' for an exit, an outlet or
+    // an end ("to 1 bar"); 0 for any other.
+    static char meaning_path_role(const InputSpec& in) {
+        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir"};
+        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back"};
+        for (const std::string& w : content_words(in.meaning)) {
+            if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
+            if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+        }
+        return 0;
+    }
+    // The end of a path an input is: '1' or '2' for the lower or the higher
+    // digit of a pair of inputs of one stem ("W0" and "W1", "h1" and "h2"), an
+    // unpaired symbol ending in 1 or 2 by its digit; 0 for any other.
+    char path_role(const InputSpec& in) const {
+        const std::string& sym = in.symbol;
+        if (sym.size() < 2 || !std::isdigit(static_cast<unsigned char>(sym.back())) ||
+            !std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2])))
+            return meaning_path_role(in);
+        std::string_view stem(sym.data(), sym.size() - 1);
+        for (const InputSpec& other : proc.inputs)
+            if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
+                std::isdigit(static_cast<unsigned char>(other.symbol.back())))
+                return sym.back() < other.symbol.back() ? '1' : '2';
+        return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
+    }
+    // A load factor written in g ("a 7 g turn"), not a mass in grams.
+    static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {
+        return unit && (unit->unit == "g" || unit->unit == "G") &&
+               text_lower(in.meaning).find("load factor") != std::string::npos;
+    }
+    // A rate per angle ("4.5 per rad", "0.1 /deg") for a plain-number input
+    // whose meaning says it is per radian (a lift-curve slope).
+    static bool per_angle(const std::optional<UnitReading>& unit, const InputSpec& in) {
+        if (!unit || unit->quantity.offset != 0.0) return false;
+        Dimension per_rad;
+        per_rad.exp[7] = Rational64{-1, 1};
+        if (!(unit->quantity.dim == per_rad)) return false;
+        std::string m = text_lower(in.meaning);
+        return m.find("per rad") != std::string::npos || m.find("1/rad") != std::string::npos;
+    }
+    // The input holds a value that words or a symbol of the question gave it.
+    bool kind_free_placed(const std::string& symbol) const {
+        if (kind_placed.contains(symbol)) return false;
+        for (const NamedInput& in : c.inputs)
+            if (in.name == symbol) return true;
+        return false;
+    }
+    // '1' for a value whose last token is at `last` and that "to" or "down to"
+    // and another number follow ("600 kN down to 480 kN"); 0 otherwise.
+    char starts_path(size_t last) const {
+        size_t k = last + 1;
+        if (k < tokens.size() && tokens[k].lower == "down") ++k;
+        return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -653,6 +763,7 @@ void Reader::symbol_pairs() {
             if (!in && ratio)
                 for (const InputSpec& s : proc.inputs)
                     if (text_lower(s.symbol) == *ratio) in = &s;
+            if (!in && ratio) in = input_by_written_ratio(i);
             if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
                 // the value of another capability's input ("M 0.5" where no input is M)
                 used[i + 1] = true;
@@ -691,6 +802,8 @@ void Reader::symbol_pairs() {
                     used[i - 2] = used[i - 1] = true;
                     break;
                 }
+        if (!in && ratio)
+            if ((in = input_by_written_ratio(i))) used[i - 2] = used[i - 1] = true;
         if (!in && ratio && index.input_symbols.contains(*ratio)) {
             if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
                 used[i + 2] = true;
@@ -858,6 +971,7 @@ void Reader::numbers_by_wording() {
         std::vector<ContextWord> ctx;
         std::string number;  // as written, without thousands blanks
         size_t extra = 0;    // the tokens after pos that the value and its unit take
+        bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -878,6 +992,17 @@ void Reader::numbers_by_wording() {
             std::string digits = tokens[p].raw.substr(2);
             double x = std::strtod(digits.c_str(), nullptr) * 100.0;
             if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+            continue;
+        }
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
+            // "two identical stages": a count written as a word before a noun
+            static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
+            auto it = std::find(std::begin(kCounts), std::end(kCounts), tokens[p].lower);
+            if (it != std::end(kCounts)) {
+                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, tokens[p].lower, 0};
+                f.in_words = true;
+                add_free(std::move(f));
+            }
             continue;
         }
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
@@ -905,8 +1030,11 @@ void Reader::numbers_by_wording() {
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    std::vector<WordSet> sets;
-    for (const InputSpec* b : open) sets.push_back(evidence_words(*b));
+    std::vector<std::shared_ptr<const WordSet>> sets, own_sets;
+    for (const InputSpec* b : open) {
+        sets.push_back(evidence_words(*b));
+        own_sets.push_back(own_input_words(*b));
+    }
     std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
 
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
@@ -920,21 +1048,21 @@ void Reader::numbers_by_wording() {
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
             else
-                ok = f.unitless;
+                ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
-            char end = path_end(f.pos);  // "from" is no input ending in 2, "to" none ending in 1
-            if (ok && end && in.symbol.size() >= 2 && (in.symbol.back() == '1' || in.symbol.back() == '2') &&
-                in.symbol.back() != end && std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
-                ok = false;
-            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, sets[b], asked_span)) {
+            if (f.in_words && in.type != "integer") ok = false;
+            char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+            if (!end) end = starts_path(f.pos + f.extra);
+            char role = end ? path_role(in) : 0;
+            if (ok && end && role && role != end) ok = false;
+            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
-            if (ok) scores[r][b] = phrase_score(f.ctx, sets[b], index.term_weights);
+            if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
-            if (ok && path_end(f.pos) && in.symbol.size() >= 2 && in.symbol.back() == path_end(f.pos) &&
-                std::isalpha(static_cast<unsigned char>(in.symbol[in.symbol.size() - 2])))
-                scores[r][b] += kOnlyKindBonus;
+            if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
+            if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -990,7 +1118,8 @@ void Reader::numbers_by_wording() {
         return set;
     };
     for (auto [r, b] : a.pairs) {
-        float own = phrase_score(free[r].ctx, sets[b], index.term_weights);
+        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights);
+        c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
@@ -1018,6 +1147,10 @@ void Reader::numbers_by_wording() {
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+        else if (load_in_g(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x));
+        else if (per_angle(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
         else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
             place(in.symbol, InputValue::floating(f.x / 100.0));
         else if (in.type == "integer")
@@ -1027,6 +1160,7 @@ void Reader::numbers_by_wording() {
     }
     for (size_t r : a.values_left) {
         const Free& f = free[r];
+        if (f.in_words) continue;  // an ordinary word where no count is asked ("two engines")
         not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
     }
 }
@@ -1331,8 +1465,10 @@ void Reader::asked_phrase_checks() {
             if (is_lead_in_word(tokens[k].lower) && !is_stop_word(tokens[k].lower))
                 add_description_word(PH, tokens[k].lower);
         }
+        // (an input that a stated value of the question holds is not what it asks:
+        // "the total air temperature ... with an OAT of -55 °C")
         for (const InputSpec& in : proc.inputs)
-            if (count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+            if (!kind_free_placed(in.symbol) && count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
                 !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
@@ -1528,9 +1664,18 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     // after the request verb, or at the start of a question that has none ("c* for ...")
     size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
     while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
+    for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+        if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
+            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
+            break;
+        }
+    }
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
     std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
-    for (size_t k = i; k < e && (k == i || !tokens[k].space_before); ++k) {
+    // a one-letter factor may stand apart from the rest ("f L*/D")
+    bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
             written += t.lower;
@@ -1542,7 +1687,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
-    if (code_point_count(written) < 2) return std::nullopt;
+    if (code_point_count(written) < 2 && starred == written) return std::nullopt;  // "c*" is one
     for (const OutputSpec& o : procedure.outputs) {
         std::string plain;
         for (char ch : text_lower(o.symbol))
@@ -1558,7 +1703,51 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     return std::nullopt;
 }
 
+namespace {
+
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens);
+
+// The unit a question asks its result in ("range in km", "in knots"): the
+// unit read after an "in"; none when the question writes none.
+std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) return u->quantity;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The asked output, or its variant in the unit the question asks for: "R_km"
+// ("range in km") when the question asks for the range in km.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens);
+    if (!symbol) return symbol;
+    std::optional<Quantity> unit;
+    bool looked = false;
+    for (const OutputSpec& o : procedure.outputs) {
+        if (o.kind != "number" || !o.symbol.starts_with(*symbol + "_")) continue;
+        size_t in = o.meaning.rfind(" in ");
+        if (in == std::string::npos) continue;
+        if (!looked) {
+            unit = asked_unit(tokens);
+            looked = true;
+        }
+        if (!unit) return symbol;
+        std::string text = o.meaning.substr(in + 4);  // "degrees per second" as "degrees/second"
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        QuestionUnit own = question_unit(text);
+        if (own.quantity && own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
+            own.quantity->offset == unit->offset)
+            return o.symbol;
+    }
+    return symbol;
+}
+
+namespace {
+
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens) {
     if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;
@@ -1727,12 +1916,14 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     return std::nullopt;
 }
 
+}  // namespace
+
 // ---------------------------------------------------------------- the reading
 
 namespace {
 
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
-// hours" for a time. The question with that form written as "what <the
+// hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
 // the procedure has; none when the question has no such form.
 std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
@@ -1791,6 +1982,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                 out.push_back(in);
                 out.push_back(tokens[k]);
             }
+            return out;
+        }
+        // "how much fuel", "how many revolutions": the quantity the noun names
+        if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+            Token what = tokens[i];
+            what.raw = what.lower = "what";
+            out.push_back(what);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.end());
             return out;
         }
         return std::nullopt;

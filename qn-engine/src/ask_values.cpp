@@ -1,4 +1,5 @@
 // Reading stated values: the unit written after a number and list texts.
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -66,7 +67,10 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     while (true) {
         if (i + k >= count) break;
         const Token& t = tokens[i + k];
-        if (k > 1 && t.space_before) break;
+        // A blank ends the unit, except inside its parentheses ("kg/(N s)").
+        bool in_parentheses = std::count(unit.begin(), unit.end(), '(') > std::count(unit.begin(), unit.end(), ')');
+        if (k > 1 && t.space_before && !in_parentheses) break;
+        if (k > 1 && t.space_before) unit += '*';  // "N s" inside them is a product
         bool take = false;
         switch (t.kind) {
             case TokenKind::Word: take = true; break;
@@ -91,6 +95,19 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         }
         if (k == 7) break;
         ++k;
+    }
+    if (!best && i + 2 < count && tokens[i + 2].kind == TokenKind::Word) {
+        const Token& joint = tokens[i + 1];
+        // "a 12-hour period": the unit joined to its number by a hyphen.
+        if (joint.raw == "-" && !joint.space_before && !tokens[i + 2].space_before) {
+            if (QuestionUnit q = question_unit(tokens[i + 2].raw); q.quantity)
+                return UnitReading{tokens[i + 2].raw, 2, *q.quantity};
+        }
+        // "0.5 per hour", "4.5 per rad": a rate written in words.
+        if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
+            std::string rate = "1/" + tokens[i + 2].raw;
+            if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+        }
     }
     // A unit of two words: "174 sq ft", "30 degrees C".
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&

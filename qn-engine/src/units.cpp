@@ -167,6 +167,15 @@ const UnitRow kUnitRows[] = {
     {"seconds", {0, 0, 1, 0, 0, 0, 0, 0}, 1, false},
     {"kilogram", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
     {"kilograms", {1, 0, 0, 0, 0, 0, 0, 0}, 1, false},
+    {"minute", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
+    {"minutes", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
+    {"mins", {0, 0, 1, 0, 0, 0, 0, 0}, 60, false},
+    {"hour", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+    {"hours", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+    {"hrs", {0, 0, 1, 0, 0, 0, 0, 0}, 3600, false},
+    {"days", {0, 0, 1, 0, 0, 0, 0, 0}, 86400, false},
+    {"tonne", {1, 0, 0, 0, 0, 0, 0, 0}, 1000, false},
+    {"tonnes", {1, 0, 0, 0, 0, 0, 0, 0}, 1000, false},
 };
 
 struct SpecialUnit {

@@ -404,6 +404,10 @@ TEST(Units, SpellingsPeopleType) {
         {"square meters", "m^2"}, {"square feet", "ft^2"}, {"square foot", "ft^2"},
         {"degrees C", "\xC2\xB0" "C"}, {"degree F", "\xC2\xB0" "F"}, {"deg C", "degC"},
         {"kts/s", "kt/s"},     {"lbs/sq ft", "lb/ft^2"},
+        {"minute", "min"},
+        {"minutes", "min"},    {"mins", "min"},          {"hour", "h"},
+        {"hours", "h"},        {"hrs", "h"},             {"days", "day"},
+        {"tonne", "t"},        {"tonnes", "t"},          {"lb/hours", "lb/h"},
     };
     for (const Case& c : cases) {
         Quantity got = parse_ok(c.text);

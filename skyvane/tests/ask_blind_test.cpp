@@ -72,6 +72,11 @@ std::string difference(const qn::Json& item, const qn::Json& reply) {
         if (!w) return "input " + m.key + " is not stated";
         if (m.value.is_string() && w->is_string() && qn::text_lower(m.value.text()) == qn::text_lower(w->text()))
             continue;  // a choice, as the list of choices spells it or not
+        if (m.value.is_array() && w->is_string()) {  // a list, as written in the table
+            std::optional<qn::Json> list = qn::parse_value_list_text(w->text());
+            if (list && qn::values_close(m.value, *list)) continue;
+            return "input " + m.key + " = " + qn::json_write(m.value);
+        }
         std::optional<double> a = value_in_si(pack, *p, m.key, m.value), b = value_in_si(pack, *p, m.key, *w);
         if (!a || !b || !close(*a, *b)) return "input " + m.key + " = " + qn::json_write(m.value);
     }

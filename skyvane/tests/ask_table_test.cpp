@@ -170,7 +170,7 @@ const Case kCases[] = {
         {"Rayleigh flow at M = 0.8",
          "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.8})j", "T0_T0star"},
         {"Isentropic flow at M = 2: what is the pressure ratio p0/p?",
-         "NEEDS_INPUT", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0})j", "p0_p"},
         {"Characteristic velocity c* for Tc = 3400 K, Mw = 21 g/mol and gamma = 1.22",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.22})j", "c_star"},
         {"Standard atmosphere at 11\u2009000 m",
@@ -240,7 +240,67 @@ const Case kCases[] = {
         {"What is the burnout altitude of a vertical rocket with Isp = 250 s, m0 = 1000 kg, mf = 400 kg and tb = 60 s?",
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"1000 kg","mf":"400 kg","tb":"60 s"})j", "h_b"},
         {"TAS 250 m/s, pressure altitude 10 000 m, OAT -40 °C. What's the CAS in knots?",
-         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"250 m/s","hp":"10000 m","T":"-40 °C"})j", "CAS_kt"},
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"250 m/s","hp":"10000 m","T":"-40 °C"})j", "CAS_kt"},        // Time units in words ("100 minutes", "1.5 hours"), rates in words ("0.6 per
+        // hour", "4.8 per rad"), units in parentheses, the ends of a W0/W1 path, a word that
+        // names no quantity beside the only input of its kind, a result symbol after plain
+        // words, another body whose gravity is stated, and rivals told apart by evidence.
+        {"Which altitude gives a circular orbit with a period of 100 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
+        {"At what height above the Earth is the circular-orbit period 1.5 hours?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"1.5 hours"})j", "h"},
+        {"Endurance of a jet with L/D 16, TSFC 0.6 per hour, weight from 400 kN to 320 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/hour","LD":16.0,"W0":"400 kN","W1":"320 kN"})j", "E"},
+        {"Jet Breguet range with V 220 m/s, c 1.7e-5 kg/(N s), L/D 14, W0 600 kN, W1 480 kN?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"220 m/s","c":"1.7e-5 kg/(N*s)","LD":14.0,"W0":"600 kN","W1":"480 kN"})j", "R"},
+        {"Engine out at 6,000 ft AGL with a glide ratio of 12 and 65 knots: how far can I glide?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"6000 ft","LD":12.0,"V":"65 knots"})j", "range"},
+        {"Twin-engine prop plane: weight 20,000 N, wing area 20 m², sea level, 200 kW engine power, propeller efficiency 0.85, CD0 0.025, AR 8, e 0.8. Maximum rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_prop", R"j({"W":"20000 N","S":"20 m²","h":"0 m","P":"200 kW","eta":0.85,"CD0":0.025,"AR":8.0,"e":0.8})j", "RC_max"},
+        {"How long can a jet stay aloft with L/D 15 and TSFC 0.7 per hour going from 500 kN down to 420 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/hour","LD":15.0,"W0":"500 kN","W1":"420 kN"})j", "E"},
+        {"Breguet range in km for a jet at 240 m/s, c 1.5e-5 kg/(N s), L/D 16, W0 650 kN, W1 520 kN?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"240 m/s","c":"1.5e-5 kg/(N*s)","LD":16.0,"W0":"650 kN","W1":"520 kN"})j", "R_km"},
+        {"Upstream Mach 3 and a shock angle of 30 degrees: what is the pressure ratio?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 degrees"})j", "p2_p1"},
+        {"Isp 280 s, lift-off mass 2,000 kg, burnout mass 700 kg, burn time 80 s straight up: burnout velocity including gravity loss?",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"280 s","m0":"2000 kg","mf":"700 kg","tb":"80 s"})j", "v_b"},
+        {"Vacuum CF for gamma = 1.2, area ratio 40, pc 5 MPa?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"5 MPa","pa":"0 Pa"})j", "CF"},
+        {"Neutral point with h_ac 0.24, wing lift slope 4.8 per rad, tail lift slope 4.0 per rad, tail area ratio 0.22, lt_c 3.1, downwash gradient 0.35, h_cg 0.3?",
+         "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":4.8,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.35,"h_cg":0.3})j", "h_n"},
+        {"What's the period of a circular orbit at 800 km, in minutes?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"800 km"})j", "T_min"},
+        {"Jet endurance in hours with L/D 17, TSFC 0.55 per hour and weight going from 700 kN to 560 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.55 1/hour","LD":17.0,"W0":"700 kN","W1":"560 kN"})j", "E_h"},
+        {"Stall speed at 5,000 ft for a 9,000 N airplane with a 15 m2 wing and CLmax 1.5?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"15 m2","CLmax":1.5,"h":"5000 ft"})j", "V_stall"},
+        {"Total air temperature at 300 kt TAS with an outside air temperature of -20 °C?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"300 kt","T":"-20 °C"})j", "T0"},
+        {"M1 = 2.5 and a wave angle of 40°: density ratio across the oblique shock?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":2.5,"beta":"40 °"})j", "rho2_rho1"},
+        {"A drone on Mars (g = 3.71 m/s²) flies at 20 m/s in a 30 degree bank. Turn radius?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"20 m/s","phi":"30 degree","g":"3.71 m/s²"})j", "R"},
+        {"What altitude gives a circular orbit period of 2 hours?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        // a one-letter result symbol with its star
+        {"c* of a propellant burning at 3,300 K with molar mass 23 g/mol and gamma 1.22?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"23 g/mol","gamma":1.22})j", "c_star"},
+        // "per" inside the asked quantity; a one-letter factor written apart from the symbol
+        {"How many revolutions per day does a spacecraft in a 700 km circular orbit complete?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "revs_per_day"},
+        {"Fanno duct, M 0.6 at the inlet: what is f L*/D?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.6})j", "fLD"},
+        // "down to" ends a path that its first value starts
+        {"Jet endurance with L/D 14 and TSFC 0.8 per hour, weight 300 kN down to 250 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.8 1/hour","LD":14.0,"W0":"300 kN","W1":"250 kN"})j", "E"},
+        // a count written as a word
+        {"What payload fraction do three identical stages give with Isp 320 s, eps 0.1 and a delta-v of 9,000 m/s?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9000 m/s","Isp":"320 s","eps":0.1})j", "payload_fraction"},
+        // a load factor in g; "from" and "to" for a chamber and an exit
+        {"Turn radius of a 4 g level turn at 300 kt?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"300 kt","n":4.0})j", "R"},
+        {"Ideal exhaust velocity for a nozzle expanding from 70 bar to 0.8 bar, chamber temperature 3,200 K, molar mass 22 g/mol, gamma 1.2?",
+         "SOLVED", "skyv_ideal_exhaust_velocity", R"j({"Tc":"3200 K","Mw":"22 g/mol","gamma":1.2,"pc":"70 bar","pe":"0.8 bar"})j", "ve"},
 };
 
 TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
@@ -372,6 +432,8 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
         "How fast does a 1 kg stone fall from 20 m?",
         "What is the wavelength of a 440 Hz sound?",
         "What salary after a 3 percent raise on 50,000?",
+        // another body written as its name, whatever its normal form ("Mars")
+        "What altitude gives a 90-minute circular orbit around Mars?",
     };
     for (const char* q : questions) expect_never_solved(q);
     // No value of these fits an input by name or words: out of scope, not a form to fill.
