@@ -164,7 +164,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     static constexpr std::string_view kBodies[] = {
         "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
         "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
-    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk"};
+    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk",
+                                                    "ocean", "underwater", "submarine", "seabed", "lake",
+                                                    "helium", "argon", "neon", "co2"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
     std::vector<std::string> words, written;
     for (const Token& t : tokens)
@@ -182,7 +184,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
                                  in(kBodies, w) ? w : written[i]);
-        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+        // the sea, unless it is the level of the standard atmosphere ("sea level", "sea-level")
+        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
+        if (in(kLiquids, w) || sea) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
                                  w == "mach" ? std::string("Mach angle") : w);
@@ -406,6 +410,35 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
 
 // ---------------------------------------------------------------- the entry
 
+namespace {
+
+// "300 m below sea level", "50 ft below the ground": a height written with its
+// direction in words is negative, so it is never read as the same height above.
+void state_signs_in_words(std::vector<Token>& tokens) {
+    auto word = [&](size_t k, std::string_view w) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
+    };
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        Token& n = tokens[i];
+        if (n.kind != TokenKind::Number || !(n.value > 0)) continue;
+        std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), i);
+        if (!unit || unit->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
+        size_t k = i + 1 + unit->count;
+        if (!word(k, "below") && !word(k, "under")) continue;
+        ++k;
+        if (word(k, "the") || word(k, "mean")) ++k;
+        if (word(k, "mean")) ++k;
+        const bool level = (word(k, "sea") && word(k + 1, "level")) || word(k, "sea-level") || word(k, "msl") ||
+                           word(k, "ground") || word(k, "surface");
+        if (!level) continue;
+        n.value = -n.value;
+        n.raw = "-" + n.raw;
+        n.lower = "-" + n.lower;
+    }
+}
+
+}  // namespace
+
 Json answer_question(const ModelRecord& model, std::string_view question) {
     const Pack& pack = model.pack;
     constexpr size_t kMaxChars = 2000;
@@ -414,6 +447,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                             replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
     std::vector<Token> tokens = tokenize(question);
     if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+    state_signs_in_words(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

@@ -33,6 +33,13 @@ struct Case {
 // and thin space), scientific notation, a typo, polite words, and the asked
 // result named or left to the capability.
 const Case kCases[] = {
+        // A height below sea level or the ground is a negative altitude, never the same height above.
+        {"What is the air density 300 m below sea level?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"-300 m"})j", "rho"},
+        {"Temperature of the standard atmosphere at 500 ft below mean sea level",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"-500 ft"})j", "T"},
+        {"Standard atmosphere pressure at 300 m above sea level",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"300 m"})j", "p"},
         {"What is the wing loading for W = 50 kN and S = 25 m^2?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"50 kN","S":"25 m^2"})j", "wing_loading"},
         {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing",
@@ -434,6 +441,11 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
         "What salary after a 3 percent raise on 50,000?",
         // another body written as its name, whatever its normal form ("Mars")
         "What altitude gives a 90-minute circular orbit around Mars?",
+        // another fluid than air, or the sea itself, with an altitude-like number
+        "What's the pressure 5,000 m below sea level in the ocean?",
+        "A submarine dives to 300 m. What is the pressure on its hull?",
+        "What is the density of helium at 2 km?",
+        "Speed of sound in the sea at a depth of 100 m?",
     };
     for (const char* q : questions) expect_never_solved(q);
     // No value of these fits an input by name or words: out of scope, not a form to fill.
