@@ -1547,6 +1547,20 @@ void Reader::asked_phrase_checks() {
     }
 }
 
+// The words that tell an output in other units from its base output ("feet" of
+// "density altitude in feet"): its meaning's words that the base's meaning and the
+// inputs' meanings lack, so that an input's words ("reference area") never ask
+// for a variant ("weight per drag area").
+std::vector<std::string> variant_words(const Procedure& procedure, const OutputSpec& variant, const OutputSpec& base) {
+    WordSet known;
+    add_all(known, content_words(base.meaning));
+    for (const InputSpec& in : procedure.inputs) add_all(known, content_words(in.meaning));
+    std::vector<std::string> out;
+    for (const std::string& w : content_words(variant.meaning))
+        if (!known.contains(w)) out.push_back(w);
+    return out;
+}
+
 // The output among equally named ones that the question asks for, when they
 // are one quantity: a plain number whose symbol extends a dimensioned output's
 // symbol ("V_stall_kt" beside "V_stall", "R_km" beside "R") is that output in
@@ -1565,15 +1579,12 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
     // A variant whose own words ("in feet", "in knots") the question writes is asked for itself.
     std::vector<size_t> named;
     for (size_t i : tied)
-        if (std::optional<size_t> base = base_of(i)) {
-            WordSet own;
-            add_all(own, content_words(outs[*base].meaning));
-            for (const std::string& w : content_words(outs[i].meaning))
-                if (!own.contains(w) && question.contains(w)) {
+        if (std::optional<size_t> base = base_of(i))
+            for (const std::string& w : variant_words(procedure, outs[i], outs[*base]))
+                if (question.contains(w)) {
                     named.push_back(i);
                     break;
                 }
-        }
     if (named.size() == 1) return named[0];
     std::vector<size_t> left;
     for (size_t i : tied)
@@ -1728,19 +1739,30 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     bool looked = false;
     for (const OutputSpec& o : procedure.outputs) {
         if (o.kind != "number" || !o.symbol.starts_with(*symbol + "_")) continue;
+        // the unit after " in " or after the last comma ("as mass per area, kg/m^2")
         size_t in = o.meaning.rfind(" in ");
-        if (in == std::string::npos) continue;
+        size_t comma = o.meaning.rfind(", ");
+        if (in == std::string::npos && comma == std::string::npos) continue;
         if (!looked) {
             unit = asked_unit(tokens);
             looked = true;
         }
         if (!unit) return symbol;
-        std::string text = o.meaning.substr(in + 4);  // "degrees per second" as "degrees/second"
+        std::string text = in != std::string::npos && (comma == std::string::npos || in > comma)
+                               ? o.meaning.substr(in + 4)
+                               : o.meaning.substr(comma + 2);  // "degrees per second" as "degrees/second"
         for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
         QuestionUnit own = question_unit(text);
-        if (own.quantity && own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
-            own.quantity->offset == unit->offset)
-            return o.symbol;
+        if (!own.quantity || own.quantity->offset != unit->offset) continue;
+        if (own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor)) return o.symbol;
+        // a mass unit asked for a weight ("in lb/ft^2" for lbf/ft^2): that mass under standard gravity
+        Dimension weighed = unit->dim;
+        if (weighed.exp[kDimM].den == 1 && weighed.exp[kDimS].den == 1) {
+            weighed.exp[kDimM].num += 1;
+            weighed.exp[kDimS].num -= 2;
+            if (own.quantity->dim == weighed && numbers_close(own.quantity->factor, unit->factor * 9.80665))
+                return o.symbol;
+        }
     }
     return symbol;
 }
@@ -1821,11 +1843,9 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
                     if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_") || outs[i].kind != "number" ||
                         outs[j].kind == "number")
                         continue;
-                    WordSet base;
-                    add_all(base, content_words(outs[j].meaning));
                     bool says = false;
-                    for (const std::string& w : content_words(outs[i].meaning))
-                        says = says || (!base.contains(w) && question.contains(w));
+                    for (const std::string& w : variant_words(procedure, outs[i], outs[j]))
+                        says = says || question.contains(w);
                     if (says) named.push_back(i);
                     break;
                 }

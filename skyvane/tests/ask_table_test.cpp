@@ -33,6 +33,11 @@ struct Case {
 // and thin space), scientific notation, a typo, polite words, and the asked
 // result named or left to the capability.
 const Case kCases[] = {
+        // An input's words ("reference area") never ask for a result in other units ("weight per drag area").
+        {"Ballistic coefficient of a 2,000 kg probe with CD 1.1 and a reference area of 9 m^2?",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"2000 kg","CD":1.1,"A":"9 m^2"})j", "beta"},
+        {"Ballistic coefficient in lbf/ft^2 of a 2,000 kg probe with CD 1.1 and a reference area of 9 m^2?",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"2000 kg","CD":1.1,"A":"9 m^2"})j", "beta_psf"},
         // A height below sea level or the ground is a negative altitude, never the same height above.
         {"What is the air density 300 m below sea level?",
          "SOLVED", "skyv_isa_properties", R"j({"h":"-300 m"})j", "rho"},
