@@ -734,6 +734,7 @@ struct Reader {
     void assemble();
     void asked_output_checks();
     void unmentioned_words();
+    void ratio_words();
     void rivals();
     void asked_phrase_checks();
 
@@ -1337,6 +1338,40 @@ void Reader::asked_output_checks() {
             }
         }
         return;
+    }
+}
+
+// A ratio input read from a question that names only ratios of other
+// quantities ("the temperature ratio across a normal shock is 1.69" is no
+// pressure ratio): the reading is not complete.
+void Reader::ratio_words() {
+    static constexpr std::string_view kOther[] = {"temperature", "density", "pitot", "area", "mass",
+                                                  "velocity",    "speed",   "weight", "energy"};
+    for (const NamedInput& given : c.inputs) {
+        const InputSpec* in = nullptr;
+        for (const InputSpec& x : proc.inputs)
+            if (x.symbol == given.name) in = &x;
+        if (!in) continue;
+        std::vector<std::string> own = content_words(in->meaning);
+        // only a ratio of a named quantity ("static pressure ratio"), not "ratio of specific heats"
+        auto at = std::find(own.begin(), own.end(), "ratio");
+        if (at == own.end() || at == own.begin()) continue;
+        const std::string& of = *(at - 1);
+        if (of != "pressure" && std::find(std::begin(kOther), std::end(kOther), of) == std::end(kOther)) continue;
+        bool matching = false;
+        std::string other;
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word || normalize_word(tokens[i].lower) != "ratio") continue;
+            for (size_t k = i - 1, n = 0; n < 2 && tokens[k].kind == TokenKind::Word; --k, ++n) {
+                for (const std::string& w : content_words(tokens[k].lower)) {
+                    if (std::find(own.begin(), own.end(), w) != own.end()) matching = true;
+                    else if (std::find(std::begin(kOther), std::end(kOther), w) != std::end(kOther)) other = w;
+                }
+                if (k == 0) break;
+            }
+        }
+        if (!matching && !other.empty())
+            c.doubts.push_back(fmt1("the question gives a {} ratio, which is not ", other) + in->meaning);
     }
 }
 
@@ -2033,6 +2068,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.choices();
     r.assemble();
     r.asked_output_checks();
+    r.ratio_words();
     r.unmentioned_words();
     r.rivals();
     r.asked_phrase_checks();

@@ -33,6 +33,8 @@ struct Case {
 // and thin space), scientific notation, a typo, polite words, and the asked
 // result named or left to the capability.
 const Case kCases[] = {
+        {"A normal shock has a static pressure ratio of 4.5. What is the upstream Mach number?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":4.5})j", "M1"},
         // An input's words ("reference area") never ask for a result in other units ("weight per drag area").
         {"Ballistic coefficient of a 2,000 kg probe with CD 1.1 and a reference area of 9 m^2?",
          "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"2000 kg","CD":1.1,"A":"9 m^2"})j", "beta"},
@@ -397,6 +399,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "At what temperature does water boil at an altitude of 3000 m?",
         "The geopotential height is 20,000 m. What's the geometric altitude?",
         "Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+        // a ratio of another quantity, however far its words stand from the value
+        "The density ratio across a normal shock wave is 2.5. What is the upstream Mach number?",
+        "The stagnation temperature ratio for this nozzle flow is 1.45; find the Mach number.",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
