@@ -88,21 +88,21 @@ std::vector<Case> random_cases(const std::vector<Case>& examples) {
                 if (f.input_type != "number" && f.input_type != "integer") continue;
                 std::optional<double> example = qn::parse_decimal_text(f.value);
                 if (!example) continue;
-                const qn::InputSpec* spec = nullptr;
+                const qn::InputSpec* decl = nullptr;
                 if (proc)
                     for (const qn::InputSpec& in : proc->inputs)
-                        if (in.symbol == f.symbol) spec = &in;
+                        if (in.symbol == f.symbol) decl = &in;
                 double v;
                 bool in_kind_unit = f.unit.empty() || f.unit == f.kind_unit;
-                if (spec && spec->min && spec->max && in_kind_unit && spec->max->value > spec->min->value &&
-                    std::isfinite(spec->max->value - spec->min->value))
-                    v = spec->min->value + unit(rng) * (spec->max->value - spec->min->value);
+                if (decl && decl->min && decl->max && in_kind_unit && decl->max->value > decl->min->value &&
+                    std::isfinite(decl->max->value - decl->min->value))
+                    v = decl->min->value + unit(rng) * (decl->max->value - decl->min->value);
                 else if (*example == 0)
                     v = 100 * unit(rng);
                 else
                     v = *example * std::pow(10.0, 2 * unit(rng) - 1);
-                if (spec && spec->min) v = std::max(v, spec->min->value);
-                if (spec && spec->max) v = std::min(v, spec->max->value);
+                if (decl && decl->min) v = std::max(v, decl->min->value);
+                if (decl && decl->max) v = std::min(v, decl->max->value);
                 if (f.input_type == "integer") v = std::round(v);
                 char buf[64];
                 std::snprintf(buf, sizeof buf, "%.4g", v);

@@ -488,9 +488,9 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                     r.target = read_asked_output(*p, tokens);
                     // A value written with a unit for a pure-number input goes in as its SI number.
                     for (NamedInput& in : r.inputs)
-                        for (const InputSpec& spec : p->inputs) {
-                            if (spec.symbol != in.name || !in.value.is_text()) continue;
-                            const QuantityKind* k = pack.find_kind(spec.kind);
+                        for (const InputSpec& decl : p->inputs) {
+                            if (decl.symbol != in.name || !in.value.is_text()) continue;
+                            const QuantityKind* k = pack.find_kind(decl.kind);
                             if (k && !is_dimensionless(k->dim)) continue;
                             std::vector<Token> t = tokenize(in.value.as_text());
                             std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
