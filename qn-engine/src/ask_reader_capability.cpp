@@ -324,8 +324,8 @@ WordSet build_evidence_words(const InputSpec& in) {
 // The tokens [start, end) of the asked noun phrase with its qualifiers ("the
 // orbital period of a circular orbit"); empty when none.
 std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
-    auto [v, e] = find_request_clause(tokens);
-    size_t i = v;
+    const std::pair<size_t, size_t> clause = find_request_clause(tokens);
+    size_t i = clause.first, e = clause.second;
     if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
         ++i;
     else if (i == 0)
