@@ -48,7 +48,9 @@ const Face kSymbols{desktop_notosanssymbols2_regular_ttf, desktop_notosanssymbol
 const Face kCjk{desktop_cjk_fallback_ttf, desktop_cjk_fallback_ttf_end};
 const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols, &kCjk};
 #define QN_CJK , &kCjk
+const Face* const kLastResort = &kCjk;
 #else
+const Face* const kLastResort = nullptr;
 const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols};
 #define QN_CJK
 #endif
@@ -111,9 +113,12 @@ size_t planned_font_count() {
     return n;
 }
 
+bool face_in_use(const Face* face);
+
 void add_family_font(ImFontAtlas& atlas, const FamilyPlan& plan, float size, const ImWchar* ranges) {
     bool first = true;
     for (const Face* face : plan.faces) {
+        if (!face_in_use(face)) continue;
         ImFontConfig cfg;
         cfg.FontDataOwnedByAtlas = false;
         cfg.MergeMode = !first;            // later faces only add glyphs the earlier lack
@@ -162,15 +167,23 @@ struct GlyphDemand {
             }
         }
         for (FT_Face f : faces)
-            if (FT_Get_Char_Index(f, FT_ULong(c)) != 0) return true;
+            if (FT_Get_Char_Index(f, FT_ULong(c)) != 0) {
+                // the large CJK face joins the atlas only once a character needs it
+                if (f == faces.back() && faces.size() == std::size(kAllFaces) && kAllFaces[faces.size() - 1] == kLastResort)
+                    cjk = true;
+                return true;
+            }
         return false;
     }
+    bool cjk = false;  // some wanted character is in the CJK face alone
 };
 
 GlyphDemand& demand() {
     static GlyphDemand d;
     return d;
 }
+
+bool face_in_use(const Face* face) { return face != kLastResort || kLastResort == nullptr || demand().cjk; }
 
 bool in_base(ImWchar c) {
     for (const ImWchar* r = kTextRanges; r[0] != 0; r += 2)
