@@ -168,6 +168,8 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
                                                     "ocean", "underwater", "submarine", "seabed", "lake",
                                                     "helium", "argon", "neon", "co2"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
+    static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
+                                                   "cylindrical", "ogive", "biconvex", "blunt"};
     std::vector<std::string> words, written;
     for (const Token& t : tokens)
         if (t.kind == TokenKind::Word) {
@@ -177,6 +179,14 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        // the sea, unless it is the level of the standard atmosphere ("sea level",
+        // "sea-level"): the pack says "sea" only in that phrase; a height "above
+        // the sea" is one above its level
+        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
+        for (size_t k = i; sea && k-- > 0 && k + 3 > i;) sea = words[k] != "above" && words[k] != "over";
+        if (sea) return replace_first("this model's fluid is air, not '{}'", w);
+        // a body shape whose flow no capability models (a cone's shock is not a wedge's)
+        if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
@@ -184,9 +194,7 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
                                  in(kBodies, w) ? w : written[i]);
-        // the sea, unless it is the level of the standard atmosphere ("sea level", "sea-level")
-        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
-        if (in(kLiquids, w) || sea) return replace_first("this model's fluid is air, not '{}'", w);
+        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
                                  w == "mach" ? std::string("Mach angle") : w);

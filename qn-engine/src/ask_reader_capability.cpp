@@ -725,6 +725,51 @@ struct Reader {
         return 0;
     }
 
+    // "at 40 km": a value written right after "at" is where something happens
+    // (an altitude, a station), never the size of a thing.
+    bool at_place(size_t p) const { return p > 0 && tokens[p - 1].lower == "at"; }
+    // The input is a length that sizes a thing: a diameter, a span, a scale height.
+    static bool names_a_size(const InputSpec& in) {
+        static constexpr std::string_view kSizes[] = {"scale", "diameter", "span", "chord", "length",
+                                                      "thickness", "width", "arm"};
+        for (const std::string& w : content_words(in.meaning))
+            if (std::find(std::begin(kSizes), std::end(kSizes), w) != std::end(kSizes)) return true;
+        return false;
+    }
+
+    // A word of the asked phrase that no capability has and that is no ordinary
+    // word of asking: not a stop word, an owner ("the glider's"), a vehicle, a
+    // word with digits, nor one of the adjectives that say how a value is had.
+    bool unknown_modifier(std::string_view word) const {
+        static constexpr std::string_view kOrdinary[] = {
+            "approximate", "approximately", "estimated", "expected", "resulting", "resultant", "corresponding",
+            "actual",      "theoretical",   "new",       "final",    "overall",   "required",  "needed",
+            "achievable",  "possible",      "typical",   "nominal",  "exact",     "current",   "predicted",
+            "calculated",  "computed",      "likely",    "real",     "respective", "associated", "attainable",
+            "available",   "whole",         "full",      "entire",   "net",       "same",      "resulting",
+            "following",   "above",         "said",      "unknown",  "desired",   "wanted",    "asked",
+            "approx",      "roughly",       "about",     "exactly",  "precise",   "correct",   "right",
+            "ideal",       "standard",      "usual",     "normal",   "simple",    "basic",     "instantaneous"};
+        if (word.find('\'') != std::string_view::npos || word.ends_with("s'")) return false;  // an owner
+        std::string w = normalize_word(without_apostrophes(word));
+        if (code_point_count(w) < 3 || is_stop_word(w) || is_list_noun(w) || is_vehicle_noun(w)) return false;
+        if (std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+        if (std::find(std::begin(kOrdinary), std::end(kOrdinary), w) != std::end(kOrdinary)) return false;
+        if (index.term_weights.contains(w) || is_request_verb(w) || is_lead_in_word(w)) return false;
+        for (const std::string& piece : collect_split_words(w))
+            if (index.term_weights.contains(piece)) return false;
+        return true;
+    }
+
+    // The word is written right before the last word of the asked phrase's head.
+    bool written_before_head(std::string_view word) const {
+        if (asked_np.head.empty()) return false;
+        const std::string& last = asked_np.head.back();
+        for (size_t i = 1; i < tokens.size(); ++i)
+            if (tokens[i].lower == last && tokens[i - 1].lower == word) return true;
+        return false;
+    }
+
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
@@ -736,6 +781,7 @@ struct Reader {
     void unmentioned_words();
     void ratio_words();
     void rivals();
+    void sibling_words();
     void asked_phrase_checks();
 
     std::vector<std::pair<size_t, Json>> list_records;
@@ -1056,6 +1102,10 @@ void Reader::numbers_by_wording() {
             if (!end) end = starts_path(f.pos + f.extra);
             char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
+            if (f.unit && at_place(f.pos) && names_a_size(in)) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
@@ -1425,6 +1475,43 @@ void Reader::unmentioned_words() {
     }
 }
 
+// A capability of the same topic whose name says what the question says and
+// this one's words do not ("a propeller in forward flight" is no hover, "a
+// turboprop" no jet), unless the question says this one's own words too.
+void Reader::sibling_words() {
+    if (proc.topic.empty()) return;
+    WordSet own;
+    add_all(own, content_words(proc.name));
+    for (const std::string& piece : split_at(proc.key, '_')) own.insert(normalize_word(piece));
+    for (const InputSpec& in : proc.inputs) add_all(own, content_words(in.meaning));
+    for (const OutputSpec& o : proc.outputs) add_all(own, content_words(o.meaning));
+    for (const std::string& a : proc.assumptions) add_all(own, content_words(a));
+    // the topic's last part is the family of both ("isentropic flow"), its first
+    // the field ("propellers and rotors"), which tells nothing
+    if (size_t slash = proc.topic.rfind('/'); slash != std::string::npos)
+        add_all(own, content_words(std::string_view(proc.topic).substr(slash + 1)));
+    for (const Procedure& other : pack.procedures) {
+        if (other.key == proc.key || other.topic != proc.topic) continue;
+        WordSet theirs;
+        add_all(theirs, content_words(other.name));
+        for (const InputSpec& in : other.inputs) add_all(theirs, content_words(in.meaning));
+        for (const OutputSpec& o : other.outputs) add_all(theirs, content_words(o.meaning));
+        std::optional<std::string> said;
+        for (const std::string& w : content_words(other.name))
+            if (!own.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) && w != "earth" &&
+                !is_connector_word(w) && w != "above" && w != "below")
+                said = w;
+        if (!said) continue;
+        bool own_said = false;
+        for (const std::string& w : content_words(proc.name))
+            own_said = own_said || (!theirs.contains(w) && qset.contains(w));
+        if (!own_said) {
+            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", *said, other.name));
+            return;
+        }
+    }
+}
+
 void Reader::rivals() {
     std::vector<std::string> keys;
     auto collect = [&](const TextPairs& sig) {
@@ -1539,6 +1626,14 @@ void Reader::asked_phrase_checks() {
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
         // it tells the case ("light airplane", "supersonic Mach number").
+        // A word before it that no capability of the pack knows may name another
+        // quantity of the same kind ("detachment angle", "hinge moment"), unless it
+        // only tells how the value is had ("approximate", "resulting") or whose it is.
+        if (h + 2 == H.size() && written_before_head(word) && unknown_modifier(word)) {
+            c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
+                                    H.back()));
+            break;
+        }
         if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
         if (code_point_count(w) < 3) {
             if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
@@ -2071,6 +2166,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.ratio_words();
     r.unmentioned_words();
     r.rivals();
+    r.sibling_words();
     r.asked_phrase_checks();
     return std::move(r.c);
 }

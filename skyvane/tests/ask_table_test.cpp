@@ -47,6 +47,13 @@ const Case kCases[] = {
          "SOLVED", "skyv_isa_properties", R"j({"h":"-500 ft"})j", "T"},
         {"Standard atmosphere pressure at 300 m above sea level",
          "SOLVED", "skyv_isa_properties", R"j({"h":"300 m"})j", "p"},
+        // "at 50 km" is where the deceleration is asked, never the atmosphere's scale height
+        {"Deceleration in g at 50 km for a 400 kg probe, CD 1.1, area 0.8 m^2, entry speed 7.2 km/s, entry angle 15 deg",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"400 kg","CD":1.1,"A":"0.8 m^2","VE":"7.2 km/s","gamma_e":"15 deg","h":"50 km"})j", "n"},
+        {"What is the density 1000 ft above the sea?", "SOLVED", "skyv_isa_properties", R"j({"h":"1000 ft"})j", "rho"},
+        {"Estimated hover power of a 10 m rotor lifting 20 kN at sea-level density 1.225 kg/m^3?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
         {"What is the wing loading for W = 50 kN and S = 25 m^2?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"50 kN","S":"25 m^2"})j", "wing_loading"},
         {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing",
@@ -402,6 +409,14 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         // a ratio of another quantity, however far its words stand from the value
         "The density ratio across a normal shock wave is 2.5. What is the upstream Mach number?",
         "The stagnation temperature ratio for this nozzle flow is 1.45; find the Mach number.",
+        // the sea is not the atmosphere below its level; a cone's shock is not a wedge's
+        "Pressure at a depth of 20 m under the surface of the sea?",
+        "Wave angle on a 12 degree cone at Mach 2.5",
+        // a word before the asked quantity that no capability knows names another one
+        "What is the sweep angle at Mach 1.6?",
+        "detachment angle at mach 5 with gamma 1.3",
+        // a propeller in flight is no hovering rotor, whatever values fit the hover
+        "How much power does a propeller of 1.8 m diameter need in climbing flight for 3 kN of thrust at a density of 1.1 kg/m^3?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
