@@ -1629,7 +1629,8 @@ void Reader::asked_phrase_checks() {
         // A word before it that no capability of the pack knows may name another
         // quantity of the same kind ("detachment angle", "hinge moment"), unless it
         // only tells how the value is had ("approximate", "resulting") or whose it is.
-        if (h + 2 == H.size() && written_before_head(word) && unknown_modifier(word)) {
+        if (h + 2 == H.size() && c.target && written_before_head(word) &&
+            unknown_modifier(word)) {
             c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
                                     H.back()));
             break;
