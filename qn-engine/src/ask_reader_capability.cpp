@@ -576,10 +576,23 @@ struct Reader {
                tokens[p].space_before && tokens[p].raw.size() == 3;
     }
     // Some output of the procedure has the last asked word among its words.
+    // With a result read, every word of its meaning that the question writes
+    // ("speed of sound", not only "speed", which an orbit's speed also has).
     bool gives_asked(const Procedure& other) const {
         if (asked.empty()) return true;
-        for (const OutputSpec& o : other.outputs)
-            if (output_word_set(o).contains(asked.back())) return true;
+        std::vector<std::string> written;
+        if (c.target)
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == *c.target)
+                    for (const std::string& w : content_words(o.meaning))
+                        if (qset.contains(w) && !is_list_noun(w)) written.push_back(w);
+        if (written.empty()) written.push_back(asked.back());
+        for (const OutputSpec& o : other.outputs) {
+            const WordSet& ws = output_word_set(o);
+            bool all = true;
+            for (const std::string& w : written) all = all && ws.contains(w);
+            if (all) return true;
+        }
         return false;
     }
     // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
@@ -888,6 +901,10 @@ void Reader::symbol_pairs() {
                     if (unit && fits(*unit, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
+                    } else if (!unit && v.value == 0.0 && in->kind.find("temperature") == std::string::npos &&
+                               pack.find_kind(in->kind)) {
+                        // zero is zero in every unit but a temperature's ("h = 0")
+                        value = InputValue::text("0 " + pack.find_kind(in->kind)->unit);
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }

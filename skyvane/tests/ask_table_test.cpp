@@ -202,8 +202,16 @@ const Case kCases[] = {
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
         {"What is the glide range of a glider from 1 500 m with L/D = 30?",
          "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
+        // the speed of sound is no orbit's speed, so the atmosphere need not be named
         {"What is the speed of sound at 30,000 ft in the ISA?",
-         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+         "SOLVED", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+        {"What's the speed of sound at 11 km?", "SOLVED", "skyv_isa_properties", R"j({"h":"11 km"})j", "a"},
+        // zero needs no unit, except for a temperature
+        {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"60 kN","S":"25 m^2","h":"0 m","T":"20 kN","mu":0.02,"CL":0.6,"CD":0.05,"VLO":"65 m/s"})j", "s"},
+        {"For Cp0 = -1.2 with the Kármán–Tsien correction, what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-1.2,"rule":"karman-tsien"})j", "M_cr"},
         {"Fanno flow: what is fL*/D at M = 0.5?",
          "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
         {"Isentropic flow at M = 2: what is p0/p?",
