@@ -774,6 +774,34 @@ struct Reader {
         return true;
     }
 
+    // The word tells some result of another capability from its kin ("sink" of
+    // a sink rate: a "minimum sink speed" is no minimum-drag speed), and this
+    // capability has it nowhere.
+    bool names_another_result(const std::string& w, const WordSet& own) const {
+        static std::mutex lock;
+        static std::unordered_map<const Pack*, std::shared_ptr<const WordSet>> seen;
+        std::shared_ptr<const WordSet> results;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            std::shared_ptr<const WordSet>& slot = seen[&pack];
+            if (!slot) {
+                auto set = std::make_shared<WordSet>();
+                for (const Procedure& p : pack.procedures)
+                    for (const OutputSpec& o : p.outputs) add_all(*set, content_words(o.meaning));
+                slot = std::move(set);
+            }
+            results = slot;
+        }
+        if (!results->contains(w) || own.contains(w) || is_generic_input_word(w) || !distinctive(w)) return false;
+        // words of degree tell the case of a result, not another result
+        static constexpr std::string_view kDegree[] = {"maximum", "minimum", "best",  "optimum", "optimal",
+                                                       "peak",    "total",   "mean",  "average", "least",
+                                                       "most",    "highest", "lowest", "air",    "ideal"};
+        if (std::find(std::begin(kDegree), std::end(kDegree), w) != std::end(kDegree)) return false;
+        if (names_quantity(w) || code_point_count(w) < 3) return false;  // checked as a quantity below
+        return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
+    }
+
     // The word is written right before the last word of the asked phrase's head.
     bool written_before_head(std::string_view word) const {
         if (asked_np.head.empty()) return false;
@@ -1647,7 +1675,7 @@ void Reader::asked_phrase_checks() {
         // quantity of the same kind ("detachment angle", "hinge moment"), unless it
         // only tells how the value is had ("approximate", "resulting") or whose it is.
         if (h + 2 == H.size() && c.target && written_before_head(word) &&
-            unknown_modifier(word)) {
+            (unknown_modifier(word) || names_another_result(w, V))) {
             c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
                                     H.back()));
             break;

@@ -425,6 +425,8 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "detachment angle at mach 5 with gamma 1.3",
         // a propeller in flight is no hovering rotor, whatever values fit the hover
         "How much power does a propeller of 1.8 m diameter need in climbing flight for 3 kN of thrust at a density of 1.1 kg/m^3?",
+        // a word that tells another capability's result ("sink") is no minimum-drag speed
+        "Minimum sink speed of a glider weighing 3 kN with 11 m^2 wing, CD0 0.01, AR 20, e 0.9 at sea level?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
