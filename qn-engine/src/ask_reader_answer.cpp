@@ -85,6 +85,21 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
 }
 
 // The question writes every word of the capability's name (two or more).
+// Every asked word is a word of the reading's result.
+bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    std::vector<std::string> asked = asked_words(tokens);
+    if (!p || !r.target || asked.empty()) return false;
+    for (const OutputSpec& o : p->outputs) {
+        if (o.symbol != *r.target) continue;
+        std::vector<std::string> own = content_words(o.meaning);
+        for (const std::string& w : asked)
+            if (std::find(own.begin(), own.end(), w) == own.end()) return false;
+        return true;
+    }
+    return false;
+}
+
 bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
     std::vector<std::string> name = content_words(describe_capability(pack, key).first);
     if (name.size() < 2) return false;
@@ -384,7 +399,10 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             }
             return reply;
         }
-        if (b.key == c.key || c.score * 1.5f > b.score) return answer_reading(model, c, "reader", {});
+        // A better-scored reading that does not give the asked result is no rival
+        // of one whose result the asked words name in full ("orbital period").
+        if (b.key == c.key || c.score * 1.5f > b.score || (asks_elsewhere(b) && names_result(pack, c, tokens)))
+            return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
                            describe_capability(pack, c.key).first + ": choose one.";

@@ -786,8 +786,16 @@ struct Reader {
             std::shared_ptr<const WordSet>& slot = seen[&pack];
             if (!slot) {
                 auto set = std::make_shared<WordSet>();
+                // the words that qualify a result's own name ("sink" of "sink rate"),
+                // not those of what it is for ("the end of cruise")
                 for (const Procedure& p : pack.procedures)
-                    for (const OutputSpec& o : p.outputs) add_all(*set, content_words(o.meaning));
+                    for (const OutputSpec& o : p.outputs) {
+                        std::vector<Token> t = tokenize(o.meaning);
+                        std::vector<std::string> head = read_noun_phrase(t, 0, t.size()).head;
+                        for (size_t k = 0; k + 1 < head.size(); ++k)
+                            for (const std::string& piece : split_at(head[k], '-'))
+                                set->insert(normalize_word(text_lower(piece)));
+                    }
                 slot = std::move(set);
             }
             results = slot;

@@ -206,6 +206,12 @@ const Case kCases[] = {
         {"What is the speed of sound at 30,000 ft in the ISA?",
          "SOLVED", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
         {"What's the speed of sound at 11 km?", "SOLVED", "skyv_isa_properties", R"j({"h":"11 km"})j", "a"},
+        // a reading that does not give the asked period is no rival of one that does
+        {"Orbital period at 35,786 km altitude", "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
+        // the word before the asked CL tells the flight, not another result
+        {"An airliner at FL350, TAS 470 kt, weight 650 kN, wing area 122.6 m2: what's its cruise CL?",
+         "SOLVED", "skyv_level_flight_lift_coefficient",
+         R"j({"W":"650 kN","S":"122.6 m2","V":"470 kt","h":"35000 ft"})j", "CL"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
