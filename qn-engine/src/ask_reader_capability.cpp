@@ -777,15 +777,20 @@ struct Reader {
     // The word tells some result of another capability from its kin ("sink" of
     // a sink rate: a "minimum sink speed" is no minimum-drag speed), and this
     // capability has it nowhere.
+    // So does a word that makes another result's whole name with the asked
+    // quantity ("dynamic pressure" is no pressure of the atmosphere), unless the
+    // result read has that word too.
     bool names_another_result(const std::string& w, const WordSet& own) const {
         static std::mutex lock;
-        static std::unordered_map<const Pack*, std::shared_ptr<const WordSet>> seen;
-        std::shared_ptr<const WordSet> results;
+        static std::unordered_map<const Pack*, std::shared_ptr<const WordSet>> seen, seen_pairs;
+        std::shared_ptr<const WordSet> results, pairs;
         {
             std::lock_guard<std::mutex> guard(lock);
             std::shared_ptr<const WordSet>& slot = seen[&pack];
+            std::shared_ptr<const WordSet>& pair_slot = seen_pairs[&pack];
             if (!slot) {
                 auto set = std::make_shared<WordSet>();
+                auto two = std::make_shared<WordSet>();
                 // the words that qualify a result's own name ("sink" of "sink rate"),
                 // not those of what it is for ("the end of cruise")
                 for (const Procedure& p : pack.procedures)
@@ -795,17 +800,32 @@ struct Reader {
                         for (size_t k = 0; k + 1 < head.size(); ++k)
                             for (const std::string& piece : split_at(head[k], '-'))
                                 set->insert(normalize_word(text_lower(piece)));
+                        if (head.size() == 2)
+                            two->insert(normalize_word(text_lower(head[0])) + ' ' +
+                                        normalize_word(text_lower(head[1])));
                     }
                 slot = std::move(set);
+                pair_slot = std::move(two);
             }
             results = slot;
+            pairs = pair_slot;
         }
-        if (!results->contains(w) || own.contains(w) || is_generic_input_word(w) || !distinctive(w)) return false;
+        if (is_generic_input_word(w)) return false;
         // words of degree tell the case of a result, not another result
         static constexpr std::string_view kDegree[] = {"maximum", "minimum", "best",  "optimum", "optimal",
                                                        "peak",    "total",   "mean",  "average", "least",
                                                        "most",    "highest", "lowest", "air",    "ideal"};
         if (std::find(std::begin(kDegree), std::end(kDegree), w) != std::end(kDegree)) return false;
+        if (!asked_np.head.empty() && pairs->contains(w + ' ' + normalize_word(asked_np.head.back()))) {
+            // the result's own meaning, not the pack's labels of its kind
+            WordSet mine;
+            add_all(mine, content_words(proc.name));
+            for (const OutputSpec& o : proc.outputs)
+                if (c.target && o.symbol == *c.target) add_all(mine, content_words(o.meaning));
+            if (!mine.contains(w)) return true;
+        }
+        if (own.contains(w)) return false;
+        if (!results->contains(w) || !distinctive(w)) return false;
         if (names_quantity(w) || code_point_count(w) < 3) return false;  // checked as a quantity below
         return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
     }

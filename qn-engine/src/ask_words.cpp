@@ -396,7 +396,9 @@ std::string normalize_word(std::string_view w) {
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
         {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},
         {"cruising", "cruise"}, {"cruises", "cruise"}, {"hovering", "hover"}, {"hovers", "hover"},
-        {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"}};
+        {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"},
+        // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
+        {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"}};
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);

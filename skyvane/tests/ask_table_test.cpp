@@ -212,6 +212,8 @@ const Case kCases[] = {
         {"An airliner at FL350, TAS 470 kt, weight 650 kN, wing area 122.6 m2: what's its cruise CL?",
          "SOLVED", "skyv_level_flight_lift_coefficient",
          R"j({"W":"650 kN","S":"122.6 m2","V":"470 kt","h":"35000 ft"})j", "CL"},
+        {"wing loading in psf for a 3,400 lb airplane with 180 square feet of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"3400 lb","S":"180 square feet"})j", "wing_loading_psf"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
@@ -433,6 +435,8 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "How much power does a propeller of 1.8 m diameter need in climbing flight for 3 kN of thrust at a density of 1.1 kg/m^3?",
         // a word that tells another capability's result ("sink") is no minimum-drag speed
         "Minimum sink speed of a glider weighing 3 kN with 11 m^2 wing, CD0 0.01, AR 20, e 0.9 at sea level?",
+        // another result's whole name ("dynamic pressure") is no pressure of the atmosphere
+        "What's the dynamic pressure at 8000 m altitude in the standard atmosphere?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
