@@ -401,7 +401,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         }
         // A better-scored reading that does not give the asked result is no rival
         // of one whose result the asked words name in full ("orbital period").
-        if (b.key == c.key || c.score * 1.5f > b.score || (asks_elsewhere(b) && names_result(pack, c, tokens)))
+        // Nor is one that cannot place a value that this one places.
+        if (b.key == c.key || c.score * 1.5f > b.score ||
+            ((asks_elsewhere(b) || b.unread > 0) && names_result(pack, c, tokens)))
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +

@@ -830,6 +830,21 @@ struct Reader {
         return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
     }
 
+    // The capability reads the standard atmosphere at an altitude it is given.
+    bool uses_standard_atmosphere() const {
+        auto says = [](std::string_view text) {
+            if (text_lower(text).find("standard atmosphere") != std::string::npos) return true;
+            std::vector<std::string> words = content_words(text);
+            return std::find(words.begin(), words.end(), "isa") != words.end();
+        };
+        if (says(proc.name) || says(proc.topic) || says(proc.method)) return true;
+        for (const InputSpec& in : proc.inputs)
+            if (says(in.meaning)) return true;
+        for (const std::string& a : proc.assumptions)
+            if (says(a)) return true;
+        return false;
+    }
+
     // The word is written right before the last word of the asked phrase's head.
     bool written_before_head(std::string_view word) const {
         if (asked_np.head.empty()) return false;
@@ -1310,8 +1325,13 @@ void Reader::sea_level() {
         size_t next;
         if (tokens[i].lower == "sea-level") {
             next = i + 1;
-        } else if (tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level") {
+        } else if ((tokens[i].lower == "sea" || tokens[i].lower == "ground") && i + 1 < tokens.size() &&
+                   tokens[i + 1].lower == "level") {
             next = i + 2;
+        } else if (tokens[i].lower == "surface" && i > 0 &&
+                   (tokens[i - 1].lower == "earth's" || tokens[i - 1].lower == "earths" ||
+                    tokens[i - 1].lower == "earth" || tokens[i - 1].lower == "the")) {
+            next = i + 1;  // "from the Earth's surface"; not a "surface density"
         } else {
             continue;
         }
@@ -1394,8 +1414,17 @@ void Reader::assemble() {
         } else if (in.required) {
             c.needs.push_back(in.symbol);
         } else if (in.type != "choice") {
+            // The words that the capability's other parts share say nothing of this
+            // input ("atmosphere" of an entry), nor do those of its default
+            // ("standard" of "default: standard temperature").
             WordSet name;
             add_all(name, content_words(proc.name));
+            for (const InputSpec& other : proc.inputs)
+                if (&other != &in) add_all(name, content_words(other.meaning));
+            for (const OutputSpec& o : proc.outputs) add_all(name, content_words(o.meaning));
+            for (const std::string& a : proc.assumptions) add_all(name, content_words(a));
+            if (size_t d = text_lower(in.meaning).find("default"); d != std::string::npos)
+                add_all(name, content_words(std::string_view(in.meaning).substr(d)));
             for (const std::string& w : content_words(in.meaning))
                 if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
                     c.doubts.push_back(
@@ -1505,6 +1534,7 @@ void Reader::unmentioned_words() {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
+        if (w == "isa" && uses_standard_atmosphere()) continue;
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
             c.doubts.push_back(fmt1(pattern, w));
             return;
@@ -1524,6 +1554,10 @@ void Reader::unmentioned_words() {
                     output = output || (ratio && text_lower(o.symbol) == tokens[i - 1].lower + "_" + tokens[i + 1].lower);
                 if (output) continue;
             }
+            // "a/c" is an aircraft
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
+                tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
+                continue;
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;

@@ -214,6 +214,17 @@ const Case kCases[] = {
          R"j({"W":"650 kN","S":"122.6 m2","V":"470 kt","h":"35000 ft"})j", "CL"},
         {"wing loading in psf for a 3,400 lb airplane with 180 square feet of wing?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"3400 lb","S":"180 square feet"})j", "wing_loading_psf"},
+        // the default of an optional input, or a word the capability's other parts
+        // share, may be written without a value for it
+        {"What true airspeed? Calibrated airspeed 300 km/h, pressure altitude 4000 m, standard day.",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"300 km/h","hp":"4000 m"})j", "TAS"},
+        {"V = 150 kt, h = 3000 m (ISA), chord 1.5 m. Reynolds number?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"150 kt","h":"3000 m","L":"1.5 m"})j", "Re"},
+        {"What is the escape velocity from the Earth's surface?", "SOLVED", "skyv_escape_speed", R"j({"h":"0 m"})j",
+         "v_esc"},
+        // a reading that cannot place the period is no rival of the one that asks for it
+        {"At what altitude does a satellite have to orbit to go around the Earth once every 100 minutes in a circular orbit?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
