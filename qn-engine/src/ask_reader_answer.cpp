@@ -84,7 +84,6 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
-// The question writes every word of the capability's name (two or more).
 // Every asked word is a word of the reading's result.
 bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
@@ -100,6 +99,7 @@ bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>
     return false;
 }
 
+// The question writes every word of the capability's name (two or more).
 bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
     std::vector<std::string> name = content_words(describe_capability(pack, key).first);
     if (name.size() < 2) return false;
@@ -132,6 +132,8 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
 // ("burnout velocity including gravity loss").
 bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
     if (c.by_kind <= x.by_kind && c.evidence >= 1.25f * x.evidence && c.evidence > 0.0f) return true;
+    // ... or the asked words are all its result's ("maximum climb angle") and not all the rival's
+    if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) return true;
     return x.score * 1.2f < c.score && c.target && x.target && *c.target == *x.target &&
            own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
 }
@@ -382,6 +384,17 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))
                 rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
+            // the one of them whose result the asked words name in full ("maximum climb angle")
+            std::optional<size_t> named;
+            size_t naming = 0;
+            for (size_t i = *ci; i < readings.size(); ++i) {
+                bool rival = i == *ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
+                if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) {
+                    named = i;
+                    ++naming;
+                }
+            }
+            if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
             for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);

@@ -225,6 +225,10 @@ const Case kCases[] = {
         // a reading that cannot place the period is no rival of the one that asks for it
         {"At what altitude does a satellite have to orbit to go around the Earth once every 100 minutes in a circular orbit?",
          "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
+        // of two complete readings, the one whose result the asked words name in full
+        {"What is the maximum climb angle of a jet weighing 150 kN with 40 m^2 of wing at 1000 m, thrust 45 kN, CD0 0.022, AR 7.5, e 0.82?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"150 kN","S":"40 m^2","h":"1000 m","T":"45 kN","CD0":0.022,"AR":7.5,"e":0.82})j", "gamma_max_deg"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
