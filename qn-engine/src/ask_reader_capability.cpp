@@ -62,6 +62,53 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 
 WordSet build_output_word_set(const OutputSpec& o);
 
+// The words a capability uses of itself: its name, inputs and results; with
+// `all`, also its key, assumptions and the last part of its topic ("isentropic
+// flow"; the first, "propellers and rotors", is the field of all its kin).
+// Remembered by key.
+std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, p.key + '\x1f' + p.name + (all ? "\x1f*" : ""), [&] {
+        auto set = std::make_shared<WordSet>();
+        for (const std::string& w : content_words(p.name)) set->insert(w);
+        for (const InputSpec& in : p.inputs)
+            for (const std::string& w : content_words(in.meaning)) set->insert(w);
+        for (const OutputSpec& o : p.outputs)
+            for (const std::string& w : content_words(o.meaning)) set->insert(w);
+        if (all) {
+            for (const std::string& piece : split_at(p.key, '_')) set->insert(normalize_word(piece));
+            for (const std::string& a : p.assumptions)
+                for (const std::string& w : content_words(a)) set->insert(w);
+            if (size_t slash = p.topic.rfind('/'); slash != std::string::npos)
+                for (const std::string& w : content_words(std::string_view(p.topic).substr(slash + 1)))
+                    set->insert(w);
+        }
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
+// The words of a capability's other parts than one optional input, and of that
+// input's default: mentioning them says nothing of a value for it. Remembered.
+std::shared_ptr<const WordSet> words_beside_input(const Procedure& p, const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, p.key + '\x1f' + in.symbol + '\x1f' + in.meaning, [&] {
+        auto set = std::make_shared<WordSet>();
+        auto add = [&](std::string_view text) {
+            for (const std::string& w : content_words(text)) set->insert(w);
+        };
+        add(p.name);
+        for (const InputSpec& other : p.inputs)
+            if (&other != &in) add(other.meaning);
+        for (const OutputSpec& o : p.outputs) add(o.meaning);
+        for (const std::string& a : p.assumptions) add(a);
+        if (size_t d = text_lower(in.meaning).find("default"); d != std::string::npos)
+            add(std::string_view(in.meaning).substr(d));
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
 WordSet output_word_set(const OutputSpec& o) {
     static std::mutex lock;
     static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
@@ -1417,20 +1464,16 @@ void Reader::assemble() {
             // The words that the capability's other parts share say nothing of this
             // input ("atmosphere" of an entry), nor do those of its default
             // ("standard" of "default: standard temperature").
-            WordSet name;
-            add_all(name, content_words(proc.name));
-            for (const InputSpec& other : proc.inputs)
-                if (&other != &in) add_all(name, content_words(other.meaning));
-            for (const OutputSpec& o : proc.outputs) add_all(name, content_words(o.meaning));
-            for (const std::string& a : proc.assumptions) add_all(name, content_words(a));
-            if (size_t d = text_lower(in.meaning).find("default"); d != std::string::npos)
-                add_all(name, content_words(std::string_view(in.meaning).substr(d)));
-            for (const std::string& w : content_words(in.meaning))
-                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
+            std::shared_ptr<const WordSet> beside;
+            for (const std::string& w : content_words(in.meaning)) {
+                if (is_list_noun(w) || !qset.contains(w) || !distinctive(w)) continue;
+                if (!beside) beside = words_beside_input(proc, in);
+                if (!beside->contains(w)) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
                     break;
                 }
+            }
         }
     }
 }
@@ -1587,31 +1630,20 @@ void Reader::unmentioned_words() {
 // turboprop" no jet), unless the question says this one's own words too.
 void Reader::sibling_words() {
     if (proc.topic.empty()) return;
-    WordSet own;
-    add_all(own, content_words(proc.name));
-    for (const std::string& piece : split_at(proc.key, '_')) own.insert(normalize_word(piece));
-    for (const InputSpec& in : proc.inputs) add_all(own, content_words(in.meaning));
-    for (const OutputSpec& o : proc.outputs) add_all(own, content_words(o.meaning));
-    for (const std::string& a : proc.assumptions) add_all(own, content_words(a));
-    // the topic's last part is the family of both ("isentropic flow"), its first
-    // the field ("propellers and rotors"), which tells nothing
-    if (size_t slash = proc.topic.rfind('/'); slash != std::string::npos)
-        add_all(own, content_words(std::string_view(proc.topic).substr(slash + 1)));
+    std::shared_ptr<const WordSet> own;
     for (const Procedure& other : pack.procedures) {
         if (other.key == proc.key || other.topic != proc.topic) continue;
-        WordSet theirs;
-        add_all(theirs, content_words(other.name));
-        for (const InputSpec& in : other.inputs) add_all(theirs, content_words(in.meaning));
-        for (const OutputSpec& o : other.outputs) add_all(theirs, content_words(o.meaning));
+        if (!own) own = procedure_words(proc, true);
         std::optional<std::string> said;
         for (const std::string& w : content_words(other.name))
-            if (!own.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) && w != "earth" &&
-                !is_connector_word(w) && w != "above" && w != "below")
+            if (!own->contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
+                w != "earth" && !is_connector_word(w) && w != "above" && w != "below")
                 said = w;
         if (!said) continue;
+        std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
         bool own_said = false;
         for (const std::string& w : content_words(proc.name))
-            own_said = own_said || (!theirs.contains(w) && qset.contains(w));
+            own_said = own_said || (!theirs->contains(w) && qset.contains(w));
         if (!own_said) {
             c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", *said, other.name));
             return;
