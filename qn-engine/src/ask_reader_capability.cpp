@@ -337,7 +337,14 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     auto joins = [&](size_t k) {
         return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
     };
-    while (i < e && tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ++i;
+    // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
+    auto in_symbol = [&](size_t k) {
+        return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
+               !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
+    };
+    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ||
+                     in_symbol(i)))
+        ++i;
     if (i < e && is_qualifier_introducer(tokens[i].lower))
         for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
@@ -421,6 +428,84 @@ bool is_vehicle_noun(std::string_view w) {
         "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
         "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
+// A symbol as a question writes it from the word at i: words and digits joined
+// without blanks by "/", "*" or "_" ("p02/p01", "A/A*", "Cm_alpha"), a Greek
+// letter by its name ("ν" as "nu"). plain leaves out the joins ("p02p01"),
+// starred writes "*" as "star" ("aastar").
+struct WrittenSymbol {
+    size_t from = 0, to = 0;
+    std::string plain, starred;
+    bool joined = false;  // written with "/", "*", "_", a digit or a capital after its first letter
+};
+
+std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
+    if (i >= e || i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    WrittenSymbol w;
+    w.from = i;
+    size_t k = i;
+    for (; k < e && k < tokens.size() && (k == i || !tokens[k].space_before); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || (t.kind == TokenKind::Number && k > i)) {
+            std::string lower = t.kind == TokenKind::Word ? greek_letter_name(t.lower) : t.lower;
+            for (char ch : lower)
+                if (ch != '_' && ch != '-') {
+                    w.plain += ch;
+                    w.starred += ch;
+                }
+            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos ||
+                       greek_letter_name(t.lower) != t.lower;
+        } else if (t.raw == "*") {
+            w.starred += "star";
+            w.joined = true;
+        } else if (t.raw == "/" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                   !tokens[k + 1].space_before) {
+            w.joined = true;
+        } else {
+            break;
+        }
+    }
+    w.to = k;
+    return w;
+}
+
+std::string plain_symbol(std::string_view symbol) {
+    std::string out;
+    for (char ch : text_lower(symbol))
+        if (ch != '_') out += ch;
+    return out;
+}
+
+// The output a written symbol names: its symbol in any case, a one-letter
+// symbol only as written ("M", not "m"), with or without its star.
+std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const WrittenSymbol& w) {
+    if (w.plain.empty()) return std::nullopt;
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1;
+    for (const std::string* form : {&w.plain, &w.starred})
+        for (const OutputSpec& o : procedure.outputs) {
+            if (plain_symbol(o.symbol) != *form) continue;
+            if (one_letter && tokens[w.from].raw != o.symbol) continue;
+            return o.symbol;
+        }
+    return std::nullopt;
+}
+
+// A written symbol given a value ("p0/p = 3", "M1 2.2", "L/D of 15") or
+// written after one ("250 kt TAS"): a stated input, not the asked result.
+bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
+    size_t k = w.to;
+    if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
+                              tokens[k].lower == "is" || tokens[k].lower == "was" || tokens[k].lower == "at"))
+        ++k;
+    if (k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
+                              (tokens[k].raw == "-" && k + 1 < tokens.size() &&
+                               tokens[k + 1].kind == TokenKind::Number)))
+        return true;
+    if (w.from == 0) return false;
+    std::vector<bool> units = unit_or_symbol_signs(tokens);
+    return tokens[w.from - 1].kind == TokenKind::Number || units[w.from - 1];
 }
 
 // The working state of one reading.
@@ -723,6 +808,33 @@ struct Reader {
             ++words;
         }
         return 0;
+    }
+
+    // The asked word is the stem of the asked result's symbol, before its "_"
+    // ("cl" of CL_md, "cm" of Cm_c4); two letters or more.
+    bool names_target_by_stem(std::string_view w) const {
+        std::string name = greek_letter_name(w);
+        if (!c.target || code_point_count(name) < 2) return false;
+        size_t cut = c.target->find('_');
+        return cut != std::string::npos && text_lower(c.target->substr(0, cut)) == name;
+    }
+
+    // Some output's meaning writes the ratio a/b, its parentheses and "sqrt"
+    // left out ("sqrt(CL)/CD" for "CL/CD").
+    bool ratio_in_output_meaning(std::string_view a, std::string_view b) const {
+        std::string text = std::string(a) + "/" + std::string(b);
+        for (const OutputSpec& o : proc.outputs) {
+            std::string m;
+            for (char ch : text_lower(o.meaning))
+                if (ch != '(' && ch != ')') m += ch;
+            for (size_t at; (at = m.find("sqrt")) != std::string::npos;) m.erase(at, 4);
+            for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
+                size_t after = at + text.size();
+                if ((at == 0 || m[at - 1] == ' ') && (after == m.size() || !std::isalnum(static_cast<unsigned char>(m[after]))))
+                    return true;
+            }
+        }
+        return false;
     }
 
     void symbol_pairs();
@@ -1318,7 +1430,10 @@ void Reader::asked_output_checks() {
     };
     std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
     auto by_name = [&] {
-        if (!named) named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+        if (!named) {
+            named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+            for (const std::string& w : asked) *named = *named || names_target_by_stem(w);
+        }
         return *named;
     };
     for (const OutputSpec& o : proc.outputs) {
@@ -1400,6 +1515,13 @@ void Reader::unmentioned_words() {
                 for (const OutputSpec& o : proc.outputs)
                     output = output || (ratio && text_lower(o.symbol) == tokens[i - 1].lower + "_" + tokens[i + 1].lower);
                 if (output) continue;
+                // a result's symbol written joined ("A/A*", "As/At"), or a ratio that a
+                // result's meaning writes ("√CL/CD" of "max sqrt(CL)/CD")
+                size_t from = i - 1;
+                while (from > 0 && !tokens[from].space_before && tokens[from - 1].kind != TokenKind::Number) --from;
+                if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size()))
+                    if (w->to > i && output_of_written(proc, tokens, *w)) continue;
+                if (ratio && ratio_in_output_meaning(tokens[i - 1].lower, tokens[i + 1].lower)) continue;
             }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
@@ -1478,7 +1600,8 @@ void Reader::asked_phrase_checks() {
     if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
-    if (H.empty()) c.doubts.push_back("the question does not say which quantity it asks for");
+    if (H.empty() && !(c.target && written_output_symbol(proc, tokens) == c.target))
+        c.doubts.push_back("the question does not say which quantity it asks for");
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
     for (const std::string& w : Q) add_description_word(P, w);
@@ -1542,6 +1665,7 @@ void Reader::asked_phrase_checks() {
         if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
         if (code_point_count(w) < 3) {
             if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
+            if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -1704,7 +1828,42 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 
 // ---------------------------------------------------------------- asked output
 
-std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+namespace {
+
+// The output that the asked phrase or a written result symbol names: a symbol
+// among the head words of the asked phrase ("impact pressure qc", "jet
+// endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
+// "Cm_alpha") that the question gives no value.
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, span.second);
+        if (!w) continue;
+        bool plain_word = !w->joined && code_point_count(w->plain) >= 3;  // "range", "time" are words
+        if (!plain_word && !written_with_value(tokens, *w))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+        k = w->to - 1;
+    }
+    std::optional<std::string> found;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
+            continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        k = w->to - 1;
+        if (!w->joined || code_point_count(w->plain) < 2 || written_with_value(tokens, *w)) continue;
+        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
+        if (!s) continue;
+        if (found && *found != *s) return std::nullopt;
+        found = s;
+    }
+    return found;
+}
+
+// The output whose symbol the request writes right after its verb and lead-in
+// words ("what is fL*/D", "what's M?").
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
     auto [v, e] = find_request_clause(tokens);
     if (v >= tokens.size()) return std::nullopt;
     // after the request verb, or at the start of a question that has none ("c* for ...")
@@ -1733,7 +1892,13 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
-    if (code_point_count(written) < 2 && starred == written) return std::nullopt;  // "c*" is one
+    if (code_point_count(written) < 2 && starred == written) {
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?")
+        if (!written_as_symbol(tokens[i])) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == tokens[i].raw) return o.symbol;
+        return std::nullopt;
+    }
     for (const OutputSpec& o : procedure.outputs) {
         std::string plain;
         for (char ch : text_lower(o.symbol))
@@ -1747,6 +1912,13 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         if (plain == starred) return o.symbol;
     }
     return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
+    return output_symbol_in_question(procedure, tokens);
 }
 
 namespace {
