@@ -312,11 +312,23 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     const Pack& pack = model.pack;
     if (readings.size() >= 2) sort_candidates(readings);
 
-    for (const std::string& w : token_words(tokens)) {
-        if (!is_negation_word(w)) continue;
+    // A negation changes the meaning, unless it states an assumption the
+    // reading's capability makes ("apogee with no drag").
+    std::vector<bool> negated(readings.size(), false);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string w;
+        for (const std::string& piece : token_words({tokens[i]}))
+            if (is_negation_word(piece)) w = piece;
+        if (w.empty()) continue;
         std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
-        for (Candidate& r : readings) r.doubts.push_back(reason);
-        break;
+        for (size_t r = 0; r < readings.size(); ++r) {
+            if (negated[r]) continue;
+            const Procedure* p = find_procedure(pack.procedures, readings[r].key);
+            if (p && negation_states_assumption(*p, tokens, i)) continue;
+            readings[r].doubts.push_back(reason);
+            negated[r] = true;
+        }
     }
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))

@@ -440,6 +440,15 @@ struct WrittenSymbol {
     bool joined = false;  // written with "/", "*", "_", a digit or a capital after its first letter
 };
 
+// A Greek letter written by its name ("lambda", "nu").
+bool greek_name(std::string_view w) {
+    static constexpr std::string_view kNames[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",
+                                                  "eta",   "theta", "iota",    "kappa", "lambda",  "mu",
+                                                  "nu",    "xi",    "omicron", "pi",    "rho",     "sigma",
+                                                  "tau",   "upsilon", "phi",   "chi",   "psi",     "omega"};
+    return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+}
+
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
     if (i >= e || i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
     WrittenSymbol w;
@@ -454,8 +463,7 @@ std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens,
                     w.plain += ch;
                     w.starred += ch;
                 }
-            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos ||
-                       greek_letter_name(t.lower) != t.lower;
+            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower);
         } else if (t.raw == "*") {
             w.starred += "star";
             w.joined = true;
@@ -488,6 +496,12 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
             if (plain_symbol(o.symbol) != *form) continue;
             if (one_letter && tokens[w.from].raw != o.symbol) continue;
             return o.symbol;
+        }
+    // a Greek name that the symbol shortens ("lambda" for lam, "epsilon" for eps)
+    if (w.to == w.from + 1 && greek_name(w.plain))
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string plain = plain_symbol(o.symbol);
+            if (plain.size() >= 3 && plain != w.plain && w.plain.starts_with(plain)) return o.symbol;
         }
     return std::nullopt;
 }
@@ -834,6 +848,14 @@ struct Reader {
                     return true;
             }
         }
+        return false;
+    }
+
+    // The word at i follows a negation that states an assumption of the procedure.
+    bool negated_assumption(size_t i) const {
+        for (size_t k = i, n = 0; k-- > 0 && n < 3; ++n)
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].lower)))
+                return negation_states_assumption(proc, tokens, k);
         return false;
     }
 
@@ -1535,6 +1557,7 @@ void Reader::unmentioned_words() {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
             if ((sea_level_read && (w == "sea" || w == "level")) || (vacuum_read && w == "vacuum")) continue;
+            if (negated_assumption(i)) continue;  // "with no drag" of a drag-free model
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
@@ -1826,6 +1849,33 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
     return covers(head) || covers(key);
 }
 
+// ---------------------------------------------------------------- assumptions
+
+// The negation at i ("no drag", "neglecting drag", "without wind") states an
+// assumption of the procedure: a word of the next two, past "any" and "the",
+// is written in an assumption that itself says no or neglected ("constant g,
+// no drag", "gravity and lift neglected").
+bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kAbsent[] = {"no", "neglected", "neglecting", "without", "ignored", "negligible", "zero"};
+    for (size_t k = i + 1, n = 0; k < tokens.size() && n < 2 && tokens[k].kind == TokenKind::Word; ++k) {
+        const std::string& w = tokens[k].lower;
+        if (w == "any" || w == "the" || w == "air") continue;
+        ++n;
+        std::string x = normalize_word(w);
+        for (const std::string& a : procedure.assumptions)
+            for (const std::string& item : split_at(a, ',')) {
+                std::vector<std::string> words = label_words(text_lower(item));
+                bool has = false, absent = false;
+                for (const std::string& iw : words) {
+                    has = has || normalize_word(iw) == x;
+                    absent = absent || std::find(std::begin(kAbsent), std::end(kAbsent), iw) != std::end(kAbsent);
+                }
+                if (has && absent) return true;
+            }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- asked output
 
 namespace {
@@ -2013,6 +2063,23 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
                     if (normalize_word(piece) == *head) names = true;
             if (names) candidates.push_back(i);
         }
+        // ... unless another output has more of the asked words ("fuel weight" is
+        // the "fuel weight burned", not the "weight at the end of cruise")
+        if (!candidates.empty()) {
+            auto shared = [&](size_t i) {
+                WordSet ws = output_word_set(outs[i]);
+                size_t s = 0;
+                for (const std::string& w : asked) s += ws.contains(w) ? 1 : 0;
+                return ws.contains(*head) || in_group_of(ws, *head) ? s : 0;
+            };
+            size_t most = 0;
+            for (size_t i : candidates) most = std::max(most, shared(i));
+            std::vector<size_t> more;
+            for (size_t i = 0; i < outs.size(); ++i)
+                if (std::find(candidates.begin(), candidates.end(), i) == candidates.end() && shared(i) > most)
+                    more.push_back(i);
+            if (!more.empty()) candidates = std::move(more);
+        }
         if (candidates.empty())
             for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
         bool scored = false;
@@ -2105,6 +2172,29 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
                 }
             }
             if (pick && count == 1) return outs[*pick].symbol;
+            // ... else the output whose name, not what it is "of" or "to", has the
+            // asked word ("apogee height" beside the "time from lift-off to apogee")
+            {
+                std::optional<size_t> in_name;
+                size_t names = 0;
+                for (size_t i : tied) {
+                    std::string meaning;  // its words in parentheses left out
+                    int depth = 0;
+                    for (char ch : outs[i].meaning) {
+                        depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+                        if (depth == 0 && ch != ')') meaning += ch;
+                    }
+                    std::vector<Token> t = tokenize(meaning);
+                    bool has = false;
+                    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                        for (const std::string& piece : collect_split_words(w)) has = has || piece == *head;
+                    if (has) {
+                        in_name = i;
+                        ++names;
+                    }
+                }
+                if (names == 1) return outs[*in_name].symbol;
+            }
             if (primary && names_capability())
                 for (size_t i : tied)
                     if (outs[i].symbol == *primary) return primary;
@@ -2149,6 +2239,57 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
 
 namespace {
 
+// "How long is the ground roll", "how long a runway": the length of a thing, not
+// a time ("how long does it take"). The question as "what is the ground roll
+// distance", the noun being the first of its names that some length result of
+// the procedure has; for "how long is the X", only when a length result has X's
+// last word ("how long is the orbital period" asks the period). None when the
+// question has no such form.
+std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                   size_t i) {
+    size_t k = i + 1;
+    if (k + 2 >= tokens.size() || tokens[k].lower != "long") return std::nullopt;
+    ++k;
+    bool article = tokens[k].lower == "a" || tokens[k].lower == "an";
+    bool is = tokens[k].lower == "is" || tokens[k].lower == "was";
+    if (!article && !is) return std::nullopt;
+    size_t from = k + 1;  // the thing, after "is the" or "a"
+    if (is && from < tokens.size() &&
+        (tokens[from].lower == "the" || tokens[from].lower == "its" || tokens[from].lower == "my" ||
+         tokens[from].lower == "our" || tokens[from].lower == "this" || tokens[from].lower == "that"))
+        ++from;
+    size_t to = from;
+    while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
+    if (to == from) return std::nullopt;
+    std::string last = normalize_word(without_apostrophes(tokens[to - 1].lower));
+    std::optional<std::string_view> pick;
+    for (std::string_view n : {"distance", "length", "range"}) {
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.kind == "length" && output_word_set(o).contains(n)) {
+                if (is && !output_word_set(o).contains(last)) continue;
+                pick = n;
+                break;
+            }
+        if (pick) break;
+    }
+    if (!pick) return std::nullopt;
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    Token what = tokens[i];
+    what.raw = what.lower = "what";
+    out.push_back(what);
+    // "how long is the ground roll": "what is the ground roll distance"; "how long a
+    // runway": "what distance", the thing being what has that length
+    if (is) {
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    Token noun = tokens[to - 1];
+    noun.raw = noun.lower = std::string(*pick);
+    out.push_back(noun);
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to), tokens.end());
+    return out;
+}
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
@@ -2172,6 +2313,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
+        if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;

@@ -145,7 +145,14 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
         while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
         if (end > 0 && tokens[end - 1].raw == "?") {
             size_t start = end - 1;
-            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":") --start;
+            // set off by a mark: ".", ":", an arrow ("-> ideal power?") or a dash ("— payload ratio?")
+            auto dash = [&](size_t k) {
+                return tokens[k].raw == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
+                       (tokens[k + 1].space_before || tokens[k + 1].raw == ">");
+            };
+            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":" &&
+                   tokens[start - 1].raw != ">" && !dash(start - 1))
+                --start;
             bool values = false;
             for (size_t k = start; k < end; ++k)
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
