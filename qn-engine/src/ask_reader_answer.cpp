@@ -133,6 +133,17 @@ bool own_gravity(const Candidate& r) {
 }
 
 // The reading's doubts say that the question asks for something it does not give.
+// The reading's doubts say that the asked words do not fit its capability.
+bool words_misfit(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d == "the question does not name a result this capability gives" ||
+            (d.starts_with("the result is the '") && d.ends_with("' one, which the question does not say")) ||
+            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
+            d.starts_with("the question asks about a result of '"))
+            return true;
+    return false;
+}
+
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
         if (d == "the question does not name a result this capability gives" ||
@@ -389,6 +400,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             return reply;
         }
         if (b.key == c.key || c.score * 1.5f > b.score) return answer_reading(model, c, "reader", {});
+        // The best reading's own words do not fit ("best rate-of-climb speed" read
+        // as a best-range speed) while this one places every input by its words.
+        if (words_misfit(b) && c.by_kind == 0 && c.evidence > 0.0f) return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
                            describe_capability(pack, c.key).first + ": choose one.";

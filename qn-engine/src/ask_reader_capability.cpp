@@ -264,6 +264,21 @@ std::optional<size_t> quantity_group(std::string_view w) {
     return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
 }
 
+// A last word of an asked phrase that names no quantity of its own ("the
+// Prandtl-Meyer function", "the stall parameter").
+bool is_generic_head(std::string_view w) { return w == "function" || w == "parameter" || w == "quantity"; }
+
+// The kind of result that a word names by itself ("force" for a force, "time" for a time).
+std::string_view kind_named_by(std::string_view w) {
+    static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+        {"force", "force"}, {"power", "power"},     {"speed", "speed"},   {"time", "time"},
+        {"duration", "time"}, {"mass", "mass"},     {"distance", "length"}, {"length", "length"},
+        {"pressure", "pressure"}, {"temperature", "temperature"}};
+    for (const auto& [word, kind] : kKinds)
+        if (word == w) return kind;
+    return {};
+}
+
 // Words that many inputs share and that tell none of them apart.
 bool is_generic_input_word(std::string_view w) {
     return w == "ratio" || w == "number" || w == "coefficient" || w == "factor" || w == "angle" || w == "rate";
@@ -848,6 +863,15 @@ struct Reader {
                     return true;
             }
         }
+        return false;
+    }
+
+    // The word names the kind of the asked result ("force" of the minimum drag).
+    bool names_target_kind(std::string_view w) const {
+        std::string_view kind = kind_named_by(w);
+        if (kind.empty() || !c.target) return false;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) return o.kind == kind;
         return false;
     }
 
@@ -1558,6 +1582,7 @@ void Reader::unmentioned_words() {
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
             if ((sea_level_read && (w == "sea" || w == "level")) || (vacuum_read && w == "vacuum")) continue;
             if (negated_assumption(i)) continue;  // "with no drag" of a drag-free model
+            if (names_target_kind(w)) continue;    // "drag force" of a minimum drag
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
@@ -1682,6 +1707,7 @@ void Reader::asked_phrase_checks() {
         const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
+        if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
         // it tells the case ("light airplane", "supersonic Mach number").
@@ -1801,7 +1827,10 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 // The normalised asked words, stop words and list nouns left out.
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
-    for (const std::string& word : read_asked_phrase(tokens)) {
+    std::vector<std::string> phrase = read_asked_phrase(tokens);
+    // a generic last word names nothing more than the words before it ("Prandtl-Meyer function")
+    if (phrase.size() >= 2 && is_generic_head(normalize_word(phrase.back()))) phrase.pop_back();
+    for (const std::string& word : phrase) {
         auto keep = [&](std::string w) {
             if (!is_stop_word(w) && !is_list_noun(w)) asked.push_back(std::move(w));
         };
@@ -1974,6 +2003,8 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
 namespace {
 
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked);
 
 // The unit a question asks its result in ("range in km", "in knots"): the
 // unit read after an "in"; none when the question writes none.
@@ -2041,6 +2072,29 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
         return symbol;
     }
     std::vector<std::string> asked = asked_words(tokens);
+    const auto& outs = procedure.outputs;
+    // A last word that names only the kind of a result that the words before
+    // it name ("minimum drag force"): the result of those words, of that kind.
+    std::string_view kind;
+    if (asked.size() >= 2 && !kind_named_by(asked.back()).empty()) {
+        bool named = false;
+        for (const OutputSpec& o : outs) named = named || output_word_set(o).contains(asked.back());
+        if (!named) {
+            kind = kind_named_by(asked.back());
+            asked.pop_back();
+        }
+    }
+    if (!kind.empty()) {
+        std::optional<std::string> s = asked_output_by_words_of(procedure, tokens, asked);
+        for (const OutputSpec& o : outs)
+            if (s && o.symbol == *s && o.kind == kind) return s;
+        return std::nullopt;
+    }
+    return asked_output_by_words_of(procedure, tokens, asked);
+}
+
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked) {
     std::optional<std::string> head;
     for (const std::string& w : asked)
         if (code_point_count(w) > 1) head = w;
@@ -2369,10 +2423,45 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
 
 }  // namespace
 
-Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                          const std::vector<Token>& question) {
-    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
-    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
+namespace {
+
+// A question without a request verb whose result is named after its values
+// ("bielliptic h1=500 km h2=40000 km hb=150000 km transfer time in days"):
+// the question with "what" before that last phrase. The phrase follows the last
+// value and its unit (or a mark after them), has at most 8 tokens, words and
+// written symbols only, and begins with a word that is no connector; none when
+// the question has no such phrase.
+std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens) {
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word && is_request_verb(t.lower)) return std::nullopt;
+    size_t last = tokens.size();
+    for (size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) last = k;
+    if (last == tokens.size()) return std::nullopt;
+    size_t from = last + 1;
+    if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), last)) from += u->count;
+    if (from < tokens.size() && tokens[from].raw == "%") ++from;
+    if (from < tokens.size() && (tokens[from].raw == "," || tokens[from].raw == ":" || tokens[from].raw == ";" ||
+                                 tokens[from].raw == "-"))
+        ++from;
+    size_t end = tokens.size();
+    while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    if (from >= end || end - from > 8) return std::nullopt;
+    if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
+        return std::nullopt;
+    for (size_t k = from; k < end; ++k)
+        if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "/" && tokens[k].raw != "*") return std::nullopt;
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+    Token what = tokens[from];
+    what.raw = what.lower = "what";
+    what.space_before = true;
+    out.push_back(what);
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end());
+    return out;
+}
+
+Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                    const std::vector<Token>& tokens) {
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
@@ -2387,6 +2476,32 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.rivals();
     r.asked_phrase_checks();
     return std::move(r.c);
+}
+
+}  // namespace
+
+Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                          const std::vector<Token>& question) {
+    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
+    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
+    Candidate c = read_with(index, pack, procedure, tokens);
+    if (c.target || rewritten) return c;
+    // The result named after the values, when the words before them name none;
+    // never a phrase that holds the words of an input the question gives.
+    std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
+    if (!trailing) return c;
+    Candidate t = read_with(index, pack, procedure, *trailing);
+    if (!t.target) return c;
+    std::vector<std::string> asked = asked_words(*trailing);
+    for (const InputSpec& in : procedure.inputs) {
+        bool given = false;
+        for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
+        if (!given) continue;
+        WordSet own = input_words(in);
+        for (const std::string& w : asked)
+            if (own.contains(w) && !is_generic_input_word(w)) return c;
+    }
+    return t;
 }
 
 }  // namespace qn
