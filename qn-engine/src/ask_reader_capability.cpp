@@ -512,6 +512,21 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
             if (one_letter && tokens[w.from].raw != o.symbol) continue;
             return o.symbol;
         }
+    // the one output whose symbol's stem, before its "_", is the written symbol
+    // ("ν" for nu_deg, "θ" for theta_deg); a one-letter stem only as written
+    {
+        std::optional<std::string> stemmed;
+        size_t count = 0;
+        for (const OutputSpec& o : procedure.outputs) {
+            size_t cut = o.symbol.find('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            std::string stem = o.symbol.substr(0, cut);
+            if (plain_symbol(stem) != w.plain || (one_letter && tokens[w.from].raw != stem)) continue;
+            stemmed = o.symbol;
+            ++count;
+        }
+        if (count == 1) return stemmed;
+    }
     // a Greek name that the symbol shortens ("lambda" for lam, "epsilon" for eps)
     if (w.to == w.from + 1 && greek_name(w.plain))
         for (const OutputSpec& o : procedure.outputs) {
@@ -526,7 +541,7 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
 bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
     size_t k = w.to;
     if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
-                              tokens[k].lower == "is" || tokens[k].lower == "was" || tokens[k].lower == "at"))
+                              tokens[k].lower == "is" || tokens[k].lower == "was"))
         ++k;
     if (k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
                               (tokens[k].raw == "-" && k + 1 < tokens.size() &&
@@ -1976,8 +1991,12 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
         if (!written_as_symbol(tokens[i])) return std::nullopt;
         for (const OutputSpec& o : procedure.outputs)
             if (o.symbol == tokens[i].raw) return o.symbol;
-        return std::nullopt;
     }
+    // a Greek letter, or the stem of one output's symbol ("what's ν?")
+    if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
+        if (w->joined && (i + 1 >= tokens.size() || tokens[w->to].raw != "="))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+    if (code_point_count(written) < 2 && starred == written) return std::nullopt;
     for (const OutputSpec& o : procedure.outputs) {
         std::string plain;
         for (char ch : text_lower(o.symbol))
@@ -2316,11 +2335,15 @@ std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, c
     while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
     if (to == from) return std::nullopt;
     std::string last = normalize_word(without_apostrophes(tokens[to - 1].lower));
+    // the thing is a time of its own ("the orbital period", "the flight") when a
+    // result that is no length has its word
+    bool timed = false;
+    for (const OutputSpec& o : procedure.outputs) timed = timed || (o.kind != "length" && output_word_set(o).contains(last));
     std::optional<std::string_view> pick;
     for (std::string_view n : {"distance", "length", "range"}) {
         for (const OutputSpec& o : procedure.outputs)
             if (o.kind == "length" && output_word_set(o).contains(n)) {
-                if (is && !output_word_set(o).contains(last)) continue;
+                if (is && timed && !output_word_set(o).contains(last)) continue;
                 pick = n;
                 break;
             }
