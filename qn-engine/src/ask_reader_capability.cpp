@@ -360,11 +360,17 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ||
                      in_symbol(i)))
         ++i;
-    if (i < e && is_qualifier_introducer(tokens[i].lower))
+    if (i < e && is_qualifier_introducer(tokens[i].lower)) {
+        size_t introducer = i;
         for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
             if (is_connector_word(tokens[i].lower)) break;
         }
+        // words that a value follows are that value's ("qc for a true airspeed of 230 m/s")
+        size_t k = i;
+        if (k < e && (tokens[k].lower == "of" || tokens[k].lower == "is" || tokens[k].raw == "=")) ++k;
+        if (k < e && tokens[k].kind == TokenKind::Number && i > introducer + 1) return {start, introducer};
+    }
     // the unit the result is asked in: "rate of turn in degrees per second"
     if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
         for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
@@ -1446,8 +1452,11 @@ void Reader::assemble() {
         } else if (in.type != "choice") {
             WordSet name;
             add_all(name, content_words(proc.name));
+            // (the words of the asked result are no value: "lift-curve slope" beside a
+            // "section lift-curve slope" input)
             for (const std::string& w : content_words(in.meaning))
-                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
+                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w) &&
+                    std::find(asked.begin(), asked.end(), w) == asked.end()) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
                     break;
@@ -1463,6 +1472,29 @@ void Reader::asked_output_checks() {
     if (!c.target) {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
+    }
+    // A number of the asked result's own name is no stated value ("how long does one
+    // full 360° circle take" of the time for a 360-degree turn).
+    if (c.unread > 0) {
+        std::string name;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) name = text_lower(o.symbol) + " " + text_lower(o.meaning);
+        for (char& ch : name)
+            if (ch == '_' || ch == '-') ch = ' ';
+        std::vector<std::string> pieces = split_at(name, ' ');
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size() && c.unread > 0; ++k) {
+            if (tokens[k].kind != TokenKind::Number || used[k]) continue;
+            const std::string& raw = tokens[k].raw;
+            if (std::find(pieces.begin(), pieces.end(), raw) == pieces.end()) continue;
+            for (auto it = c.unplaced.begin(); it != c.unplaced.end(); ++it) {
+                if (!it->starts_with(raw) || (it->size() > raw.size() && (std::isdigit(static_cast<unsigned char>((*it)[raw.size()])) || (*it)[raw.size()] == '.')))
+                    continue;
+                c.unplaced.erase(it);
+                c.unread -= 1;
+                break;
+            }
+        }
     }
     // A word before the result's name that the question does not write
     // matters only when it tells the result from another quantity of the

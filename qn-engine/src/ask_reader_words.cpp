@@ -156,6 +156,7 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
             bool values = false;
             for (size_t k = start; k < end; ++k)
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+            while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
             if (start > 0 && !values && end - start <= 12) return {start, end - 1};
         }
         return {0, clause_end(tokens, 1)};
