@@ -2115,8 +2115,14 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
         for (size_t i = 0; i < procedure.outputs.size(); ++i)
             if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
                 tied.push_back(i);
-        WordSet question;
-        for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+        WordSet question;  // the words, not the units of the values ("0.5 per hour")
+        {
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
+            std::vector<Token> worded;
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (!units[i]) worded.push_back(tokens[i]);
+            for (const std::string& w : token_words(worded)) question.insert(normalize_word(w));
+        }
         if (tied.size() > 1)
             if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
                 return procedure.outputs[*one].symbol;
@@ -2540,13 +2546,14 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
     const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     Candidate c = read_with(index, pack, procedure, tokens);
-    if (c.target || rewritten) return c;
+    // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
+    if (rewritten || (c.target && !asked_names_capability(procedure, asked_words(tokens)))) return c;
     // The result named after the values, when the words before them name none;
     // never a phrase that holds the words of an input the question gives.
     std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
     if (!trailing) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
-    if (!t.target) return c;
+    if (!t.target || (c.target && !t.complete())) return c;
     std::vector<std::string> asked = asked_words(*trailing);
     for (const InputSpec& in : procedure.inputs) {
         bool given = false;
