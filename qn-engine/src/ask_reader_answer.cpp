@@ -548,7 +548,8 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     // Query words.
     std::vector<std::vector<Expansion>> query;
     std::vector<std::string> taken;
-    for (const Token& t : substance) {
+    for (size_t k = 0; k < substance.size(); ++k) {
+        const Token& t = substance[k];
         if (t.kind != TokenKind::Word) continue;
         std::string w;
         for (char ch : t.lower)
@@ -556,6 +557,19 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         w = normalize_word(w);
         if (is_stop_word(w) || std::find(taken.begin(), taken.end(), w) != taken.end()) continue;
         taken.push_back(w);
+        // a word cut short with a full stop ("incl.") stands for the words it begins
+        bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
+                   code_point_count(w) >= 3 && !index.term_weights.contains(w);
+        if (cut) {
+            std::vector<Expansion> begun;
+            for (Expansion& x : expand_query_word(index.vocabulary, w, false))
+                if (x.term.starts_with(w)) begun.push_back(std::move(x));
+            if (!begun.empty()) {
+                query.push_back(std::move(begun));
+                if (query.size() >= 60) break;
+                continue;
+            }
+        }
         query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }

@@ -264,6 +264,28 @@ std::optional<size_t> quantity_group(std::string_view w) {
     return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
 }
 
+// The one word of the procedure's results that a word written with a full
+// stop after it begins ("incl." for "inclination"); none when the word is
+// whole, shorter than three letters, or begins no word or several.
+std::optional<std::string> abbreviated_word(const Procedure& procedure, const std::vector<Token>& tokens,
+                                            std::string_view w) {
+    if (code_point_count(w) < 3) return std::nullopt;
+    bool dotted = false;
+    for (size_t k = 0; k + 1 < tokens.size() && !dotted; ++k)
+        dotted = tokens[k].kind == TokenKind::Word && tokens[k].lower == w && tokens[k + 1].raw == "." &&
+                 !tokens[k + 1].space_before;
+    if (!dotted) return std::nullopt;
+    std::optional<std::string> found;
+    for (const OutputSpec& o : procedure.outputs)
+        for (const std::string& word : content_words(o.meaning)) {
+            if (word == w) return std::nullopt;
+            if (!word.starts_with(w)) continue;
+            if (found && *found != word) return std::nullopt;
+            found = word;
+        }
+    return found;
+}
+
 // A last word of an asked phrase that names no quantity of its own ("the
 // Prandtl-Meyer function", "the stall parameter").
 bool is_generic_head(std::string_view w) { return w == "function" || w == "parameter" || w == "quantity"; }
@@ -553,9 +575,16 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
                               (tokens[k].raw == "-" && k + 1 < tokens.size() &&
                                tokens[k + 1].kind == TokenKind::Number)))
         return true;
-    if (w.from == 0) return false;
-    std::vector<bool> units = unit_or_symbol_signs(tokens);
-    return tokens[w.from - 1].kind == TokenKind::Number || units[w.from - 1];
+    // right after a number or the unit written after one
+    for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
+        if (tokens[n].kind == TokenKind::Number) {
+            if (n + 1 == w.from) return true;
+            std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
+            return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
+        }
+        if (tokens[n].kind != TokenKind::Word && tokens[n].kind != TokenKind::Symbol) return false;
+    }
+    return false;
 }
 
 // The working state of one reading.
@@ -886,6 +915,26 @@ struct Reader {
         }
         return false;
     }
+
+    size_t asked_unit_start = 0, asked_unit_end = 0;  // "in" and the unit after it, when read
+
+    // An abbreviation of three letters or more made of the initials of words of
+    // the capability's name, its pieces of hyphenated words counted ("sso" of
+    // "sun-synchronous orbit").
+    bool initials_of_name(std::string_view w) const {
+        if (code_point_count(w) < 3) return false;
+        std::string initials;
+        for (const std::string& piece : label_words(proc.name))
+            if (!piece.empty()) initials += piece[0];
+        return text_lower(initials).find(w) != std::string::npos;
+    }
+
+    // written_output_symbol of the question, read once.
+    const std::optional<std::string>& written_symbol() {
+        if (!written_symbol_memo) written_symbol_memo = written_output_symbol(proc, tokens);
+        return *written_symbol_memo;
+    }
+    std::optional<std::optional<std::string>> written_symbol_memo;
 
     // The word names the kind of the asked result ("force" of the minimum drag).
     bool names_target_kind(std::string_view w) const {
@@ -1524,7 +1573,7 @@ void Reader::asked_output_checks() {
     std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
     auto by_name = [&] {
         if (!named) {
-            named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+            named = asked_names_capability(proc, asked) || written_symbol().has_value();
             for (const std::string& w : asked) *named = *named || names_target_by_stem(w);
         }
         return *named;
@@ -1585,10 +1634,18 @@ void Reader::ratio_words() {
 
 void Reader::unmentioned_words() {
     if (!document) return;
+    // the unit the result is asked in, as the unit table reads it
+    for (size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
+            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
+                asked_unit_start = k;
+                asked_unit_end = k + 1 + u->count;
+            }
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (const Token& t : tokens) {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
+        if (initials_of_name(t.lower)) continue;  // "SSO" of a sun-synchronous orbit
         std::string w = normalize_word(t.lower);
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
             c.doubts.push_back(fmt1(pattern, w));
@@ -1633,6 +1690,8 @@ void Reader::unmentioned_words() {
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
+            if (abbreviation && initials_of_name(w)) continue;
+            if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
@@ -1695,7 +1754,7 @@ void Reader::asked_phrase_checks() {
     if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
-    if (H.empty() && !(c.target && written_output_symbol(proc, tokens) == c.target))
+    if (H.empty() && !(c.target && written_symbol() == c.target))
         c.doubts.push_back("the question does not say which quantity it asks for");
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
@@ -1760,7 +1819,7 @@ void Reader::asked_phrase_checks() {
         // it tells the case ("light airplane", "supersonic Mach number").
         if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
         if (code_point_count(w) < 3) {
-            if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
+            if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
@@ -1773,6 +1832,7 @@ void Reader::asked_phrase_checks() {
                 if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece)))
                     accepted = false;
         }
+        if (!accepted) accepted = abbreviated_word(proc, tokens, w).has_value();
         if (!accepted) {
             c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
             break;
@@ -2130,6 +2190,9 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     }
     std::vector<std::string> asked = asked_words(tokens);
     const auto& outs = procedure.outputs;
+    // A word cut short with a full stop ("incl.") is the one word of the results it begins.
+    for (std::string& a : asked)
+        if (std::optional<std::string> whole = abbreviated_word(procedure, tokens, a)) a = *whole;
     // A last word that names only the kind of a result that the words before
     // it name ("minimum drag force"): the result of those words, of that kind.
     std::string_view kind;

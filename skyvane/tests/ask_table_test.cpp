@@ -372,6 +372,11 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"300 s","eps":0.1})j", "lam"},
         {"Bi-elliptic transfer, h1=300 km h2=35786 km hb=100000 km total delta-v",
          "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"300 km","h2":"35786 km","hb":"100000 km"})j", "dv"},
+        // abbreviations: a word cut short with a full stop, the initials of the capability's name
+        {"Sun-synchronous incl. for a 650 km orbit?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"650 km"})j", "i_deg"},
+        {"SSO inclination at 750 km altitude?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"750 km"})j", "i_deg"},
         // question forms: "how long is the X" is a length, "how long does it take" a
         // time; the output with more of the asked words; a result after an arrow or
         // a dash; a negation that states the capability's own assumption; a number
