@@ -317,6 +317,42 @@ std::string reading_debug_line(const Candidate& r) {
 
 // ---------------------------------------------------------------- the choice
 
+namespace {
+
+std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
+                                          const std::vector<Candidate>& readings, size_t ci,
+                                          const std::vector<Token>& tokens) {
+    const Candidate& c = readings[ci];
+    std::optional<size_t> document;
+    for (size_t d = 0; d < index.documents.size(); ++d)
+        if (index.documents[d].key == c.key) document = d;
+    if (!document) return std::nullopt;
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Candidate& x = readings[i];
+        if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
+        bool holds = true;
+        for (const NamedInput& in : c.inputs) {
+            bool found = false;
+            for (const NamedInput& xi : x.inputs) found = found || xi.name == in.name;
+            holds = holds && found;
+        }
+        if (!holds) continue;
+        const Procedure* p = find_procedure(pack.procedures, x.key);
+        if (!p) continue;
+        std::vector<std::string> own = content_words(p->name);
+        for (const std::string& piece : split_at(p->key, '_')) own.push_back(normalize_word(piece));
+        for (const std::string& w : words)
+            if (code_point_count(w) >= 4 && !is_stop_word(w) && std::find(own.begin(), own.end(), w) != own.end() &&
+                !word_in_any_set(index, *document, w))
+                return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
                     const std::vector<std::string>& notes) {
@@ -377,6 +413,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
     if (ci) {
         const Candidate& c = readings[*ci];
+        // A capability that holds every value this reading placed, lacks only
+        // inputs, and whose own name the question writes where this one's words do
+        // not ("a propeller in forward flight" with no speed): its form, not this answer.
+        if (std::optional<size_t> wider = named_wider_reading(pack, index, readings, *ci, tokens))
+            return answer_reading(model, readings[*wider], "reader", alternatives_json(pack, {c.key}));
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
             if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))

@@ -929,6 +929,22 @@ struct Reader {
         return text_lower(initials).find(w) != std::string::npos;
     }
 
+    // The asked result's own name has a word before its last one that the
+    // question does not write ("prandtl-meyer" of the "Prandtl-Meyer angle").
+    bool other_modifier_of_target() const {
+        if (!c.target) return false;
+        for (const OutputSpec& o : proc.outputs) {
+            if (o.symbol != *c.target) continue;
+            std::vector<Token> mt = tokenize(o.meaning);
+            std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
+            for (size_t k = 0; k + 1 < head.size(); ++k) {
+                std::string w = normalize_word(head[k]);
+                if (!is_stop_word(w) && !qset.contains(w) && !qsame.contains(w)) return true;
+            }
+        }
+        return false;
+    }
+
     // written_output_symbol of the question, read once.
     const std::optional<std::string>& written_symbol() {
         if (!written_symbol_memo) written_symbol_memo = written_output_symbol(proc, tokens);
@@ -1816,8 +1832,16 @@ void Reader::asked_phrase_checks() {
         if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
-        // it tells the case ("light airplane", "supersonic Mach number").
-        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
+        // it tells the case ("light airplane", "supersonic Mach number") ...
+        // unless no capability knows it and the result's own name has another
+        // word there ("detachment angle" is no "Prandtl-Meyer angle").
+        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) {
+            if (!index.term_weights.contains(w) && !is_vehicle_noun(w) && !initials_of_name(w) && other_modifier_of_target()) {
+                c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
+                break;
+            }
+            continue;
+        }
         if (code_point_count(w) < 3) {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4

@@ -414,6 +414,20 @@ TEST(ModelAskTable, TheAskedResultAsPeopleNameIt) {
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
         EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
     }
+    // A capability that holds every value placed and whose own name the question
+    // writes ("forward flight") shows its form rather than another's answer.
+    {
+        const char* q = "How much ideal power does a propeller take in forward flight with 5,000 N of thrust, a 3 m "
+                        "diameter and an air density of 1.1 kg/m^3?";
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT") << qn::json_write(r);
+        EXPECT_EQ(r["capability"].text(), "skyv_actuator_disk_forward");
+    }
+    // A word before the asked quantity that no capability knows, where the
+    // result's own name has another ("detachment angle", "buckling angle"), is never solved.
+    expect_never_solved("What is the shock detachment angle for Mach 4 with gamma 1.4?");
+    expect_never_solved("Buckling angle at Mach 3?");
     // A symbol that the question gives a value is a stated input, never the asked result.
     struct Given {
         const char* question;
