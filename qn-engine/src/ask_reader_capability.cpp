@@ -62,10 +62,12 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 
 WordSet build_output_word_set(const OutputSpec& o);
 
-WordSet output_word_set(const OutputSpec& o) {
+// Shared, not copied: every reading asks for the words of every output.
+std::shared_ptr<const WordSet> output_word_set(const OutputSpec& o) {
     static std::mutex lock;
-    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] { return build_output_word_set(o); });
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_output_word_set(o)); });
 }
 
 // Meaning words, "_" pieces of the symbol and the whole symbol.
@@ -743,7 +745,7 @@ struct Reader {
     bool gives_asked(const Procedure& other) const {
         if (asked.empty()) return true;
         for (const OutputSpec& o : other.outputs)
-            if (output_word_set(o).contains(asked.back())) return true;
+            if (output_word_set(o)->contains(asked.back())) return true;
         return false;
     }
     // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
@@ -1533,7 +1535,7 @@ void Reader::assemble() {
 // ---------------------------------------------------------------- wording checks
 
 void Reader::asked_output_checks() {
-    c.target = read_asked_output(proc, tokens);
+    c.target = read_asked_output(proc, tokens, written_symbol());
     if (!c.target) {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
@@ -1661,9 +1663,9 @@ void Reader::unmentioned_words() {
     for (const Token& t : tokens) {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
-        if (initials_of_name(t.lower)) continue;  // "SSO" of a sun-synchronous orbit
         std::string w = normalize_word(t.lower);
-        if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
+        if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
+            !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
             return;
         }
@@ -1706,10 +1708,10 @@ void Reader::unmentioned_words() {
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
-            if (abbreviation && initials_of_name(w)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
-            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w)) {
+            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
+                !(abbreviation && initials_of_name(w))) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -2003,7 +2005,7 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
         std::vector<std::string> all = content_words(procedure.name);
         if (!covers(head) && !covers(key) && std::find(all.begin(), all.end(), asked[0]) == all.end()) return false;
         for (const OutputSpec& o : procedure.outputs)
-            if (output_word_set(o).contains(asked[0])) return false;
+            if (output_word_set(o)->contains(asked[0])) return false;
         return true;
     }
     return covers(head) || covers(key);
@@ -2056,9 +2058,22 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
         k = w->to - 1;
     }
     std::optional<std::string> found;
+    // (only a word that can begin a joined symbol: a capital or a digit after its
+    // first letter, a "_", or a "/" or "*" right after it)
+    auto may_begin = [&](size_t k) {
+        const Token& t = tokens[k];
+        if (t.lower.find('_') != std::string::npos) return true;
+        if (k + 1 < tokens.size() && !tokens[k + 1].space_before && (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*"))
+            return true;
+        const std::string& r = t.raw;
+        for (size_t j = 1; j < r.size(); ++j)
+            if ((r[j] >= '0' && r[j] <= '9') || (r[j] >= 'A' && r[j] <= 'Z')) return true;
+        return false;
+    };
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
             continue;
+        if (!may_begin(k)) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         k = w->to - 1;
@@ -2137,7 +2152,8 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
 
 namespace {
 
-std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written);
 std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
                                                     const std::vector<std::string>& asked);
 
@@ -2156,7 +2172,12 @@ std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
 // The asked output, or its variant in the unit the question asks for: "R_km"
 // ("range in km") when the question asks for the range in km.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
-    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens);
+    return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::optional<std::string>& written) {
+    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
     if (!symbol) return symbol;
     std::optional<Quantity> unit;
     bool looked = false;
@@ -2192,8 +2213,9 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 
 namespace {
 
-std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens) {
-    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written) {
+    if (const std::optional<std::string>& symbol = written) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;
         for (size_t i = 0; i < procedure.outputs.size(); ++i)
@@ -2222,7 +2244,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     std::string_view kind;
     if (asked.size() >= 2 && !kind_named_by(asked.back()).empty()) {
         bool named = false;
-        for (const OutputSpec& o : outs) named = named || output_word_set(o).contains(asked.back());
+        for (const OutputSpec& o : outs) named = named || output_word_set(o)->contains(asked.back());
         if (!named) {
             kind = kind_named_by(asked.back());
             asked.pop_back();
@@ -2263,9 +2285,10 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
         }
         // ... unless another output has more of the asked words ("fuel weight" is
         // the "fuel weight burned", not the "weight at the end of cruise")
-        if (!candidates.empty()) {
+        if (!candidates.empty() && asked.size() >= 2) {
             auto shared = [&](size_t i) {
-                WordSet ws = output_word_set(outs[i]);
+                std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+                const WordSet& ws = *wsp;
                 size_t s = 0;
                 for (const std::string& w : asked) s += ws.contains(w) ? 1 : 0;
                 return ws.contains(*head) || in_group_of(ws, *head) ? s : 0;
@@ -2284,7 +2307,8 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
         size_t best = 0;
         std::vector<size_t> tied;
         for (size_t i : candidates) {
-            WordSet ws = output_word_set(outs[i]);
+            std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+            const WordSet& ws = *wsp;
             if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
             size_t s = 0;
             for (const std::string& w : asked)
@@ -2360,7 +2384,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {
-                size_t n = count_shared_words(output_word_set(outs[i]), clause);
+                size_t n = count_shared_words(*output_word_set(outs[i]), clause);
                 if (n > top) {
                     top = n;
                     count = 1;
@@ -2463,12 +2487,12 @@ std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, c
     // the thing is a time of its own ("the orbital period", "the flight") when a
     // result that is no length has its word
     bool timed = false;
-    for (const OutputSpec& o : procedure.outputs) timed = timed || (o.kind != "length" && output_word_set(o).contains(last));
+    for (const OutputSpec& o : procedure.outputs) timed = timed || (o.kind != "length" && output_word_set(o)->contains(last));
     std::optional<std::string_view> pick;
     for (std::string_view n : {"distance", "length", "range"}) {
         for (const OutputSpec& o : procedure.outputs)
-            if (o.kind == "length" && output_word_set(o).contains(n)) {
-                if (is && timed && !output_word_set(o).contains(last)) continue;
+            if (o.kind == "length" && output_word_set(o)->contains(n)) {
+                if (is && timed && !output_word_set(o)->contains(last)) continue;
                 pick = n;
                 break;
             }
@@ -2526,7 +2550,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             std::string_view pick = names.front();
             for (std::string_view n : names) {
                 bool has = false;
-                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o).contains(n);
+                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o)->contains(n);
                 if (has) {
                     pick = n;
                     break;
@@ -2608,8 +2632,9 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     return out;
 }
 
+// names: set to whether the asked words name the capability itself, when the reading has a target.
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                    const std::vector<Token>& tokens) {
+                    const std::vector<Token>& tokens, bool* names = nullptr) {
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
@@ -2623,6 +2648,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.unmentioned_words();
     r.rivals();
     r.asked_phrase_checks();
+    if (names) *names = r.c.target && asked_names_capability(procedure, r.asked);
     return std::move(r.c);
 }
 
@@ -2632,9 +2658,10 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                           const std::vector<Token>& question) {
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
     const std::vector<Token>& tokens = rewritten ? *rewritten : question;
-    Candidate c = read_with(index, pack, procedure, tokens);
+    bool names = false;
+    Candidate c = read_with(index, pack, procedure, tokens, &names);
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
-    if (rewritten || (c.target && !asked_names_capability(procedure, asked_words(tokens)))) return c;
+    if (rewritten || (c.target && !names)) return c;
     // The result named after the values, when the words before them name none;
     // never a phrase that holds the words of an input the question gives.
     std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
