@@ -319,6 +319,35 @@ std::string reading_debug_line(const Candidate& r) {
 
 namespace {
 
+// The head words of a reading's asked result (its meaning's name).
+std::optional<std::vector<std::string>> target_head(const Pack& pack, const Candidate& r) {
+    if (!r.target) return std::nullopt;
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p) return std::nullopt;
+    for (const OutputSpec& o : p->outputs) {
+        if (o.symbol != *r.target) continue;
+        std::vector<Token> mt = tokenize(o.meaning);
+        std::vector<std::string> out;
+        for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+            if (!is_stop_word(normalize_word(w))) out.push_back(normalize_word(w));
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool fits_asked_words_better(const Pack& pack, const Candidate& b, const Candidate& c, const std::vector<Token>& tokens) {
+    std::optional<std::vector<std::string>> hb = target_head(pack, b), hc = target_head(pack, c);
+    if (!hb || !hc || hb->empty()) return false;
+    std::vector<std::string> asked = asked_words(tokens);
+    for (const std::string& w : *hb)
+        if (std::find(asked.begin(), asked.end(), w) == asked.end()) return false;
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    for (const std::string& w : *hc)
+        if (!question.contains(w)) return true;
+    return false;
+}
+
 std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
                                           const std::vector<Candidate>& readings, size_t ci,
                                           const std::vector<Token>& tokens) {
@@ -418,6 +447,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // not ("a propeller in forward flight" with no speed): its form, not this answer.
         if (std::optional<size_t> wider = named_wider_reading(pack, index, readings, *ci, tokens))
             return answer_reading(model, readings[*wider], "reader", alternatives_json(pack, {c.key}));
+        // The best reading's result is named by the asked words alone while this
+        // one's has a word the question does not write ("deceleration in g" beside
+        // a "peak deceleration in g"): the best one's form.
+        if (*ci != 0 && b.doubts.empty() && b.unread <= 1 && fits_asked_words_better(pack, b, c, tokens))
+            return answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
             if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))

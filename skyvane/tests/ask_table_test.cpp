@@ -424,6 +424,16 @@ TEST(ModelAskTable, TheAskedResultAsPeopleNameIt) {
         EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT") << qn::json_write(r);
         EXPECT_EQ(r["capability"].text(), "skyv_actuator_disk_forward");
     }
+    // The asked words name one capability's result alone ("deceleration in g"), not
+    // another's "peak deceleration in g": never that other's answer.
+    {
+        const char* q = "Deceleration in g at 30 km for an entry capsule of 500 kg, CD 1.2, area 2 m^2, entry speed "
+                        "7500 m/s and entry angle 20 deg?";
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_EQ(r["capability"].text(), "skyv_ballistic_entry_velocity") << qn::json_write(r);
+        EXPECT_EQ(r["target"].text(), "n");
+    }
     // A word before the asked quantity that no capability knows, where the
     // result's own name has another ("detachment angle", "buckling angle"), is never solved.
     expect_never_solved("What is the shock detachment angle for Mach 4 with gamma 1.4?");
