@@ -2613,9 +2613,16 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     size_t from = last + 1;
     if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), last)) from += u->count;
     if (from < tokens.size() && tokens[from].raw == "%") ++from;
-    if (from < tokens.size() && (tokens[from].raw == "," || tokens[from].raw == ":" || tokens[from].raw == ";" ||
-                                 tokens[from].raw == "-"))
-        ++from;
+    auto mark = [&](size_t k) {
+        return tokens[k].raw == "," || tokens[k].raw == ":" || tokens[k].raw == ";" || tokens[k].raw == "-";
+    };
+    // past the value's own words ("1000 m of height, glide range"), up to a mark
+    for (size_t k = from; k < tokens.size() && k < from + 5 && tokens[k].kind == TokenKind::Word; ++k)
+        if (k + 1 < tokens.size() && mark(k + 1)) {
+            from = k + 1;
+            break;
+        }
+    if (from < tokens.size() && mark(from)) ++from;
     size_t end = tokens.size();
     while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
     if (from >= end || end - from > 8) return std::nullopt;
@@ -2669,13 +2676,16 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Candidate t = read_with(index, pack, procedure, *trailing);
     if (!t.target || (c.target && !t.complete())) return c;
     std::vector<std::string> asked = asked_words(*trailing);
+    std::shared_ptr<const WordSet> result;  // (a word of the result too is the result's: "glide range")
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == *t.target) result = output_word_set(o);
     for (const InputSpec& in : procedure.inputs) {
         bool given = false;
         for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
         if (!given) continue;
         WordSet own = input_words(in);
         for (const std::string& w : asked)
-            if (own.contains(w) && !is_generic_input_word(w)) return c;
+            if (own.contains(w) && !is_generic_input_word(w) && !(result && result->contains(w))) return c;
     }
     return t;
 }
