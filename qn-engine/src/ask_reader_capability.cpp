@@ -947,6 +947,32 @@ struct Reader {
         return false;
     }
 
+    // An asked word that the result's meaning lacks names it beside w in the
+    // meaning of the same symbol and kind in another capability of the pack
+    // ("expansion ratio" for an "area ratio" eps: "expansion area ratio Ae/At").
+    bool named_elsewhere_with(const OutputSpec& o, const std::string& w) const {
+        WordSet own;
+        add_all(own, content_words(o.meaning));
+        std::vector<std::string> extra;
+        for (const std::string& a : asked)
+            if (!own.contains(a) && code_point_count(a) >= 3) extra.push_back(a);
+        if (extra.empty()) return false;
+        auto names = [&](std::string_view meaning) {
+            std::vector<std::string> words = content_words(meaning);
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+            for (const std::string& a : extra)
+                if (std::find(words.begin(), words.end(), a) == words.end()) return false;
+            return true;
+        };
+        for (const Procedure& p : pack.procedures) {
+            for (const InputSpec& in : p.inputs)
+                if (in.symbol == o.symbol && in.kind == o.kind && names(in.meaning)) return true;
+            for (const OutputSpec& x : p.outputs)
+                if (x.symbol == o.symbol && x.kind == o.kind && names(x.meaning)) return true;
+        }
+        return false;
+    }
+
     // written_output_symbol of the question, read once.
     const std::optional<std::string>& written_symbol() {
         if (!written_symbol_memo) written_symbol_memo = written_output_symbol(proc, tokens);
@@ -1606,7 +1632,7 @@ void Reader::asked_output_checks() {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
-                    told_apart(o.symbol, head, w) && !by_name()) {
+                    told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
                 }

@@ -372,6 +372,9 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"300 s","eps":0.1})j", "lam"},
         {"Bi-elliptic transfer, h1=300 km h2=35786 km hb=100000 km total delta-v",
          "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"300 km","h2":"35786 km","hb":"100000 km"})j", "dv"},
+        // a word that names the same symbol in another capability ("expansion ratio" of eps)
+        {"What is the optimum expansion ratio for gamma 1.25, pc 5 MPa and pa 50 kPa?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.25,"pc":"5 MPa","pa":"50 kPa"})j", "eps"},
         // abbreviations: a word cut short with a full stop, the initials of the capability's name
         {"Sun-synchronous incl. for a 650 km orbit?",
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"650 km"})j", "i_deg"},
