@@ -319,6 +319,12 @@ std::string reading_debug_line(const Candidate& r) {
 
 namespace {
 
+// The reading's asked result is written as its symbol ("A/A* at that station?").
+bool target_written_as_symbol(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    const Procedure* p = r.target ? find_procedure(pack.procedures, r.key) : nullptr;
+    return p && written_output_symbol(*p, tokens) == r.target;
+}
+
 // The head words of a reading's asked result (its meaning's name).
 std::optional<std::vector<std::string>> target_head(const Pack& pack, const Candidate& r) {
     if (!r.target) return std::nullopt;
@@ -477,7 +483,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         if (b.key == c.key || c.score * 1.5f > b.score) return answer_reading(model, c, "reader", {});
         // The best reading's own words do not fit ("best rate-of-climb speed" read
         // as a best-range speed) while this one places every input by its words.
-        if (words_misfit(b) && c.by_kind == 0 && c.evidence > 0.0f) return answer_reading(model, c, "reader", {});
+        if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
+            (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
+            return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
                            describe_capability(pack, c.key).first + ": choose one.";

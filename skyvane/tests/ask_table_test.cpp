@@ -402,7 +402,10 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "h_max"},
         {"How long does a full 360° turn take at 120 kt with 30 degrees of bank?",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"30 degrees"})j", "t_360"},
-        // a best reading whose words do not fit gives way to a complete one whose words do
+        // a best reading whose words do not fit gives way to a complete one whose words do,
+        // or whose result the question writes as its symbol
+        {"p0/p = 5.0 and gamma 1.4: the A/A* at that point?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":5.0,"gamma":1.4})j", "A_Astar"},
         {"Best rate-of-climb speed of a jet: weight 60 kN, wing area 25 m^2, sea level, thrust 18 kN, CD0 0.022, aspect ratio 7, Oswald 0.8.",
          "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"60 kN","S":"25 m^2","h":"0 m","T":"18 kN","CD0":0.022,"AR":7.0,"e":0.8})j", "V"},
 };
