@@ -2336,9 +2336,11 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
             const WordSet& ws = *wsp;
             if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
+            // (a word that names a quantity counts twice: "static temperature ratio"
+            // is a temperature ratio before a static one)
             size_t s = 0;
             for (const std::string& w : asked)
-                if (ws.contains(w)) ++s;
+                if (ws.contains(w)) s += names_quantity(w) ? 2 : 1;
             if (!scored || s > best) {
                 best = s;
                 tied = {i};
@@ -2700,18 +2702,25 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
     if (!trailing) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
-    if (!t.target || (c.target && !t.complete())) return c;
+    // (when the words before the values only name the capability, the phrase after
+    // them is what is asked, read or not: never the primary result in its place)
+    if (!t.target) return c.target ? t : c;
     std::vector<std::string> asked = asked_words(*trailing);
-    std::shared_ptr<const WordSet> result;  // (a word of the result too is the result's: "glide range")
+    WordSet result;  // (a word of the result's own name is the result's: "glide range")
     for (const OutputSpec& o : procedure.outputs)
-        if (o.symbol == *t.target) result = output_word_set(o);
+        if (o.symbol == *t.target) {
+            std::vector<Token> mt = tokenize(o.meaning);
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                for (const std::string& piece : collect_split_words(w)) result.insert(piece);
+        }
     for (const InputSpec& in : procedure.inputs) {
-        bool given = false;
+        bool given = false;  // by either reading
         for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
+        for (const NamedInput& v : c.inputs) given = given || v.name == in.symbol;
         if (!given) continue;
         WordSet own = input_words(in);
         for (const std::string& w : asked)
-            if (own.contains(w) && !is_generic_input_word(w) && !(result && result->contains(w))) return c;
+            if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
     return t;
 }

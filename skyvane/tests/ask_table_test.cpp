@@ -375,6 +375,15 @@ const Case kAskedResultCases[] = {
         // a word that names the same symbol in another capability ("expansion ratio" of eps)
         {"What is the optimum expansion ratio for gamma 1.25, pc 5 MPa and pa 50 kPa?",
          "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.25,"pc":"5 MPa","pa":"50 kPa"})j", "eps"},
+        // the result after the values when the words before them name the capability;
+        // a quantity word weighs more than a case word ("static temperature ratio");
+        // never a value's own word ("800 km altitude")
+        {"Normal shock, M1 = 2, gamma 1.4, static temperature ratio across it",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0,"gamma":1.4})j", "T2_T1"},
+        {"Oblique shock with M1 = 2.5 and a 12 degree wedge, density ratio",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "rho2_rho1"},
+        {"Escape velocity at 800 km altitude",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"800 km"})j", "v_esc"},
         // abbreviations: a word cut short with a full stop, the initials of the capability's name
         {"Sun-synchronous incl. for a 650 km orbit?",
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"650 km"})j", "i_deg"},
