@@ -193,6 +193,7 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"calibrated", "cas"},
     {"true", "tas"},
     {"equivalent", "eas"},
+    {"indicated", "ias"},
     {"period"},
     {"inclination"},
     {"apogee", "apoapsis"},
@@ -387,6 +388,13 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
                (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
     };
+    // "250 KTAS": the airspeed that a unit of knots names by its letters
+    if (extra >= 1 && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word)
+        if (std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw)) {
+            Token letters = tokens[p + 1];
+            letters.lower = *kind;
+            if (std::optional<std::string> w = check(letters)) return w;
+        }
     size_t taken = 0;
     for (size_t i = p; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
@@ -589,12 +597,46 @@ struct Reader {
             return std::nullopt;
         return tokens[i - 2].lower + tokens[i].lower;
     }
-
-    // The one input whose meaning writes the ratio written at i ("p0/p = 7.82"
-    // for a "stagnation-to-static pressure ratio p0/p"); none otherwise.
-    const InputSpec* input_by_written_ratio(size_t i) const {
-        if (!ratio_symbol(i)) return nullptr;
-        std::string text = tokens[i - 2].lower + "/" + tokens[i].lower;
+    // A ratio written as a symbol that ends at token i: two words written close
+    // around a "/", either of them with a star ("L/D", "St/S", "p0/p", "A/A*").
+    struct WrittenRatio {
+        size_t start = 0;
+        std::string over, under;  // lower-cased, stars kept ("a", "a*")
+    };
+    std::optional<WrittenRatio> written_ratio(size_t i) const {
+        auto close = [&](size_t k) { return !tokens[k].space_before; };
+        auto star = [&](size_t k) { return tokens[k].kind == TokenKind::Symbol && tokens[k].raw == "*" && close(k); };
+        if (i >= tokens.size()) return std::nullopt;
+        WrittenRatio r;
+        size_t k = i;
+        if (star(k) && k > 0) {
+            r.under = "*";
+            --k;
+        }
+        if (k < 2 || tokens[k].kind != TokenKind::Word || !close(k) || tokens[k - 1].raw != "/" || !close(k - 1))
+            return std::nullopt;
+        r.under = tokens[k].lower + r.under;
+        k -= 2;
+        if (star(k) && k > 0) {
+            r.over = "*";
+            --k;
+        }
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        r.over = tokens[k].lower + r.over;
+        r.start = k;
+        return r;
+    }
+    // The one input that a written ratio names: its symbol ("ld" or "l_d" for
+    // "L/D", "st_s" for "St/S"), or the ratio as its meaning writes it.
+    const InputSpec* input_by_ratio(const WrittenRatio& r) const {
+        auto plain = [](std::string s) {
+            std::erase(s, '*');
+            return s;
+        };
+        std::string joined = plain(r.over) + plain(r.under), underscored = plain(r.over) + "_" + plain(r.under);
+        for (size_t k = 0; k < proc.inputs.size(); ++k)
+            if (lower_symbols[k] == joined || lower_symbols[k] == underscored) return &proc.inputs[k];
+        std::string text = r.over + "/" + r.under;
         const InputSpec* found = nullptr;
         for (const InputSpec& s : proc.inputs) {
             std::string m = text_lower(s.meaning);
@@ -646,6 +688,76 @@ struct Reader {
             if (count > 1) return nullptr;
         }
         return nullptr;
+    }
+
+    // The open input that a symbol written under another spelling names: "M",
+    // "Ma" or "Mach" before a plain number for the one Mach-number input (or
+    // the upstream one of several); a molar-mass symbol ("M = 22 g/mol" for Mw)
+    // or a mass symbol for a weight ("m = 20 t" for W) when the unit fits that
+    // one open input alone. vp: the value's token.
+    const InputSpec* input_by_alias(const Token& name, size_t vp) const {
+        std::optional<UnitReading> unit = unit_after(vp);
+        auto open_number = [&](const InputSpec& s) { return is_number_type(s.type) && !placed.contains(s.symbol); };
+        if (!unit || is_dimensionless(unit->quantity.dim)) {
+            if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
+            const InputSpec* only = nullptr;
+            const InputSpec* upstream = nullptr;
+            size_t count = 0, upstreams = 0;
+            for (const InputSpec& s : proc.inputs) {
+                if (!open_number(s) || dimensioned(s)) continue;
+                if (text_lower(s.meaning).find("mach number") == std::string::npos) continue;
+                only = &s;
+                ++count;
+                if (path_role(s) == '1') {
+                    upstream = &s;
+                    ++upstreams;
+                }
+            }
+            if (count == 1) return only;
+            return upstreams == 1 ? upstream : nullptr;
+        }
+        static constexpr std::string_view kMolar[] = {"M", "MW", "Mw", "mw"};
+        static constexpr std::string_view kMass[] = {"m", "W"};
+        bool molar = std::find(std::begin(kMolar), std::end(kMolar), name.raw) != std::end(kMolar);
+        bool mass = std::find(std::begin(kMass), std::end(kMass), name.raw) != std::end(kMass);
+        if (!molar && !mass) return nullptr;
+        const InputSpec* only = nullptr;
+        size_t count = 0;
+        for (const InputSpec& s : proc.inputs)
+            if (open_number(s) && dimensioned(s) && fits(*unit, s)) {
+                only = &s;
+                ++count;
+            }
+        if (count != 1) return nullptr;
+        if (molar && only->kind == "molar_mass") return only;
+        if (mass && (only->kind == "mass" || is_weight_input(only->kind, only->meaning))) return only;
+        return nullptr;
+    }
+    // A word next to a symbol read under another spelling that names another
+    // quantity than the input ("downstream M = 0.5" is no upstream Mach
+    // number): up to three words right before the symbol (articles skipped,
+    // up to any other small word) and the first word after the value.
+    bool alias_forbidden(size_t name_at, size_t after, const InputSpec& in) const {
+        const WordSet& allowed = *evidence_words(in);
+        auto names_other = [&](const Token& t) {
+            for (const std::string& piece : split_at(without_apostrophes(t.lower), '-')) {
+                std::string w = normalize_word(piece);
+                if (quantity_group(w) && !allowed.contains(w)) return true;
+            }
+            return false;
+        };
+        for (size_t k = name_at, words = 0; k-- > 0 && words < 3;) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word) break;
+            if (t.lower == "a" || t.lower == "an" || t.lower == "the") continue;
+            if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;
+            if (names_other(t)) return true;
+            ++words;
+        }
+        if (after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_stop_word(tokens[after].lower) &&
+            names_other(tokens[after]))
+            return true;
+        return false;
     }
 
     // A word of w's quantity group is a word of the capability ("behind" for "downstream").
@@ -753,75 +865,89 @@ struct Reader {
 void Reader::symbol_pairs() {
     size_t n = tokens.size();
     if (n < 2) return;
+    // "250 KCAS": knots of the airspeed that the letters after the "K" name
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw);
+        if (!kind || tokens[p + 1].kind != TokenKind::Word) continue;
+        Token letters = tokens[p + 1];
+        letters.lower = *kind;
+        letters.raw = text_upper(*kind);
+        const InputSpec* in = input_named(letters);
+        std::optional<UnitReading> unit = unit_after(p);
+        if (!in || !unit || !is_number_type(in->type) || placed.contains(in->symbol) || !dimensioned(*in) ||
+            !fits(*unit, *in))
+            continue;
+        place(in->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
+        used[p] = used[p + 1] = true;
+    }
     for (size_t i = 0; i + 1 < n; ++i) {
         const Token& name = tokens[i];
-        if (name.kind != TokenKind::Word) continue;
-        // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
-        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] &&
-            (i == 0 || tokens[i - 1].kind != TokenKind::Number)) {
-            const InputSpec* in = input_named(name);
-            std::optional<std::string> ratio = ratio_symbol(i);
-            if (!in && ratio)
-                for (const InputSpec& s : proc.inputs)
-                    if (text_lower(s.symbol) == *ratio) in = &s;
-            if (!in && ratio) in = input_by_written_ratio(i);
-            if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
-                // the value of another capability's input ("M 0.5" where no input is M)
-                used[i + 1] = true;
-                not_placed(i, value_end(i + 1));
+        // a ratio written as a symbol ends at i ("L/D", "A/A*"); from: its first token
+        std::optional<WrittenRatio> ratio = written_ratio(i);
+        if (name.kind != TokenKind::Word && !ratio) continue;
+        size_t from = ratio ? ratio->start : i;
+        // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
+        size_t vp = i + 1;
+        bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
+        if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
+        if (tokens[vp].kind == TokenKind::Number && !used[vp] &&
+            (from == 0 || tokens[from - 1].kind != TokenKind::Number)) {
+            const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+            if (!in && !ratio)
+                if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
+            if (!in && (ratio || (written_as_symbol(name) &&
+                                  index.input_symbols.contains(greek_letter_name(name.lower))))) {
+                // the value of another quantity ("M 0.5" where no input is M, "T0/T 1.2")
+                used[vp] = true;
+                not_placed(from, value_end(vp));
                 continue;
             }
             if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
-                std::optional<UnitReading> unit = unit_after(i + 1);
+                std::optional<UnitReading> unit = unit_after(vp);
                 std::optional<InputValue> value;
+                bool unit_taken = false;
                 if (dimensioned(*in)) {
-                    if (unit && fits(*unit, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
-                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[i + 1].raw + " deg");
+                    if (unit && fits(*unit, *in)) {
+                        value = InputValue::text(tokens[vp].raw + " " + unit->unit);
+                        unit_taken = true;
+                    }
+                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[vp].raw + " deg");
+                } else if (per_angle(unit, *in)) {
+                    value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
+                    unit_taken = true;
                 } else if (!unit || is_dimensionless(unit->quantity.dim)) {
-                    bool pct = i + 2 < n && tokens[i + 2].raw == "%";
-                    value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
-                    if (pct) used[i + 2] = true;
+                    bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
+                    value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
+                    if (pct) used[vp + 1] = true;
                 }
                 if (value) {
                     place(in->symbol, std::move(*value));
-                    used[i] = used[i + 1] = true;
-                    if (ratio) used[i - 1] = used[i - 2] = true;
-                    if (unit && dimensioned(*in))
-                        for (size_t k = 1; k <= unit->count && i + 1 + k < n; ++k) used[i + 1 + k] = true;
+                    for (size_t k = from; k <= vp; ++k) used[k] = true;
+                    if (unit_taken)
+                        for (size_t k = 1; k <= unit->count && vp + k < n; ++k) used[vp + k] = true;
                 }
             }
             continue;
         }
         if (i + 2 >= n || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
-        const InputSpec* in = input_named(name);
-        // A symbol written as a ratio ("L/D = 15" for LD).
-        std::optional<std::string> ratio = ratio_symbol(i);
-        if (ratio)
-            for (const InputSpec& s : proc.inputs)
-                if (text_lower(s.symbol) == *ratio) {
-                    in = &s;
-                    used[i - 2] = used[i - 1] = true;
-                    break;
-                }
-        if (!in && ratio)
-            if ((in = input_by_written_ratio(i))) used[i - 2] = used[i - 1] = true;
-        if (!in && ratio && index.input_symbols.contains(*ratio)) {
-            if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
-                used[i + 2] = true;
-                not_placed(i - 2, value_end(i + 2));
-            }
-            continue;
-        }
         const Token& v = tokens[i + 2];
+        bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
+        const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+        if (!in && !ratio && v.kind == TokenKind::Number)
+            if ((in = input_by_alias(name, i + 2)) && alias_forbidden(i, value_end(i + 2), *in)) in = nullptr;
         if (!in) {
-            if (index.input_symbols.contains(name.lower) &&
-                (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
+            // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
+            // or a symbol that only other capabilities have
+            if (value_token && (ratio || index.input_symbols.contains(name.lower))) {
                 used[i + 2] = true;
-                not_placed(i, value_end(i + 2));
+                not_placed(from, value_end(i + 2));
             }
             continue;
         }
         std::optional<InputValue> value;
+        bool unit_taken = false;
+        std::optional<UnitReading> unit;
         if (v.kind == TokenKind::Word) {
             if (in->type == "choice" || in->type == "text") {
                 bool last = i + 3 >= n;
@@ -837,14 +963,17 @@ void Reader::symbol_pairs() {
             }
         } else if (v.kind == TokenKind::Number) {
             if (is_number_type(in->type)) {
-                std::optional<UnitReading> unit = unit_after(i + 2);
+                unit = unit_after(i + 2);
                 if (dimensioned(*in)) {
                     if (unit && fits(*unit, *in)) {
-                        for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
+                        unit_taken = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
+                } else if (per_angle(unit, *in)) {
+                    unit_taken = true;
+                    value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
                 } else if (unit && !is_dimensionless(unit->quantity.dim)) {
                     c.doubts.push_back(fmt1("{} is a pure number, but a unit is written after it", in->symbol));
                 } else if (i + 3 < n && tokens[i + 3].raw == "%") {
@@ -862,7 +991,9 @@ void Reader::symbol_pairs() {
         if (!value) continue;
         if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
         place(in->symbol, std::move(*value));
-        used[i] = used[i + 1] = used[i + 2] = true;
+        for (size_t k = from; k <= i + 2; ++k) used[k] = true;
+        if (unit_taken)
+            for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
     }
 }
 
@@ -1393,6 +1524,7 @@ void Reader::unmentioned_words() {
         const Token& t = tokens[i];
         if (written_unit[i]) continue;
         if (t.kind == TokenKind::Symbol) {
+            if (used[i]) continue;  // the "/" or "*" of a ratio symbol read as an input ("St/S = 0.2")
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
                 if (ratio && index.input_symbols.contains(*ratio)) continue;

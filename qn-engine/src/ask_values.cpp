@@ -1,5 +1,6 @@
 // Reading stated values: the unit written after a number and list texts.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -59,8 +60,23 @@ QuestionUnit question_unit(std::string_view unit_text) {
     return u;
 }
 
+std::optional<std::string> airspeed_knots_kind(std::string_view raw) {
+    if (raw.size() != 4 || (raw[0] != 'K' && raw[0] != 'k')) return std::nullopt;
+    std::string kind;
+    for (char ch : raw.substr(1)) kind += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (kind != "cas" && kind != "tas" && kind != "eas" && kind != "ias") return std::nullopt;
+    // written in capitals or in lower case, not mixed ("Kias")
+    bool upper = std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+    bool lower = std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+    if (!upper && !lower) return std::nullopt;
+    return kind;
+}
+
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
     count = std::min(count, tokens.size());
+    // "250 KCAS": knots of a calibrated airspeed; which airspeed is the reader's to tell
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && airspeed_knots_kind(tokens[i + 1].raw))
+        if (QuestionUnit q = question_unit("kt"); q.quantity) return UnitReading{"kt", 1, *q.quantity};
     std::optional<UnitReading> best;
     std::string unit;
     size_t k = 1;

@@ -467,4 +467,65 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
     }
 }
 
+
+// A value written under another spelling of its input's symbol: "M", "Mach"
+// or "M = " for the one Mach-number input (the upstream one), a mass symbol
+// for a weight, "M" with a molar-mass unit, ratios written as symbols, a
+// slope per radian, knots with the airspeed's letters ("KTAS").
+const Case kSymbolSpellings[] = {
+        {"Prandtl-Meyer angle for M = 2.4?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.4})j", "nu_deg"},
+        {"Maximum deflection angle of an attached oblique shock at Mach 2.8?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.8})j", "theta_max_deg"},
+        {"Expansion fan: M 2 flow turning through 15 degrees. Downstream Mach?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":2.0,"theta":"15 degrees"})j", "M2"},
+        {"Oblique shock at M = 2.5 with a 12 degree wedge: wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "beta_deg"},
+        {"Rayleigh flow at M=0.5: what is T0/T0*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.5})j", "T0_T0star"},
+        {"Characteristic velocity for a chamber temperature of 3200 K, M = 24 g/mol and gamma 1.25?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3200 K","Mw":"24 g/mol","gamma":1.25})j", "c_star"},
+        {"Stall speed for m = 1200 kg, S = 16 m^2 and CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1200 kg","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Wing loading of m = 5000 kg on S = 25 m^2?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"5000 kg","S":"25 m^2"})j", "wing_loading"},
+        {"Supersonic Mach number for A/A* = 3.2?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.2,"regime":"supersonic"})j", "M"},
+        {"Neutral point for h_ac 0.25, a_w 4.9 per rad, a_t 4.1 per rad, St/S = 0.25, lt/c = 3.0, downwash gradient 0.42 and h_cg 0.28?",
+         "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.25,"a_w":4.9,"a_t":4.1,"St_S":0.25,"lt_c":3.0,"deps":0.42,"h_cg":0.28})j", "h_n"},
+        {"Elliptic wing of aspect ratio 8 at 5 deg from zero lift, a0 = 6.2 per rad: lift coefficient?",
+         "SOLVED", "skyv_elliptic_wing_lifting_line", R"j({"AR":8.0,"alpha":"5 deg","a0":6.2})j", "CL"},
+        {"At 280 KTAS and FL250, what is the calibrated airspeed?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"280 kt","hp":"25000 ft"})j", "CAS"},
+        {"How far can I glide from 2000 m with an L/D of 12?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":12.0})j", "range"},
+        {"Jet endurance with an L/D of 16, TSFC 0.6 per hour, W0 = 400 kN, W1 = 320 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/hour","LD":16.0,"W0":"400 kN","W1":"320 kN"})j", "E"},
+};
+
+void expect_cases(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->question);
+        qn::Json r = ask(c->question);
+        EXPECT_EQ(r["outcome"].text(), c->outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c->key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c->inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c->target);
+        if (std::string_view(c->outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+    }
+}
+
+TEST(ModelAskTable, SymbolsWrittenUnderAnotherSpelling) {
+    expect_cases(std::begin(kSymbolSpellings), std::end(kSymbolSpellings));
+    // The other spelling is no evidence against the value's own words, nor for
+    // a ratio or an airspeed that no input is.
+    for (const char* q : {"Normal shock with a downstream M = 0.6: what is the upstream Mach number?",
+                          "Isentropic flow with T0/T = 1.8: what is the Mach number?",
+                          "What is the true airspeed for 180 KIAS at 8000 ft?",
+                          "Turn radius at 250 KCAS and 30 degrees of bank?"})
+        expect_never_solved(q);
+    qn::Json r = ask("Isentropic flow with T0/T = 1.8: what is the Mach number?");
+    EXPECT_NE(r["message"].text().find("'T0/T = 1.8'"), std::string::npos) << r["message"].text();
+}
+
 }  // namespace
