@@ -825,13 +825,26 @@ struct Reader {
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
         return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
     }
-    // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
+    // '1' for a value written after "from" or a word of a start ("starting at
+    // 2,400 lb", "an initial mass of"), '2' after "to" or a word of an end
+    // ("ending at 2,100 lb", "a landing weight of"); 0 otherwise.
     char path_end(size_t p) const {
+        static constexpr std::string_view kStart[] = {"start",   "starts",    "starting", "started",  "initial",
+                                                      "initially", "begin",   "begins",   "beginning", "takeoff",
+                                                      "take-off", "departure", "ignition", "liftoff",  "lift-off"};
+        static constexpr std::string_view kEnd[] = {"end",    "ends",     "ending",  "ended",   "final",  "finally",
+                                                    "finish", "finishing", "landing", "arrival", "burnout"};
+        auto in = [](const auto& list, std::string_view w) {
+            return std::find(std::begin(list), std::end(list), w) != std::end(list);
+        };
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
             if (tokens[k].kind != TokenKind::Word) return 0;
-            if (tokens[k].lower == "from") return '1';
-            if (tokens[k].lower == "to") return '2';
-            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+            const std::string& w = tokens[k].lower;
+            if (w == "from" || in(kStart, w)) return '1';
+            if (w == "to" || in(kEnd, w)) return '2';
+            // "starting at", "ending with", "a final weight of"
+            bool between = w == "at" || w == "with" || w == "of" || w == "weight" || w == "mass" || w == "weighing";
+            if (!is_lead_in_word(w) && w != "a" && w != "an" && !between) return 0;
             ++words;
         }
         return 0;
@@ -840,6 +853,7 @@ struct Reader {
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
+    void elevations();
     void sea_level();
     void vacuum();
     void choices();
@@ -891,8 +905,9 @@ void Reader::symbol_pairs() {
         size_t vp = i + 1;
         bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
         if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
+        // (not the unit of a number before it: "20 m 5")
         if (tokens[vp].kind == TokenKind::Number && !used[vp] &&
-            (from == 0 || tokens[from - 1].kind != TokenKind::Number)) {
+            (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
             const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
             if (!in && !ratio)
                 if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
@@ -1159,6 +1174,18 @@ void Reader::numbers_by_wording() {
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
         add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
     }
+    // A value with no words of its own that "at" or "with" joins to the value
+    // before it shares that value's words ("wind from 225 degrees at 40 km/h"
+    // is the wind's speed), at half their weight.
+    for (size_t r = 1; r < free.size(); ++r) {
+        Free& f = free[r];
+        const Free& before = free[r - 1];
+        if (!f.ctx.empty() || f.in_words || before.in_words || before.pos + before.extra + 2 != f.pos) continue;
+        const std::string& joint = tokens[f.pos - 1].lower;
+        if (joint != "at" && joint != "with") continue;
+        for (const ContextWord& w : before.ctx)
+            if (w.weight != kFartherAfterWeight) f.ctx.push_back({w.word, 0.5f * w.weight});
+    }
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
@@ -1262,8 +1289,9 @@ void Reader::numbers_by_wording() {
         if (!before_result) continue;
         if (!not_results) not_results = build_not_results();
         std::vector<ContextWord> unasked;
+        // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
         for (const ContextWord& w : free[r].ctx)
-            if (!not_results->contains(w.word)) unasked.push_back(w);
+            if (!not_results->contains(w.word) && !question_unit(w.word).quantity) unasked.push_back(w);
         for (const WordSet& ws : out_sets)
             if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
@@ -1306,6 +1334,53 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
     return false;
 }
 
+// "a runway 500 feet above sea level": a length written with its height above
+// (or below) the sea is an altitude, whatever the words before it name, and goes
+// on the one open input that is an altitude or elevation (no pressure altitude,
+// which the weather sets, and no height to lose or to orbit at).
+void Reader::elevations() {
+    auto word = [&](size_t k, std::string_view w) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
+    };
+    for (size_t p = 0; p < tokens.size(); ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> unit = unit_after(p);
+        if (!unit || unit->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
+        size_t k = p + 1 + unit->count;
+        bool sea;
+        if (word(k, "amsl") || word(k, "msl")) {
+            sea = true;
+        } else {
+            if (!word(k, "above") && !word(k, "below")) continue;
+            ++k;
+            if (word(k, "the")) ++k;
+            if (word(k, "mean")) ++k;
+            sea = (word(k, "sea") && word(k + 1, "level")) || word(k, "sea-level") || word(k, "msl");
+        }
+        if (!sea) continue;
+        const InputSpec* only = nullptr;
+        size_t count = 0;
+        for (const InputSpec& in : proc.inputs) {
+            if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in) || !fits(*unit, in)) continue;
+            std::vector<std::string> words = content_words(in.meaning);
+            auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+            if (!(has("altitude") || has("elevation")) || has("pressure") || has("orbit") || has("perigee") ||
+                has("apogee") || has("density"))
+                continue;
+            only = &in;
+            ++count;
+        }
+        if (count != 1) continue;
+        place(only->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
+        for (size_t u = p; u <= p + unit->count; ++u) used[u] = true;
+        // the place whose elevation it is ("a runway", "the airfield")
+        static constexpr std::string_view kPlaces[] = {"runway", "airfield", "field",     "airport",
+                                                       "strip",  "airstrip", "aerodrome", "airstrips"};
+        for (size_t b = p; b-- > 0 && p - b <= 2;)
+            if (std::find(std::begin(kPlaces), std::end(kPlaces), tokens[b].lower) != std::end(kPlaces)) used[b] = true;
+    }
+}
+
 // "at sea level" states an altitude of 0 m when exactly one open input is an
 // altitude or height.
 void Reader::sea_level() {
@@ -1315,6 +1390,11 @@ void Reader::sea_level() {
     char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
     for (size_t i = 0; i < tokens.size() && !stated; ++i) {
         end_of_path = i > 0 && tokens[i - 1].lower == "from" ? '1' : i > 0 && tokens[i - 1].lower == "to" ? '2' : 0;
+        // "500 feet above sea level" is the level that a height is told from
+        if (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below" ||
+                      (tokens[i - 1].lower == "mean" && i > 1 &&
+                       (tokens[i - 2].lower == "above" || tokens[i - 2].lower == "below"))))
+            continue;
         size_t next;
         if (tokens[i].lower == "sea-level") {
             next = i + 1;
@@ -1325,6 +1405,12 @@ void Reader::sea_level() {
         }
         if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) {
             stated = true;
+            break;
+        }
+        // "sea level CD0 0.03": the symbol of an input that is no quantity at sea level begins the next value
+        if (written_as_symbol(tokens[next])) {
+            const InputSpec* in = input_named(tokens[next]);
+            stated = in && text_lower(in->meaning).find("sea") == std::string::npos;
             break;
         }
         std::string w = normalize_word(tokens[next].lower);
@@ -1522,9 +1608,9 @@ void Reader::unmentioned_words() {
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (written_unit[i]) continue;
+        // the words read with a value: a ratio's "/" ("St/S = 0.2"), the place an elevation is of
+        if (written_unit[i] || used[i]) continue;
         if (t.kind == TokenKind::Symbol) {
-            if (used[i]) continue;  // the "/" or "*" of a ratio symbol read as an input ("St/S = 0.2")
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
                 if (ratio && index.input_symbols.contains(*ratio)) continue;
@@ -2194,6 +2280,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
+    r.elevations();
     r.numbers_by_wording();
     r.sea_level();
     r.vacuum();

@@ -3,6 +3,7 @@
 #include <unicode/uchar.h>
 
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -217,6 +218,40 @@ bool is_stop_word(std::string_view word) {
     return word.size() <= 9 && set.contains(word);
 }
 
+namespace {
+
+// Words as askers shorten them ("prop eff 0.85", "incl 98 deg"), read as the
+// whole word before a plural ending is taken off ("dens" is no plural).
+constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
+    {"eff", "efficiency"},   {"effy", "efficiency"},   {"incl", "inclination"}, {"alt", "altitude"},
+    {"temp", "temperature"}, {"press", "pressure"},    {"pres", "pressure"},    {"dens", "density"},
+    {"vel", "speed"},        {"coeff", "coefficient"}, {"coef", "coefficient"}, {"coeffs", "coefficient"},
+    {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
+    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"},
+    // a verb's forms as one word ("loses 1000 m" of a "height to be lost")
+    {"lost", "lose"},        {"losing", "lose"},       {"loses", "lose"}};
+
+// A shortened word ends with a stop that does not end the sentence when a
+// number or a word in lower case follows ("prop. eff. 0.85").
+bool shortened_stop(const std::u32string& c, size_t word_start, size_t dot) {
+    if (dot >= c.size() || c[dot] != '.' || dot + 1 >= c.size() || !is_white_space_char(c[dot + 1])) return false;
+    size_t k = dot + 1;
+    while (k < c.size() && is_white_space_char(c[k])) ++k;
+    if (k >= c.size()) return false;
+    char32_t next = c[k];
+    if (!((next >= '0' && next <= '9') || next == '-' || next == '.' || (next >= 'a' && next <= 'z'))) return false;
+    std::string word;
+    for (size_t i = word_start; i < dot; ++i) {
+        if (c[i] >= 0x80) return false;
+        word += static_cast<char>(std::tolower(static_cast<int>(c[i])));
+    }
+    for (const auto& [shortened, whole] : kShortened)
+        if (word == shortened) return true;
+    return false;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -306,7 +341,7 @@ std::vector<Token> tokenize(std::string_view text) {
             t.value = nan;
             t.kind = TokenKind::Word;
             out.push_back(std::move(t));
-            next = e;
+            next = shortened_stop(c, i, e) ? e + 1 : e;
         } else {
             Token t;
             t.raw = to_utf8(c, i, i + 1);
@@ -375,6 +410,8 @@ std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}};
+    for (const auto& [word, whole] : kShortened)
+        if (w == word) return std::string(whole);
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);

@@ -528,4 +528,30 @@ TEST(ModelAskTable, SymbolsWrittenUnderAnotherSpelling) {
     EXPECT_NE(r["message"].text().find("'T0/T = 1.8'"), std::string::npos) << r["message"].text();
 }
 
+
+// Words that tell which input a value is: shortened words ("prop eff",
+// "temp."), the start and the end of a pair of weights however they are
+// worded, a height lost, a value that "at" joins to the words of the value
+// before it, a length above sea level as the airfield's altitude.
+const Case kValueWords[] = {
+        {"Max rate of climb for a prop plane: 11 kN, 16 m^2 wing, alt 2000 m, 120 kW, prop eff 0.82, CD0 0.028, AR 7.5, e 0.78",
+         "SOLVED", "skyv_max_rate_of_climb_prop", R"j({"W":"11 kN","S":"16 m^2","h":"2000 m","P":"120 kW","eta":0.82,"CD0":0.028,"AR":7.5,"e":0.78})j", "RC_max"},
+        {"Density altitude for a pressure altitude of 5000 ft and a temp. of 30 C?",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"5000 ft","T":"30 C"})j", "h_rho"},
+        {"Jet endurance: L/D 15, TSFC 0.7 per hour, starting at 420 kN and ending at 350 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/hour","LD":15.0,"W0":"420 kN","W1":"350 kN"})j", "E"},
+        {"A sailplane with an L/D of 30 loses 600 m. How far does it glide?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"600 m","LD":30.0})j", "range"},
+        {"Wind triangle: true airspeed 110 kt, course 270 degrees, wind blowing from 300 degrees at 20 kt. Ground speed?",
+         "SOLVED", "skyv_wind_triangle", R"j({"TAS":"110 kt","course":"270 degrees","wind_from":"300 degrees","wind_speed":"20 kt"})j", "GS"},
+        {"Takeoff ground roll for W = 60 kN, S = 25 m^2, T = 18 kN, mu = 0.03, CL = 0.7, CD = 0.06, VLO = 45 m/s on a runway 1200 m above sea level",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"60 kN","S":"25 m^2","h":"1200 m","T":"18 kN","mu":0.03,"CL":0.7,"CD":0.06,"VLO":"45 m/s"})j", "s"},
+        {"Stall speed? W=9000 N S=15 m^2 sea level CLmax 1.6",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"15 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, WordsThatTellWhichInputAValueIs) {
+    expect_cases(std::begin(kValueWords), std::end(kValueWords));
+}
+
 }  // namespace
