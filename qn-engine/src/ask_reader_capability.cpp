@@ -202,7 +202,7 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"efficiency"},
     {"diameter", "span", "wingspan", "chord", "radius"},
     {"runway", "length"},
-    {"range", "distance"},
+    {"range", "distance", "arm"},
     {"deflection", "wedge", "turning", "ramp"},
     {"wave"},
     {"bank"},
@@ -284,12 +284,24 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
                       [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
-// The input's own words (its meaning and symbol pieces), remembered as above.
+// The input's own words (its meaning and symbol pieces), remembered as above;
+// not the ends of a "from ... to ..." in its meaning, which name other things
+// ("distance from the wing aerodynamic centre to the tail ..." is no centre).
+WordSet build_own_input_words(const InputSpec& in) {
+    std::string m = text_lower(in.meaning);
+    size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
+    if (to == std::string::npos) return input_words(in);
+    size_t end = m.find_first_of("/(,;", to);
+    InputSpec head = in;
+    head.meaning = m.substr(0, from) + (end == std::string::npos ? "" : " " + m.substr(end));
+    return input_words(head);
+}
+
 std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
     return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
-                      [&] { return std::make_shared<const WordSet>(input_words(in)); });
+                      [&] { return std::make_shared<const WordSet>(build_own_input_words(in)); });
 }
 
 // How strongly a value's words name an input: its own words in full, words
@@ -850,9 +862,28 @@ struct Reader {
         return 0;
     }
 
+    // The tokens from k that write a fraction of the chord after a number
+    // ("c", "of the mean chord", "mean chords", "chord"); 0 when none.
+    size_t chord_fraction(size_t k) const {
+        size_t start = k;
+        auto word = [&](std::string_view w) { return k < tokens.size() && tokens[k].lower == w; };
+        if (word("of")) ++k;
+        if (word("the")) ++k;
+        if (word("mean")) ++k;
+        if (word("aerodynamic")) ++k;
+        if (word("chord") || word("chords") || word("mac") || (k == start && tokens.size() > k && tokens[k].raw == "c")) {
+            ++k;
+            // "c = 0.5", "c 0.5": the symbol of another value
+            if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].kind == TokenKind::Number)) return 0;
+            return k - start;
+        }
+        return 0;
+    }
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
+    void designations();
+    void naca_digits(std::string_view digits);
     void elevations();
     void sea_level();
     void vacuum();
@@ -1119,6 +1150,7 @@ void Reader::numbers_by_wording() {
         std::string number;  // as written, without thousands blanks
         size_t extra = 0;    // the tokens after pos that the value and its unit take
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
+        bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -1172,7 +1204,13 @@ void Reader::numbers_by_wording() {
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
         std::optional<UnitReading> unit = unit_after(p);
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
-        add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
+        Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
+        if (!unit || percent)
+            if (size_t chord = chord_fraction(p + 1 + extra)) {
+                f.extra += chord;
+                f.of_chord = true;
+            }
+        add_free(std::move(f));
     }
     // A value with no words of its own that "at" or "with" joins to the value
     // before it shares that value's words ("wind from 225 degrees at 40 km/h"
@@ -1210,6 +1248,7 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
+            if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             if (!end) end = starts_path(f.pos + f.extra);
             char role = end ? path_role(in) : 0;
@@ -1332,6 +1371,104 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
     for (size_t i = 0; i + run.size() <= words.size(); ++i)
         if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
     return false;
+}
+
+// Numbers that name a thing rather than state a value: a model ("a 747",
+// "my 172-type plane", "Cessna 172", "F-16"), an airfoil section ("NACA
+// 2412", whose digits are the camber and its position for a capability that
+// takes them), a full turn ("one 360° circle"). They are read here so that no
+// step places them.
+void Reader::designations() {
+    size_t n = tokens.size();
+    auto word = [&](size_t k, std::string_view w) {
+        return k < n && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
+    };
+    auto digits_only = [](const std::string& r) {
+        return !r.empty() && std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    auto close = [&](size_t k) { return k < n && !tokens[k].space_before; };
+    static constexpr std::string_view kMakers[] = {
+        "cessna", "boeing",  "piper",    "airbus", "embraer",  "beechcraft", "beech",    "cirrus",  "mooney",
+        "learjet", "gulfstream", "bombardier", "tupolev", "ilyushin", "antonov", "sukhoi", "lockheed", "douglas",
+        "dassault", "saab",  "pilatus",  "diamond", "tecnam",  "robin",      "extra",    "socata",  "dhc"};
+    static constexpr std::string_view kArticles[] = {"a",  "an",  "the", "my",    "our",  "your",
+                                                     "his", "her", "its", "their", "this", "that"};
+    static constexpr std::string_view kKinds[] = {"type", "class", "series", "model", "variant", "like", "style"};
+    static constexpr std::string_view kFullTurns[] = {"turn",     "turns",    "circle",   "circles",  "orbit",
+                                                      "revolution", "rotation", "loop",    "orbits",   "revolutions"};
+    auto in = [](const auto& list, std::string_view w) {
+        return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    };
+    for (size_t p = 0; p < n; ++p) {
+        const Token& t = tokens[p];
+        // "NACA2412" written as one word
+        if (t.kind == TokenKind::Word && t.lower.size() == 8 && t.lower.starts_with("naca") &&
+            digits_only(t.lower.substr(4))) {
+            naca_digits(t.lower.substr(4));
+            used[p] = true;
+            continue;
+        }
+        if (t.kind != TokenKind::Number || used[p] || !digits_only(t.raw)) continue;
+        std::optional<UnitReading> unit = unit_after(p);
+        // "NACA 2412", "NACA-0012"
+        size_t before = p > 0 && tokens[p - 1].raw == "-" && close(p) && close(p - 1) ? p - 1 : p;
+        if (before > 0 && word(before - 1, "naca")) {
+            if (t.raw.size() == 4) naca_digits(t.raw);
+            for (size_t u = before - 1; u <= p; ++u) used[u] = true;  // the section's name, read
+            continue;
+        }
+        if (unit && t.raw != "360") continue;
+        if (t.raw == "360") {
+            // "one full 360° circle", "a 360-degree turn": the turn itself
+            size_t k = p + 1 + (unit ? unit->count : 0);
+            if (!unit && k < n && tokens[k].raw == "-" && close(k)) k += 2;  // "360-degree"
+            bool degrees = !unit || (unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}));
+            if (degrees && k < n && tokens[k].kind == TokenKind::Word && in(kFullTurns, tokens[k].lower)) {
+                for (size_t u = p; u < k; ++u) used[u] = true;
+                continue;
+            }
+        }
+        if (unit || (p + 1 < n && tokens[p + 1].raw == "%")) continue;
+        bool model = false;
+        // "Cessna 172", "Boeing 747"
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kMakers, tokens[p - 1].lower)) model = true;
+        // "F-16", "C-130", "MiG-29": a capital-lettered name joined to the number
+        if (before != p && before > 0 && tokens[before - 1].kind == TokenKind::Word &&
+            tokens[before - 1].raw.size() <= 4 && tokens[before - 1].raw[0] >= 'A' && tokens[before - 1].raw[0] <= 'Z')
+            model = true;
+        // "a 172-type plane", "747-class"
+        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+            tokens[p + 2].kind == TokenKind::Word && in(kKinds, tokens[p + 2].lower))
+            model = true;
+        // "a 747 at 396,000 kg", "my 172": an article before a number of three or more digits with no unit
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kArticles, tokens[p - 1].lower) &&
+            t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number))
+            model = true;
+        if (!model) continue;
+        used[p] = true;
+        // "737-800": the variant joined to it
+        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+            tokens[p + 2].kind == TokenKind::Number)
+            used[p + 2] = true;
+    }
+}
+
+// The digits of a NACA four-digit section for a capability whose inputs are
+// its maximum camber (first digit / 100) and the camber's position (second
+// digit / 10), and its thickness (last two / 100) when it has one.
+void Reader::naca_digits(std::string_view digits) {
+    if (digits.size() != 4) return;
+    for (const InputSpec& in : proc.inputs) {
+        if (!is_number_type(in.type) || dimensioned(in) || placed.contains(in.symbol)) continue;
+        std::string m = text_lower(in.meaning);
+        double first = digits[0] - '0', second = digits[1] - '0', last = (digits[2] - '0') * 10 + (digits[3] - '0');
+        if (m.find("first digit") != std::string::npos)
+            place(in.symbol, InputValue::floating(first / 100.0));
+        else if (m.find("second digit") != std::string::npos)
+            place(in.symbol, InputValue::floating(second / 10.0));
+        else if (m.find("thickness") != std::string::npos && m.find("chord") != std::string::npos)
+            place(in.symbol, InputValue::floating(last / 100.0));
+    }
 }
 
 // "a runway 500 feet above sea level": a length written with its height above
@@ -1595,8 +1732,9 @@ void Reader::ratio_words() {
 void Reader::unmentioned_words() {
     if (!document) return;
     const char* pattern = "the question asks about '{}', which this capability does not mention";
-    for (const Token& t : tokens) {
-        if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
@@ -2278,6 +2416,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
     const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     Reader r(index, pack, procedure, tokens);
+    r.designations();
     r.symbol_pairs();
     r.lists();
     r.elevations();

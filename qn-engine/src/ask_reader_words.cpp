@@ -270,9 +270,16 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         ++taken;
     }
     taken = 0;
+    size_t after = out.size();
     for (size_t i = position + extra + 1; i < tokens.size() && taken < 3; ++i) {
         const Token& t = tokens[i];
-        if (ends_scan(t) || clause_mark(i)) break;
+        if (ends_scan(t) || clause_mark(i)) {
+            // words that lead to the next value are as much its words ("3% of
+            // chord, located at 30%"): they count as farther words only
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::List)
+                for (size_t k = after; k < out.size(); ++k) out[k].weight = std::min(out[k].weight, 0.5f);
+            break;
+        }
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken == 0 ? 1.5f : 0.5f);
         ++taken;

@@ -22,6 +22,43 @@ bool unit_incomplete(std::string_view u) {
     return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
 }
 
+// A unit written as a word that the unit table does not read, as its symbol
+// ("grams" is g, "kilowatt-hour" is kW*h); the word itself when the table reads
+// it ("hours"); none for any other word.
+std::optional<std::string> unit_in_words(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+        {"gram", "g"},          {"grams", "g"},          {"kilogram", "kg"},        {"kilograms", "kg"},
+        {"kilo", "kg"},         {"kilos", "kg"},         {"pound", "lb"},           {"pounds", "lb"},
+        {"pound-force", "lbf"}, {"pounds-force", "lbf"}, {"newton", "N"},           {"newtons", "N"},
+        {"kilonewton", "kN"},   {"kilonewtons", "kN"},   {"watt", "W"},             {"watts", "W"},
+        {"kilowatt", "kW"},     {"kilowatts", "kW"},     {"megawatt", "MW"},        {"megawatts", "MW"},
+        {"horsepower", "hp"},   {"hour", "h"},           {"hours", "h"},            {"hr", "h"},
+        {"minute", "min"},      {"minutes", "min"},      {"second", "s"},           {"seconds", "s"},
+        {"metre", "m"},         {"metres", "m"},         {"meter", "m"},            {"meters", "m"},
+        {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
+        {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},
+        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"}};
+    std::string lower;
+    for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const auto& [w, symbol] : kWords)
+        if (lower == w) return std::string(symbol);
+    if (lower.find('-') != std::string::npos && lower.front() != '-' && lower.back() != '-') {
+        // "kilowatt-hour", "horsepower-hour": a product of units
+        std::string product;
+        size_t start = 0;
+        while (start <= lower.size()) {
+            size_t dash = std::min(lower.find('-', start), lower.size());
+            std::optional<std::string> piece = unit_in_words(lower.substr(start, dash - start));
+            if (!piece) return std::nullopt;
+            product += (product.empty() ? "" : "*") + *piece;
+            start = dash + 1;
+        }
+        return product;
+    }
+    if (question_unit(word).quantity) return std::string(word);
+    return std::nullopt;
+}
+
 bool unit_symbol_ok(std::string_view raw, bool first) {
     if (first) return raw == "%" || raw == "°";
     return raw == "/" || raw == "^" || raw == "*" || raw == "(" || raw == ")" || raw == "°" || raw == "%" || raw == "-";
@@ -124,6 +161,19 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             std::string rate = "1/" + tokens[i + 2].raw;
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
         }
+    }
+    // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || best->count == 1)) {
+        std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);
+        if (over && i + 3 < count && tokens[i + 2].lower == "per" && tokens[i + 3].kind == TokenKind::Word &&
+            tokens[i + 3].space_before) {
+            if (std::optional<std::string> under = unit_in_words(tokens[i + 3].raw)) {
+                std::string rate = *over + "/(" + *under + ")";
+                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 3, *q.quantity};
+            }
+        }
+        if (over && !best)
+            if (QuestionUnit q = question_unit(*over); q.quantity) best = UnitReading{*over, 1, *q.quantity};
     }
     // A unit of two words: "174 sq ft", "30 degrees C".
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&

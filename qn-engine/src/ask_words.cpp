@@ -229,7 +229,9 @@ constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
     {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
     {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"},
     // a verb's forms as one word ("loses 1000 m" of a "height to be lost")
-    {"lost", "lose"},        {"losing", "lose"},       {"loses", "lose"}};
+    {"lost", "lose"},        {"losing", "lose"},       {"loses", "lose"},
+    // where a thing sits ("camber located at 30% chord" is its position)
+    {"located", "position"}, {"location", "position"},  {"situated", "position"}};
 
 // A shortened word ends with a stop that does not end the sentence when a
 // number or a word in lower case follows ("prop. eff. 0.85").
@@ -409,7 +411,7 @@ std::string singular_word(std::string_view w) {
 std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
-        {"max", "maximum"}, {"velocity", "speed"}};
+        {"max", "maximum"}, {"velocity", "speed"}, {"chordwise", "chord"}};
     for (const auto& [word, whole] : kShortened)
         if (w == word) return std::string(whole);
     std::string s = singular_word(w);

@@ -554,4 +554,39 @@ TEST(ModelAskTable, WordsThatTellWhichInputAValueIs) {
     expect_cases(std::begin(kValueWords), std::end(kValueWords));
 }
 
+
+// Numbers that name a thing and not a value: a model ("my 737-800", "a Cessna
+// 172", "an F-16"), a full turn ("a 360-degree turn"), a NACA section (whose
+// digits are the camber and its position where a capability takes them);
+// fractions of the chord; units written in words.
+const Case kNamesAndFractions[] = {
+        {"Zero-lift angle of attack of a NACA 0012 at 2 deg?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.0,"p":0.0,"alpha":"2 deg"})j", "alpha_L0_deg"},
+        {"Moment coefficient about the quarter chord of a NACA 2412 at 4 deg?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.02,"p":0.4,"alpha":"4 deg"})j", "Cm_c4"},
+        {"Stall speed with a NACA 2412 section, W 10 kN, S 16 m^2, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Wing loading of my 737-800 at 70,000 kg with 125 m^2 of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"70000 kg","S":"125 m^2"})j", "wing_loading"},
+        {"Stall speed of a Cessna 172 at 1,100 kg with a 16.2 m^2 wing and CLmax 1.6 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1100 kg","S":"16.2 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"An F-16 pulls a 9 g level turn at 350 kt: turn radius?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"350 kt","n":9.0})j", "R"},
+        {"How long does a 360-degree turn take at 100 kt and 25 degrees of bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"100 kt","phi":"25 degrees"})j", "t_360"},
+        {"Neutral point with the aerodynamic centre at 0.24 of the mean chord, cg at 0.32 c, wing slope 5.0 per rad, tail slope 4.2 per rad, tail area ratio 0.2, tail arm 3.4 chords and downwash gradient 0.38?",
+         "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.4,"deps":0.38,"h_cg":0.32})j", "h_n"},
+        {"Breguet range for a turboprop: propeller efficiency 0.85, SFC 280 grams per kilowatt-hour, L/D 14, from 18,000 kg down to 15,000 kg?",
+         "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.85,"c":"280 g/(kW*h)","LD":14.0,"W0":"18000 kg","W1":"15000 kg"})j", "R"},
+        {"Prop Breguet range: eta 0.8, SFC 0.45 pounds per horsepower-hour, L/D 13, W0 5000 pounds, W1 4300 pounds",
+         "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.8,"c":"0.45 lb/(hp*h)","LD":13.0,"W0":"5000 lb","W1":"4300 lb"})j", "R"},
+};
+
+TEST(ModelAskTable, NumbersThatNameAThingAndFractionsOfTheChord) {
+    expect_cases(std::begin(kNamesAndFractions), std::end(kNamesAndFractions));
+    // A model number is no weight; a five-digit NACA section is no four-digit one.
+    for (const char* q : {"What is the wing loading of a 747?", "Zero-lift angle of a NACA 23012 section at 3 deg?"})
+        expect_never_solved(q);
+}
+
 }  // namespace
