@@ -5,6 +5,7 @@
 
 #include "ask_reader.h"
 #include "engine.h"
+#include "py/methods.h"  // text_lower
 
 namespace qn {
 
@@ -130,6 +131,34 @@ bool own_gravity(const Candidate& r) {
         if (!in.name.empty() && in.name[0] == 'h') return false;
     }
     return g;
+}
+
+// The reading states every property of the gas that its capability takes: the
+// ratio of specific heats, and the gas constant or the molar mass where it has
+// them ("helium, gamma 1.667, R = 2077 J/(kg*K)"), so its answer holds for a
+// gas other than air. A capability with no such input is air's alone.
+bool own_gas(const Pack& pack, const Candidate& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p) return false;
+    size_t properties = 0;
+    for (const InputSpec& in : p->inputs) {
+        std::string m = text_lower(in.meaning);
+        if (m.find("specific heats") == std::string::npos && m.find("gas constant") == std::string::npos &&
+            in.kind != "molar_mass")
+            continue;
+        ++properties;
+        bool given = false;
+        for (const NamedInput& x : r.inputs) given = given || x.name == in.symbol;
+        if (!given) return false;
+    }
+    return properties > 0;
+}
+
+// The reason names a gas, not a liquid or the sea.
+bool names_gas(std::string_view why) {
+    for (std::string_view gas : {"'helium'", "'argon'", "'neon'", "'co2'"})
+        if (why.find(gas) != std::string_view::npos) return true;
+    return false;
 }
 
 // The reading's doubts say that the question asks for something it does not give.
@@ -321,7 +350,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))
         for (Candidate& r : readings)
-            if (!why->starts_with("this model's orbits") || !own_gravity(r)) r.doubts.push_back(*why);
+            if (!(why->starts_with("this model's orbits") && own_gravity(r)) &&
+                !(why->starts_with("this model's fluid") && names_gas(*why) && own_gas(pack, r)))
+                r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;

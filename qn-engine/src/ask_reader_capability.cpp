@@ -879,6 +879,19 @@ struct Reader {
         }
         return 0;
     }
+    // A pure number written as a fraction at p ("5/3"), the three tokens close
+    // together and no unit or number after them; none otherwise.
+    std::optional<double> fraction_at(size_t p) const {
+        if (p + 2 >= tokens.size() || tokens[p].kind != TokenKind::Number || tokens[p + 1].raw != "/" ||
+            tokens[p + 2].kind != TokenKind::Number || tokens[p + 1].space_before || tokens[p + 2].space_before)
+            return std::nullopt;
+        if (p + 3 < tokens.size() && !tokens[p + 3].space_before &&
+            (tokens[p + 3].kind == TokenKind::Word || tokens[p + 3].kind == TokenKind::Number))
+            return std::nullopt;
+        double d = tokens[p + 2].value;
+        if (!(d != 0.0) || !std::isfinite(tokens[p].value / d)) return std::nullopt;
+        return tokens[p].value / d;
+    }
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
@@ -962,6 +975,9 @@ void Reader::symbol_pairs() {
                 } else if (per_angle(unit, *in)) {
                     value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
                     unit_taken = true;
+                } else if (std::optional<double> q = fraction_at(vp)) {
+                    value = InputValue::floating(*q);  // "gamma 5/3"
+                    used[vp + 1] = used[vp + 2] = true;
                 } else if (!unit || is_dimensionless(unit->quantity.dim)) {
                     bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
                     value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
@@ -1017,6 +1033,9 @@ void Reader::symbol_pairs() {
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
+                } else if (std::optional<double> q = fraction_at(i + 2)) {
+                    value = InputValue::floating(*q);  // "γ = 5/3"
+                    used[i + 3] = used[i + 4] = true;
                 } else if (per_angle(unit, *in)) {
                     unit_taken = true;
                     value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"

@@ -589,4 +589,28 @@ TEST(ModelAskTable, NumbersThatNameAThingAndFractionsOfTheChord) {
         expect_never_solved(q);
 }
 
+
+// A gas other than air is read when the question states every property of
+// the gas that the capability takes; otherwise the reply says the fluid is air.
+const Case kOtherGases[] = {
+        {"Choked mass flow of argon with gamma 1.67 and R = 208 J/(kg*K) through a 10 cm^2 throat from 500 kPa and 300 K?",
+         "SOLVED", "skyv_choked_mass_flow", R"j({"p0":"500 kPa","T0":"300 K","A":"10 cm^2","gamma":1.67,"R":"208 J/(kg*K)"})j", "mdot"},
+        {"Helium flow at Mach 3 with gamma = 1.667: what is the stagnation-to-static temperature ratio?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":3.0,"gamma":1.667})j", "T0_T"},
+        {"Normal shock in helium (γ = 5/3) at M1 = 2: downstream Mach?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0,"gamma":1.6666666666666667})j", "M2"},
+};
+
+TEST(ModelAskTable, AnotherGasWithItsPropertiesStated) {
+    expect_cases(std::begin(kOtherGases), std::end(kOtherGases));
+    for (const char* q : {"Choked mass flow of argon (gamma 1.67) through a 10 cm^2 throat from 500 kPa and 300 K?",
+                          "Normal shock in helium at M1 = 2: downstream Mach?",
+                          "Speed of sound in CO2 at 300 K with gamma 1.29?"}) {
+        SCOPED_TRACE(q);
+        expect_never_solved(q);
+    }
+    qn::Json r = ask("Normal shock in helium at M1 = 2: downstream Mach?");
+    EXPECT_NE(r["message"].text().find("air"), std::string::npos) << r["message"].text();
+}
+
 }  // namespace
