@@ -284,15 +284,28 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
                       [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
+// A meaning without what it says of the input's default ("apogee altitude
+// (default: circular orbit)" names no circular orbit).
+std::string meaning_without_default(std::string m) {
+    size_t at = m.find("(default");
+    if (at == std::string::npos) at = m.find(", default");
+    if (at == std::string::npos) return m;
+    size_t close = m.find(')', at);
+    return m.substr(0, at) + (close == std::string::npos ? "" : m.substr(close + 1));
+}
+
 // The input's own words (its meaning and symbol pieces), remembered as above;
 // not the ends of a "from ... to ..." in its meaning, which name other things
 // ("distance from the wing aerodynamic centre to the tail ..." is no centre).
 WordSet build_own_input_words(const InputSpec& in) {
-    std::string m = text_lower(in.meaning);
+    std::string m = meaning_without_default(text_lower(in.meaning));
     size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
-    if (to == std::string::npos) return input_words(in);
-    size_t end = m.find_first_of("/(,;", to);
     InputSpec head = in;
+    if (to == std::string::npos) {
+        head.meaning = m;
+        return input_words(head);
+    }
+    size_t end = m.find_first_of("/(,;", to);
     head.meaning = m.substr(0, from) + (end == std::string::npos ? "" : " " + m.substr(end));
     return input_words(head);
 }
@@ -412,6 +425,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
+        // a clause of its own ("at the altitude where the pressure is 500 hPa")
+        if (t.lower == "where" || t.lower == "when" || t.lower == "whose" || t.lower == "which" ||
+            t.lower == "while" || t.lower == "if")
+            break;
         // the words right after another value are that value's ("140 kt CAS at
         // 9,000 ft", "2.4 m in diameter is producing 3 kN")
         if (owned_by_value(tokens, unit_marks, i)) break;
@@ -1622,12 +1639,35 @@ void Reader::vacuum() {
     }
 }
 
+// A word with its accents taken off ("kármán" is "karman").
+std::string without_accents(std::string_view w) {
+    static constexpr std::pair<std::string_view, char> kAccented[] = {
+        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ã", 'a'}, {"å", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
+        {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'}, {"ö", 'o'},
+        {"õ", 'o'}, {"ø", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ñ", 'n'}, {"ç", 'c'}, {"ý", 'y'}};
+    std::string out;
+    for (size_t i = 0; i < w.size();) {
+        bool replaced = false;
+        for (const auto& [accented, plain] : kAccented)
+            if (w.substr(i).starts_with(accented)) {
+                out += plain;
+                i += accented.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced) out += w[i++];
+    }
+    return out;
+}
+
 void Reader::choices() {
+    std::vector<std::string> plain;  // the question's words without accents ("Kármán–Tsien")
+    for (const std::string& w : qwords) plain.push_back(without_accents(w));
     for (const InputSpec& in : proc.inputs) {
         if (in.type != "choice" || placed.contains(in.symbol)) continue;
         std::vector<const std::string*> named;
         for (const std::string& choice : in.choices)
-            if (contains_run(qwords, label_words(choice))) named.push_back(&choice);
+            if (contains_run(plain, label_words(choice))) named.push_back(&choice);
         if (named.size() == 1)
             place(in.symbol, InputValue::text(*named[0]));
         else if (named.size() > 1)
@@ -1646,7 +1686,7 @@ void Reader::assemble() {
         } else if (in.type != "choice") {
             WordSet name;
             add_all(name, content_words(proc.name));
-            for (const std::string& w : content_words(in.meaning))
+            for (const std::string& w : content_words(meaning_without_default(in.meaning)))
                 if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));

@@ -548,6 +548,14 @@ const Case kValueWords[] = {
          "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"60 kN","S":"25 m^2","h":"1200 m","T":"18 kN","mu":0.03,"CL":0.7,"CD":0.06,"VLO":"45 m/s"})j", "s"},
         {"Stall speed? W=9000 N S=15 m^2 sea level CLmax 1.6",
          "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"15 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        // a clause of its own before the value ("the altitude where ..."); words of a default
+        {"What standard temperature is found at the altitude where the static pressure is 300 hPa?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"300 hPa"})j", "T_std"},
+        {"Nodal regression in degrees per day for a 600 km circular orbit at 60 degrees inclination?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"60 degrees"})j", "raan_rate_deg_day"},
+        // a choice written with its accents
+        {"With the Kármán–Tsien correction and Cp0 = -0.9 (incompressible minimum), what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.9,"rule":"karman-tsien"})j", "M_cr"},
 };
 
 TEST(ModelAskTable, WordsThatTellWhichInputAValueIs) {
