@@ -188,7 +188,7 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"drag"},
     {"area"},
     {"upstream", "ahead", "freestream"},
-    {"downstream", "behind"},
+    {"downstream", "behind", "exit", "outlet"},
     {"stagnation", "total", "reservoir", "chamber"},
     {"calibrated", "cas"},
     {"true", "tas"},
@@ -759,7 +759,9 @@ struct Reader {
             }
         if (count != 1) return nullptr;
         if (molar && only->kind == "molar_mass") return only;
-        if (mass && (only->kind == "mass" || is_weight_input(only->kind, only->meaning))) return only;
+        // a weight written as a mass ("m = 20 t"), or the one mass written as a weight ("W = 2,000 kg")
+        if (mass && name.raw == "m" && is_weight_input(only->kind, only->meaning)) return only;
+        if (mass && name.raw == "W" && only->kind == "mass" && only->symbol == "m") return only;
         return nullptr;
     }
     // A word next to a symbol read under another spelling that names another
@@ -913,6 +915,7 @@ struct Reader {
     void lists();
     void numbers_by_wording();
     void designations();
+    bool temperature_deviation(size_t p);
     void naca_digits(std::string_view digits);
     void elevations();
     void sea_level();
@@ -962,6 +965,10 @@ void Reader::symbol_pairs() {
         std::optional<WrittenRatio> ratio = written_ratio(i);
         if (name.kind != TokenKind::Word && !ratio) continue;
         size_t from = ratio ? ratio->start : i;
+        // "A 300 m/s airliner": the article that begins a sentence
+        if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
+                                           std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
+            continue;
         // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
         size_t vp = i + 1;
         bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
@@ -1444,6 +1451,7 @@ void Reader::designations() {
             used[p] = true;
             continue;
         }
+        if (t.kind == TokenKind::Number && !used[p] && temperature_deviation(p)) continue;
         if (t.kind != TokenKind::Number || used[p] || !digits_only(t.raw)) continue;
         std::optional<UnitReading> unit = unit_after(p);
         // "NACA 2412", "NACA-0012"
@@ -1487,6 +1495,45 @@ void Reader::designations() {
             tokens[p + 2].kind == TokenKind::Number)
             used[p + 2] = true;
     }
+}
+
+// A temperature told from the standard one ("15 C above standard", "ISA+10",
+// "ISA -5"): no temperature, so not placed; true when the value at p is one.
+bool Reader::temperature_deviation(size_t p) {
+    auto word = [&](size_t k, std::initializer_list<std::string_view> ws) {
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return false;
+        for (std::string_view w : ws)
+            if (tokens[k].lower == w) return true;
+        return false;
+    };
+    size_t from = p, to = p + 1;
+    bool deviation = false;
+    if (p > 0 && word(p - 1, {"isa", "std"})) {
+        from = p - 1;  // "ISA -5 C"
+        deviation = true;
+    } else if (p > 1 && tokens[p - 1].raw == "+" && word(p - 2, {"isa", "std"})) {
+        from = p - 2;  // "ISA+15"
+        deviation = true;
+    }
+    std::optional<UnitReading> unit = unit_after(p);
+    // a bare "C" or "F" after a number is degrees, as the reader places it
+    bool kelvin = unit && (unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0}) || unit->unit == "C" ||
+                           unit->unit == "F");
+    if (unit && !kelvin && !deviation) return false;
+    if (unit) to = p + 1 + unit->count;
+    if (!deviation && kelvin) {
+        size_t k = to;
+        if (!word(k, {"above", "below", "warmer", "colder", "hotter", "cooler"})) return false;
+        ++k;
+        if (word(k, {"than"})) ++k;
+        if (word(k, {"the"})) ++k;
+        if (!word(k, {"standard", "isa", "std", "iso"})) return false;
+        deviation = true;
+    }
+    if (!deviation) return false;
+    for (size_t k = from; k < to; ++k) used[k] = true;
+    not_placed(from, to);
+    return true;
 }
 
 // The digits of a NACA four-digit section for a capability whose inputs are

@@ -524,6 +524,12 @@ TEST(ModelAskTable, SymbolsWrittenUnderAnotherSpelling) {
                           "What is the true airspeed for 180 KIAS at 8000 ft?",
                           "Turn radius at 250 KCAS and 30 degrees of bank?"})
         expect_never_solved(q);
+    // nor for a downstream (exit) Mach number, a payload written as "m", or a temperature told from the standard
+    for (const char* q : {"Oblique shock: the exit Mach 1.8 behind a 10 degree wedge, upstream Mach?",
+                          "Rocket: m = 500 kg payload, Isp 300 s, m0 = 10000 kg, mf = 4000 kg. Delta-v?",
+                          "True airspeed for CAS 250 kt at 10,000 ft, with a temperature 15 C above standard?",
+                          "True airspeed for CAS 200 kt at FL100 on an ISA+15 day?"})
+        expect_never_solved(q);
     qn::Json r = ask("Isentropic flow with T0/T = 1.8: what is the Mach number?");
     EXPECT_NE(r["message"].text().find("'T0/T = 1.8'"), std::string::npos) << r["message"].text();
 }
