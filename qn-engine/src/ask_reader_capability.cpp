@@ -526,6 +526,9 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // A molar mass written without a unit ("Mw = 21") is the molecular weight,
+    // in g/mol; it too is read only where its symbol or words name the input.
+    bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -996,6 +999,7 @@ void Reader::symbol_pairs() {
                         unit_taken = true;
                     }
                     if (!unit && bare_angle(*in)) value = InputValue::text(tokens[vp].raw + " deg");
+                    if (!unit && bare_molar_mass(*in)) value = InputValue::text(tokens[vp].raw + " g/mol");
                 } else if (per_angle(unit, *in)) {
                     value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
                     unit_taken = true;
@@ -1054,6 +1058,8 @@ void Reader::symbol_pairs() {
                     if (unit && fits(*unit, *in)) {
                         unit_taken = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
+                    } else if (!unit && bare_molar_mass(*in)) {
+                        value = InputValue::text(v.raw + " g/mol");
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
@@ -1568,14 +1574,17 @@ void Reader::elevations() {
         if (!unit || unit->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
         size_t k = p + 1 + unit->count;
         bool sea;
+        size_t said = k;  // the tokens [said, k) that tell the level
         if (word(k, "amsl") || word(k, "msl")) {
             sea = true;
+            ++k;
         } else {
             if (!word(k, "above") && !word(k, "below")) continue;
             ++k;
             if (word(k, "the")) ++k;
             if (word(k, "mean")) ++k;
             sea = (word(k, "sea") && word(k + 1, "level")) || word(k, "sea-level") || word(k, "msl");
+            k += word(k, "sea") ? 2 : 1;
         }
         if (!sea) continue;
         const InputSpec* only = nullptr;
@@ -1593,6 +1602,7 @@ void Reader::elevations() {
         if (count != 1) continue;
         place(only->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
         for (size_t u = p; u <= p + unit->count; ++u) used[u] = true;
+        for (size_t u = said; u < k && u < tokens.size(); ++u) used[u] = true;
         // the place whose elevation it is ("a runway", "the airfield")
         static constexpr std::string_view kPlaces[] = {"runway", "airfield", "field",     "airport",
                                                        "strip",  "airstrip", "aerodrome", "airstrips"};

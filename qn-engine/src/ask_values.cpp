@@ -162,6 +162,15 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
         }
     }
+    // "4.5 in air", "2 in the duct": the word "in" before a word is no inch
+    static constexpr std::string_view kAfterIn[] = {"air",  "helium", "argon", "neon",     "vacuum", "hover",
+                                                    "flight", "cruise", "level", "still", "standard", "isa",
+                                                    "space", "orbit",  "total", "each"};
+    bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].kind == TokenKind::Word &&
+                       tokens[i + 2].space_before &&
+                       (is_stop_word(tokens[i + 2].lower) ||
+                        std::find(std::begin(kAfterIn), std::end(kAfterIn), tokens[i + 2].lower) != std::end(kAfterIn));
+    if (preposition && best && best->count == 1) return std::nullopt;
     // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || best->count == 1)) {
         std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);

@@ -559,6 +559,13 @@ const Case kValueWords[] = {
          "SOLVED", "skyv_pressure_altitude", R"j({"p":"300 hPa"})j", "T_std"},
         {"Nodal regression in degrees per day for a 600 km circular orbit at 60 degrees inclination?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"60 degrees"})j", "raan_rate_deg_day"},
+        // "in" before a word is no inch; a molar mass with no unit is in g/mol; AMSL tells an elevation
+        {"Normal shock with p2/p1 = 3.2 in air: what is the upstream Mach number?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":3.2})j", "M1"},
+        {"Characteristic velocity with Tc = 3400 K, Mw = 21 and gamma = 1.21?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.21})j", "c_star"},
+        {"Landing ground roll: W 60 kN, S 25 m2, airfield 1000 ft AMSL, touchdown 55 m/s, mu 0.4, CL 0.3, CD 0.08?",
+         "SOLVED", "skyv_landing_ground_roll", R"j({"W":"60 kN","S":"25 m2","h":"1000 ft","VTD":"55 m/s","mu":0.4,"CL":0.3,"CD":0.08})j", "s"},
         // a choice written with its accents
         {"With the Kármán–Tsien correction and Cp0 = -0.9 (incompressible minimum), what is the critical Mach number?",
          "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.9,"rule":"karman-tsien"})j", "M_cr"},
