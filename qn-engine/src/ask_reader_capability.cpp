@@ -526,6 +526,15 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // A zero written without a unit ("h = 0") is zero in every unit of a kind
+    // without an offset: the kind's own unit; none otherwise.
+    std::optional<std::string> bare_zero(size_t p, const InputSpec& in) const {
+        if (p >= tokens.size() || tokens[p].kind != TokenKind::Number || tokens[p].value != 0.0 || unit_after(p))
+            return std::nullopt;
+        const QuantityKind* k = pack.find_kind(in.kind);
+        if (!k || k->unit.empty() || k->dim == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0})) return std::nullopt;
+        return "0 " + k->unit;
+    }
     // A molar mass written without a unit ("Mw = 21") is the molecular weight,
     // in g/mol; it too is read only where its symbol or words name the input.
     bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
@@ -697,6 +706,24 @@ struct Reader {
             if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
             if (name.raw == "a" && s.symbol != "a") continue;
             return &s;
+        }
+        // the symbol with its subscript written apart ("C_Lmax" or "CL_max" for CLmax, "m_0" for m0)
+        // (only a name written with "_": "at" is no a_t)
+        if (lower.find('_') != std::string::npos) {
+            auto plain = [](std::string x) {
+                std::erase(x, '_');
+                return x;
+            };
+            std::string bare = plain(lower);
+            const InputSpec* found = nullptr;
+            size_t count = 0;
+            if (code_point_count(bare) >= 2)
+                for (size_t k = 0; k < proc.inputs.size(); ++k)
+                    if (plain(lower_symbols[k]) == bare) {
+                        found = &proc.inputs[k];
+                        ++count;
+                    }
+            if (count == 1) return found;
         }
         // in order: the first meaning that exactly one input has
         static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
@@ -963,7 +990,15 @@ void Reader::symbol_pairs() {
         used[p] = used[p + 1] = true;
     }
     for (size_t i = 0; i + 1 < n; ++i) {
-        const Token& name = tokens[i];
+        // "V∞", "M∞", "V_inf": the free-stream value of the symbol before the mark
+        Token name = tokens[i];
+        size_t e = i + 1;  // the token after the name
+        if (name.kind == TokenKind::Word && tokens[e].raw == "∞" && !tokens[e].space_before && e + 1 < n) ++e;
+        for (std::string_view mark : {"_inf", "_infinity"})
+            if (name.kind == TokenKind::Word && name.lower.size() > mark.size() && name.lower.ends_with(mark)) {
+                name.raw = name.raw.substr(0, name.raw.size() - mark.size());
+                name.lower = name.lower.substr(0, name.lower.size() - mark.size());
+            }
         // a ratio written as a symbol ends at i ("L/D", "A/A*"); from: its first token
         std::optional<WrittenRatio> ratio = written_ratio(i);
         if (name.kind != TokenKind::Word && !ratio) continue;
@@ -973,7 +1008,7 @@ void Reader::symbol_pairs() {
                                            std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
             continue;
         // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
-        size_t vp = i + 1;
+        size_t vp = e;
         bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
         if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
         // (not the unit of a number before it: "20 m 5")
@@ -1000,6 +1035,7 @@ void Reader::symbol_pairs() {
                     }
                     if (!unit && bare_angle(*in)) value = InputValue::text(tokens[vp].raw + " deg");
                     if (!unit && bare_molar_mass(*in)) value = InputValue::text(tokens[vp].raw + " g/mol");
+                    if (!value) value = bare_zero(vp, *in) ? std::optional<InputValue>(InputValue::text(*bare_zero(vp, *in))) : std::nullopt;
                 } else if (per_angle(unit, *in)) {
                     value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
                     unit_taken = true;
@@ -1020,18 +1056,18 @@ void Reader::symbol_pairs() {
             }
             continue;
         }
-        if (i + 2 >= n || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
-        const Token& v = tokens[i + 2];
+        if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) continue;
+        const Token& v = tokens[e + 1];
         bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
         const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
         if (!in && !ratio && v.kind == TokenKind::Number)
-            if ((in = input_by_alias(name, i + 2)) && alias_forbidden(i, value_end(i + 2), *in)) in = nullptr;
+            if ((in = input_by_alias(name, e + 1)) && alias_forbidden(i, value_end(e + 1), *in)) in = nullptr;
         if (!in) {
             // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
             // or a symbol that only other capabilities have
-            if (value_token && (ratio || index.input_symbols.contains(name.lower))) {
-                used[i + 2] = true;
-                not_placed(from, value_end(i + 2));
+            if (value_token && (ratio || index.input_symbols.contains(greek_letter_name(name.lower)))) {
+                used[e + 1] = true;
+                not_placed(from, value_end(e + 1));
             }
             continue;
         }
@@ -1040,10 +1076,10 @@ void Reader::symbol_pairs() {
         std::optional<UnitReading> unit;
         if (v.kind == TokenKind::Word) {
             if (in->type == "choice" || in->type == "text") {
-                bool last = i + 3 >= n;
-                bool ends = last || tokens[i + 3].lower == "and";
+                bool last = e + 2 >= n;
+                bool ends = last || tokens[e + 2].lower == "and";
                 if (!last) {
-                    const std::string& r = tokens[i + 3].raw;
+                    const std::string& r = tokens[e + 2].raw;
                     ends = ends || r == "!" || r == "," || r == "." || r == ";" || r == "?";
                 }
                 if (ends)
@@ -1053,26 +1089,28 @@ void Reader::symbol_pairs() {
             }
         } else if (v.kind == TokenKind::Number) {
             if (is_number_type(in->type)) {
-                unit = unit_after(i + 2);
+                unit = unit_after(e + 1);
                 if (dimensioned(*in)) {
                     if (unit && fits(*unit, *in)) {
                         unit_taken = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else if (!unit && bare_molar_mass(*in)) {
                         value = InputValue::text(v.raw + " g/mol");
+                    } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
+                        value = InputValue::text(*zero);  // "h = 0"
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
-                } else if (std::optional<double> q = fraction_at(i + 2)) {
+                } else if (std::optional<double> q = fraction_at(e + 1)) {
                     value = InputValue::floating(*q);  // "γ = 5/3"
-                    used[i + 3] = used[i + 4] = true;
+                    used[e + 2] = used[e + 3] = true;
                 } else if (per_angle(unit, *in)) {
                     unit_taken = true;
                     value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
                 } else if (unit && !is_dimensionless(unit->quantity.dim)) {
                     c.doubts.push_back(fmt1("{} is a pure number, but a unit is written after it", in->symbol));
-                } else if (i + 3 < n && tokens[i + 3].raw == "%") {
-                    used[i + 3] = true;
+                } else if (e + 2 < n && tokens[e + 2].raw == "%") {
+                    used[e + 2] = true;
                     value = InputValue::floating(v.value / 100.0);
                 } else {
                     value = InputValue::floating(v.value);
@@ -1086,9 +1124,9 @@ void Reader::symbol_pairs() {
         if (!value) continue;
         if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
         place(in->symbol, std::move(*value));
-        for (size_t k = from; k <= i + 2; ++k) used[k] = true;
+        for (size_t k = from; k <= e + 1; ++k) used[k] = true;
         if (unit_taken)
-            for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
+            for (size_t k = 1; k <= unit->count && e + 1 + k < n; ++k) used[e + 1 + k] = true;
     }
 }
 

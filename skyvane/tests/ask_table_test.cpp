@@ -501,6 +501,15 @@ const Case kSymbolSpellings[] = {
          "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":12.0})j", "range"},
         {"Jet endurance with an L/D of 16, TSFC 0.6 per hour, W0 = 400 kN, W1 = 320 kN?",
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/hour","LD":16.0,"W0":"400 kN","W1":"320 kN"})j", "E"},
+        // a subscript written apart, a free-stream mark, a zero with no unit
+        {"Stall speed: W = 12 kN, S = 16 m^2, C_Lmax = 1.5, sea level.",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Isp 300 s, m_0 = 5000 kg, m_f = 2000 kg: delta-v?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"Oblique shock: M∞ = 2.5, θ = 10°, wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"10 °"})j", "beta_deg"},
+        {"Takeoff roll: W = 50 kN, S = 20 m^2, h = 0, T = 15 kN, μ = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","h":"0 m","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
 };
 
 void expect_cases(const Case* begin, const Case* end) {
