@@ -1308,8 +1308,19 @@ void Reader::numbers_by_wording() {
         if (!f.ctx.empty() || f.in_words || before.in_words || before.pos + before.extra + 2 != f.pos) continue;
         const std::string& joint = tokens[f.pos - 1].lower;
         if (joint != "at" && joint != "with") continue;
+        // only a word that names the thing both values are of: one open input that
+        // the value before fits and one that this value fits have it ("wind")
+        auto named_for = [&](const Free& x, std::string_view w) {
+            for (const InputSpec& in : proc.inputs) {
+                if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
+                bool fitting = x.unit ? fits(*x.unit, in) : bare_angle(in);  // "wind from 270 at 20 kt"
+                if (fitting && own_input_words(in)->contains(w)) return true;
+            }
+            return false;
+        };
         for (const ContextWord& w : before.ctx)
-            if (w.weight != kFartherAfterWeight) f.ctx.push_back({w.word, 0.5f * w.weight});
+            if (w.weight != kFartherAfterWeight && named_for(before, w.word) && named_for(f, w.word))
+                f.ctx.push_back({w.word, 0.5f * w.weight});
     }
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
@@ -1631,8 +1642,9 @@ void Reader::elevations() {
             if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in) || !fits(*unit, in)) continue;
             std::vector<std::string> words = content_words(in.meaning);
             auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
-            if (!(has("altitude") || has("elevation")) || has("pressure") || has("orbit") || has("perigee") ||
-                has("apogee") || has("density"))
+            if (!(has("altitude") || has("elevation")) || has("pressure") || has("density") || has("orbit") ||
+                has("perigee") || has("apogee") || has("apoapsis") || has("periapsis") || has("intermediate") ||
+                has("satellite"))
                 continue;
             only = &in;
             ++count;

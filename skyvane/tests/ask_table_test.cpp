@@ -582,6 +582,11 @@ const Case kValueWords[] = {
 
 TEST(ModelAskTable, WordsThatTellWhichInputAValueIs) {
     expect_cases(std::begin(kValueWords), std::end(kValueWords));
+    // A rate of climb at 1,000 m is no sea-level rate, whatever words the altitude before it has;
+    // an orbit's altitude above sea level is no airfield's.
+    for (const char* q : {"Time to climb from 1000 m at 8 m/s to 3000 m at 4 m/s?",
+                          "Bi-elliptic transfer from 300 km to 35786 km above sea level: delta-v?"})
+        expect_never_solved(q);
 }
 
 
