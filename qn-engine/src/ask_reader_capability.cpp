@@ -388,6 +388,15 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
     return false;
 }
 
+bool is_vehicle_noun(std::string_view w) {
+    static constexpr std::string_view kVehicles[] = {
+        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
+        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
+    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -425,9 +434,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
-        // a clause of its own ("at the altitude where the pressure is 500 hPa")
+        // a clause of its own ("at the altitude where the pressure is 500 hPa"), or the
+        // vehicle the value is of ("the ceiling of a jet weighing 22,000 lb")
         if (t.lower == "where" || t.lower == "when" || t.lower == "whose" || t.lower == "which" ||
-            t.lower == "while" || t.lower == "if")
+            t.lower == "while" || t.lower == "if" || is_vehicle_noun(t.lower))
             break;
         // the words right after another value are that value's ("140 kt CAS at
         // 9,000 ft", "2.4 m in diameter is producing 3 kN")
@@ -451,14 +461,6 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
 constexpr float kOnlyKindBonus = 1.0f;
 constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
 
-bool is_vehicle_noun(std::string_view w) {
-    static constexpr std::string_view kVehicles[] = {
-        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
-        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
-        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
-        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
-    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
-}
 
 // The working state of one reading.
 struct Reader {

@@ -575,6 +575,9 @@ const Case kValueWords[] = {
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.21})j", "c_star"},
         {"Landing ground roll: W 60 kN, S 25 m2, airfield 1000 ft AMSL, touchdown 55 m/s, mu 0.4, CL 0.3, CD 0.08?",
          "SOLVED", "skyv_landing_ground_roll", R"j({"W":"60 kN","S":"25 m2","h":"1000 ft","VTD":"55 m/s","mu":0.4,"CL":0.3,"CD":0.08})j", "s"},
+        // the vehicle a value is of ends the words that name it ("the ceiling of a bizjet weighing ...")
+        {"Absolute (theoretical) ceiling in feet of a bizjet weighing 20,000 lb with a 300 ft^2 wing, 5,000 lbf sea-level thrust, CD0 0.02, AR 8 and e 0.8?",
+         "SOLVED", "skyv_absolute_ceiling_jet", R"j({"W":"20000 lb","S":"300 ft^2","T0":"5000 lbf","CD0":0.02,"AR":8.0,"e":0.8})j", "h_abs_ft"},
         // a choice written with its accents
         {"With the Kármán–Tsien correction and Cp0 = -0.9 (incompressible minimum), what is the critical Mach number?",
          "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.9,"rule":"karman-tsien"})j", "M_cr"},
