@@ -949,6 +949,7 @@ struct Reader {
     void designations();
     bool temperature_deviation(size_t p);
     void naca_digits(std::string_view digits);
+    void orbit_pair();
     void elevations();
     void sea_level();
     void vacuum();
@@ -1542,8 +1543,11 @@ void Reader::designations() {
             tokens[p + 2].kind == TokenKind::Word && in(kKinds, tokens[p + 2].lower))
             model = true;
         // "a 747 at 396,000 kg", "my 172": an article before a number of three or more digits with no unit
+        // (not a value joined to the next one: "a 700 x 1500 km orbit", "a 500 to 600 m climb")
+        static constexpr std::string_view kJoints[] = {"x", "by", "*", "to", "and", "or", "times", "per"};
+        bool joined = p + 2 < n && in(kJoints, tokens[p + 1].lower) && tokens[p + 2].kind == TokenKind::Number;
         if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kArticles, tokens[p - 1].lower) &&
-            t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number))
+            t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number) && !joined)
             model = true;
         if (!model) continue;
         used[p] = true;
@@ -1608,6 +1612,37 @@ void Reader::naca_digits(std::string_view digits) {
             place(in.symbol, InputValue::floating(second / 10.0));
         else if (m.find("thickness") != std::string::npos && m.find("chord") != std::string::npos)
             place(in.symbol, InputValue::floating(last / 100.0));
+    }
+}
+
+// "a 700 x 1500 km orbit": the perigee and apogee altitudes written as a pair
+// with one unit, for a capability that takes both; the lower is the perigee.
+void Reader::orbit_pair() {
+    const InputSpec* perigee = nullptr;
+    const InputSpec* apogee = nullptr;
+    for (const InputSpec& in : proc.inputs) {
+        if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
+        std::vector<std::string> words = content_words(meaning_without_default(in.meaning));
+        auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+        if (has("perigee") && has("altitude")) perigee = perigee ? nullptr : &in;
+        if (has("apogee") && has("altitude")) apogee = apogee ? nullptr : &in;
+    }
+    if (!perigee || !apogee || perigee == apogee) return;
+    for (size_t p = 0; p + 3 < tokens.size(); ++p) {
+        const Token& a = tokens[p];
+        const Token& by = tokens[p + 1];
+        if (a.kind != TokenKind::Number || used[p] || unit_after(p)) continue;
+        if (by.lower != "x" && by.raw != "*" && by.lower != "by") continue;
+        if (tokens[p + 2].kind != TokenKind::Number || used[p + 2]) continue;
+        std::optional<UnitReading> unit = unit_after(p + 2);
+        if (!unit || !fits(*unit, *perigee) || !fits(*unit, *apogee)) continue;
+        bool first_lower = a.value <= tokens[p + 2].value;
+        const Token& low = first_lower ? a : tokens[p + 2];
+        const Token& high = first_lower ? tokens[p + 2] : a;
+        place(perigee->symbol, InputValue::text(low.raw + " " + unit->unit));
+        place(apogee->symbol, InputValue::text(high.raw + " " + unit->unit));
+        for (size_t u = p; u <= p + 2 + unit->count; ++u) used[u] = true;
+        return;
     }
 }
 
@@ -2587,6 +2622,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.designations();
     r.symbol_pairs();
     r.lists();
+    r.orbit_pair();
     r.elevations();
     r.numbers_by_wording();
     r.sea_level();

@@ -616,6 +616,11 @@ const Case kNamesAndFractions[] = {
          "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.4,"deps":0.38,"h_cg":0.32})j", "h_n"},
         {"Breguet range for a turboprop: propeller efficiency 0.85, SFC 280 grams per kilowatt-hour, L/D 14, from 18,000 kg down to 15,000 kg?",
          "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.85,"c":"280 g/(kW*h)","LD":14.0,"W0":"18000 kg","W1":"15000 kg"})j", "R"},
+        // a perigee and an apogee written as a pair with one unit (the lower is the perigee)
+        {"Nodal regression of a 500 × 2000 km orbit inclined at 63 deg?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63 deg","ha":"2000 km"})j", "raan_rate_deg_day"},
+        {"Apsidal rotation for an orbit of 1200 by 600 km at 30 degrees inclination, in degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"1200 km","i":"30 degrees"})j", "argp_rate_deg_day"},
         {"Prop Breguet range: eta 0.8, SFC 0.45 pounds per horsepower-hour, L/D 13, W0 5000 pounds, W1 4300 pounds",
          "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.8,"c":"0.45 lb/(hp*h)","LD":13.0,"W0":"5000 lb","W1":"4300 lb"})j", "R"},
 };
