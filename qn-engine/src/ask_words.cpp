@@ -227,11 +227,14 @@ constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
     {"temp", "temperature"}, {"press", "pressure"},    {"pres", "pressure"},    {"dens", "density"},
     {"vel", "speed"},        {"coeff", "coefficient"}, {"coef", "coefficient"}, {"coeffs", "coefficient"},
     {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
-    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"},
-    // a verb's forms as one word ("loses 1000 m" of a "height to be lost")
+    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"}};
+
+// Forms of one word read as that word, before a plural ending is taken off.
+constexpr std::pair<std::string_view, std::string_view> kSameForms[] = {
+    // a verb's forms ("loses 1000 m" of a "height to be lost")
     {"lost", "lose"},        {"losing", "lose"},       {"loses", "lose"},
     // where a thing sits ("camber located at 30% chord" is its position)
-    {"located", "position"}, {"location", "position"},  {"situated", "position"}};
+    {"located", "position"}, {"location", "position"}, {"situated", "position"}};
 
 // A shortened word ends with a stop that does not end the sentence when a
 // number or a word in lower case follows ("prop. eff. 0.85").
@@ -412,8 +415,10 @@ std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"chordwise", "chord"}};
-    for (const auto& [word, whole] : kShortened)
-        if (w == word) return std::string(whole);
+    using Pairs = std::span<const std::pair<std::string_view, std::string_view>>;
+    for (Pairs table : {Pairs(kShortened), Pairs(kSameForms)})
+        for (const auto& [word, whole] : table)
+            if (w == word) return std::string(whole);
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);
