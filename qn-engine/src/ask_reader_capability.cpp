@@ -813,12 +813,21 @@ struct Reader {
             const Token& t = tokens[k];
             if (t.kind != TokenKind::Word) break;
             if (t.lower == "a" || t.lower == "an" || t.lower == "the") continue;
+            // "to M 2.2" ends a path that the upstream value starts, "from M 0.5" the other way
+            char role = path_role(in);
+            if ((t.lower == "to" && role == '1') || (t.lower == "from" && role == '2')) return true;
             if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;
             if (names_other(t)) return true;
             ++words;
         }
+        // (not a word that leads to the next value: "M 1.5 turning 10 degrees")
+        bool leads = false;
+        for (size_t k = after + 1; k < tokens.size() && k <= after + 2; ++k) {
+            if (tokens[k].kind == TokenKind::Number) leads = true;
+            if (tokens[k].kind != TokenKind::Word || !is_stop_word(tokens[k].lower)) break;
+        }
         if (after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_stop_word(tokens[after].lower) &&
-            names_other(tokens[after]))
+            !leads && names_other(tokens[after]))
             return true;
         return false;
     }

@@ -481,6 +481,8 @@ const Case kSymbolSpellings[] = {
          "SOLVED", "skyv_expansion_fan", R"j({"M1":2.0,"theta":"15 degrees"})j", "M2"},
         {"Oblique shock at M = 2.5 with a 12 degree wedge: wave angle?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "beta_deg"},
+        {"Expansion fan from M 1.5 turning through 10 degrees: downstream Mach?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.5,"theta":"10 degrees"})j", "M2"},
         {"Rayleigh flow at M=0.5: what is T0/T0*?",
          "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.5})j", "T0_T0star"},
         {"Characteristic velocity for a chamber temperature of 3200 K, M = 24 g/mol and gamma 1.25?",
@@ -535,6 +537,7 @@ TEST(ModelAskTable, SymbolsWrittenUnderAnotherSpelling) {
         expect_never_solved(q);
     // nor for a downstream (exit) Mach number, a payload written as "m", or a temperature told from the standard
     for (const char* q : {"Oblique shock: the exit Mach 1.8 behind a 10 degree wedge, upstream Mach?",
+                          "Expansion fan from M 1.5 downstream to M 2.2?",
                           "Rocket: m = 500 kg payload, Isp 300 s, m0 = 10000 kg, mf = 4000 kg. Delta-v?",
                           "True airspeed for CAS 250 kt at 10,000 ft, with a temperature 15 C above standard?",
                           "True airspeed for CAS 200 kt at FL100 on an ISA+15 day?"})
