@@ -1627,6 +1627,11 @@ void Reader::naca_digits(std::string_view digits) {
 // "a 700 x 1500 km orbit": the perigee and apogee altitudes written as a pair
 // with one unit, for a capability that takes both; the lower is the perigee.
 void Reader::orbit_pair() {
+    bool pair = false;
+    for (size_t p = 0; p + 2 < tokens.size() && !pair; ++p)
+        pair = tokens[p].kind == TokenKind::Number && tokens[p + 2].kind == TokenKind::Number &&
+               (tokens[p + 1].lower == "x" || tokens[p + 1].raw == "*" || tokens[p + 1].lower == "by");
+    if (!pair) return;
     const InputSpec* perigee = nullptr;
     const InputSpec* apogee = nullptr;
     for (const InputSpec& in : proc.inputs) {

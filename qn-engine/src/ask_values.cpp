@@ -172,7 +172,8 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
                         std::find(std::begin(kAfterIn), std::end(kAfterIn), tokens[i + 2].lower) != std::end(kAfterIn));
     if (preposition && best && best->count == 1) return std::nullopt;
     // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
-    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || best->count == 1)) {
+    bool per = i + 3 < count && tokens[i + 2].lower == "per";
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || (best->count == 1 && per))) {
         std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);
         if (over && i + 3 < count && tokens[i + 2].lower == "per" && tokens[i + 3].kind == TokenKind::Word &&
             tokens[i + 3].space_before) {
