@@ -845,8 +845,8 @@ struct Reader {
     // inlet or a start ("expanding from 20 bar"), '2' for an exit, an outlet or
     // an end ("to 1 bar"); 0 for any other.
     static char meaning_path_role(const InputSpec& in) {
-        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir"};
-        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back"};
+        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir", "ignition"};
+        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back", "burnout"};
         for (const std::string& w : content_words(in.meaning)) {
             if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
             if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
@@ -866,7 +866,8 @@ struct Reader {
             if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
                 std::isdigit(static_cast<unsigned char>(other.symbol.back())))
                 return sym.back() < other.symbol.back() ? '1' : '2';
-        return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
+        // an unpaired "M1" by its digit, "m0" (with "mf") by its meaning ("initial mass")
+        return sym.back() == '1' || sym.back() == '2' ? sym.back() : meaning_path_role(in);
     }
     // A load factor written in g ("a 7 g turn"), not a mass in grams.
     static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {

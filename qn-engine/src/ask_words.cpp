@@ -2,6 +2,7 @@
 // words, plural endings, request phrases.
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
 #include <cmath>
@@ -257,6 +258,63 @@ bool shortened_stop(const std::u32string& c, size_t word_start, size_t dot) {
 
 }  // namespace
 
+// "1.6 x 10^-5", "1.6×10^-5", "1.6·10⁻⁵": a number times a power of ten, as one
+// number written with its exponent ("1.6e-5").
+std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
+    static constexpr std::pair<std::string_view, char> kSuperscripts[] = {
+        {"⁰", '0'}, {"¹", '1'}, {"²", '2'}, {"³", '3'}, {"⁴", '4'}, {"⁵", '5'},
+        {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"⁻", '-'}, {"⁺", '+'}};
+    auto superscript = [](const Token& t) -> char {
+        for (const auto& [sup, plain] : kSuperscripts)
+            if (t.kind == TokenKind::Symbol && t.raw == sup) return plain;
+        return 0;
+    };
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& a = tokens[i];
+        bool times = i + 2 < tokens.size() && a.kind == TokenKind::Number &&
+                     (tokens[i + 1].raw == "*" || tokens[i + 1].lower == "x") && tokens[i + 2].raw == "10" &&
+                     tokens[i + 2].kind == TokenKind::Number;
+        if (!times) {
+            out.push_back(a);
+            continue;
+        }
+        // the exponent: "^-5" written close, or superscript signs and digits
+        std::string exponent;
+        size_t k = i + 3;
+        if (k + 1 < tokens.size() && tokens[k].raw == "^" && !tokens[k].space_before) {
+            ++k;
+            if ((tokens[k].raw == "-" || tokens[k].raw == "+") && k + 1 < tokens.size() && !tokens[k + 1].space_before) {
+                exponent += tokens[k].raw;
+                ++k;
+            }
+            if (tokens[k].kind == TokenKind::Number && !tokens[k].space_before &&
+                std::all_of(tokens[k].raw.begin(), tokens[k].raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                exponent += tokens[k].raw;
+                ++k;
+            } else {
+                exponent.clear();
+            }
+        } else {
+            while (k < tokens.size() && !tokens[k].space_before && superscript(tokens[k])) exponent += superscript(tokens[k++]);
+        }
+        bool digits = !exponent.empty() && exponent.back() >= '0' && exponent.back() <= '9' &&
+                      exponent.find_first_of("-+", 1) == std::string::npos;
+        if (!digits) {
+            out.push_back(a);
+            continue;
+        }
+        Token n = a;
+        n.raw = a.raw + "e" + exponent;
+        n.lower = n.raw;
+        n.value = a.value * std::pow(10.0, std::strtod(exponent.c_str(), nullptr));
+        out.push_back(std::move(n));
+        i = k - 1;
+    }
+    return out;
+}
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -358,7 +416,7 @@ std::vector<Token> tokenize(std::string_view text) {
         if (out.size() > before) out.back().space_before = space_before;
         i = next;
     }
-    return out;
+    return with_powers_of_ten(std::move(out));
 }
 
 namespace {

@@ -619,6 +619,11 @@ const Case kNamesAndFractions[] = {
          "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.4,"deps":0.38,"h_cg":0.32})j", "h_n"},
         {"Breguet range for a turboprop: propeller efficiency 0.85, SFC 280 grams per kilowatt-hour, L/D 14, from 18,000 kg down to 15,000 kg?",
          "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.85,"c":"280 g/(kW*h)","LD":14.0,"W0":"18000 kg","W1":"15000 kg"})j", "R"},
+        // a number times a power of ten
+        {"Jet endurance for c = 1.6×10^-5 kg/(N*s), L/D = 14, W0 = 500 kN, W1 = 400 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"1.6e-5 kg/(N*s)","LD":14.0,"W0":"500 kN","W1":"400 kN"})j", "E"},
+        {"Rocket delta-v with Isp 300 s from 5.5 x 10^5 kg down to 1.4·10⁵ kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5.5e5 kg","mf":"1.4e5 kg"})j", "dv"},
         // a perigee and an apogee written as a pair with one unit (the lower is the perigee)
         {"Nodal regression of a 500 × 2000 km orbit inclined at 63 deg?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63 deg","ha":"2000 km"})j", "raan_rate_deg_day"},
