@@ -1262,6 +1262,12 @@ void Reader::numbers_by_wording() {
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
+        bool own = false;
+        for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);
+        if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
+            tokens[f.pos - 1].lower == "at")
+            f.ctx.push_back({"altitude", 0.5f});
         free.push_back(std::move(f));
     };
     for (size_t p = 0; p < n; ++p) {

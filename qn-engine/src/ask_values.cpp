@@ -166,6 +166,13 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     static constexpr std::string_view kAfterIn[] = {"air",  "helium", "argon", "neon",     "vacuum", "hover",
                                                     "flight", "cruise", "level", "still", "standard", "isa",
                                                     "space", "orbit",  "total", "each"};
+    // "0.6/hr", "0.55/h": a rate written with its stroke only
+    if (!best && i + 2 < count && tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
+        tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+        (i + 3 >= count || tokens[i + 3].space_before || tokens[i + 3].kind == TokenKind::Symbol)) {
+        std::string rate = "1/" + tokens[i + 2].raw;
+        if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+    }
     bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].kind == TokenKind::Word &&
                        tokens[i + 2].space_before &&
                        (is_stop_word(tokens[i + 2].lower) ||

@@ -624,6 +624,11 @@ const Case kNamesAndFractions[] = {
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"1.6e-5 kg/(N*s)","LD":14.0,"W0":"500 kN","W1":"400 kN"})j", "E"},
         {"Rocket delta-v with Isp 300 s from 5.5 x 10^5 kg down to 1.4·10⁵ kg?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5.5e5 kg","mf":"1.4e5 kg"})j", "dv"},
+        // a rate written with its stroke only; "at" a flight level as the altitude
+        {"Jet range at 450 kt TAS, TSFC 0.6/hr, L/D 17, 180,000 lb start, 150,000 lb end?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"450 kt","c":"0.6 1/hr","LD":17.0,"W0":"180000 lb","W1":"150000 lb"})j", "R"},
+        {"Equivalent airspeed for 450 KTAS at FL310?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"450 kt","h":"31000 ft"})j", "EAS"},
         // a perigee and an apogee written as a pair with one unit (the lower is the perigee)
         {"Nodal regression of a 500 × 2000 km orbit inclined at 63 deg?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63 deg","ha":"2000 km"})j", "raan_rate_deg_day"},
