@@ -87,6 +87,9 @@ struct UnitReading {
 // The longest run of at most 7 close-written tokens after the Number token at i
 // (among the first `count` tokens) that reads as a unit; none when no unit follows.
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i);
+// The airspeed that a unit of knots with its kind's letters names, as lower-case
+// letters ("KCAS" and "kias" give "cas" and "ias"); none for any other word.
+std::optional<std::string> airspeed_knots_kind(std::string_view raw);
 // parse_quantity of a unit text in a question, remembered: a question tries
 // many texts, and the unit table's refusals look for the nearest spelling.
 // The error message is empty on success.

@@ -5,6 +5,7 @@
 
 #include "ask_reader.h"
 #include "engine.h"
+#include "py/methods.h"  // text_lower
 
 namespace qn {
 
@@ -84,6 +85,30 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
+// The words of a reading's result's meaning; empty without one.
+std::vector<std::string> result_words(const Pack& pack, const Candidate& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p || !r.target) return {};
+    for (const OutputSpec& o : p->outputs)
+        if (o.symbol == *r.target) return content_words(o.meaning);
+    return {};
+}
+
+// Some asked word is a word of x's result and not of c's ("argument of perigee
+// drift": a perigee's rotation beside a node's drift), so the question may mean x.
+// Not when the asked words name c's capability itself ("Circular orbit for h = 400 km").
+bool claims_asked_word(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked = asked_words(tokens);
+    const Procedure* p = find_procedure(pack.procedures, c.key);
+    if (!p || asked_names_capability(*p, asked)) return false;
+    std::vector<std::string> mine = result_words(pack, c), theirs = result_words(pack, x);
+    for (const std::string& w : asked)
+        if (std::find(theirs.begin(), theirs.end(), w) != theirs.end() &&
+            std::find(mine.begin(), mine.end(), w) == mine.end())
+            return true;
+    return false;
+}
+
 // Every asked word is a word of the reading's result.
 bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
@@ -147,6 +172,34 @@ bool own_gravity(const Candidate& r) {
         if (!in.name.empty() && in.name[0] == 'h') return false;
     }
     return g;
+}
+
+// The reading states every property of the gas that its capability takes: the
+// ratio of specific heats, and the gas constant or the molar mass where it has
+// them ("helium, gamma 1.667, R = 2077 J/(kg*K)"), so its answer holds for a
+// gas other than air. A capability with no such input is air's alone.
+bool own_gas(const Pack& pack, const Candidate& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p) return false;
+    size_t properties = 0;
+    for (const InputSpec& in : p->inputs) {
+        std::string m = text_lower(in.meaning);
+        if (m.find("specific heats") == std::string::npos && m.find("gas constant") == std::string::npos &&
+            in.kind != "molar_mass")
+            continue;
+        ++properties;
+        bool given = false;
+        for (const NamedInput& x : r.inputs) given = given || x.name == in.symbol;
+        if (!given) return false;
+    }
+    return properties > 0;
+}
+
+// The reason names a gas, not a liquid or the sea.
+bool names_gas(std::string_view why) {
+    for (std::string_view gas : {"'helium'", "'argon'", "'neon'", "'co2'"})
+        if (why.find(gas) != std::string_view::npos) return true;
+    return false;
 }
 
 // The reading's doubts say that the question asks for something it does not give.
@@ -440,7 +493,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))
         for (Candidate& r : readings)
-            if (!why->starts_with("this model's orbits") || !own_gravity(r)) r.doubts.push_back(*why);
+            if (!(why->starts_with("this model's orbits") && own_gravity(r)) &&
+                !(why->starts_with("this model's fluid") && names_gas(*why) && own_gas(pack, r)))
+                r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;
@@ -481,11 +536,13 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // The best reading's result is named by the asked words alone while this
         // one's has a word the question does not write ("deceleration in g" beside
         // a "peak deceleration in g"): the best one's form.
-        if (*ci != 0 && b.doubts.empty() && b.unread <= 1 && fits_asked_words_better(pack, b, c, tokens))
+        if (*ci != 0 && b.doubts.empty() && b.unread == 0 && fits_asked_words_better(pack, b, c, tokens))
             return answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
-            if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))
+            if (readings[i].complete() &&
+                (is_rival(pack, c, readings[i]) || claims_asked_word(pack, c, readings[i], tokens)) &&
+                !outreads(pack, c, readings[i], tokens))
                 rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
             // the one of them whose result the asked words name in full ("maximum climb angle")

@@ -237,11 +237,12 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"drag"},
     {"area"},
     {"upstream", "ahead", "freestream"},
-    {"downstream", "behind"},
+    {"downstream", "behind", "exit", "outlet"},
     {"stagnation", "total", "reservoir", "chamber"},
     {"calibrated", "cas"},
     {"true", "tas"},
     {"equivalent", "eas"},
+    {"indicated", "ias"},
     {"period"},
     {"inclination"},
     {"apogee", "apoapsis"},
@@ -250,7 +251,7 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"efficiency"},
     {"diameter", "span", "wingspan", "chord", "radius"},
     {"runway", "length"},
-    {"range", "distance"},
+    {"range", "distance", "arm"},
     {"deflection", "wedge", "turning", "ramp"},
     {"wave"},
     {"bank"},
@@ -369,12 +370,37 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
                       [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
-// The input's own words (its meaning and symbol pieces), remembered as above.
+// A meaning without what it says of the input's default ("apogee altitude
+// (default: circular orbit)" names no circular orbit).
+std::string meaning_without_default(std::string m) {
+    size_t at = m.find("(default");
+    if (at == std::string::npos) at = m.find(", default");
+    if (at == std::string::npos) return m;
+    size_t close = m.find(')', at);
+    return m.substr(0, at) + (close == std::string::npos ? "" : m.substr(close + 1));
+}
+
+// The input's own words (its meaning and symbol pieces), remembered as above;
+// not the ends of a "from ... to ..." in its meaning, which name other things
+// ("distance from the wing aerodynamic centre to the tail ..." is no centre).
+WordSet build_own_input_words(const InputSpec& in) {
+    std::string m = meaning_without_default(text_lower(in.meaning));
+    size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
+    InputSpec head = in;
+    if (to == std::string::npos) {
+        head.meaning = m;
+        return input_words(head);
+    }
+    size_t end = m.find_first_of("/(,;", to);
+    head.meaning = m.substr(0, from) + (end == std::string::npos ? "" : " " + m.substr(end));
+    return input_words(head);
+}
+
 std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
     return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
-                      [&] { return std::make_shared<const WordSet>(input_words(in)); });
+                      [&] { return std::make_shared<const WordSet>(build_own_input_words(in)); });
 }
 
 // How strongly a value's words name an input: its own words in full, words
@@ -461,6 +487,15 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
     return false;
 }
 
+bool is_vehicle_noun(std::string_view w) {
+    static constexpr std::string_view kVehicles[] = {
+        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
+        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
+    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -486,11 +521,23 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
                (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
     };
+    // "250 KTAS": the airspeed that a unit of knots names by its letters
+    if (extra >= 1 && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word)
+        if (std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw)) {
+            Token letters = tokens[p + 1];
+            letters.lower = *kind;
+            if (std::optional<std::string> w = check(letters)) return w;
+        }
     size_t taken = 0;
     for (size_t i = p; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
+        // a clause of its own ("at the altitude where the pressure is 500 hPa"), or the
+        // vehicle the value is of ("the ceiling of a jet weighing 22,000 lb")
+        if (t.lower == "where" || t.lower == "when" || t.lower == "whose" || t.lower == "which" ||
+            t.lower == "while" || t.lower == "if" || is_vehicle_noun(t.lower))
+            break;
         // the words right after another value are that value's ("140 kt CAS at
         // 9,000 ft", "2.4 m in diameter is producing 3 kN")
         if (owned_by_value(tokens, unit_marks, i)) break;
@@ -513,14 +560,6 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
 constexpr float kOnlyKindBonus = 1.0f;
 constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
 
-bool is_vehicle_noun(std::string_view w) {
-    static constexpr std::string_view kVehicles[] = {
-        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
-        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
-        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
-        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
-    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
-}
 
 // A symbol as a question writes it from the word at i: words and digits joined
 // without blanks by "/", "*" or "_" ("p02/p01", "A/A*", "Cm_alpha"), a Greek
@@ -702,6 +741,18 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // A zero written without a unit ("h = 0") is zero in every unit of a kind
+    // without an offset: the kind's own unit; none otherwise.
+    std::optional<std::string> bare_zero(size_t p, const InputSpec& in) const {
+        if (p >= tokens.size() || tokens[p].kind != TokenKind::Number || tokens[p].value != 0.0 || unit_after(p))
+            return std::nullopt;
+        const QuantityKind* k = pack.find_kind(in.kind);
+        if (!k || k->unit.empty() || k->dim == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0})) return std::nullopt;
+        return "0 " + k->unit;
+    }
+    // A molar mass written without a unit ("Mw = 21") is the molecular weight,
+    // in g/mol; it too is read only where its symbol or words name the input.
+    bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -801,7 +852,8 @@ struct Reader {
                         if (qset.contains(w) && !is_list_noun(w)) written.push_back(w);
         if (written.empty()) written.push_back(asked.back());
         for (const OutputSpec& o : other.outputs) {
-            const WordSet& ws = *output_word_set(o);
+            std::shared_ptr<const WordSet> held = output_word_set(o);
+            const WordSet& ws = *held;
             bool all = true;
             for (const std::string& w : written) all = all && ws.contains(w);
             if (all) return true;
@@ -815,12 +867,46 @@ struct Reader {
             return std::nullopt;
         return tokens[i - 2].lower + tokens[i].lower;
     }
-
-    // The one input whose meaning writes the ratio written at i ("p0/p = 7.82"
-    // for a "stagnation-to-static pressure ratio p0/p"); none otherwise.
-    const InputSpec* input_by_written_ratio(size_t i) const {
-        if (!ratio_symbol(i)) return nullptr;
-        std::string text = tokens[i - 2].lower + "/" + tokens[i].lower;
+    // A ratio written as a symbol that ends at token i: two words written close
+    // around a "/", either of them with a star ("L/D", "St/S", "p0/p", "A/A*").
+    struct WrittenRatio {
+        size_t start = 0;
+        std::string over, under;  // lower-cased, stars kept ("a", "a*")
+    };
+    std::optional<WrittenRatio> written_ratio(size_t i) const {
+        auto close = [&](size_t k) { return !tokens[k].space_before; };
+        auto star = [&](size_t k) { return tokens[k].kind == TokenKind::Symbol && tokens[k].raw == "*" && close(k); };
+        if (i >= tokens.size()) return std::nullopt;
+        WrittenRatio r;
+        size_t k = i;
+        if (star(k) && k > 0) {
+            r.under = "*";
+            --k;
+        }
+        if (k < 2 || tokens[k].kind != TokenKind::Word || !close(k) || tokens[k - 1].raw != "/" || !close(k - 1))
+            return std::nullopt;
+        r.under = tokens[k].lower + r.under;
+        k -= 2;
+        if (star(k) && k > 0) {
+            r.over = "*";
+            --k;
+        }
+        if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+        r.over = tokens[k].lower + r.over;
+        r.start = k;
+        return r;
+    }
+    // The one input that a written ratio names: its symbol ("ld" or "l_d" for
+    // "L/D", "st_s" for "St/S"), or the ratio as its meaning writes it.
+    const InputSpec* input_by_ratio(const WrittenRatio& r) const {
+        auto plain = [](std::string s) {
+            std::erase(s, '*');
+            return s;
+        };
+        std::string joined = plain(r.over) + plain(r.under), underscored = plain(r.over) + "_" + plain(r.under);
+        for (size_t k = 0; k < proc.inputs.size(); ++k)
+            if (lower_symbols[k] == joined || lower_symbols[k] == underscored) return &proc.inputs[k];
+        std::string text = r.over + "/" + r.under;
         const InputSpec* found = nullptr;
         for (const InputSpec& s : proc.inputs) {
             std::string m = text_lower(s.meaning);
@@ -850,6 +936,24 @@ struct Reader {
             if (name.raw == "a" && s.symbol != "a") continue;
             return &s;
         }
+        // the symbol with its subscript written apart ("C_Lmax" or "CL_max" for CLmax, "m_0" for m0)
+        // (only a name written with "_": "at" is no a_t)
+        if (lower.find('_') != std::string::npos) {
+            auto plain = [](std::string x) {
+                std::erase(x, '_');
+                return x;
+            };
+            std::string bare = plain(lower);
+            const InputSpec* found = nullptr;
+            size_t count = 0;
+            if (code_point_count(bare) >= 2)
+                for (size_t k = 0; k < proc.inputs.size(); ++k)
+                    if (plain(lower_symbols[k]) == bare) {
+                        found = &proc.inputs[k];
+                        ++count;
+                    }
+            if (count == 1) return found;
+        }
         // in order: the first meaning that exactly one input has
         static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
             {"tas", "true airspeed"},    {"tas", "flight speed"},       {"tas", "cruise speed"},
@@ -874,6 +978,88 @@ struct Reader {
         return nullptr;
     }
 
+    // The open input that a symbol written under another spelling names: "M",
+    // "Ma" or "Mach" before a plain number for the one Mach-number input (or
+    // the upstream one of several); a molar-mass symbol ("M = 22 g/mol" for Mw)
+    // or a mass symbol for a weight ("m = 20 t" for W) when the unit fits that
+    // one open input alone. vp: the value's token.
+    const InputSpec* input_by_alias(const Token& name, size_t vp) const {
+        std::optional<UnitReading> unit = unit_after(vp);
+        auto open_number = [&](const InputSpec& s) { return is_number_type(s.type) && !placed.contains(s.symbol); };
+        if (!unit || is_dimensionless(unit->quantity.dim)) {
+            if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
+            const InputSpec* only = nullptr;
+            const InputSpec* upstream = nullptr;
+            size_t count = 0, upstreams = 0;
+            for (const InputSpec& s : proc.inputs) {
+                if (!open_number(s) || dimensioned(s)) continue;
+                if (text_lower(s.meaning).find("mach number") == std::string::npos) continue;
+                only = &s;
+                ++count;
+                if (path_role(s) == '1') {
+                    upstream = &s;
+                    ++upstreams;
+                }
+            }
+            if (count == 1) return only;
+            return upstreams == 1 ? upstream : nullptr;
+        }
+        static constexpr std::string_view kMolar[] = {"M", "MW", "Mw", "mw"};
+        static constexpr std::string_view kMass[] = {"m", "W"};
+        bool molar = std::find(std::begin(kMolar), std::end(kMolar), name.raw) != std::end(kMolar);
+        bool mass = std::find(std::begin(kMass), std::end(kMass), name.raw) != std::end(kMass);
+        if (!molar && !mass) return nullptr;
+        const InputSpec* only = nullptr;
+        size_t count = 0;
+        for (const InputSpec& s : proc.inputs)
+            if (open_number(s) && dimensioned(s) && fits(*unit, s)) {
+                only = &s;
+                ++count;
+            }
+        if (count != 1) return nullptr;
+        if (molar && only->kind == "molar_mass") return only;
+        // a weight written as a mass ("m = 20 t"), or the one mass written as a weight ("W = 2,000 kg")
+        if (mass && name.raw == "m" && is_weight_input(only->kind, only->meaning)) return only;
+        if (mass && name.raw == "W" && only->kind == "mass" && only->symbol == "m") return only;
+        return nullptr;
+    }
+    // A word next to a symbol read under another spelling that names another
+    // quantity than the input ("downstream M = 0.5" is no upstream Mach
+    // number): up to three words right before the symbol (articles skipped,
+    // up to any other small word) and the first word after the value.
+    bool alias_forbidden(size_t name_at, size_t after, const InputSpec& in) const {
+        std::shared_ptr<const WordSet> held = evidence_words(in);
+        const WordSet& allowed = *held;
+        auto names_other = [&](const Token& t) {
+            for (const std::string& piece : split_at(without_apostrophes(t.lower), '-')) {
+                std::string w = normalize_word(piece);
+                if (quantity_group(w) && !allowed.contains(w)) return true;
+            }
+            return false;
+        };
+        for (size_t k = name_at, words = 0; k-- > 0 && words < 3;) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word) break;
+            if (t.lower == "a" || t.lower == "an" || t.lower == "the") continue;
+            // "to M 2.2" ends a path that the upstream value starts, "from M 0.5" the other way
+            char role = path_role(in);
+            if ((t.lower == "to" && role == '1') || (t.lower == "from" && role == '2')) return true;
+            if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;
+            if (names_other(t)) return true;
+            ++words;
+        }
+        // (not a word that leads to the next value: "M 1.5 turning 10 degrees")
+        bool leads = false;
+        for (size_t k = after + 1; k < tokens.size() && k <= after + 2; ++k) {
+            if (tokens[k].kind == TokenKind::Number) leads = true;
+            if (tokens[k].kind != TokenKind::Word || !is_stop_word(tokens[k].lower)) break;
+        }
+        if (after < tokens.size() && tokens[after].kind == TokenKind::Word && !is_stop_word(tokens[after].lower) &&
+            !leads && names_other(tokens[after]))
+            return true;
+        return false;
+    }
+
     // A word of w's quantity group is a word of the capability ("behind" for "downstream").
     bool group_word_in_document(std::string_view w) const {
         std::optional<size_t> g = quantity_group(w);
@@ -887,8 +1073,8 @@ struct Reader {
     // inlet or a start ("expanding from 20 bar"), '2' for an exit, an outlet or
     // an end ("to 1 bar"); 0 for any other.
     static char meaning_path_role(const InputSpec& in) {
-        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir"};
-        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back"};
+        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir", "ignition"};
+        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back", "burnout"};
         for (const std::string& w : content_words(in.meaning)) {
             if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
             if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
@@ -908,7 +1094,8 @@ struct Reader {
             if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
                 std::isdigit(static_cast<unsigned char>(other.symbol.back())))
                 return sym.back() < other.symbol.back() ? '1' : '2';
-        return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
+        // an unpaired "M1" by its digit, "m0" (with "mf") by its meaning ("initial mass")
+        return sym.back() == '1' || sym.back() == '2' ? sym.back() : meaning_path_role(in);
     }
     // A load factor written in g ("a 7 g turn"), not a mass in grams.
     static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {
@@ -939,13 +1126,26 @@ struct Reader {
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
         return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
     }
-    // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
+    // '1' for a value written after "from" or a word of a start ("starting at
+    // 2,400 lb", "an initial mass of"), '2' after "to" or a word of an end
+    // ("ending at 2,100 lb", "a landing weight of"); 0 otherwise.
     char path_end(size_t p) const {
+        static constexpr std::string_view kStart[] = {"start",   "starts",    "starting", "started",  "initial",
+                                                      "initially", "begin",   "begins",   "beginning", "takeoff",
+                                                      "take-off", "departure", "ignition", "liftoff",  "lift-off"};
+        static constexpr std::string_view kEnd[] = {"end",    "ends",     "ending",  "ended",   "final",  "finally",
+                                                    "finish", "finishing", "landing", "arrival", "burnout"};
+        auto in = [](const auto& list, std::string_view w) {
+            return std::find(std::begin(list), std::end(list), w) != std::end(list);
+        };
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
             if (tokens[k].kind != TokenKind::Word) return 0;
-            if (tokens[k].lower == "from") return '1';
-            if (tokens[k].lower == "to") return '2';
-            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+            const std::string& w = tokens[k].lower;
+            if (w == "from" || in(kStart, w)) return '1';
+            if (w == "to" || in(kEnd, w)) return '2';
+            // "starting at", "ending with", "a final weight of"
+            bool between = w == "at" || w == "with" || w == "of" || w == "weight" || w == "mass" || w == "weighing";
+            if (!is_lead_in_word(w) && w != "a" && w != "an" && !between) return 0;
             ++words;
         }
         return 0;
@@ -1174,9 +1374,44 @@ struct Reader {
         return false;
     }
 
+    // The tokens from k that write a fraction of the chord after a number
+    // ("c", "of the mean chord", "mean chords", "chord"); 0 when none.
+    size_t chord_fraction(size_t k) const {
+        size_t start = k;
+        auto word = [&](std::string_view w) { return k < tokens.size() && tokens[k].lower == w; };
+        if (word("of")) ++k;
+        if (word("the")) ++k;
+        if (word("mean")) ++k;
+        if (word("aerodynamic")) ++k;
+        if (word("chord") || word("chords") || word("mac") || (k == start && tokens.size() > k && tokens[k].raw == "c")) {
+            ++k;
+            // "c = 0.5", "c 0.5": the symbol of another value
+            if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].kind == TokenKind::Number)) return 0;
+            return k - start;
+        }
+        return 0;
+    }
+    // A pure number written as a fraction at p ("5/3"), the three tokens close
+    // together and no unit or number after them; none otherwise.
+    std::optional<double> fraction_at(size_t p) const {
+        if (p + 2 >= tokens.size() || tokens[p].kind != TokenKind::Number || tokens[p + 1].raw != "/" ||
+            tokens[p + 2].kind != TokenKind::Number || tokens[p + 1].space_before || tokens[p + 2].space_before)
+            return std::nullopt;
+        if (p + 3 < tokens.size() && !tokens[p + 3].space_before &&
+            (tokens[p + 3].kind == TokenKind::Word || tokens[p + 3].kind == TokenKind::Number))
+            return std::nullopt;
+        double d = tokens[p + 2].value;
+        if (!(d != 0.0) || !std::isfinite(tokens[p].value / d)) return std::nullopt;
+        return tokens[p].value / d;
+    }
     void symbol_pairs();
     void lists();
     void numbers_by_wording();
+    void designations();
+    bool temperature_deviation(size_t p);
+    void naca_digits(std::string_view digits);
+    void orbit_pair();
+    void elevations();
     void sea_level();
     void vacuum();
     void choices();
@@ -1203,81 +1438,113 @@ struct Reader {
 void Reader::symbol_pairs() {
     size_t n = tokens.size();
     if (n < 2) return;
+    // "250 KCAS": knots of the airspeed that the letters after the "K" name
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw);
+        if (!kind || tokens[p + 1].kind != TokenKind::Word) continue;
+        Token letters = tokens[p + 1];
+        letters.lower = *kind;
+        letters.raw = text_upper(*kind);
+        const InputSpec* in = input_named(letters);
+        std::optional<UnitReading> unit = unit_after(p);
+        if (!in || !unit || !is_number_type(in->type) || placed.contains(in->symbol) || !dimensioned(*in) ||
+            !fits(*unit, *in))
+            continue;
+        place(in->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
+        used[p] = used[p + 1] = true;
+    }
     for (size_t i = 0; i + 1 < n; ++i) {
-        const Token& name = tokens[i];
-        if (name.kind != TokenKind::Word) continue;
-        // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
-        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] &&
-            (i == 0 || tokens[i - 1].kind != TokenKind::Number)) {
-            const InputSpec* in = input_named(name);
-            std::optional<std::string> ratio = ratio_symbol(i);
-            if (!in && ratio)
-                for (const InputSpec& s : proc.inputs)
-                    if (text_lower(s.symbol) == *ratio) in = &s;
-            if (!in && ratio) in = input_by_written_ratio(i);
-            if (!in && written_as_symbol(name) && index.input_symbols.contains(greek_letter_name(name.lower))) {
-                // the value of another capability's input ("M 0.5" where no input is M)
-                used[i + 1] = true;
-                not_placed(i, value_end(i + 1));
+        // "V∞", "M∞", "V_inf": the free-stream value of the symbol before the mark
+        Token name = tokens[i];
+        size_t e = i + 1;  // the token after the name
+        if (name.kind == TokenKind::Word && tokens[e].raw == "∞" && !tokens[e].space_before && e + 1 < n) ++e;
+        for (std::string_view mark : {"_inf", "_infinity"})
+            if (name.kind == TokenKind::Word && name.lower.size() > mark.size() && name.lower.ends_with(mark)) {
+                name.raw = name.raw.substr(0, name.raw.size() - mark.size());
+                name.lower = name.lower.substr(0, name.lower.size() - mark.size());
+            }
+        // a ratio written as a symbol ends at i ("L/D", "A/A*"); from: its first token
+        std::optional<WrittenRatio> ratio = written_ratio(i);
+        if (name.kind != TokenKind::Word && !ratio) continue;
+        size_t from = ratio ? ratio->start : i;
+        // "A 300 m/s airliner": the article that begins a sentence
+        if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
+                                           std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
+            continue;
+        // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
+        size_t vp = e;
+        bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
+        if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
+        // (not the unit of a number before it: "20 m 5")
+        if (tokens[vp].kind == TokenKind::Number && !used[vp] &&
+            (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
+            const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+            if (!in && !ratio)
+                if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
+            if (!in && (ratio || (written_as_symbol(name) &&
+                                  index.input_symbols.contains(greek_letter_name(name.lower))))) {
+                // the value of another quantity ("M 0.5" where no input is M, "T0/T 1.2")
+                used[vp] = true;
+                not_placed(from, value_end(vp));
                 continue;
             }
             if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
-                std::optional<UnitReading> unit = unit_after(i + 1);
+                std::optional<UnitReading> unit = unit_after(vp);
                 std::optional<InputValue> value;
+                bool unit_taken = false;
                 if (dimensioned(*in)) {
-                    if (unit && fits(*unit, *in)) value = InputValue::text(tokens[i + 1].raw + " " + unit->unit);
-                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[i + 1].raw + " deg");
+                    if (unit && fits(*unit, *in)) {
+                        value = InputValue::text(tokens[vp].raw + " " + unit->unit);
+                        unit_taken = true;
+                    }
+                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[vp].raw + " deg");
+                    if (!unit && bare_molar_mass(*in)) value = InputValue::text(tokens[vp].raw + " g/mol");
+                    if (!value) value = bare_zero(vp, *in) ? std::optional<InputValue>(InputValue::text(*bare_zero(vp, *in))) : std::nullopt;
+                } else if (per_angle(unit, *in)) {
+                    value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
+                    unit_taken = true;
+                } else if (std::optional<double> q = fraction_at(vp)) {
+                    value = InputValue::floating(*q);  // "gamma 5/3"
+                    used[vp + 1] = used[vp + 2] = true;
                 } else if (!unit || is_dimensionless(unit->quantity.dim)) {
-                    bool pct = i + 2 < n && tokens[i + 2].raw == "%";
-                    value = InputValue::floating(pct ? tokens[i + 1].value / 100.0 : tokens[i + 1].value);
-                    if (pct) used[i + 2] = true;
+                    bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
+                    value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
+                    if (pct) used[vp + 1] = true;
                 }
                 if (value) {
                     place(in->symbol, std::move(*value));
-                    used[i] = used[i + 1] = true;
-                    if (ratio) used[i - 1] = used[i - 2] = true;
-                    if (unit && dimensioned(*in))
-                        for (size_t k = 1; k <= unit->count && i + 1 + k < n; ++k) used[i + 1 + k] = true;
+                    for (size_t k = from; k <= vp; ++k) used[k] = true;
+                    if (unit_taken)
+                        for (size_t k = 1; k <= unit->count && vp + k < n; ++k) used[vp + k] = true;
                 }
             }
             continue;
         }
-        if (i + 2 >= n || (tokens[i + 1].raw != "=" && tokens[i + 1].raw != ":")) continue;
-        const InputSpec* in = input_named(name);
-        // A symbol written as a ratio ("L/D = 15" for LD).
-        std::optional<std::string> ratio = ratio_symbol(i);
-        if (ratio)
-            for (const InputSpec& s : proc.inputs)
-                if (text_lower(s.symbol) == *ratio) {
-                    in = &s;
-                    used[i - 2] = used[i - 1] = true;
-                    break;
-                }
-        if (!in && ratio)
-            if ((in = input_by_written_ratio(i))) used[i - 2] = used[i - 1] = true;
-        if (!in && ratio && index.input_symbols.contains(*ratio)) {
-            if (tokens[i + 2].kind == TokenKind::Number || tokens[i + 2].kind == TokenKind::List) {
-                used[i + 2] = true;
-                not_placed(i - 2, value_end(i + 2));
-            }
-            continue;
-        }
-        const Token& v = tokens[i + 2];
+        if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) continue;
+        const Token& v = tokens[e + 1];
+        bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
+        const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+        if (!in && !ratio && v.kind == TokenKind::Number)
+            if ((in = input_by_alias(name, e + 1)) && alias_forbidden(i, value_end(e + 1), *in)) in = nullptr;
         if (!in) {
-            if (index.input_symbols.contains(name.lower) &&
-                (v.kind == TokenKind::Number || v.kind == TokenKind::List)) {
-                used[i + 2] = true;
-                not_placed(i, value_end(i + 2));
+            // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
+            // or a symbol that only other capabilities have
+            if (value_token && (ratio || index.input_symbols.contains(greek_letter_name(name.lower)))) {
+                used[e + 1] = true;
+                not_placed(from, value_end(e + 1));
             }
             continue;
         }
         std::optional<InputValue> value;
+        bool unit_taken = false;
+        std::optional<UnitReading> unit;
         if (v.kind == TokenKind::Word) {
             if (in->type == "choice" || in->type == "text") {
-                bool last = i + 3 >= n;
-                bool ends = last || tokens[i + 3].lower == "and";
+                bool last = e + 2 >= n;
+                bool ends = last || tokens[e + 2].lower == "and";
                 if (!last) {
-                    const std::string& r = tokens[i + 3].raw;
+                    const std::string& r = tokens[e + 2].raw;
                     ends = ends || r == "!" || r == "," || r == "." || r == ";" || r == "?";
                 }
                 if (ends)
@@ -1287,22 +1554,28 @@ void Reader::symbol_pairs() {
             }
         } else if (v.kind == TokenKind::Number) {
             if (is_number_type(in->type)) {
-                std::optional<UnitReading> unit = unit_after(i + 2);
+                unit = unit_after(e + 1);
                 if (dimensioned(*in)) {
                     if (unit && fits(*unit, *in)) {
-                        for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
+                        unit_taken = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
-                    } else if (!unit && v.value == 0.0 && in->kind.find("temperature") == std::string::npos &&
-                               pack.find_kind(in->kind)) {
-                        // zero is zero in every unit but a temperature's ("h = 0")
-                        value = InputValue::text("0 " + pack.find_kind(in->kind)->unit);
+                    } else if (!unit && bare_molar_mass(*in)) {
+                        value = InputValue::text(v.raw + " g/mol");
+                    } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
+                        value = InputValue::text(*zero);  // "h = 0"
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
+                } else if (std::optional<double> q = fraction_at(e + 1)) {
+                    value = InputValue::floating(*q);  // "γ = 5/3"
+                    used[e + 2] = used[e + 3] = true;
+                } else if (per_angle(unit, *in)) {
+                    unit_taken = true;
+                    value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
                 } else if (unit && !is_dimensionless(unit->quantity.dim)) {
                     c.doubts.push_back(fmt1("{} is a pure number, but a unit is written after it", in->symbol));
-                } else if (i + 3 < n && tokens[i + 3].raw == "%") {
-                    used[i + 3] = true;
+                } else if (e + 2 < n && tokens[e + 2].raw == "%") {
+                    used[e + 2] = true;
                     value = InputValue::floating(v.value / 100.0);
                 } else {
                     value = InputValue::floating(v.value);
@@ -1316,7 +1589,9 @@ void Reader::symbol_pairs() {
         if (!value) continue;
         if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
         place(in->symbol, std::move(*value));
-        used[i] = used[i + 1] = used[i + 2] = true;
+        for (size_t k = from; k <= e + 1; ++k) used[k] = true;
+        if (unit_taken)
+            for (size_t k = 1; k <= unit->count && e + 1 + k < n; ++k) used[e + 1 + k] = true;
     }
 }
 
@@ -1427,6 +1702,7 @@ void Reader::numbers_by_wording() {
         std::string number;  // as written, without thousands blanks
         size_t extra = 0;    // the tokens after pos that the value and its unit take
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
+        bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -1438,6 +1714,12 @@ void Reader::numbers_by_wording() {
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
+        bool own = false;
+        for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);
+        if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
+            tokens[f.pos - 1].lower == "at")
+            f.ctx.push_back({"altitude", 0.5f});
         free.push_back(std::move(f));
     };
     for (size_t p = 0; p < n; ++p) {
@@ -1480,7 +1762,36 @@ void Reader::numbers_by_wording() {
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
         std::optional<UnitReading> unit = unit_after(p);
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
-        add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
+        Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
+        if (!unit || percent)
+            if (size_t chord = chord_fraction(p + 1 + extra)) {
+                f.extra += chord;
+                f.of_chord = true;
+            }
+        add_free(std::move(f));
+    }
+    // A value with no words of its own that "at" or "with" joins to the value
+    // before it shares that value's words ("wind from 225 degrees at 40 km/h"
+    // is the wind's speed), at half their weight.
+    for (size_t r = 1; r < free.size(); ++r) {
+        Free& f = free[r];
+        const Free& before = free[r - 1];
+        if (!f.ctx.empty() || f.in_words || before.in_words || before.pos + before.extra + 2 != f.pos) continue;
+        const std::string& joint = tokens[f.pos - 1].lower;
+        if (joint != "at" && joint != "with") continue;
+        // only a word that names the thing both values are of: one open input that
+        // the value before fits and one that this value fits have it ("wind")
+        auto named_for = [&](const Free& x, std::string_view w) {
+            for (const InputSpec& in : proc.inputs) {
+                if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
+                bool fitting = x.unit ? fits(*x.unit, in) : bare_angle(in);  // "wind from 270 at 20 kt"
+                if (fitting && own_input_words(in)->contains(w)) return true;
+            }
+            return false;
+        };
+        for (const ContextWord& w : before.ctx)
+            if (w.weight != kFartherAfterWeight && named_for(before, w.word) && named_for(f, w.word))
+                f.ctx.push_back({w.word, 0.5f * w.weight});
     }
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
@@ -1506,6 +1817,7 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
+            if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             if (!end) end = starts_path(f.pos + f.extra);
             char role = end ? path_role(in) : 0;
@@ -1589,8 +1901,9 @@ void Reader::numbers_by_wording() {
         if (!before_result) continue;
         if (!not_results) not_results = build_not_results();
         std::vector<ContextWord> unasked;
+        // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
         for (const ContextWord& w : free[r].ctx)
-            if (!not_results->contains(w.word)) unasked.push_back(w);
+            if (!not_results->contains(w.word) && !question_unit(w.word).quantity) unasked.push_back(w);
         for (const WordSet& ws : out_sets)
             if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
@@ -1633,6 +1946,235 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
     return false;
 }
 
+// Numbers that name a thing rather than state a value: a model ("a 747",
+// "my 172-type plane", "Cessna 172", "F-16"), an airfoil section ("NACA
+// 2412", whose digits are the camber and its position for a capability that
+// takes them), a full turn ("one 360° circle"). They are read here so that no
+// step places them.
+void Reader::designations() {
+    size_t n = tokens.size();
+    auto word = [&](size_t k, std::string_view w) {
+        return k < n && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
+    };
+    auto digits_only = [](const std::string& r) {
+        return !r.empty() && std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    auto close = [&](size_t k) { return k < n && !tokens[k].space_before; };
+    static constexpr std::string_view kMakers[] = {
+        "cessna", "boeing",  "piper",    "airbus", "embraer",  "beechcraft", "beech",    "cirrus",  "mooney",
+        "learjet", "gulfstream", "bombardier", "tupolev", "ilyushin", "antonov", "sukhoi", "lockheed", "douglas",
+        "dassault", "saab",  "pilatus",  "diamond", "tecnam",  "robin",      "extra",    "socata",  "dhc"};
+    static constexpr std::string_view kArticles[] = {"a",  "an",  "the", "my",    "our",  "your",
+                                                     "his", "her", "its", "their", "this", "that"};
+    static constexpr std::string_view kKinds[] = {"type", "class", "series", "model", "variant", "like", "style"};
+    static constexpr std::string_view kFullTurns[] = {"turn",     "turns",    "circle",   "circles",  "orbit",
+                                                      "revolution", "rotation", "loop",    "orbits",   "revolutions"};
+    auto in = [](const auto& list, std::string_view w) {
+        return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    };
+    for (size_t p = 0; p < n; ++p) {
+        const Token& t = tokens[p];
+        // "NACA2412" written as one word
+        if (t.kind == TokenKind::Word && t.lower.size() == 8 && t.lower.starts_with("naca") &&
+            digits_only(t.lower.substr(4))) {
+            naca_digits(t.lower.substr(4));
+            used[p] = true;
+            continue;
+        }
+        if (t.kind == TokenKind::Number && !used[p] && temperature_deviation(p)) continue;
+        if (t.kind != TokenKind::Number || used[p] || !digits_only(t.raw)) continue;
+        std::optional<UnitReading> unit = unit_after(p);
+        // "NACA 2412", "NACA-0012"
+        size_t before = p > 0 && tokens[p - 1].raw == "-" && close(p) && close(p - 1) ? p - 1 : p;
+        if (before > 0 && word(before - 1, "naca")) {
+            if (t.raw.size() == 4) naca_digits(t.raw);
+            for (size_t u = before - 1; u <= p; ++u) used[u] = true;  // the section's name, read
+            continue;
+        }
+        if (unit && t.raw != "360") continue;
+        if (t.raw == "360") {
+            // "one full 360° circle", "a 360-degree turn": the turn itself
+            size_t k = p + 1 + (unit ? unit->count : 0);
+            if (!unit && k < n && tokens[k].raw == "-" && close(k)) k += 2;  // "360-degree"
+            bool degrees = !unit || (unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}));
+            if (degrees && k < n && tokens[k].kind == TokenKind::Word && in(kFullTurns, tokens[k].lower)) {
+                for (size_t u = p; u < k; ++u) used[u] = true;
+                continue;
+            }
+        }
+        if (unit || (p + 1 < n && tokens[p + 1].raw == "%")) continue;
+        bool model = false;
+        // "Cessna 172", "Boeing 747"
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kMakers, tokens[p - 1].lower)) model = true;
+        // "F-16", "C-130", "MiG-29": a capital-lettered name joined to the number
+        if (before != p && before > 0 && tokens[before - 1].kind == TokenKind::Word &&
+            tokens[before - 1].raw.size() <= 4 && tokens[before - 1].raw[0] >= 'A' && tokens[before - 1].raw[0] <= 'Z')
+            model = true;
+        // "a 172-type plane", "747-class"
+        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+            tokens[p + 2].kind == TokenKind::Word && in(kKinds, tokens[p + 2].lower))
+            model = true;
+        // "a 747 at 396,000 kg", "my 172": an article before a number of three or more digits with no unit
+        // (not a value joined to the next one: "a 700 x 1500 km orbit", "a 500 to 600 m climb")
+        static constexpr std::string_view kJoints[] = {"x", "by", "*", "to", "and", "or", "times", "per"};
+        bool joined = p + 2 < n && in(kJoints, tokens[p + 1].lower) && tokens[p + 2].kind == TokenKind::Number;
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kArticles, tokens[p - 1].lower) &&
+            t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number) && !joined)
+            model = true;
+        if (!model) continue;
+        used[p] = true;
+        // "737-800": the variant joined to it
+        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+            tokens[p + 2].kind == TokenKind::Number)
+            used[p + 2] = true;
+    }
+}
+
+// A temperature told from the standard one ("15 C above standard", "ISA+10",
+// "ISA -5"): no temperature, so not placed; true when the value at p is one.
+bool Reader::temperature_deviation(size_t p) {
+    auto word = [&](size_t k, std::initializer_list<std::string_view> ws) {
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return false;
+        for (std::string_view w : ws)
+            if (tokens[k].lower == w) return true;
+        return false;
+    };
+    size_t from = p, to = p + 1;
+    bool deviation = false;
+    if (p > 0 && word(p - 1, {"isa", "std"})) {
+        from = p - 1;  // "ISA -5 C"
+        deviation = true;
+    } else if (p > 1 && tokens[p - 1].raw == "+" && word(p - 2, {"isa", "std"})) {
+        from = p - 2;  // "ISA+15"
+        deviation = true;
+    }
+    std::optional<UnitReading> unit = unit_after(p);
+    // a bare "C" or "F" after a number is degrees, as the reader places it
+    bool kelvin = unit && (unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0}) || unit->unit == "C" ||
+                           unit->unit == "F");
+    if (unit && !kelvin && !deviation) return false;
+    if (unit) to = p + 1 + unit->count;
+    if (!deviation && kelvin) {
+        size_t k = to;
+        if (!word(k, {"above", "below", "warmer", "colder", "hotter", "cooler"})) return false;
+        ++k;
+        if (word(k, {"than"})) ++k;
+        if (word(k, {"the"})) ++k;
+        if (!word(k, {"standard", "isa", "std", "iso"})) return false;
+        deviation = true;
+    }
+    if (!deviation) return false;
+    for (size_t k = from; k < to; ++k) used[k] = true;
+    not_placed(from, to);
+    return true;
+}
+
+// The digits of a NACA four-digit section for a capability whose inputs are
+// its maximum camber (first digit / 100) and the camber's position (second
+// digit / 10), and its thickness (last two / 100) when it has one.
+void Reader::naca_digits(std::string_view digits) {
+    if (digits.size() != 4) return;
+    for (const InputSpec& in : proc.inputs) {
+        if (!is_number_type(in.type) || dimensioned(in) || placed.contains(in.symbol)) continue;
+        std::string m = text_lower(in.meaning);
+        double first = digits[0] - '0', second = digits[1] - '0', last = (digits[2] - '0') * 10 + (digits[3] - '0');
+        if (m.find("first digit") != std::string::npos)
+            place(in.symbol, InputValue::floating(first / 100.0));
+        else if (m.find("second digit") != std::string::npos)
+            place(in.symbol, InputValue::floating(second / 10.0));
+        else if (m.find("thickness") != std::string::npos && m.find("chord") != std::string::npos)
+            place(in.symbol, InputValue::floating(last / 100.0));
+    }
+}
+
+// "a 700 x 1500 km orbit": the perigee and apogee altitudes written as a pair
+// with one unit, for a capability that takes both; the lower is the perigee.
+void Reader::orbit_pair() {
+    bool pair = false;
+    for (size_t p = 0; p + 2 < tokens.size() && !pair; ++p)
+        pair = tokens[p].kind == TokenKind::Number && tokens[p + 2].kind == TokenKind::Number &&
+               (tokens[p + 1].lower == "x" || tokens[p + 1].raw == "*" || tokens[p + 1].lower == "by");
+    if (!pair) return;
+    const InputSpec* perigee = nullptr;
+    const InputSpec* apogee = nullptr;
+    for (const InputSpec& in : proc.inputs) {
+        if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
+        std::vector<std::string> words = content_words(meaning_without_default(in.meaning));
+        auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+        if (has("perigee") && has("altitude")) perigee = perigee ? nullptr : &in;
+        if (has("apogee") && has("altitude")) apogee = apogee ? nullptr : &in;
+    }
+    if (!perigee || !apogee || perigee == apogee) return;
+    for (size_t p = 0; p + 3 < tokens.size(); ++p) {
+        const Token& a = tokens[p];
+        const Token& by = tokens[p + 1];
+        if (a.kind != TokenKind::Number || used[p] || unit_after(p)) continue;
+        if (by.lower != "x" && by.raw != "*" && by.lower != "by") continue;
+        if (tokens[p + 2].kind != TokenKind::Number || used[p + 2]) continue;
+        std::optional<UnitReading> unit = unit_after(p + 2);
+        if (!unit || !fits(*unit, *perigee) || !fits(*unit, *apogee)) continue;
+        bool first_lower = a.value <= tokens[p + 2].value;
+        const Token& low = first_lower ? a : tokens[p + 2];
+        const Token& high = first_lower ? tokens[p + 2] : a;
+        place(perigee->symbol, InputValue::text(low.raw + " " + unit->unit));
+        place(apogee->symbol, InputValue::text(high.raw + " " + unit->unit));
+        for (size_t u = p; u <= p + 2 + unit->count; ++u) used[u] = true;
+        return;
+    }
+}
+
+// "a runway 500 feet above sea level": a length written with its height above
+// (or below) the sea is an altitude, whatever the words before it name, and goes
+// on the one open input that is an altitude or elevation (no pressure altitude,
+// which the weather sets, and no height to lose or to orbit at).
+void Reader::elevations() {
+    auto word = [&](size_t k, std::string_view w) {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
+    };
+    for (size_t p = 0; p < tokens.size(); ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> unit = unit_after(p);
+        if (!unit || unit->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
+        size_t k = p + 1 + unit->count;
+        bool sea;
+        size_t said = k;  // the tokens [said, k) that tell the level
+        if (word(k, "amsl") || word(k, "msl")) {
+            sea = true;
+            ++k;
+        } else {
+            if (!word(k, "above") && !word(k, "below")) continue;
+            ++k;
+            if (word(k, "the")) ++k;
+            if (word(k, "mean")) ++k;
+            sea = (word(k, "sea") && word(k + 1, "level")) || word(k, "sea-level") || word(k, "msl");
+            k += word(k, "sea") ? 2 : 1;
+        }
+        if (!sea) continue;
+        const InputSpec* only = nullptr;
+        size_t count = 0;
+        for (const InputSpec& in : proc.inputs) {
+            if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in) || !fits(*unit, in)) continue;
+            std::vector<std::string> words = content_words(in.meaning);
+            auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+            if (!(has("altitude") || has("elevation")) || has("pressure") || has("density") || has("orbit") ||
+                has("perigee") || has("apogee") || has("apoapsis") || has("periapsis") || has("intermediate") ||
+                has("satellite"))
+                continue;
+            only = &in;
+            ++count;
+        }
+        if (count != 1) continue;
+        place(only->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
+        for (size_t u = p; u <= p + unit->count; ++u) used[u] = true;
+        for (size_t u = said; u < k && u < tokens.size(); ++u) used[u] = true;
+        // the place whose elevation it is ("a runway", "the airfield")
+        static constexpr std::string_view kPlaces[] = {"runway", "airfield", "field",     "airport",
+                                                       "strip",  "airstrip", "aerodrome", "airstrips"};
+        for (size_t b = p; b-- > 0 && p - b <= 2;)
+            if (std::find(std::begin(kPlaces), std::end(kPlaces), tokens[b].lower) != std::end(kPlaces)) used[b] = true;
+    }
+}
+
 // "at sea level" states an altitude of 0 m when exactly one open input is an
 // altitude or height.
 void Reader::sea_level() {
@@ -1642,6 +2184,11 @@ void Reader::sea_level() {
     char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
     for (size_t i = 0; i < tokens.size() && !stated; ++i) {
         end_of_path = i > 0 && tokens[i - 1].lower == "from" ? '1' : i > 0 && tokens[i - 1].lower == "to" ? '2' : 0;
+        // "500 feet above sea level" is the level that a height is told from
+        if (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below" ||
+                      (tokens[i - 1].lower == "mean" && i > 1 &&
+                       (tokens[i - 2].lower == "above" || tokens[i - 2].lower == "below"))))
+            continue;
         size_t next;
         if (tokens[i].lower == "sea-level") {
             next = i + 1;
@@ -1657,6 +2204,12 @@ void Reader::sea_level() {
         }
         if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) {
             stated = true;
+            break;
+        }
+        // "sea level CD0 0.03": the symbol of an input that is no quantity at sea level begins the next value
+        if (written_as_symbol(tokens[next])) {
+            const InputSpec* in = input_named(tokens[next]);
+            stated = in && text_lower(in->meaning).find("sea") == std::string::npos;
             break;
         }
         std::string w = normalize_word(tokens[next].lower);
@@ -1712,12 +2265,35 @@ void Reader::vacuum() {
     }
 }
 
+// A word with its accents taken off ("kármán" is "karman").
+std::string without_accents(std::string_view w) {
+    static constexpr std::pair<std::string_view, char> kAccented[] = {
+        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ã", 'a'}, {"å", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
+        {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'}, {"ö", 'o'},
+        {"õ", 'o'}, {"ø", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ñ", 'n'}, {"ç", 'c'}, {"ý", 'y'}};
+    std::string out;
+    for (size_t i = 0; i < w.size();) {
+        bool replaced = false;
+        for (const auto& [accented, plain] : kAccented)
+            if (w.substr(i).starts_with(accented)) {
+                out += plain;
+                i += accented.size();
+                replaced = true;
+                break;
+            }
+        if (!replaced) out += w[i++];
+    }
+    return out;
+}
+
 void Reader::choices() {
+    std::vector<std::string> plain;  // the question's words without accents ("Kármán–Tsien")
+    for (const std::string& w : qwords) plain.push_back(without_accents(w));
     for (const InputSpec& in : proc.inputs) {
         if (in.type != "choice" || placed.contains(in.symbol)) continue;
         std::vector<const std::string*> named;
         for (const std::string& choice : in.choices)
-            if (contains_run(qwords, label_words(choice))) named.push_back(&choice);
+            if (contains_run(plain, label_words(choice))) named.push_back(&choice);
         if (named.size() == 1)
             place(in.symbol, InputValue::text(*named[0]));
         else if (named.size() > 1)
@@ -1881,8 +2457,9 @@ void Reader::unmentioned_words() {
                 asked_unit_end = k + 1 + u->count;
             }
     const char* pattern = "the question asks about '{}', which this capability does not mention";
-    for (const Token& t : tokens) {
-        if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
@@ -1896,7 +2473,8 @@ void Reader::unmentioned_words() {
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (written_unit[i]) continue;
+        // the words read with a value: a ratio's "/" ("St/S = 0.2"), the place an elevation is of
+        if (written_unit[i] || used[i]) continue;
         if (t.kind == TokenKind::Symbol) {
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
@@ -1951,12 +2529,16 @@ void Reader::unmentioned_words() {
 void Reader::sibling_words() {
     if (proc.topic.empty()) return;
     std::shared_ptr<const WordSet> own;
+    WordSet topic;
     for (const Procedure& other : pack.procedures) {
         if (other.key == proc.key || other.topic != proc.topic) continue;
-        if (!own) own = procedure_words(proc, true);
+        if (!own) {
+            own = procedure_words(proc, true);
+            add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
+        }
         std::optional<std::string> said;
         for (const std::string& w : content_words(other.name))
-            if (!own->contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
+            if (!own->contains(w) && !topic.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
                 w != "earth" && !is_connector_word(w) && w != "above" && w != "below")
                 said = w;
         if (!said) continue;
@@ -2387,7 +2969,7 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
     }
     // a Greek letter, or the stem of one output's symbol ("what's ν?")
     if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
-        if (w->joined && (i + 1 >= tokens.size() || tokens[w->to].raw != "="))
+        if (w->joined && (w->to >= tokens.size() || tokens[w->to].raw != "="))
             if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
     if (code_point_count(written) < 2 && starred == written) return std::nullopt;
     for (const OutputSpec& o : procedure.outputs) {
@@ -2920,8 +3502,11 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names = nullptr) {
     Reader r(index, pack, procedure, tokens);
+    r.designations();
     r.symbol_pairs();
     r.lists();
+    r.orbit_pair();
+    r.elevations();
     r.numbers_by_wording();
     r.sea_level();
     r.vacuum();
@@ -2979,7 +3564,17 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Candidate t = read_with(index, pack, procedure, *trailing);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
-    if (!t.target) return c.target ? t : c;
+    if (!t.target) {
+        if (!c.target) return c;
+        // ... unless it holds only the words of a value ("150,000 lb end",
+        // "60 degrees inclination", ", sea level"), which ask for nothing
+        WordSet value_words{"sea", "level", "vacuum", "start", "end"};
+        for (const InputSpec& in : procedure.inputs)
+            for (const std::string& w : input_words(in)) value_words.insert(w);
+        bool only_values = true;
+        for (const std::string& w : asked_words(*trailing)) only_values = only_values && value_words.contains(w);
+        return only_values ? c : t;
+    }
     std::vector<std::string> asked = asked_words(*trailing);
     WordSet result;  // (a word of the result's own name is the result's: "glide range")
     for (const OutputSpec& o : procedure.outputs)

@@ -268,18 +268,35 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         }
         return false;
     };
+    // A colon or a dash standing apart ends a heading or a clause ("Wind
+    // correction angle: true airspeed 200 km/h", "8 km/s - payload ratio"), but
+    // not a symbol's own words ("Mach: 2").
+    auto clause_mark = [&](size_t i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Symbol) return false;
+        if (t.raw == ":") return true;
+        bool apart = t.space_before && (i + 1 >= tokens.size() || tokens[i + 1].space_before);
+        return t.raw == "-" && (apart || (i + 1 < tokens.size() && tokens[i + 1].raw == "-"));
+    };
     size_t taken = 0;
     for (size_t i = position; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
-        if (ends_scan(t) || unit_of_earlier(i)) break;
+        if (ends_scan(t) || unit_of_earlier(i) || (taken > 0 && clause_mark(i))) break;
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
     }
     taken = 0;
+    size_t after = out.size();
     for (size_t i = position + extra + 1; i < tokens.size() && taken < 3; ++i) {
         const Token& t = tokens[i];
-        if (ends_scan(t)) break;
+        if (ends_scan(t) || clause_mark(i)) {
+            // words that lead to the next value are as much its words ("3% of
+            // chord, located at 30%"): they count as farther words only
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::List)
+                for (size_t k = after; k < out.size(); ++k) out[k].weight = std::min(out[k].weight, 0.5f);
+            break;
+        }
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken == 0 ? 1.5f : 0.5f);
         ++taken;

@@ -1,5 +1,6 @@
 // Reading stated values: the unit written after a number and list texts.
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <mutex>
@@ -19,6 +20,43 @@ bool unit_incomplete(std::string_view u) {
     if (u.empty()) return false;
     char last = u.back();
     return last == '(' || last == '*' || last == '-' || last == '/' || last == '^';
+}
+
+// A unit written as a word that the unit table does not read, as its symbol
+// ("grams" is g, "kilowatt-hour" is kW*h); the word itself when the table reads
+// it ("hours"); none for any other word.
+std::optional<std::string> unit_in_words(std::string_view word) {
+    static constexpr std::pair<std::string_view, std::string_view> kWords[] = {
+        {"gram", "g"},          {"grams", "g"},          {"kilogram", "kg"},        {"kilograms", "kg"},
+        {"kilo", "kg"},         {"kilos", "kg"},         {"pound", "lb"},           {"pounds", "lb"},
+        {"pound-force", "lbf"}, {"pounds-force", "lbf"}, {"newton", "N"},           {"newtons", "N"},
+        {"kilonewton", "kN"},   {"kilonewtons", "kN"},   {"watt", "W"},             {"watts", "W"},
+        {"kilowatt", "kW"},     {"kilowatts", "kW"},     {"megawatt", "MW"},        {"megawatts", "MW"},
+        {"horsepower", "hp"},   {"hour", "h"},           {"hours", "h"},            {"hr", "h"},
+        {"minute", "min"},      {"minutes", "min"},      {"second", "s"},           {"seconds", "s"},
+        {"metre", "m"},         {"metres", "m"},         {"meter", "m"},            {"meters", "m"},
+        {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
+        {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},
+        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"}};
+    std::string lower;
+    for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    for (const auto& [w, symbol] : kWords)
+        if (lower == w) return std::string(symbol);
+    if (lower.find('-') != std::string::npos && lower.front() != '-' && lower.back() != '-') {
+        // "kilowatt-hour", "horsepower-hour": a product of units
+        std::string product;
+        size_t start = 0;
+        while (start <= lower.size()) {
+            size_t dash = std::min(lower.find('-', start), lower.size());
+            std::optional<std::string> piece = unit_in_words(lower.substr(start, dash - start));
+            if (!piece) return std::nullopt;
+            product += (product.empty() ? "" : "*") + *piece;
+            start = dash + 1;
+        }
+        return product;
+    }
+    if (question_unit(word).quantity) return std::string(word);
+    return std::nullopt;
 }
 
 bool unit_symbol_ok(std::string_view raw, bool first) {
@@ -59,8 +97,23 @@ QuestionUnit question_unit(std::string_view unit_text) {
     return u;
 }
 
+std::optional<std::string> airspeed_knots_kind(std::string_view raw) {
+    if (raw.size() != 4 || (raw[0] != 'K' && raw[0] != 'k')) return std::nullopt;
+    std::string kind;
+    for (char ch : raw.substr(1)) kind += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+    if (kind != "cas" && kind != "tas" && kind != "eas" && kind != "ias") return std::nullopt;
+    // written in capitals or in lower case, not mixed ("Kias")
+    bool upper = std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+    bool lower = std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+    if (!upper && !lower) return std::nullopt;
+    return kind;
+}
+
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
     count = std::min(count, tokens.size());
+    // "250 KCAS": knots of a calibrated airspeed; which airspeed is the reader's to tell
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && airspeed_knots_kind(tokens[i + 1].raw))
+        if (QuestionUnit q = question_unit("kt"); q.quantity) return UnitReading{"kt", 1, *q.quantity};
     std::optional<UnitReading> best;
     std::string unit;
     size_t k = 1;
@@ -108,6 +161,36 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             std::string rate = "1/" + tokens[i + 2].raw;
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
         }
+    }
+    // "4.5 in air", "2 in the duct": the word "in" before a word is no inch
+    static constexpr std::string_view kAfterIn[] = {"air",  "helium", "argon", "neon",     "vacuum", "hover",
+                                                    "flight", "cruise", "level", "still", "standard", "isa",
+                                                    "space", "orbit",  "total", "each"};
+    // "0.6/hr", "0.55/h": a rate written with its stroke only
+    if (!best && i + 2 < count && tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
+        tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+        (i + 3 >= count || tokens[i + 3].space_before || tokens[i + 3].kind == TokenKind::Symbol)) {
+        std::string rate = "1/" + tokens[i + 2].raw;
+        if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+    }
+    bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].kind == TokenKind::Word &&
+                       tokens[i + 2].space_before &&
+                       (is_stop_word(tokens[i + 2].lower) ||
+                        std::find(std::begin(kAfterIn), std::end(kAfterIn), tokens[i + 2].lower) != std::end(kAfterIn));
+    if (preposition && best && best->count == 1) return std::nullopt;
+    // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
+    bool per = i + 3 < count && tokens[i + 2].lower == "per";
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || (best->count == 1 && per))) {
+        std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);
+        if (over && i + 3 < count && tokens[i + 2].lower == "per" && tokens[i + 3].kind == TokenKind::Word &&
+            tokens[i + 3].space_before) {
+            if (std::optional<std::string> under = unit_in_words(tokens[i + 3].raw)) {
+                std::string rate = *over + "/(" + *under + ")";
+                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 3, *q.quantity};
+            }
+        }
+        if (over && !best)
+            if (QuestionUnit q = question_unit(*over); q.quantity) best = UnitReading{*over, 1, *q.quantity};
     }
     // A unit of two words: "174 sq ft", "30 degrees C".
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&

@@ -3,7 +3,9 @@
 #include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
+#include <algorithm>
 #include <array>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -232,7 +234,97 @@ char32_t without_accent(char32_t ch) {
     return base < 0x80 && ((base >= 'a' && base <= 'z') || (base >= 'A' && base <= 'Z')) ? char32_t(base) : ch;
 }
 
+// Words as askers shorten them ("prop eff 0.85", "incl 98 deg"), read as the
+// whole word before a plural ending is taken off ("dens" is no plural).
+constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
+    {"eff", "efficiency"},   {"effy", "efficiency"},   {"incl", "inclination"}, {"alt", "altitude"},
+    {"temp", "temperature"}, {"press", "pressure"},    {"pres", "pressure"},    {"dens", "density"},
+    {"vel", "speed"},        {"coeff", "coefficient"}, {"coef", "coefficient"}, {"coeffs", "coefficient"},
+    {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
+    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"}};
+
+// Forms of one word read as that word, before a plural ending is taken off.
+constexpr std::pair<std::string_view, std::string_view> kSameForms[] = {
+    // where a thing sits ("camber located at 30% chord" is its position)
+    {"located", "position"}, {"location", "position"}, {"situated", "position"}};
+
+// A shortened word ends with a stop that does not end the sentence when a
+// number or a word in lower case follows ("prop. eff. 0.85").
+bool shortened_stop(const std::u32string& c, size_t word_start, size_t dot) {
+    if (dot >= c.size() || c[dot] != '.' || dot + 1 >= c.size() || !is_white_space_char(c[dot + 1])) return false;
+    size_t k = dot + 1;
+    while (k < c.size() && is_white_space_char(c[k])) ++k;
+    if (k >= c.size()) return false;
+    char32_t next = c[k];
+    if (!((next >= '0' && next <= '9') || next == '-' || next == '.' || (next >= 'a' && next <= 'z'))) return false;
+    std::string word;
+    for (size_t i = word_start; i < dot; ++i) {
+        if (c[i] >= 0x80) return false;
+        word += static_cast<char>(std::tolower(static_cast<int>(c[i])));
+    }
+    for (const auto& [shortened, whole] : kShortened)
+        if (word == shortened) return true;
+    return false;
+}
+
 }  // namespace
+
+// "1.6 x 10^-5", "1.6×10^-5", "1.6·10⁻⁵": a number times a power of ten, as one
+// number written with its exponent ("1.6e-5").
+std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
+    static constexpr std::pair<std::string_view, char> kSuperscripts[] = {
+        {"⁰", '0'}, {"¹", '1'}, {"²", '2'}, {"³", '3'}, {"⁴", '4'}, {"⁵", '5'},
+        {"⁶", '6'}, {"⁷", '7'}, {"⁸", '8'}, {"⁹", '9'}, {"⁻", '-'}, {"⁺", '+'}};
+    auto superscript = [](const Token& t) -> char {
+        for (const auto& [sup, plain] : kSuperscripts)
+            if (t.kind == TokenKind::Symbol && t.raw == sup) return plain;
+        return 0;
+    };
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& a = tokens[i];
+        bool times = i + 2 < tokens.size() && a.kind == TokenKind::Number &&
+                     (tokens[i + 1].raw == "*" || tokens[i + 1].lower == "x") && tokens[i + 2].raw == "10" &&
+                     tokens[i + 2].kind == TokenKind::Number;
+        if (!times) {
+            out.push_back(a);
+            continue;
+        }
+        // the exponent: "^-5" written close, or superscript signs and digits
+        std::string exponent;
+        size_t k = i + 3;
+        if (k + 1 < tokens.size() && tokens[k].raw == "^" && !tokens[k].space_before) {
+            ++k;
+            if ((tokens[k].raw == "-" || tokens[k].raw == "+") && k + 1 < tokens.size() && !tokens[k + 1].space_before) {
+                exponent += tokens[k].raw;
+                ++k;
+            }
+            if (tokens[k].kind == TokenKind::Number && !tokens[k].space_before &&
+                std::all_of(tokens[k].raw.begin(), tokens[k].raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+                exponent += tokens[k].raw;
+                ++k;
+            } else {
+                exponent.clear();
+            }
+        } else {
+            while (k < tokens.size() && !tokens[k].space_before && superscript(tokens[k])) exponent += superscript(tokens[k++]);
+        }
+        bool digits = !exponent.empty() && exponent.back() >= '0' && exponent.back() <= '9' &&
+                      exponent.find_first_of("-+", 1) == std::string::npos;
+        if (!digits) {
+            out.push_back(a);
+            continue;
+        }
+        Token n = a;
+        n.raw = a.raw + "e" + exponent;
+        n.lower = n.raw;
+        n.value = a.value * std::pow(10.0, std::strtod(exponent.c_str(), nullptr));
+        out.push_back(std::move(n));
+        i = k - 1;
+    }
+    return out;
+}
 
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
@@ -323,7 +415,7 @@ std::vector<Token> tokenize(std::string_view text) {
             t.value = nan;
             t.kind = TokenKind::Word;
             out.push_back(std::move(t));
-            next = e;
+            next = shortened_stop(c, i, e) ? e + 1 : e;
         } else {
             Token t;
             t.raw = to_utf8(c, i, i + 1);
@@ -335,7 +427,7 @@ std::vector<Token> tokenize(std::string_view text) {
         if (out.size() > before) out.back().space_before = space_before;
         i = next;
     }
-    return out;
+    return with_powers_of_ten(std::move(out));
 }
 
 namespace {
@@ -391,7 +483,7 @@ std::string singular_word(std::string_view w) {
 std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
-        {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"},
+        {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
         // a verb of the flight for the noun the capabilities name it by
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
         {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},
@@ -399,6 +491,10 @@ std::string normalize_word(std::string_view w) {
         {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"},
         // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
         {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"}};
+    using Pairs = std::span<const std::pair<std::string_view, std::string_view>>;
+    for (Pairs table : {Pairs(kShortened), Pairs(kSameForms)})
+        for (const auto& [word, whole] : table)
+            if (w == word) return std::string(whole);
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);

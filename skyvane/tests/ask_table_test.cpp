@@ -659,4 +659,206 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
     }
 }
 
+
+// A value written under another spelling of its input's symbol: "M", "Mach"
+// or "M = " for the one Mach-number input (the upstream one), a mass symbol
+// for a weight, "M" with a molar-mass unit, ratios written as symbols, a
+// slope per radian, knots with the airspeed's letters ("KTAS").
+const Case kSymbolSpellings[] = {
+        {"Prandtl-Meyer angle for M = 2.4?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.4})j", "nu_deg"},
+        {"Maximum deflection angle of an attached oblique shock at Mach 2.8?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.8})j", "theta_max_deg"},
+        {"Expansion fan: M 2 flow turning through 15 degrees. Downstream Mach?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":2.0,"theta":"15 degrees"})j", "M2"},
+        {"Oblique shock at M = 2.5 with a 12 degree wedge: wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "beta_deg"},
+        {"Expansion fan from M 1.5 turning through 10 degrees: downstream Mach?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.5,"theta":"10 degrees"})j", "M2"},
+        {"Rayleigh flow at M=0.5: what is T0/T0*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.5})j", "T0_T0star"},
+        {"Characteristic velocity for a chamber temperature of 3200 K, M = 24 g/mol and gamma 1.25?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3200 K","Mw":"24 g/mol","gamma":1.25})j", "c_star"},
+        {"Stall speed for m = 1200 kg, S = 16 m^2 and CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1200 kg","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Wing loading of m = 5000 kg on S = 25 m^2?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"5000 kg","S":"25 m^2"})j", "wing_loading"},
+        {"Supersonic Mach number for A/A* = 3.2?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.2,"regime":"supersonic"})j", "M"},
+        {"Neutral point for h_ac 0.25, a_w 4.9 per rad, a_t 4.1 per rad, St/S = 0.25, lt/c = 3.0, downwash gradient 0.42 and h_cg 0.28?",
+         "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.25,"a_w":4.9,"a_t":4.1,"St_S":0.25,"lt_c":3.0,"deps":0.42,"h_cg":0.28})j", "h_n"},
+        {"Elliptic wing of aspect ratio 8 at 5 deg from zero lift, a0 = 6.2 per rad: lift coefficient?",
+         "SOLVED", "skyv_elliptic_wing_lifting_line", R"j({"AR":8.0,"alpha":"5 deg","a0":6.2})j", "CL"},
+        {"At 280 KTAS and FL250, what is the calibrated airspeed?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"280 kt","hp":"25000 ft"})j", "CAS"},
+        {"How far can I glide from 2000 m with an L/D of 12?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":12.0})j", "range"},
+        {"Jet endurance with an L/D of 16, TSFC 0.6 per hour, W0 = 400 kN, W1 = 320 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/hour","LD":16.0,"W0":"400 kN","W1":"320 kN"})j", "E"},
+        // a subscript written apart, a free-stream mark, a zero with no unit
+        {"Stall speed: W = 12 kN, S = 16 m^2, C_Lmax = 1.5, sea level.",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Isp 300 s, m_0 = 5000 kg, m_f = 2000 kg: delta-v?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"Oblique shock: M∞ = 2.5, θ = 10°, wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"10 °"})j", "beta_deg"},
+        {"Takeoff roll: W = 50 kN, S = 20 m^2, h = 0, T = 15 kN, μ = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","h":"0 m","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
+};
+
+void expect_cases(const Case* begin, const Case* end) {
+    for (const Case* c = begin; c != end; ++c) {
+        SCOPED_TRACE(c->question);
+        qn::Json r = ask(c->question);
+        EXPECT_EQ(r["outcome"].text(), c->outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c->key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c->inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c->target);
+        if (std::string_view(c->outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+    }
+}
+
+TEST(ModelAskTable, SymbolsWrittenUnderAnotherSpelling) {
+    expect_cases(std::begin(kSymbolSpellings), std::end(kSymbolSpellings));
+    // The other spelling is no evidence against the value's own words, nor for
+    // a ratio or an airspeed that no input is.
+    for (const char* q : {"Normal shock with a downstream M = 0.6: what is the upstream Mach number?",
+                          "Isentropic flow with T0/T = 1.8: what is the Mach number?",
+                          "What is the true airspeed for 180 KIAS at 8000 ft?",
+                          "Turn radius at 250 KCAS and 30 degrees of bank?"})
+        expect_never_solved(q);
+    // nor for a downstream (exit) Mach number, a payload written as "m", or a temperature told from the standard
+    for (const char* q : {"Oblique shock: the exit Mach 1.8 behind a 10 degree wedge, upstream Mach?",
+                          "Expansion fan from M 1.5 downstream to M 2.2?",
+                          "Rocket: m = 500 kg payload, Isp 300 s, m0 = 10000 kg, mf = 4000 kg. Delta-v?",
+                          "True airspeed for CAS 250 kt at 10,000 ft, with a temperature 15 C above standard?",
+                          "True airspeed for CAS 200 kt at FL100 on an ISA+15 day?"})
+        expect_never_solved(q);
+    qn::Json r = ask("Isentropic flow with T0/T = 1.8: what is the Mach number?");
+    EXPECT_NE(r["message"].text().find("'T0/T = 1.8'"), std::string::npos) << r["message"].text();
+}
+
+
+// Words that tell which input a value is: shortened words ("prop eff",
+// "temp."), the start and the end of a pair of weights however they are
+// worded, a height lost, a value that "at" joins to the words of the value
+// before it, a length above sea level as the airfield's altitude.
+const Case kValueWords[] = {
+        {"Max rate of climb for a prop plane: 11 kN, 16 m^2 wing, alt 2000 m, 120 kW, prop eff 0.82, CD0 0.028, AR 7.5, e 0.78",
+         "SOLVED", "skyv_max_rate_of_climb_prop", R"j({"W":"11 kN","S":"16 m^2","h":"2000 m","P":"120 kW","eta":0.82,"CD0":0.028,"AR":7.5,"e":0.78})j", "RC_max"},
+        {"Density altitude for a pressure altitude of 5000 ft and a temp. of 30 C?",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"5000 ft","T":"30 C"})j", "h_rho"},
+        {"Jet endurance: L/D 15, TSFC 0.7 per hour, starting at 420 kN and ending at 350 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/hour","LD":15.0,"W0":"420 kN","W1":"350 kN"})j", "E"},
+        {"A sailplane with an L/D of 30 loses 600 m. How far does it glide?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"600 m","LD":30.0})j", "range"},
+        {"Wind triangle: true airspeed 110 kt, course 270 degrees, wind blowing from 300 degrees at 20 kt. Ground speed?",
+         "SOLVED", "skyv_wind_triangle", R"j({"TAS":"110 kt","course":"270 degrees","wind_from":"300 degrees","wind_speed":"20 kt"})j", "GS"},
+        {"Takeoff ground roll for W = 60 kN, S = 25 m^2, T = 18 kN, mu = 0.03, CL = 0.7, CD = 0.06, VLO = 45 m/s on a runway 1200 m above sea level",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"60 kN","S":"25 m^2","h":"1200 m","T":"18 kN","mu":0.03,"CL":0.7,"CD":0.06,"VLO":"45 m/s"})j", "s"},
+        {"Stall speed? W=9000 N S=15 m^2 sea level CLmax 1.6",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"15 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        // a clause of its own before the value ("the altitude where ..."); words of a default
+        {"What standard temperature is found at the altitude where the static pressure is 300 hPa?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"300 hPa"})j", "T_std"},
+        {"Nodal regression in degrees per day for a 600 km circular orbit at 60 degrees inclination?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"60 degrees"})j", "raan_rate_deg_day"},
+        // "in" before a word is no inch; a molar mass with no unit is in g/mol; AMSL tells an elevation
+        {"Normal shock with p2/p1 = 3.2 in air: what is the upstream Mach number?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":3.2})j", "M1"},
+        {"Characteristic velocity with Tc = 3400 K, Mw = 21 and gamma = 1.21?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.21})j", "c_star"},
+        {"Landing ground roll: W 60 kN, S 25 m2, airfield 1000 ft AMSL, touchdown 55 m/s, mu 0.4, CL 0.3, CD 0.08?",
+         "SOLVED", "skyv_landing_ground_roll", R"j({"W":"60 kN","S":"25 m2","h":"1000 ft","VTD":"55 m/s","mu":0.4,"CL":0.3,"CD":0.08})j", "s"},
+        // the vehicle a value is of ends the words that name it ("the ceiling of a bizjet weighing ...")
+        {"Absolute (theoretical) ceiling in feet of a bizjet weighing 20,000 lb with a 300 ft^2 wing, 5,000 lbf sea-level thrust, CD0 0.02, AR 8 and e 0.8?",
+         "SOLVED", "skyv_absolute_ceiling_jet", R"j({"W":"20000 lb","S":"300 ft^2","T0":"5000 lbf","CD0":0.02,"AR":8.0,"e":0.8})j", "h_abs_ft"},
+        // a choice written with its accents
+        {"With the Kármán–Tsien correction and Cp0 = -0.9 (incompressible minimum), what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.9,"rule":"karman-tsien"})j", "M_cr"},
+};
+
+TEST(ModelAskTable, WordsThatTellWhichInputAValueIs) {
+    expect_cases(std::begin(kValueWords), std::end(kValueWords));
+    // A rate of climb at 1,000 m is no sea-level rate, whatever words the altitude before it has;
+    // an orbit's altitude above sea level is no airfield's.
+    for (const char* q : {"Time to climb from 1000 m at 8 m/s to 3000 m at 4 m/s?",
+                          "Bi-elliptic transfer from 300 km to 35786 km above sea level: delta-v?"})
+        expect_never_solved(q);
+}
+
+
+// Numbers that name a thing and not a value: a model ("my 737-800", "a Cessna
+// 172", "an F-16"), a full turn ("a 360-degree turn"), a NACA section (whose
+// digits are the camber and its position where a capability takes them);
+// fractions of the chord; units written in words.
+const Case kNamesAndFractions[] = {
+        {"Zero-lift angle of attack of a NACA 0012 at 2 deg?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.0,"p":0.0,"alpha":"2 deg"})j", "alpha_L0_deg"},
+        {"Moment coefficient about the quarter chord of a NACA 2412 at 4 deg?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.02,"p":0.4,"alpha":"4 deg"})j", "Cm_c4"},
+        {"Stall speed with a NACA 2412 section, W 10 kN, S 16 m^2, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Wing loading of my 737-800 at 70,000 kg with 125 m^2 of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"70000 kg","S":"125 m^2"})j", "wing_loading"},
+        {"Stall speed of a Cessna 172 at 1,100 kg with a 16.2 m^2 wing and CLmax 1.6 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1100 kg","S":"16.2 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"An F-16 pulls a 9 g level turn at 350 kt: turn radius?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"350 kt","n":9.0})j", "R"},
+        {"How long does a 360-degree turn take at 100 kt and 25 degrees of bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"100 kt","phi":"25 degrees"})j", "t_360"},
+        {"Neutral point with the aerodynamic centre at 0.24 of the mean chord, cg at 0.32 c, wing slope 5.0 per rad, tail slope 4.2 per rad, tail area ratio 0.2, tail arm 3.4 chords and downwash gradient 0.38?",
+         "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.4,"deps":0.38,"h_cg":0.32})j", "h_n"},
+        {"Breguet range for a turboprop: propeller efficiency 0.85, SFC 280 grams per kilowatt-hour, L/D 14, from 18,000 kg down to 15,000 kg?",
+         "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.85,"c":"280 g/(kW*h)","LD":14.0,"W0":"18000 kg","W1":"15000 kg"})j", "R"},
+        // a number times a power of ten
+        {"Jet endurance for c = 1.6×10^-5 kg/(N*s), L/D = 14, W0 = 500 kN, W1 = 400 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"1.6e-5 kg/(N*s)","LD":14.0,"W0":"500 kN","W1":"400 kN"})j", "E"},
+        {"Rocket delta-v with Isp 300 s from 5.5 x 10^5 kg down to 1.4·10⁵ kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5.5e5 kg","mf":"1.4e5 kg"})j", "dv"},
+        // a rate written with its stroke only; "at" a flight level as the altitude
+        {"Jet range at 450 kt TAS, TSFC 0.6/hr, L/D 17, 180,000 lb start, 150,000 lb end?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"450 kt","c":"0.6 1/hr","LD":17.0,"W0":"180000 lb","W1":"150000 lb"})j", "R"},
+        {"Equivalent airspeed for 450 KTAS at FL310?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"450 kt","h":"31000 ft"})j", "EAS"},
+        // a perigee and an apogee written as a pair with one unit (the lower is the perigee)
+        {"Nodal regression of a 500 × 2000 km orbit inclined at 63 deg?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63 deg","ha":"2000 km"})j", "raan_rate_deg_day"},
+        {"Apsidal rotation for an orbit of 1200 by 600 km at 30 degrees inclination, in degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"1200 km","i":"30 degrees"})j", "argp_rate_deg_day"},
+        {"Prop Breguet range: eta 0.8, SFC 0.45 pounds per horsepower-hour, L/D 13, W0 5000 pounds, W1 4300 pounds",
+         "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.8,"c":"0.45 lb/(hp*h)","LD":13.0,"W0":"5000 lb","W1":"4300 lb"})j", "R"},
+};
+
+TEST(ModelAskTable, NumbersThatNameAThingAndFractionsOfTheChord) {
+    expect_cases(std::begin(kNamesAndFractions), std::end(kNamesAndFractions));
+    // A model number is no weight; a five-digit NACA section is no four-digit one.
+    for (const char* q : {"What is the wing loading of a 747?", "Zero-lift angle of a NACA 23012 section at 3 deg?"})
+        expect_never_solved(q);
+}
+
+
+// A gas other than air is read when the question states every property of
+// the gas that the capability takes; otherwise the reply says the fluid is air.
+const Case kOtherGases[] = {
+        {"Choked mass flow of argon with gamma 1.67 and R = 208 J/(kg*K) through a 10 cm^2 throat from 500 kPa and 300 K?",
+         "SOLVED", "skyv_choked_mass_flow", R"j({"p0":"500 kPa","T0":"300 K","A":"10 cm^2","gamma":1.67,"R":"208 J/(kg*K)"})j", "mdot"},
+        {"Helium flow at Mach 3 with gamma = 1.667: what is the stagnation-to-static temperature ratio?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":3.0,"gamma":1.667})j", "T0_T"},
+        {"Normal shock in helium (γ = 5/3) at M1 = 2: downstream Mach?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0,"gamma":1.6666666666666667})j", "M2"},
+};
+
+TEST(ModelAskTable, AnotherGasWithItsPropertiesStated) {
+    expect_cases(std::begin(kOtherGases), std::end(kOtherGases));
+    for (const char* q : {"Choked mass flow of argon (gamma 1.67) through a 10 cm^2 throat from 500 kPa and 300 K?",
+                          "Normal shock in helium at M1 = 2: downstream Mach?",
+                          "Speed of sound in CO2 at 300 K with gamma 1.29?"}) {
+        SCOPED_TRACE(q);
+        expect_never_solved(q);
+    }
+    qn::Json r = ask("Normal shock in helium at M1 = 2: downstream Mach?");
+    EXPECT_NE(r["message"].text().find("air"), std::string::npos) << r["message"].text();
+}
+
 }  // namespace
