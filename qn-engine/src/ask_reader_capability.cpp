@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -501,6 +502,11 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // The tokens [from, to) that gave an input its value (a stage's reading hands them on).
+    void place(const std::string& symbol, InputValue v, size_t from, size_t to) {
+        place(symbol, std::move(v));
+        spans[symbol] = {from, to};
+    }
     // The tokens [from, to) as the question writes them.
     std::string written(size_t from, size_t to) const {
         std::string out;
@@ -661,8 +667,8 @@ struct Reader {
     // inlet or a start ("expanding from 20 bar"), '2' for an exit, an outlet or
     // an end ("to 1 bar"); 0 for any other.
     static char meaning_path_role(const InputSpec& in) {
-        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir"};
-        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back"};
+        static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir", "ignition"};
+        static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back", "burnout"};
         for (const std::string& w : content_words(in.meaning)) {
             if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
             if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
@@ -671,7 +677,8 @@ struct Reader {
     }
     // The end of a path an input is: '1' or '2' for the lower or the higher
     // digit of a pair of inputs of one stem ("W0" and "W1", "h1" and "h2"), an
-    // unpaired symbol ending in 1 or 2 by its digit; 0 for any other.
+    // unpaired symbol ending in 1 or 2 by its digit, any other by its meaning
+    // ("m0", the initial mass).
     char path_role(const InputSpec& in) const {
         const std::string& sym = in.symbol;
         if (sym.size() < 2 || !std::isdigit(static_cast<unsigned char>(sym.back())) ||
@@ -682,7 +689,7 @@ struct Reader {
             if (other.symbol.size() == sym.size() && other.symbol != sym && other.symbol.starts_with(stem) &&
                 std::isdigit(static_cast<unsigned char>(other.symbol.back())))
                 return sym.back() < other.symbol.back() ? '1' : '2';
-        return sym.back() == '1' || sym.back() == '2' ? sym.back() : 0;
+        return sym.back() == '1' || sym.back() == '2' ? sym.back() : meaning_path_role(in);
     }
     // A load factor written in g ("a 7 g turn"), not a mass in grams.
     static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {
@@ -713,6 +720,51 @@ struct Reader {
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
         return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
     }
+    // '1' or '2' for the end of a pair that the words next to a value name:
+    // "starting at 2400 lb", "takeoff weight 70 t", "3200 lb before", "240 kN
+    // at the end" ('1' start, '2' end); the three words before the value (back
+    // to another value, a mark or "and") and the three after it. 0 when none
+    // names one or they disagree. `lists` also reads "first" and "second", which
+    // name the positions of a pair of lists.
+    char order_role(size_t p, size_t extra, bool lists = false) const {
+        auto role = [&](const Token& t) -> char {
+            static constexpr std::string_view kStart[] = {"initial", "starting", "start",  "beginning", "begin",
+                                                          "takeoff", "take-off", "before", "departure", "departing",
+                                                          "ignition", "liftoff", "lift-off"};
+            static constexpr std::string_view kEnd[] = {"final", "ending",  "end",      "landing",  "after",
+                                                        "arrival", "arriving", "burnout", "touchdown"};
+            if (t.kind != TokenKind::Word) return 0;
+            if (std::find(std::begin(kStart), std::end(kStart), t.lower) != std::end(kStart)) return '1';
+            if (std::find(std::begin(kEnd), std::end(kEnd), t.lower) != std::end(kEnd)) return '2';
+            if (lists && t.lower == "first") return '1';
+            if (lists && t.lower == "second") return '2';
+            return 0;
+        };
+        auto ends = [&](const Token& t) {
+            return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+                   (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
+        };
+        char found = 0;
+        auto take = [&](char r) {
+            if (!r) return true;
+            if (found && found != r) return false;
+            found = r;
+            return true;
+        };
+        for (size_t k = p, words = 0; k-- > 0 && words < 3;) {
+            if (ends(tokens[k]) || unit_signs[k]) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (!take(role(tokens[k]))) return 0;
+        }
+        for (size_t k = p + extra + 1, words = 0; k < tokens.size() && words < 3; ++k) {
+            if (ends(tokens[k])) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (!take(role(tokens[k]))) return 0;
+        }
+        return found;
+    }
     // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
     char path_end(size_t p) const {
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
@@ -726,7 +778,9 @@ struct Reader {
     }
 
     void symbol_pairs();
+    void stages();
     void lists();
+    void apsides();
     void numbers_by_wording();
     void sea_level();
     void vacuum();
@@ -738,7 +792,9 @@ struct Reader {
     void rivals();
     void asked_phrase_checks();
 
-    std::vector<std::pair<size_t, Json>> list_records;
+    std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
+    std::string circular_default;  // the apogee input left to its default, a circular orbit
+    size_t apsides_join = std::numeric_limits<size_t>::max();  // the "x" or "/" of "700 x 1500 km"
     WordSet kind_placed;  // inputs that received a value by its unit's kind alone
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<WordSet> known_words;  // built on first use by foreign_context
@@ -757,7 +813,10 @@ void Reader::symbol_pairs() {
         const Token& name = tokens[i];
         if (name.kind != TokenKind::Word) continue;
         // "AR 8", "TAS 250 m/s", "L/D 16": a symbol and its value without "="
-        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] &&
+        // (not "A 2-stage rocket": a number joined to a word by a hyphen)
+        bool joined = i + 3 < n && tokens[i + 2].raw == "-" && !tokens[i + 2].space_before &&
+                      tokens[i + 3].kind == TokenKind::Word && !tokens[i + 3].space_before;
+        if (tokens[i + 1].kind == TokenKind::Number && !used[i + 1] && !joined &&
             (i == 0 || tokens[i - 1].kind != TokenKind::Number)) {
             const InputSpec* in = input_named(name);
             std::optional<std::string> ratio = ratio_symbol(i);
@@ -783,7 +842,7 @@ void Reader::symbol_pairs() {
                     if (pct) used[i + 2] = true;
                 }
                 if (value) {
-                    place(in->symbol, std::move(*value));
+                    place(in->symbol, std::move(*value), ratio ? i - 2 : i, value_end(i + 1));
                     used[i] = used[i + 1] = true;
                     if (ratio) used[i - 1] = used[i - 2] = true;
                     if (unit && dimensioned(*in))
@@ -861,37 +920,318 @@ void Reader::symbol_pairs() {
         }
         if (!value) continue;
         if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
-        place(in->symbol, std::move(*value));
+        place(in->symbol, std::move(*value), ratio ? i - 2 : i, v.kind == TokenKind::Number ? value_end(i + 2) : i + 3);
         used[i] = used[i + 1] = used[i + 2] = true;
     }
 }
 
 // ---------------------------------------------------------------- lists
 
+namespace {
+
+// The unit a list input's elements are in, as its meaning writes it ("specific
+// impulse of each stage in seconds", "position vector in km"); none for plain
+// numbers.
+std::optional<Quantity> build_element_unit(std::string_view meaning) {
+    std::vector<Token> t = tokenize(meaning);
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].lower != "in" || t[i + 1].kind != TokenKind::Word) continue;
+        QuestionUnit q = question_unit(t[i + 1].raw);
+        if (q.quantity && q.quantity->offset == 0.0 && !is_dimensionless(q.quantity->dim)) return q.quantity;
+    }
+    return std::nullopt;
+}
+
+std::optional<Quantity> element_unit(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<Quantity>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.meaning, [&] { return build_element_unit(in.meaning); });
+}
+
+// The input takes a value for each stage of a rocket ("specific impulse of each stage").
+bool per_stage(const InputSpec& in) {
+    if (in.type != "vector") return false;
+    std::string m = text_lower(in.meaning);
+    return m.find("each stage") != std::string::npos || m.find("stage's") != std::string::npos;
+}
+
+// 1 to 8 for "one" to "eight" or "first" to "eighth"; 0 otherwise.
+size_t count_word(std::string_view w, bool ordinal) {
+    static constexpr std::string_view kCounts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
+    static constexpr std::string_view kOrdinals[] = {"first", "second", "third",   "fourth",
+                                                     "fifth", "sixth",  "seventh", "eighth"};
+    const auto& table = ordinal ? kOrdinals : kCounts;
+    auto it = std::find(std::begin(table), std::end(table), w);
+    return it == std::end(table) ? 0 : static_cast<size_t>(it - std::begin(table)) + 1;
+}
+
+// A whole number 1 to 8 written as digits.
+size_t small_count(const Token& t) {
+    if (t.kind != TokenKind::Number || !(t.value >= 1.0 && t.value <= 8.0) || t.value != std::trunc(t.value)) return 0;
+    return static_cast<size_t>(t.value);
+}
+
+// The list in the unit the input's elements are in: "[120, 30] t" is [120000, 30000]
+// for masses in kilograms. None when the unit is not of the elements' kind.
+std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitReading>& unit, const InputSpec& in) {
+    std::optional<Quantity> want = element_unit(in);
+    if (!unit || is_dimensionless(unit->quantity.dim)) return list;
+    if (!want || !(want->dim == unit->quantity.dim) || unit->quantity.offset != 0.0) return std::nullopt;
+    double factor = unit->quantity.factor / want->factor;
+    if (numbers_close(factor, 1.0)) return list;
+    std::function<Json(const Json&)> scale = [&](const Json& v) -> Json {
+        if (!v.is_array()) return Json::number(v.number_as_double().value_or(0.0) * factor);
+        Json out = Json::array();
+        for (const Json& e : v.items()) out.push_back(scale(e));
+        return out;
+    };
+    return scale(list);
+}
+
+bool length_fits(const InputSpec& in, const Json& v) {
+    if (!v.is_array()) return false;
+    size_t size = v.items().size();
+    return (!in.min_length || size >= *in.min_length) && (!in.max_length || size <= *in.max_length);
+}
+
+}  // namespace
+
+// "stage 1 has Isp 290 s and goes from 120 t to 40 t; stage 2 ...": the values
+// written for each stage, read stage by stage as single values of the inputs
+// that take one for each stage, and placed as lists in stage order. The
+// values of a stage that name none of them are left to the whole question.
+void Reader::stages() {
+    std::vector<const InputSpec*> stage_inputs;
+    for (const InputSpec& in : proc.inputs)
+        if (per_stage(in) && !placed.contains(in.symbol)) stage_inputs.push_back(&in);
+    if (stage_inputs.empty()) return;
+    size_t n = tokens.size();
+    struct Marker {
+        size_t start, end, index;
+    };
+    std::vector<Marker> marks;
+    for (size_t i = 0; i < n; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word && t.kind != TokenKind::Number) continue;
+        auto is_stage = [&](size_t k) { return k < n && tokens[k].lower == "stage"; };
+        size_t k = 0;
+        if (is_stage(i) && i + 1 < n) {  // "stage 2", "stage two"
+            k = small_count(tokens[i + 1]);
+            if (!k && tokens[i + 1].kind == TokenKind::Word) k = count_word(tokens[i + 1].lower, false);
+            if (k && !unit_after(i + 1)) marks.push_back({i, i + 2, k});
+        } else if (t.kind == TokenKind::Word && (k = count_word(t.lower, true)) && is_stage(i + 1)) {  // "first stage"
+            marks.push_back({i, i + 2, k});
+        } else if ((k = small_count(t)) && i + 2 < n && !tokens[i + 1].space_before && is_stage(i + 2)) {  // "2nd stage"
+            static constexpr std::string_view kEndings[] = {"st", "nd", "rd", "th"};
+            if (std::find(std::begin(kEndings), std::end(kEndings), tokens[i + 1].lower) != std::end(kEndings))
+                marks.push_back({i, i + 3, k});
+        } else if (t.kind == TokenKind::Word && t.lower.find('-') != std::string::npos) {  // "first-stage"
+            std::vector<std::string> parts = split_at(t.lower, '-');
+            if (parts.size() == 2 && parts[1] == "stage" && (k = count_word(parts[0], true))) marks.push_back({i, i + 1, k});
+        }
+    }
+    if (marks.size() < 2) return;
+    for (size_t m = 0; m < marks.size(); ++m)
+        if (marks[m].index != m + 1) return;
+
+    // The stage inputs as single values of their element's kind.
+    Procedure one = proc;
+    for (InputSpec& in : one.inputs) {
+        auto it = std::find_if(stage_inputs.begin(), stage_inputs.end(),
+                               [&](const InputSpec* s) { return s->symbol == in.symbol; });
+        if (it == stage_inputs.end()) continue;
+        in.type = "number";
+        in.min_length.reset();
+        in.max_length.reset();
+        std::optional<Quantity> unit = element_unit(in);
+        if (!unit) continue;  // plain numbers: kind "number"
+        in.kind.clear();
+        for (const auto& [name, kind] : pack.kinds)
+            if (kind.dim == unit->dim && !kind.difference && !kind.by_weight && (in.kind.empty() || name < in.kind))
+                in.kind = name;
+        if (in.kind.empty()) in.type = "unread";  // no kind of the pack holds it
+    }
+    std::map<std::string, std::vector<std::optional<double>>> values;
+    std::map<std::string, std::vector<std::pair<size_t, size_t>>> where;
+    for (size_t m = 0; m < marks.size(); ++m) {
+        for (size_t k = marks[m].start; k < marks[m].end; ++k) used[k] = true;
+        size_t from = marks[m].end;
+        size_t to = m + 1 < marks.size() ? marks[m + 1].start : n;
+        if (m + 1 == marks.size())  // the last stage ends with its sentence
+            for (size_t k = from; k < to; ++k)
+                if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;?!").find(tokens[k].raw) != std::string_view::npos) {
+                    to = k;
+                    break;
+                }
+        if (from >= to) continue;
+        std::vector<Token> part(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        Reader r(index, pack, one, part);
+        for (size_t k = from; k < to; ++k) r.used[k - from] = used[k];
+        r.symbol_pairs();
+        r.numbers_by_wording();
+        for (const InputSpec* in : stage_inputs) {
+            auto got = r.placed.find(in->symbol);
+            auto span = r.spans.find(in->symbol);
+            if (got == r.placed.end() || span == r.spans.end()) continue;
+            std::optional<double> x;
+            const InputValue& v = got->second;
+            if (v.is_float()) {
+                x = v.as_float();
+            } else if (v.is_int()) {
+                x = static_cast<double>(v.as_int());
+            } else if (v.is_text()) {
+                // "290 s", "120000 kg": in the unit of the elements
+                const std::string& text = v.as_text();
+                size_t blank = text.find(' ');
+                std::optional<Quantity> want = element_unit(*in);
+                QuestionUnit u = question_unit(text.substr(blank == std::string::npos ? text.size() : blank + 1));
+                double number = std::strtod(text.c_str(), nullptr);
+                if (want && u.quantity && u.quantity->dim == want->dim && u.quantity->offset == 0.0)
+                    x = number * u.quantity->factor / want->factor;
+            }
+            if (!x) continue;
+            auto& list = values[in->symbol];
+            list.resize(marks.size());
+            list[m] = x;
+            where[in->symbol].push_back({span->second.first + from, span->second.second + from});
+        }
+    }
+    for (const auto& [symbol, list] : values) {
+        bool every = std::all_of(list.begin(), list.end(), [](const std::optional<double>& x) { return x.has_value(); });
+        for (auto [a, b] : where[symbol]) {
+            for (size_t k = a; k < b && k < n; ++k) used[k] = true;
+            if (!every) not_placed(a, b);
+        }
+        if (!every) {
+            c.doubts.push_back(fmt1("{} is not given for every stage", symbol));
+            continue;
+        }
+        Json arr = Json::array();
+        for (const std::optional<double>& x : list) arr.push_back(Json::number(*x));
+        place(symbol, InputValue::json(std::move(arr)));
+    }
+}
+
 void Reader::lists() {
     size_t n = tokens.size();
     bool has_list_input = false;
     for (const InputSpec& in : proc.inputs) has_list_input = has_list_input || is_list_type(in.type);
+
+    // "2-stage", "three stages": the number of stages, which the lists of
+    // stage values must agree with (read here when no input takes it).
+    std::optional<size_t> stage_count;
+    bool stage_lists = false, count_input = false;
+    for (const InputSpec& in : proc.inputs) {
+        stage_lists = stage_lists || per_stage(in);
+        count_input = count_input || (in.type == "integer" && text_lower(in.meaning).find("stage") != std::string::npos);
+    }
+    if (stage_lists && !count_input) {
+        auto stage_word = [](const Token& t) { return t.lower == "stage" || t.lower == "stages"; };
+        for (size_t i = 0; i < n; ++i) {
+            if (used[i]) continue;
+            const Token& t = tokens[i];
+            size_t k = 0, end = i;
+            if ((k = small_count(t)) && i + 2 < n && tokens[i + 1].raw == "-" && !tokens[i + 1].space_before &&
+                !tokens[i + 2].space_before && stage_word(tokens[i + 2])) {
+                end = i + 3;  // "2-stage"
+            } else if (k && i + 1 < n && tokens[i + 1].space_before && stage_word(tokens[i + 1])) {
+                end = i + 2;  // "2 stages"
+            } else if (t.kind == TokenKind::Word) {
+                std::vector<std::string> parts = split_at(t.lower, '-');
+                if (parts.size() == 2 && (parts[1] == "stage" || parts[1] == "stages")) {
+                    k = count_word(parts[0], false);  // "two-stage"
+                    end = i + 1;
+                } else if ((k = count_word(t.lower, false)) && i + 1 < n && stage_word(tokens[i + 1])) {
+                    end = i + 2;  // "three stages"
+                } else {
+                    k = 0;
+                }
+            } else {
+                k = 0;
+            }
+            if (!k) continue;
+            if (stage_count && *stage_count != k) c.doubts.push_back("the number of stages is written twice, differently");
+            stage_count = k;
+            for (size_t j = i; j < end; ++j) used[j] = true;
+        }
+    }
+    if (stage_lists) stages();
+
+    struct Record {
+        size_t pos;                        // the list, or the first number of one written without brackets
+        size_t extra;                      // the tokens after pos that it and its unit take
+        Json value;
+        std::optional<UnitReading> unit;   // written after it, or after each of its numbers
+        bool loose = false;                // "260 s and 320 s": given back when no input takes it
+        std::vector<size_t> taken;         // the tokens it holds
+    };
+    std::vector<Record> records;
+    // "(5000, 10000, 2100)" written with blanks: numbers between parentheses
+    // (the list token takes them only when written close); the end of the
+    // list (past its ")") when one starts at j.
+    auto spaced_paren = [&](size_t j) -> size_t {
+        if (!has_list_input || tokens[j].raw != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
+        size_t k = j + 1, count = 0;
+        while (k < n && tokens[k].kind == TokenKind::Number) {
+            ++count;
+            if (k + 1 < n && tokens[k + 1].raw == ",") {
+                k += 2;
+                continue;
+            }
+            ++k;
+            break;
+        }
+        return count >= 2 && k < n && tokens[k].raw == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
+    };
     size_t paren_lists = 0;
-    for (const Token& t : tokens)
-        if (t.kind == TokenKind::List && !t.raw.empty() && t.raw[0] == '(') ++paren_lists;
+    for (size_t j = 0; j < n; ++j)
+        if ((tokens[j].kind == TokenKind::List && !tokens[j].raw.empty() && tokens[j].raw[0] == '(') ||
+            spaced_paren(j))
+            ++paren_lists;
+    // Points written as pairs "(1, 2)" are read only by a documented form; a
+    // position written "(5000, 10000, 2100)" is a vector that an input takes.
+    auto paren_vector = [&](const Json& list) {
+        for (const InputSpec& in : proc.inputs)
+            if (in.type == "vector" && in.min_length && *in.min_length >= 3 && length_fits(in, list)) return true;
+        return false;
+    };
 
     for (size_t j = 0; j < n; ++j) {
         const Token& t = tokens[j];
         if (used[j]) continue;
-        if (t.kind == TokenKind::List) {
-            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2)
+        size_t paren_end = spaced_paren(j);
+        if (t.kind == TokenKind::List || paren_end) {
+            std::optional<Json> list;
+            size_t last = j;  // the list's last token
+            if (paren_end) {
+                list = Json::array();
+                for (size_t k = j + 1; k + 1 < paren_end; k += 2) list->push_back(Json::number(tokens[k].value));
+                last = paren_end - 1;
+            } else {
+                list = parse_value_list_text(t.raw);
+            }
+            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2 && !(list && paren_vector(*list)))
                 c.doubts.push_back("points written as pairs are read only by a documented form");
-            if (std::optional<Json> list = parse_value_list_text(t.raw))
-                list_records.emplace_back(j, std::move(*list));
-            else
+            for (size_t k = j; k <= last; ++k) used[k] = true;
+            if (!list) {
                 c.doubts.push_back("a list that is not a list of numbers");
-            used[j] = true;
+                continue;
+            }
+            std::optional<UnitReading> unit = unit_after(last);
+            Record rec{j, last - j + (unit ? unit->count : 0), std::move(*list), unit, false, {}};
+            for (size_t k = j; k <= last; ++k) rec.taken.push_back(k);
+            if (unit)
+                for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
+            records.push_back(std::move(rec));
+            j = last;
         } else if (t.kind == TokenKind::Number && has_list_input) {
+            // "270, 310 and 420 s", "260 s and 320 s", "0.1 and 0.15"
             std::vector<size_t> run{j};
+            std::optional<UnitReading> run_unit = unit_after(j);
+            size_t end = j + 1 + (run_unit ? run_unit->count : 0);  // past the last number and its unit
             for (;;) {
-                size_t p = run.back();
-                size_t k = p + 1;
+                size_t k = end;
                 bool comma = false, and_seen = false;
                 if (k < n && tokens[k].raw == ",") {
                     ++k;
@@ -900,63 +1240,223 @@ void Reader::lists() {
                 if (k < n && tokens[k].lower == "and") {
                     ++k;
                     and_seen = true;
-                    if (k + 1 < n && tokens[k + 1].raw == ",") break;
+                    // "1, 2 and 3, 4": not one list
+                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) break;
                 }
                 if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
                 if (run.size() >= 2000) break;
+                std::optional<UnitReading> u = unit_after(k);
+                // once a number has a unit, every later one has the same
+                if (run_unit && (!u || u->unit != run_unit->unit)) break;
+                if (u && !run_unit) run_unit = u;
                 run.push_back(k);
+                end = k + 1 + (u ? u->count : 0);
                 if (and_seen) break;
             }
-            if (run.size() >= 3) {
+            bool loose = run.size() == 2 || run_unit.has_value();
+            if (run.size() >= 2 && (loose || run.size() >= 3)) {
                 Json arr = Json::array();
+                std::vector<size_t> taken;
                 for (size_t k : run) {
                     double x = tokens[k].value;
                     arr.push_back(std::isfinite(x) ? Json::number(x) : Json());
-                    used[k] = true;
                 }
-                list_records.emplace_back(j, std::move(arr));
+                for (size_t k = j; k < end; ++k)
+                    if (!used[k]) {
+                        used[k] = true;
+                        taken.push_back(k);
+                    }
+                records.push_back({j, end - j - 1, std::move(arr), run_unit, loose, std::move(taken)});
             }
         }
     }
 
-    // Lists to list inputs.
+    // Lists to list inputs: by the words before and after them ("specific
+    // impulses 260 s and 320 s", "burnout masses ..."), the end of a path they
+    // stand at ("from [..] km to [..] km", "initial position", "arrival"), or a
+    // unit that only one open input's elements are in.
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_list_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    if (list_records.size() >= 2 && open.size() >= 2) {
-        std::vector<WordSet> sets;
-        for (const InputSpec* b : open) sets.push_back(input_words(*b));
-        std::vector<std::vector<float>> scores;
-        bool positive = false;
-        for (const auto& [pos, value] : list_records) {
-            std::vector<ContextWord> ctx = value_context_words(tokens, pos, 0);
-            size_t d = list_depth(value);
-            std::vector<float> row;
-            for (size_t b = 0; b < open.size(); ++b) {
-                bool ruled_out = (open[b]->type == "vector" && d == 2) || (open[b]->type != "vector" && d == 1);
-                float s = ruled_out ? 0.0f : phrase_score(ctx, sets[b], index.term_weights);
-                positive = positive || s > 0.0f;
-                row.push_back(s);
+    std::vector<std::vector<float>> scores;
+    std::vector<std::vector<std::optional<Json>>> converted;
+    bool positive = false;
+    for (const Record& rec : records) {
+        std::vector<ContextWord> ctx = value_context_words(tokens, rec.pos, rec.extra, &unit_signs);
+        size_t d = list_depth(rec.value);
+        char end = path_end(rec.pos);
+        if (!end) end = order_role(rec.pos, rec.extra, true);
+        std::vector<float> row;
+        std::vector<std::optional<Json>> values;
+        size_t fitting = 0;
+        for (const InputSpec* in : open) {
+            std::optional<Json> v;
+            bool ruled_out = (in->type == "vector" && d == 2) || (in->type != "vector" && d == 1);
+            if (!ruled_out) v = in_element_unit(rec.value, rec.unit, *in);
+            if (v && in->type == "vector" && !length_fits(*in, *v)) v.reset();
+            char role = end ? path_role(*in) : 0;
+            if (v && role && role != end) v.reset();
+            float s = 0.0f;
+            if (v) {
+                s = phrase_score(ctx, *own_input_words(*in), index.term_weights);
+                if (role && role == end) s += kOnlyKindBonus;
+                if (rec.unit && !is_dimensionless(rec.unit->quantity.dim)) ++fitting;
             }
-            scores.push_back(std::move(row));
+            positive = positive || s > 0.0f;
+            row.push_back(s);
+            values.push_back(std::move(v));
         }
-        Assignment a = assign_by_scores(scores, 1.25f);
-        if (a.values_left.empty() && a.pairs.size() == list_records.size()) {
-            for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(list_records[v].second));
-            return;
-        }
-        if (positive) c.doubts.push_back("which list is which is not clear from the words before them");
+        // a unit that only one open input's elements are in ("260 s and 320 s")
+        if (fitting == 1)
+            for (size_t b = 0; b < open.size(); ++b)
+                if (values[b]) {
+                    row[b] += kOnlyKindBonus;
+                    positive = true;
+                }
+        scores.push_back(std::move(row));
+        converted.push_back(std::move(values));
     }
-    size_t cursor = 0;
-    for (const auto& rec : list_records) {
-        while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.second)) ++cursor;
-        if (cursor < open.size() && list_fits(*open[cursor], rec.second)) {
-            place(open[cursor]->symbol, InputValue::json(rec.second));
-            ++cursor;
+    auto release = [&](const Record& rec) {
+        for (size_t k : rec.taken) used[k] = false;
+    };
+    Assignment a = assign_by_scores(scores, 1.25f);
+    std::vector<bool> done(records.size(), false);
+    if (a.values_left.empty() && a.pairs.size() == records.size()) {
+        for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+        done.assign(records.size(), true);
+    } else if (positive) {
+        // the lists that their words place; the others are not read
+        for (auto [v, s] : a.pairs) {
+            place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+            done[v] = true;
+        }
+        size_t strict_left = 0;
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (done[r]) continue;
+            if (records[r].loose) {
+                release(records[r]);
+            } else {
+                ++strict_left;
+                not_placed(records[r].pos, records[r].pos + records[r].extra + 1);
+            }
+        }
+        if (strict_left >= 2) c.doubts.push_back("which list is which is not clear from the words before them");
+    } else {
+        // no words tell the lists apart: in the inputs' order, as the documented forms write them
+        size_t cursor = 0;
+        for (size_t r = 0; r < records.size(); ++r) {
+            const Record& rec = records[r];
+            if (rec.loose) {
+                release(rec);
+                continue;
+            }
+            while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.value)) ++cursor;
+            if (cursor < open.size() && list_fits(*open[cursor], rec.value)) {
+                place(open[cursor]->symbol, InputValue::json(rec.value));
+                ++cursor;
+            } else {
+                not_placed(rec.pos, rec.pos + 1);
+            }
+        }
+    }
+
+    if (stage_count)
+        for (const InputSpec& in : proc.inputs) {
+            auto it = placed.find(in.symbol);
+            if (!per_stage(in) || it == placed.end() || !it->second.is_array()) continue;
+            if (it->second.as_json().items().size() != *stage_count) {
+                c.doubts.push_back(fmt2("the question names {} stages, but gives {} a different number of values",
+                                        std::to_string(*stage_count), in.symbol));
+                break;
+            }
+        }
+}
+
+// ---------------------------------------------------------------- perigee and apogee
+
+// "a 700 x 1500 km orbit", "700 by 1500 km", "500/40000 km": the perigee and
+// the apogee altitude, the lower the perigee. "a 420 km circular orbit": one
+// altitude for both, or the perigee alone when the apogee's default is a
+// circular orbit (and then also a single orbit altitude without those words).
+void Reader::apsides() {
+    const InputSpec* peri = nullptr;
+    const InputSpec* apo = nullptr;
+    for (const InputSpec& in : proc.inputs) {
+        if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
+        std::shared_ptr<const WordSet> words = own_input_words(in);
+        if (words->contains("perigee")) peri = peri ? nullptr : &in;
+        if (words->contains("apogee")) apo = apo ? nullptr : &in;
+    }
+    if (!peri || !apo || peri == apo || peri->kind != apo->kind) return;
+    size_t n = tokens.size();
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> first = unit_after(p);
+        size_t q = p + 1 + (first ? first->count : 0);
+        std::string other;  // the second number as written
+        size_t at = 0;      // its token
+        const Token& join = tokens[q < n ? q : p];
+        if (q + 1 < n && (join.lower == "x" || join.lower == "by" || join.raw == "*" || join.raw == "/") &&
+            tokens[q + 1].kind == TokenKind::Number && !used[q + 1]) {
+            other = tokens[q + 1].raw;
+            at = q + 1;
+        } else if (!first && q < n && join.kind == TokenKind::Word && !join.space_before && join.lower.size() >= 2 &&
+                   join.lower[0] == 'x' &&
+                   std::all_of(join.lower.begin() + 1, join.lower.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            other = join.lower.substr(1);  // "700x1500 km"
+            at = q;
         } else {
-            not_placed(rec.first, rec.first + 1);
+            continue;
         }
+        std::optional<UnitReading> second = unit_after(at);
+        if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
+        const UnitReading& u1 = first ? *first : *second;
+        std::string a = tokens[p].raw + " " + u1.unit, b = other + " " + second->unit;
+        bool swap = tokens[p].value * u1.quantity.factor > std::strtod(other.c_str(), nullptr) * second->quantity.factor;
+        size_t last = at + second->count;
+        place(peri->symbol, InputValue::text(swap ? b : a), p, last + 1);
+        place(apo->symbol, InputValue::text(swap ? a : b), p, last + 1);
+        for (size_t k = p; k <= last; ++k) used[k] = true;
+        apsides_join = q;
+        return;
     }
+    // one altitude of a circular orbit
+    for (std::string_view w : {"perigee", "apogee", "periapsis", "apoapsis", "perigees", "apogees"})
+        if (qset.contains(w)) return;
+    std::optional<size_t> only;
+    size_t count = 0;
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> u = unit_after(p);
+        if (!u || !fits(*u, *peri)) continue;
+        only = p;
+        ++count;
+    }
+    if (count != 1) return;
+    size_t p = *only;
+    std::optional<UnitReading> u = unit_after(p);
+    std::vector<ContextWord> ctx = value_context_words(tokens, p, u->count, &unit_signs);
+    bool circular = false, orbit = false;  // the words next to it name a circular orbit, an orbit's altitude
+    for (const ContextWord& w : ctx) {
+        if (w.weight < 1.0f) continue;
+        circular = circular || w.word == "circular";
+        orbit = orbit || w.word == "circular" || w.word == "orbit" || w.word == "altitude" || w.word == "height" ||
+                w.word == "up" || w.word == "high";
+    }
+    if (!orbit) return;
+    if (forbidding_word(tokens, unit_signs, p, u->count, *evidence_words(*peri), asked_phrase_span(tokens))) return;
+    std::string value = tokens[p].raw + " " + u->unit;
+    bool default_circular = !apo->required && own_input_words(*apo)->contains("circular");
+    if (default_circular) {
+        place(peri->symbol, InputValue::text(value), p, p + 1 + u->count);
+        circular_default = apo->symbol;
+    } else if (circular) {
+        place(peri->symbol, InputValue::text(value), p, p + 1 + u->count);
+        place(apo->symbol, InputValue::text(value), p, p + 1 + u->count);
+    } else {
+        return;
+    }
+    for (size_t k = p; k <= p + u->count; ++k) used[k] = true;
 }
 
 // ---------------------------------------------------------------- numbers by wording
@@ -1041,6 +1541,7 @@ void Reader::numbers_by_wording() {
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
     std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
+    std::vector<std::vector<bool>> by_role(free.size(), std::vector<bool>(open.size(), false));
     for (size_t r = 0; r < free.size(); ++r) {
         const Free& f = free[r];
         for (size_t b = 0; b < open.size(); ++b) {
@@ -1054,6 +1555,7 @@ void Reader::numbers_by_wording() {
             if (f.in_words && in.type != "integer") ok = false;
             char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
             if (!end) end = starts_path(f.pos + f.extra);
+            if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
             char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
@@ -1062,7 +1564,10 @@ void Reader::numbers_by_wording() {
             }
             if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
-            if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
+            if (ok && end && role == end) {
+                scores[r][b] += kOnlyKindBonus;
+                by_role[r][b] = true;
+            }
             if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
         }
         // A value whose unit fits exactly one open input goes there ("at 100
@@ -1119,7 +1624,8 @@ void Reader::numbers_by_wording() {
         return set;
     };
     for (auto [r, b] : a.pairs) {
-        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights);
+        // the end of a pair that the value's words name is its own word too ("ending at 2100 lb")
+        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights) + (by_role[r][b] ? kOnlyKindBonus : 0.0f);
         c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
@@ -1144,6 +1650,8 @@ void Reader::numbers_by_wording() {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
         const std::string& written = f.number;
+        for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
+        spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
         if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
@@ -1270,7 +1778,7 @@ void Reader::assemble() {
             placed.erase(it);
         } else if (in.required) {
             c.needs.push_back(in.symbol);
-        } else if (in.type != "choice") {
+        } else if (in.type != "choice" && in.symbol != circular_default) {
             WordSet name;
             add_all(name, content_words(proc.name));
             for (const std::string& w : content_words(in.meaning))
@@ -1391,7 +1899,7 @@ void Reader::unmentioned_words() {
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (written_unit[i]) continue;
+        if (written_unit[i] || i == apsides_join) continue;  // "500/40000 km" reads as two altitudes
         if (t.kind == TokenKind::Symbol) {
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
@@ -2062,6 +2570,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
+    r.apsides();
     r.numbers_by_wording();
     r.sea_level();
     r.vacuum();
