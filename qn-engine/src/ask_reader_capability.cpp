@@ -1382,10 +1382,11 @@ void Reader::apsides() {
     const InputSpec* peri = nullptr;
     const InputSpec* apo = nullptr;
     for (const InputSpec& in : proc.inputs) {
-        if (placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
+        bool p = in.meaning.find("perigee") != std::string::npos, a = in.meaning.find("apogee") != std::string::npos;
+        if (!(p || a) || placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
         std::shared_ptr<const WordSet> words = own_input_words(in);
-        if (words->contains("perigee")) peri = peri ? nullptr : &in;
-        if (words->contains("apogee")) apo = apo ? nullptr : &in;
+        if (p && words->contains("perigee")) peri = peri ? nullptr : &in;
+        if (a && words->contains("apogee")) apo = apo ? nullptr : &in;
     }
     if (!peri || !apo || peri == apo || peri->kind != apo->kind) return;
     size_t n = tokens.size();
@@ -1544,6 +1545,9 @@ void Reader::numbers_by_wording() {
     std::vector<std::vector<bool>> by_role(free.size(), std::vector<bool>(open.size(), false));
     for (size_t r = 0; r < free.size(); ++r) {
         const Free& f = free[r];
+        char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+        if (!end) end = starts_path(f.pos + f.extra);
+        if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
@@ -1553,9 +1557,6 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
-            char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
-            if (!end) end = starts_path(f.pos + f.extra);
-            if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
             char role = end ? path_role(in) : 0;
             if (ok && end && role && role != end) ok = false;
             if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
