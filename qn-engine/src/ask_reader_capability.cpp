@@ -765,12 +765,26 @@ struct Reader {
         }
         return found;
     }
-    // '1' for a value written after "from", '2' after "to" ("from a 300 km orbit to 35,786 km").
+    // '1' for a value written after "from" or "between", '2' after "to" ("from
+    // a 300 km orbit to 35,786 km") or after the "and" of "between 2,000 m and 8,000 m".
     char path_end(size_t p) const {
+        auto after_between = [&](size_t q) {
+            for (size_t k = q, words = 0; k-- > 0 && words < 4; ++words) {
+                if (tokens[k].kind != TokenKind::Word) return false;
+                if (tokens[k].lower == "between") return true;
+                if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return false;
+            }
+            return false;
+        };
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
             if (tokens[k].kind != TokenKind::Word) return 0;
-            if (tokens[k].lower == "from") return '1';
+            if (tokens[k].lower == "from" || tokens[k].lower == "between") return '1';
             if (tokens[k].lower == "to") return '2';
+            if (tokens[k].lower == "and") {
+                size_t q = k;
+                while (q > 0 && unit_signs[q - 1]) --q;
+                return q > 0 && tokens[q - 1].kind == TokenKind::Number && after_between(q - 1) ? '2' : 0;
+            }
             if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
             ++words;
         }
@@ -1021,6 +1035,9 @@ void Reader::stages() {
             if (k && !unit_after(i + 1)) marks.push_back({i, i + 2, k});
         } else if (t.kind == TokenKind::Word && (k = count_word(t.lower, true)) && is_stage(i + 1)) {  // "first stage"
             marks.push_back({i, i + 2, k});
+        } else if (t.kind == TokenKind::Word && is_stage(i + 1) &&
+                   (t.lower == "lower" || t.lower == "bottom" || t.lower == "upper" || t.lower == "top")) {
+            marks.push_back({i, i + 2, t.lower == "lower" || t.lower == "bottom" ? size_t{1} : size_t{0}});
         } else if ((k = small_count(t)) && i + 2 < n && !tokens[i + 1].space_before && is_stage(i + 2)) {  // "2nd stage"
             static constexpr std::string_view kEndings[] = {"st", "nd", "rd", "th"};
             if (std::find(std::begin(kEndings), std::end(kEndings), tokens[i + 1].lower) != std::end(kEndings))
@@ -1031,6 +1048,8 @@ void Reader::stages() {
         }
     }
     if (marks.size() < 2) return;
+    // "the lower stage ... the upper stage": the first and the last of two
+    if (marks.size() == 2 && marks[0].index == 1 && marks[1].index == 0) marks[1].index = 2;
     for (size_t m = 0; m < marks.size(); ++m)
         if (marks[m].index != m + 1) return;
 
@@ -1632,6 +1651,7 @@ void Reader::numbers_by_wording() {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
         }
+        if (by_role[r][b]) continue;  // "ending at 2100 lb": its words name the input's end, not a result
         bool before_result = false;
         for (const WordSet& ws : out_sets)
             before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;

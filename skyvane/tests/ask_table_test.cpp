@@ -482,6 +482,8 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[300.0,350.0],"m0":[200000.0,60000.0],"mf":[80000.0,20000.0]})j", "dv"},
         {"Total delta-v of a two-stage rocket: first stage Isp 280 s, ignition mass 50 t, burnout mass 20 t; second stage Isp 330 s, ignition mass 15 t, burnout mass 5 t.",
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280.0,330.0],"m0":[50000.0,15000.0],"mf":[20000.0,5000.0]})j", "dv"},
+        {"Total delta-v: the lower stage has Isp 290 s and burns from 120 t to 40 t; the upper stage has Isp 340 s and burns from 30 t to 10 t",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290.0,340.0],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
         // A count of stages is read, and must agree with the lists.
         {"3-stage optimal staging with Isp 280 s, 320 s and 450 s, eps 0.07, 0.09 and 0.12, delta-v 9.5 km/s and a 5 t payload: minimum lift-off mass?",
          "SOLVED", "skyv_optimal_staging", R"j({"Isp":[280.0,320.0,450.0],"eps":[0.07,0.09,0.12],"dv":"9.5 km/s","m_pl":"5 t"})j", "m0"},
@@ -499,6 +501,8 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"30 min"})j", "dtheta_deg"},
         {"Lambert problem, first position [7000, 0, 0] km, second position [0, 7000, 0] km, 30 min flight time, transfer angle?",
          "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"30 min"})j", "dtheta_deg"},
+        {"Lambert problem with r1 = 7000, 0, 0 km and r2 = 0, 7000, 0 km, tof 30 min: transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000.0,0.0,0.0],"r2":[0.0,7000.0,0.0],"tof":"30 min"})j", "dtheta_deg"},
         // Words that name both positions alike, or a list of the wrong length, place none.
         {"Lambert's problem with positions [7000, 0, 0] and [0, 7000, 0] km and 1 h of flight: transfer angle?",
          "NEEDS_INPUT", "skyv_lambert_problem", R"j({"tof":"1 h"})j", "dtheta_deg"},
@@ -534,6 +538,10 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
         {"Rocket delta-v: Isp 300 s, 1000 kg before the burn and 400 kg after it",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"How many hours can a piston single hold at 5000 ft with propeller efficiency 0.82, BSFC 0.5 lb/(hp*h), CL 0.8, CD 0.05, wing 160 ft^2, starting at 2300 lb and ending at 2000 lb?",
+         "SOLVED", "skyv_prop_endurance_constant_altitude", R"j({"eta":0.82,"c":"0.5 lb/(hp*h)","CL":0.8,"CD":0.05,"S":"160 ft^2","h":"5000 ft","W0":"2300 lb","W1":"2000 lb"})j", "E_h"},
+        {"Time to climb between 2,000 m and 8,000 m with RC0 15 m/s and an absolute ceiling of 12 km?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"15 m/s","Hc":"12 km","h1":"2000 m","h2":"8000 m"})j", "t"},
         // "ending" alone names the end weight; the start is still needed.
         {"Jet endurance with TSFC 0.6 1/h and L/D 15, ending at 48,000 lb?",
          "NEEDS_INPUT", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W1":"48000 lb"})j", "E"},
