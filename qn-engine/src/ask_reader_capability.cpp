@@ -728,12 +728,18 @@ struct Reader {
     // name the positions of a pair of lists.
     char order_role(size_t p, size_t extra, bool lists = false) const {
         auto role = [&](const Token& t) -> char {
-            static constexpr std::string_view kStart[] = {"initial", "starting", "start",  "beginning", "begin",
-                                                          "takeoff", "take-off", "before", "departure", "departing",
-                                                          "ignition", "liftoff", "lift-off"};
-            static constexpr std::string_view kEnd[] = {"final", "ending",  "end",      "landing",  "after",
-                                                        "arrival", "arriving", "burnout", "touchdown"};
+            static constexpr std::string_view kStart[] = {
+                "initial",   "starting",  "start",  "beginning", "begin",   "takeoff", "take-off",
+                "before",    "departure", "depart", "departs",   "departing", "ignition", "liftoff", "lift-off"};
+            static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "after",
+                                                        "arrival", "arrive",  "arrives",  "arriving", "burnout",
+                                                        "touchdown"};
             if (t.kind != TokenKind::Word) return 0;
+            // "after 30 minutes" tells a time, not an end
+            size_t at = static_cast<size_t>(&t - tokens.data());
+            if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
+                tokens[at + 1].kind == TokenKind::Number)
+                return 0;
             if (std::find(std::begin(kStart), std::end(kStart), t.lower) != std::end(kStart)) return '1';
             if (std::find(std::begin(kEnd), std::end(kEnd), t.lower) != std::end(kEnd)) return '2';
             if (lists && t.lower == "first") return '1';
@@ -783,7 +789,19 @@ struct Reader {
             if (tokens[k].lower == "and") {
                 size_t q = k;
                 while (q > 0 && unit_signs[q - 1]) --q;
-                return q > 0 && tokens[q - 1].kind == TokenKind::Number && after_between(q - 1) ? '2' : 0;
+                if (q > 1 && tokens[q - 2].kind == TokenKind::List)  // "between [..] km and [..] km"
+                    if (std::optional<UnitReading> u = unit_after(q - 2); u && q - 2 + u->count == q - 1) --q;
+                bool value = q > 0 && (tokens[q - 1].kind == TokenKind::Number || tokens[q - 1].kind == TokenKind::List);
+                if (q > 0 && tokens[q - 1].raw == ")")  // "(7000, 0, 0)" written with blanks
+                    for (size_t r = q - 1; r-- > 0 && !value;) {
+                        if (tokens[r].raw == "(") {
+                            value = true;
+                            q = r + 1;
+                        } else if (tokens[r].kind != TokenKind::Number && tokens[r].raw != ",") {
+                            break;
+                        }
+                    }
+                return value && after_between(q - 1) ? '2' : 0;
             }
             if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
             ++words;
