@@ -715,10 +715,20 @@ struct Reader {
     }
     // '1' for a value whose last token is at `last` and that "to" or "down to"
     // and another number follow ("600 kN down to 480 kN"); 0 otherwise.
-    char starts_path(size_t last) const {
+    char starts_path(size_t last) const { return path_next(last) ? '1' : 0; }
+    // The number after "to", "down to" or an arrow ("600 kN down to 480 kN", "12 t -> 4 t")
+    // that follows the value whose last token is at `last`; 0 when none.
+    size_t path_next(size_t last) const {
         size_t k = last + 1;
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
-        return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
+        if (k < tokens.size() && (tokens[k].lower == "to" || tokens[k].raw == "\u2192")) {
+            ++k;
+        } else if (k + 1 < tokens.size() && tokens[k].raw == "-" && tokens[k + 1].raw == ">" && !tokens[k + 1].space_before) {
+            k += 2;
+        } else {
+            return 0;
+        }
+        return k < tokens.size() && tokens[k].kind == TokenKind::Number ? k : 0;
     }
     // '1' or '2' for the end of a pair that the words next to a value name:
     // "starting at 2400 lb", "takeoff weight 70 t", "3200 lb before", "240 kN
@@ -782,6 +792,8 @@ struct Reader {
             }
             return false;
         };
+        if (p > 0 && (tokens[p - 1].raw == "\u2192" || (tokens[p - 1].raw == ">" && p > 1 && tokens[p - 2].raw == "-")))
+            return '2';  // "12 t -> 4 t"
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
             if (tokens[k].kind != TokenKind::Word) return 0;
             if (tokens[k].lower == "from" || tokens[k].lower == "between") return '1';
@@ -1564,6 +1576,14 @@ void Reader::numbers_by_wording() {
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
         std::optional<UnitReading> unit = unit_after(p);
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
+        // "from 2 to 8 km": the start of a path in the unit of its end
+        if (!unit && !percent)
+            if (size_t next = path_next(p); next && !used[next])
+                if (std::optional<UnitReading> end_unit = unit_after(next); end_unit && !is_dimensionless(end_unit->quantity.dim)) {
+                    UnitReading borrowed = *end_unit;
+                    borrowed.count = 0;
+                    unit = borrowed;
+                }
         add_free({p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra});
     }
     std::vector<const InputSpec*> open;

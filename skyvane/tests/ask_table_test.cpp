@@ -542,6 +542,11 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_prop_endurance_constant_altitude", R"j({"eta":0.82,"c":"0.5 lb/(hp*h)","CL":0.8,"CD":0.05,"S":"160 ft^2","h":"5000 ft","W0":"2300 lb","W1":"2000 lb"})j", "E_h"},
         {"Time to climb between 2,000 m and 8,000 m with RC0 15 m/s and an absolute ceiling of 12 km?",
          "SOLVED", "skyv_time_to_climb", R"j({"RC0":"15 m/s","Hc":"12 km","h1":"2000 m","h2":"8000 m"})j", "t"},
+        // The start of a path in the unit of its end; an arrow for "to".
+        {"Jet endurance with TSFC 0.6 1/h and L/D 16, weight dropping from 200 to 150 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"200 kN","W1":"150 kN"})j", "E"},
+        {"Rocket delta-v with Isp 300 s, mass 12 t -> 4 t",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"12 t","mf":"4 t"})j", "dv"},
         // "ending" alone names the end weight; the start is still needed.
         {"Jet endurance with TSFC 0.6 1/h and L/D 15, ending at 48,000 lb?",
          "NEEDS_INPUT", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W1":"48000 lb"})j", "E"},
