@@ -730,6 +730,61 @@ struct Reader {
         }
         return k < tokens.size() && tokens[k].kind == TokenKind::Number ? k : 0;
     }
+    // '1' for a word that names the start of a pair ("initial", "takeoff"), '2' for its end.
+    char order_word(const Token& t, bool lists = false) const {
+        static constexpr std::string_view kStart[] = {
+            "initial",   "starting",  "start",  "beginning", "begin",   "takeoff", "take-off",
+            "before",    "departure", "depart", "departs",   "departing", "ignition", "liftoff", "lift-off"};
+        static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "after",
+                                                    "arrival", "arrive",  "arrives",  "arriving", "burnout",
+                                                    "touchdown"};
+        if (t.kind != TokenKind::Word) return 0;
+        // "after 30 minutes" tells a time, not an end
+        size_t at = static_cast<size_t>(&t - tokens.data());
+        if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
+            tokens[at + 1].kind == TokenKind::Number)
+            return 0;
+        if (std::find(std::begin(kStart), std::end(kStart), t.lower) != std::end(kStart)) return '1';
+        if (std::find(std::begin(kEnd), std::end(kEnd), t.lower) != std::end(kEnd)) return '2';
+        if (lists && t.lower == "first") return '1';
+        if (lists && t.lower == "second") return '2';
+        return 0;
+    }
+    // "initial and final weights 200 kN and 150 kN", "perigee and apogee
+    // altitudes of 500 and 40,000 km": two values joined by "and" after two
+    // words joined by "and" take those words in order. The word the value
+    // at p (its unit to p + extra) takes; none otherwise.
+    std::optional<size_t> respective_word(size_t p, size_t extra) const {
+        size_t n = tokens.size(), first = p;
+        bool second = false;
+        if (p + extra + 2 < n && tokens[p + extra + 1].lower == "and" && tokens[p + extra + 2].kind == TokenKind::Number) {
+            // p is the first of the two values
+        } else if (p >= 2 && tokens[p - 1].lower == "and") {
+            size_t q = p - 1;
+            while (q > 0 && unit_signs[q - 1]) --q;
+            if (q == 0 || tokens[q - 1].kind != TokenKind::Number) return std::nullopt;
+            first = q - 1;
+            second = true;
+        } else {
+            return std::nullopt;
+        }
+        for (size_t k = first, words = 0; k-- > 1 && words < 6; ++words) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word || unit_signs[k]) return std::nullopt;
+            if (t.lower == "and") {
+                if (tokens[k - 1].kind != TokenKind::Word || k + 1 >= first) return std::nullopt;
+                return second ? k + 1 : k - 1;
+            }
+        }
+        return std::nullopt;
+    }
+    // The value at p and the one after its "and" follow the two ends of one pair ("initial and final").
+    bool paired_ends(size_t p) const {
+        std::optional<size_t> w = respective_word(p, 0);
+        if (!w || *w + 2 >= tokens.size()) return false;
+        char a = order_word(tokens[*w]), b = order_word(tokens[*w + 2]);
+        return a && b && a != b;
+    }
     // '1' or '2' for the end of a pair that the words next to a value name:
     // "starting at 2400 lb", "takeoff weight 70 t", "3200 lb before", "240 kN
     // at the end" ('1' start, '2' end); the three words before the value (back
@@ -737,29 +792,12 @@ struct Reader {
     // names one or they disagree. `lists` also reads "first" and "second", which
     // name the positions of a pair of lists.
     char order_role(size_t p, size_t extra, bool lists = false) const {
-        auto role = [&](const Token& t) -> char {
-            static constexpr std::string_view kStart[] = {
-                "initial",   "starting",  "start",  "beginning", "begin",   "takeoff", "take-off",
-                "before",    "departure", "depart", "departs",   "departing", "ignition", "liftoff", "lift-off"};
-            static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "after",
-                                                        "arrival", "arrive",  "arrives",  "arriving", "burnout",
-                                                        "touchdown"};
-            if (t.kind != TokenKind::Word) return 0;
-            // "after 30 minutes" tells a time, not an end
-            size_t at = static_cast<size_t>(&t - tokens.data());
-            if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
-                tokens[at + 1].kind == TokenKind::Number)
-                return 0;
-            if (std::find(std::begin(kStart), std::end(kStart), t.lower) != std::end(kStart)) return '1';
-            if (std::find(std::begin(kEnd), std::end(kEnd), t.lower) != std::end(kEnd)) return '2';
-            if (lists && t.lower == "first") return '1';
-            if (lists && t.lower == "second") return '2';
-            return 0;
-        };
+        auto role = [&](const Token& t) { return order_word(t, lists); };
         auto ends = [&](const Token& t) {
             return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
                    (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
         };
+        if (std::optional<size_t> w = respective_word(p, extra)) return role(tokens[*w]);
         char found = 0;
         auto take = [&](char r) {
             if (!r) return true;
@@ -1470,6 +1508,29 @@ void Reader::apsides() {
         apsides_join = q;
         return;
     }
+    // "perigee and apogee altitudes of 500 and 40,000 km"
+    for (size_t p = 0; p + 2 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> first = unit_after(p);
+        size_t q = p + 1 + (first ? first->count : 0) + 1;  // the second value
+        if (q >= n || tokens[q - 1].lower != "and" || tokens[q].kind != TokenKind::Number || used[q]) continue;
+        std::optional<UnitReading> second = unit_after(q);
+        if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
+        std::optional<size_t> w = respective_word(p, first ? first->count : 0);
+        if (!w) continue;
+        auto apsis = [&](size_t k) -> char {
+            std::string x = normalize_word(tokens[k].lower);
+            return x == "perigee" || x == "periapsis" ? 'p' : x == "apogee" || x == "apoapsis" ? 'a' : 0;
+        };
+        char a = apsis(*w), b = apsis(*w + 2);
+        if (!a || !b || a == b || tokens[*w + 1].lower != "and") continue;
+        std::string x = tokens[p].raw + " " + (first ? *first : *second).unit, y = tokens[q].raw + " " + second->unit;
+        size_t last = q + second->count;
+        place((a == 'p' ? peri : apo)->symbol, InputValue::text(x), p, q);
+        place((a == 'p' ? apo : peri)->symbol, InputValue::text(y), q, last + 1);
+        for (size_t k = p; k <= last; ++k) used[k] = true;
+        return;
+    }
     // one altitude of a circular orbit
     for (std::string_view w : {"perigee", "apogee", "periapsis", "apoapsis", "perigees", "apogees"})
         if (qset.contains(w)) return;
@@ -1576,9 +1637,12 @@ void Reader::numbers_by_wording() {
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
         std::optional<UnitReading> unit = unit_after(p);
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
-        // "from 2 to 8 km": the start of a path in the unit of its end
+        // "from 2 to 8 km", "initial and final weights of 200 and 150 kN": the
+        // first of two values in the unit of the second
         if (!unit && !percent)
-            if (size_t next = path_next(p); next && !used[next])
+            if (size_t next = path_next(p) ? path_next(p)
+                              : p + 2 < n && tokens[p + 1].lower == "and" && paired_ends(p) ? p + 2 : 0;
+                next && !used[next] && tokens[next].kind == TokenKind::Number)
                 if (std::optional<UnitReading> end_unit = unit_after(next); end_unit && !is_dimensionless(end_unit->quantity.dim)) {
                     UnitReading borrowed = *end_unit;
                     borrowed.count = 0;
@@ -1605,6 +1669,7 @@ void Reader::numbers_by_wording() {
         char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
         if (!end) end = starts_path(f.pos + f.extra);
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
+        bool respective = end && respective_word(f.pos, f.extra);
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
@@ -1615,8 +1680,13 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             char role = end ? path_role(in) : 0;
-            if (ok && end && role && role != end) ok = false;
-            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
+            if (ok && end && role && role != end) {
+                ok = false;
+                forbidden[r][b] = true;  // nor is it the only input of the value's kind
+            }
+            // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
+            bool paired = respective && role == end;
+            if (ok && !paired && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
