@@ -755,6 +755,13 @@ struct Reader {
     // words joined by "and" take those words in order. The word the value
     // at p (its unit to p + extra) takes; none otherwise.
     std::optional<size_t> respective_word(size_t p, size_t extra) const {
+        bool second = false;
+        std::optional<size_t> a = respective_and(p, extra, &second);
+        if (!a) return std::nullopt;
+        return second ? *a + 1 : *a - 1;
+    }
+    // The "and" between the two words of that form; `second` tells whether p is the second value.
+    std::optional<size_t> respective_and(size_t p, size_t extra, bool* second_value = nullptr) const {
         size_t n = tokens.size(), first = p;
         bool second = false;
         if (p + extra + 2 < n && tokens[p + extra + 1].lower == "and" && tokens[p + extra + 2].kind == TokenKind::Number) {
@@ -773,10 +780,23 @@ struct Reader {
             if (t.kind != TokenKind::Word || unit_signs[k]) return std::nullopt;
             if (t.lower == "and") {
                 if (tokens[k - 1].kind != TokenKind::Word || k + 1 >= first) return std::nullopt;
-                return second ? k + 1 : k - 1;
+                if (second_value) *second_value = second;
+                return k;
             }
         }
         return std::nullopt;
+    }
+    // The words between the pair's second word and the first value ("initial
+    // and final weights of 200 and 150 kN") are the input's words or stop
+    // words: "perigee and apogee radii" are no altitudes.
+    bool respective_nouns_fit(size_t p, size_t extra, const WordSet& evidence) const {
+        std::optional<size_t> a = respective_and(p, extra);
+        if (!a) return false;
+        for (size_t k = *a + 2; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+            std::string x = normalize_word(without_apostrophes(tokens[k].lower));
+            if (!is_stop_word(x) && !evidence.contains(x)) return false;
+        }
+        return true;
     }
     // The value at p and the one after its "and" follow the two ends of one pair ("initial and final").
     bool paired_ends(size_t p) const {
@@ -1524,6 +1544,7 @@ void Reader::apsides() {
         };
         char a = apsis(*w), b = apsis(*w + 2);
         if (!a || !b || a == b || tokens[*w + 1].lower != "and") continue;
+        if (!respective_nouns_fit(p, first ? first->count : 0, *evidence_words(*peri))) continue;
         std::string x = tokens[p].raw + " " + (first ? *first : *second).unit, y = tokens[q].raw + " " + second->unit;
         size_t last = q + second->count;
         place((a == 'p' ? peri : apo)->symbol, InputValue::text(x), p, q);
@@ -1685,7 +1706,7 @@ void Reader::numbers_by_wording() {
                 forbidden[r][b] = true;  // nor is it the only input of the value's kind
             }
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
-            bool paired = respective && role == end;
+            bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
             if (ok && !paired && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
                 ok = false;
                 forbidden[r][b] = true;

@@ -377,6 +377,7 @@ std::string singular_word(std::string_view w) {
     if (n < 4) return std::string(w);
     auto ends = [&](std::string_view e) { return w.size() >= e.size() && w.substr(w.size() - e.size()) == e; };
     if (n >= 5 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
+    if (n >= 6 && ends("sses")) return std::string(w.substr(0, w.size() - 2));  // "masses"
     if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
     return std::string(w);
 }
@@ -386,7 +387,7 @@ std::string singular_word(std::string_view w) {
 std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
-        {"max", "maximum"}, {"velocity", "speed"}};
+        {"max", "maximum"}, {"velocity", "speed"}, {"radii", "radius"}};
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);

@@ -132,6 +132,7 @@ TEST(AskWords, NormalizeWord) {
         {"σ", "sigma"}, {"Δ", "delta"},   {"µ", "mu"},       {"μ", "mu"},     {"Σ", "Σ"},         {"ς", "ς"},
         {"gas", "gas"}, {"mass", "mass"}, {"radius", "radius"}, {"axis", "axis"}, {"times", "times"},
         {"flies", "fly"}, {"ties", "tie"}, {"properties", "property"}, {"wings", "wing"}, {"bus", "bus"},
+        {"masses", "mass"}, {"radii", "radius"},
     };
     for (const Case& c : cases) EXPECT_EQ(normalize_word(c.in), c.out) << c.in;
 }

@@ -554,6 +554,8 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"12 t","mf":"4 t"})j", "dv"},
         {"Apsidal rotation for apogee and perigee altitudes of 40,000 km and 500 km at 63 deg inclination, degrees per day?",
          "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"40000 km","i":"63 deg"})j", "argp_rate_deg_day"},
+        {"Apsidal rotation for perigee and apogee radii of 6878 and 46378 km at 63 deg inclination, degrees per day?",
+         "NEEDS_INPUT", "skyv_j2_apsidal_rotation", R"j({"i":"63 deg"})j", "argp_rate_deg_day"},
         // "ending" alone names the end weight; the start is still needed.
         {"Jet endurance with TSFC 0.6 1/h and L/D 15, ending at 48,000 lb?",
          "NEEDS_INPUT", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W1":"48000 lb"})j", "E"},
