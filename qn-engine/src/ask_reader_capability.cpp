@@ -1518,6 +1518,11 @@ void Reader::apsides() {
         }
         std::optional<UnitReading> second = unit_after(at);
         if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
+        // "radii of 6878 x 46378 km" are no altitudes
+        std::pair<size_t, size_t> asked = asked_phrase_span(tokens);
+        if (forbidding_word(tokens, unit_signs, p, 0, *evidence_words(*peri), asked) ||
+            forbidding_word(tokens, unit_signs, at, second->count, *evidence_words(*apo), asked))
+            continue;
         const UnitReading& u1 = first ? *first : *second;
         std::string a = tokens[p].raw + " " + u1.unit, b = other + " " + second->unit;
         bool swap = tokens[p].value * u1.quantity.factor > std::strtod(other.c_str(), nullptr) * second->quantity.factor;
