@@ -906,6 +906,75 @@ struct Reader {
     bool asked_read = false;
 };
 
+namespace {
+
+// The unit a list input's elements are in, as its meaning writes it ("specific
+// impulse of each stage in seconds", "position vector in km"); none for plain
+// numbers.
+std::optional<Quantity> build_element_unit(std::string_view meaning) {
+    std::vector<Token> t = tokenize(meaning);
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].lower != "in" || t[i + 1].kind != TokenKind::Word) continue;
+        QuestionUnit q = question_unit(t[i + 1].raw);
+        if (q.quantity && q.quantity->offset == 0.0 && !is_dimensionless(q.quantity->dim)) return q.quantity;
+    }
+    return std::nullopt;
+}
+
+std::optional<Quantity> element_unit(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<Quantity>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.meaning, [&] { return build_element_unit(in.meaning); });
+}
+
+// The input takes a value for each stage of a rocket ("specific impulse of each stage").
+bool per_stage(const InputSpec& in) {
+    if (in.type != "vector") return false;
+    std::string m = text_lower(in.meaning);
+    return m.find("each stage") != std::string::npos || m.find("stage's") != std::string::npos;
+}
+
+// 1 to 8 for "one" to "eight" or "first" to "eighth"; 0 otherwise.
+size_t count_word(std::string_view w, bool ordinal) {
+    static constexpr std::string_view kCounts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
+    static constexpr std::string_view kOrdinals[] = {"first", "second", "third",   "fourth",
+                                                     "fifth", "sixth",  "seventh", "eighth"};
+    const auto& table = ordinal ? kOrdinals : kCounts;
+    auto it = std::find(std::begin(table), std::end(table), w);
+    return it == std::end(table) ? 0 : static_cast<size_t>(it - std::begin(table)) + 1;
+}
+
+// A whole number 1 to 8 written as digits.
+size_t small_count(const Token& t) {
+    if (t.kind != TokenKind::Number || !(t.value >= 1.0 && t.value <= 8.0) || t.value != std::trunc(t.value)) return 0;
+    return static_cast<size_t>(t.value);
+}
+
+// The list in the unit the input's elements are in: "[120, 30] t" is [120000, 30000]
+// for masses in kilograms. None when the unit is not of the elements' kind.
+std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitReading>& unit, const InputSpec& in) {
+    std::optional<Quantity> want = element_unit(in);
+    if (!unit || is_dimensionless(unit->quantity.dim)) return list;
+    if (!want || !(want->dim == unit->quantity.dim) || unit->quantity.offset != 0.0) return std::nullopt;
+    double factor = unit->quantity.factor / want->factor;
+    if (numbers_close(factor, 1.0)) return list;
+    std::function<Json(const Json&)> scale = [&](const Json& v) -> Json {
+        if (!v.is_array()) return Json::number(v.number_as_double().value_or(0.0) * factor);
+        Json out = Json::array();
+        for (const Json& e : v.items()) out.push_back(scale(e));
+        return out;
+    };
+    return scale(list);
+}
+
+bool length_fits(const InputSpec& in, const Json& v) {
+    if (!v.is_array()) return false;
+    size_t size = v.items().size();
+    return (!in.min_length || size >= *in.min_length) && (!in.max_length || size <= *in.max_length);
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------- symbol = value
 
 void Reader::symbol_pairs() {
@@ -1017,7 +1086,14 @@ void Reader::symbol_pairs() {
             }
         } else if (v.kind == TokenKind::List) {
             if (!is_number_type(in->type)) {
-                if (std::optional<Json> list = parse_value_list_text(v.raw)) value = InputValue::json(std::move(*list));
+                if (std::optional<Json> list = parse_value_list_text(v.raw)) {
+                    // "m0 = [120, 30] t": in the unit its values are in
+                    std::optional<UnitReading> unit = unit_after(i + 2);
+                    if (std::optional<Json> in_unit = in_element_unit(*list, unit, *in))
+                        value = InputValue::json(std::move(*in_unit));
+                    else
+                        c.doubts.push_back(fmt1("{} is written in a unit its values are not in", in->symbol));
+                }
             }
         }
         if (!value) continue;
@@ -1029,74 +1105,6 @@ void Reader::symbol_pairs() {
 
 // ---------------------------------------------------------------- lists
 
-namespace {
-
-// The unit a list input's elements are in, as its meaning writes it ("specific
-// impulse of each stage in seconds", "position vector in km"); none for plain
-// numbers.
-std::optional<Quantity> build_element_unit(std::string_view meaning) {
-    std::vector<Token> t = tokenize(meaning);
-    for (size_t i = 0; i + 1 < t.size(); ++i) {
-        if (t[i].lower != "in" || t[i + 1].kind != TokenKind::Word) continue;
-        QuestionUnit q = question_unit(t[i + 1].raw);
-        if (q.quantity && q.quantity->offset == 0.0 && !is_dimensionless(q.quantity->dim)) return q.quantity;
-    }
-    return std::nullopt;
-}
-
-std::optional<Quantity> element_unit(const InputSpec& in) {
-    static std::mutex lock;
-    static std::unordered_map<std::string, std::optional<Quantity>, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, in.meaning, [&] { return build_element_unit(in.meaning); });
-}
-
-// The input takes a value for each stage of a rocket ("specific impulse of each stage").
-bool per_stage(const InputSpec& in) {
-    if (in.type != "vector") return false;
-    std::string m = text_lower(in.meaning);
-    return m.find("each stage") != std::string::npos || m.find("stage's") != std::string::npos;
-}
-
-// 1 to 8 for "one" to "eight" or "first" to "eighth"; 0 otherwise.
-size_t count_word(std::string_view w, bool ordinal) {
-    static constexpr std::string_view kCounts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
-    static constexpr std::string_view kOrdinals[] = {"first", "second", "third",   "fourth",
-                                                     "fifth", "sixth",  "seventh", "eighth"};
-    const auto& table = ordinal ? kOrdinals : kCounts;
-    auto it = std::find(std::begin(table), std::end(table), w);
-    return it == std::end(table) ? 0 : static_cast<size_t>(it - std::begin(table)) + 1;
-}
-
-// A whole number 1 to 8 written as digits.
-size_t small_count(const Token& t) {
-    if (t.kind != TokenKind::Number || !(t.value >= 1.0 && t.value <= 8.0) || t.value != std::trunc(t.value)) return 0;
-    return static_cast<size_t>(t.value);
-}
-
-// The list in the unit the input's elements are in: "[120, 30] t" is [120000, 30000]
-// for masses in kilograms. None when the unit is not of the elements' kind.
-std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitReading>& unit, const InputSpec& in) {
-    std::optional<Quantity> want = element_unit(in);
-    if (!unit || is_dimensionless(unit->quantity.dim)) return list;
-    if (!want || !(want->dim == unit->quantity.dim) || unit->quantity.offset != 0.0) return std::nullopt;
-    double factor = unit->quantity.factor / want->factor;
-    if (numbers_close(factor, 1.0)) return list;
-    std::function<Json(const Json&)> scale = [&](const Json& v) -> Json {
-        if (!v.is_array()) return Json::number(v.number_as_double().value_or(0.0) * factor);
-        Json out = Json::array();
-        for (const Json& e : v.items()) out.push_back(scale(e));
-        return out;
-    };
-    return scale(list);
-}
-
-bool length_fits(const InputSpec& in, const Json& v) {
-    if (!v.is_array()) return false;
-    size_t size = v.items().size();
-    return (!in.min_length || size >= *in.min_length) && (!in.max_length || size <= *in.max_length);
-}
-
-}  // namespace
 
 // "stage 1 has Isp 290 s and goes from 120 t to 40 t; stage 2 ...": the values
 // written for each stage, read stage by stage as single values of the inputs
@@ -1388,6 +1396,7 @@ void Reader::lists() {
     std::vector<std::vector<float>> scores;
     std::vector<std::vector<std::optional<Json>>> converted;
     bool positive = false;
+    std::pair<size_t, size_t> asked_span = records.empty() ? std::pair<size_t, size_t>{} : asked_phrase_span(tokens);
     for (const Record& rec : records) {
         std::vector<ContextWord> ctx = value_context_words(tokens, rec.pos, rec.extra, &unit_signs);
         size_t d = list_depth(rec.value);
@@ -1403,15 +1412,36 @@ void Reader::lists() {
             if (v && in->type == "vector" && !length_fits(*in, *v)) v.reset();
             char role = end ? path_role(*in) : 0;
             if (v && role && role != end) v.reset();
-            float s = 0.0f;
+            // words that name another quantity ("propellant masses", "dry masses" for ignition masses)
             if (v) {
-                s = phrase_score(ctx, *own_input_words(*in), index.term_weights);
+                std::shared_ptr<const WordSet> evidence = evidence_words(*in);
+                if (forbidding_word(tokens, unit_signs, rec.pos, rec.extra, *evidence, asked_span)) v.reset();
+                for (const ContextWord& w : ctx)
+                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                        !evidence->contains(w.word))
+                        v.reset();
+            }
+            values.push_back(std::move(v));
+        }
+        // Only the words that tell an input from the other open ones that
+        // could take the list count ("ignition masses", not "masses").
+        for (size_t b = 0; b < open.size(); ++b) {
+            float s = 0.0f;
+            if (values[b]) {
+                std::vector<ContextWord> own;
+                for (const ContextWord& w : ctx) {
+                    bool shared = false;
+                    for (size_t o = 0; o < open.size() && !shared; ++o)
+                        shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
+                    if (!shared) own.push_back(w);
+                }
+                s = phrase_score(own, *own_input_words(*open[b]), index.term_weights);
+                char role = end ? path_role(*open[b]) : 0;
                 if (role && role == end) s += kOnlyKindBonus;
                 if (rec.unit && !is_dimensionless(rec.unit->quantity.dim)) ++fitting;
             }
             positive = positive || s > 0.0f;
             row.push_back(s);
-            values.push_back(std::move(v));
         }
         // a unit that only one open input's elements are in ("260 s and 320 s")
         if (fitting == 1)
@@ -1458,8 +1488,11 @@ void Reader::lists() {
                 continue;
             }
             while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.value)) ++cursor;
-            if (cursor < open.size() && list_fits(*open[cursor], rec.value)) {
-                place(open[cursor]->symbol, InputValue::json(rec.value));
+            std::optional<Json> v;
+            if (cursor < open.size() && list_fits(*open[cursor], rec.value))
+                v = in_element_unit(rec.value, rec.unit, *open[cursor]);
+            if (v) {
+                place(open[cursor]->symbol, InputValue::json(std::move(*v)));
                 ++cursor;
             } else {
                 not_placed(rec.pos, rec.pos + 1);

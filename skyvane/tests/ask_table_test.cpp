@@ -471,6 +471,11 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
 // stage by stage, position vectors by their order words, perigee x apogee
 // altitudes, and the two ends of a pair of inputs of one stem.
 const Case kListsAndPairs[] = {
+        // A list with a unit after it, and masses that are not the ignition or burnout masses.
+        {"Multistage rocket: Isp = [290, 340], m0 = [120, 30] t, mf = [40, 10] t. Total delta-v?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290,340],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        {"Two-stage rocket: Isp 290 s and 340 s, propellant masses 80 t and 20 t, burnout masses 40 t and 10 t: total delta-v?",
+         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"Isp":"290 s","mf":"40 t"})j", ""},
         // Lists written without brackets: a unit after each number or after the last, thousands
         // separators inside; the words before a list name its input, "ignition" and "burnout" its end.
         {"Three-stage rocket with Isp 270, 310 and 420 s, ignition masses 500,000, 150,000 and 40,000 kg and burnout masses 180,000, 50,000 and 12,000 kg: total delta-v?",
@@ -503,9 +508,9 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"30 min"})j", "dtheta_deg"},
         {"Lambert problem with r1 = 7000, 0, 0 km and r2 = 0, 7000, 0 km, tof 30 min: transfer angle?",
          "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000.0,0.0,0.0],"r2":[0.0,7000.0,0.0],"tof":"30 min"})j", "dtheta_deg"},
-        // Words that name both positions alike, or a list of the wrong length, place none.
+        // Words that name both positions alike leave them in the order written; a list of the wrong length is not read.
         {"Lambert's problem with positions [7000, 0, 0] and [0, 7000, 0] km and 1 h of flight: transfer angle?",
-         "NEEDS_INPUT", "skyv_lambert_problem", R"j({"tof":"1 h"})j", "dtheta_deg"},
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"1 h"})j", "dtheta_deg"},
         {"Lambert transfer angle from [7000, 0, 0] km to [0, 7000] km in 30 min",
          "NEEDS_INPUT", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"tof":"30 min"})j", "dtheta_deg"},
         // Perigee x apogee altitudes joined by x, by, / or written close: the lower is the perigee.
