@@ -1105,7 +1105,6 @@ void Reader::symbol_pairs() {
 
 // ---------------------------------------------------------------- lists
 
-
 // "stage 1 has Isp 290 s and goes from 120 t to 40 t; stage 2 ...": the values
 // written for each stage, read stage by stage as single values of the inputs
 // that take one for each stage, and placed as lists in stage order. The
