@@ -880,7 +880,10 @@ struct Reader {
     }
 
     void symbol_pairs();
+    Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
+    static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
     void stages();
+    void same_for_every_stage(size_t count);
     void lists();
     void apsides();
     void numbers_by_wording();
@@ -1105,6 +1108,95 @@ void Reader::symbol_pairs() {
 
 // ---------------------------------------------------------------- lists
 
+// The procedure with the given list inputs taking single values of their
+// elements' kind ("Isp" a time in seconds, "m0" a mass), to read one stage's
+// values with the reader's own rules.
+Procedure Reader::single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const {
+    Procedure one = proc;
+    for (InputSpec& in : one.inputs) {
+        auto it = std::find_if(list_inputs.begin(), list_inputs.end(),
+                               [&](const InputSpec* s) { return s->symbol == in.symbol; });
+        if (it == list_inputs.end()) continue;
+        in.type = "number";
+        in.min_length.reset();
+        in.max_length.reset();
+        std::optional<Quantity> unit = element_unit(in);
+        if (!unit) continue;  // plain numbers: kind "number"
+        in.kind.clear();
+        for (const auto& [name, kind] : pack.kinds)
+            if (kind.dim == unit->dim && !kind.difference && !kind.by_weight && (in.kind.empty() || name < in.kind))
+                in.kind = name;
+        if (in.kind.empty()) in.type = "unread";  // no kind of the pack holds it
+    }
+    return one;
+}
+
+// A single value read for a list input, as a number in its elements' unit
+// ("290 s" is 290 for seconds, "120 t" 120000 for kilograms).
+std::optional<double> Reader::element_number(const InputValue& v, const InputSpec& in) {
+    if (v.is_float()) return v.as_float();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    if (!v.is_text()) return std::nullopt;
+    const std::string& text = v.as_text();
+    size_t blank = text.find(' ');
+    std::optional<Quantity> want = element_unit(in);
+    QuestionUnit u = question_unit(text.substr(blank == std::string::npos ? text.size() : blank + 1));
+    if (!want || !u.quantity || !(u.quantity->dim == want->dim) || u.quantity->offset != 0.0) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr) * u.quantity->factor / want->factor;
+}
+
+// "Isp 300 s for both stages", "each with eps 0.1": one value that every
+// stage shares, read for an input that takes one for each stage when the
+// number of stages is known.
+void Reader::same_for_every_stage(size_t count) {
+    std::vector<const InputSpec*> open;
+    for (const InputSpec& in : proc.inputs)
+        if (per_stage(in) && !placed.contains(in.symbol)) open.push_back(&in);
+    if (open.empty()) return;
+    bool shared_word = false;
+    for (const std::string& w : qwords) shared_word = shared_word || w == "each" || w == "both" || w == "every" || w == "all";
+    if (!shared_word) return;
+    Procedure one = single_value_procedure(open);
+    Reader r(index, pack, one, tokens);
+    r.used = used;
+    r.symbol_pairs();
+    r.numbers_by_wording();
+    size_t n = tokens.size();
+    auto shared_near = [&](size_t a, size_t b) {
+        auto is_shared = [](const Token& t) {
+            return t.lower == "each" || t.lower == "both" || t.lower == "every" || t.lower == "all";
+        };
+        for (size_t k = b, words = 0; k < n && words < 4; ++k) {
+            if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) break;
+            if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;,?!").find(tokens[k].raw) != std::string_view::npos) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (is_shared(tokens[k])) return true;
+        }
+        for (size_t k = a, words = 0; k-- > 0 && words < 4;) {
+            if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || unit_signs[k]) break;
+            if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;?!").find(tokens[k].raw) != std::string_view::npos) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (is_shared(tokens[k])) return true;
+        }
+        return false;
+    };
+    for (const InputSpec* in : open) {
+        auto got = r.placed.find(in->symbol);
+        auto span = r.spans.find(in->symbol);
+        if (got == r.placed.end() || span == r.spans.end()) continue;
+        auto [a, b] = span->second;
+        if (!shared_near(a, b)) continue;
+        std::optional<double> x = element_number(got->second, *in);
+        if (!x) continue;
+        Json arr = Json::array();
+        for (size_t k = 0; k < count; ++k) arr.push_back(Json::number(*x));
+        place(in->symbol, InputValue::json(std::move(arr)));
+        for (size_t k = a; k < b && k < n; ++k) used[k] = true;
+    }
+}
+
 // "stage 1 has Isp 290 s and goes from 120 t to 40 t; stage 2 ...": the values
 // written for each stage, read stage by stage as single values of the inputs
 // that take one for each stage, and placed as lists in stage order. The
@@ -1148,23 +1240,7 @@ void Reader::stages() {
     for (size_t m = 0; m < marks.size(); ++m)
         if (marks[m].index != m + 1) return;
 
-    // The stage inputs as single values of their element's kind.
-    Procedure one = proc;
-    for (InputSpec& in : one.inputs) {
-        auto it = std::find_if(stage_inputs.begin(), stage_inputs.end(),
-                               [&](const InputSpec* s) { return s->symbol == in.symbol; });
-        if (it == stage_inputs.end()) continue;
-        in.type = "number";
-        in.min_length.reset();
-        in.max_length.reset();
-        std::optional<Quantity> unit = element_unit(in);
-        if (!unit) continue;  // plain numbers: kind "number"
-        in.kind.clear();
-        for (const auto& [name, kind] : pack.kinds)
-            if (kind.dim == unit->dim && !kind.difference && !kind.by_weight && (in.kind.empty() || name < in.kind))
-                in.kind = name;
-        if (in.kind.empty()) in.type = "unread";  // no kind of the pack holds it
-    }
+    Procedure one = single_value_procedure(stage_inputs);
     std::map<std::string, std::vector<std::optional<double>>> values;
     std::map<std::string, std::vector<std::pair<size_t, size_t>>> where;
     for (size_t m = 0; m < marks.size(); ++m) {
@@ -1188,22 +1264,7 @@ void Reader::stages() {
             auto got = r.placed.find(in->symbol);
             auto span = r.spans.find(in->symbol);
             if (got == r.placed.end() || span == r.spans.end()) continue;
-            std::optional<double> x;
-            const InputValue& v = got->second;
-            if (v.is_float()) {
-                x = v.as_float();
-            } else if (v.is_int()) {
-                x = static_cast<double>(v.as_int());
-            } else if (v.is_text()) {
-                // "290 s", "120000 kg": in the unit of the elements
-                const std::string& text = v.as_text();
-                size_t blank = text.find(' ');
-                std::optional<Quantity> want = element_unit(*in);
-                QuestionUnit u = question_unit(text.substr(blank == std::string::npos ? text.size() : blank + 1));
-                double number = std::strtod(text.c_str(), nullptr);
-                if (want && u.quantity && u.quantity->dim == want->dim && u.quantity->offset == 0.0)
-                    x = number * u.quantity->factor / want->factor;
-            }
+            std::optional<double> x = element_number(got->second, *in);
             if (!x) continue;
             auto& list = values[in->symbol];
             list.resize(marks.size());
@@ -1498,6 +1559,20 @@ void Reader::lists() {
             }
         }
     }
+
+    // the number of stages: as written, or the length of the stage lists read
+    std::optional<size_t> stages_known = stage_count;
+    if (!stages_known)
+        for (const InputSpec& in : proc.inputs)
+            if (auto it = placed.find(in.symbol); per_stage(in) && it != placed.end() && it->second.is_array()) {
+                size_t size = it->second.as_json().items().size();
+                if (stages_known && *stages_known != size) {
+                    stages_known.reset();
+                    break;
+                }
+                stages_known = size;
+            }
+    if (stage_lists && stages_known) same_for_every_stage(*stages_known);
 
     if (stage_count)
         for (const InputSpec& in : proc.inputs) {

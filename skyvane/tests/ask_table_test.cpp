@@ -489,6 +489,9 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280.0,330.0],"m0":[50000.0,15000.0],"mf":[20000.0,5000.0]})j", "dv"},
         {"Total delta-v: the lower stage has Isp 290 s and burns from 120 t to 40 t; the upper stage has Isp 340 s and burns from 30 t to 10 t",
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290.0,340.0],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        // One value that every stage shares, when the number of stages is known.
+        {"Multistage rocket: both stages have Isp 300 s; ignition masses 100 t and 30 t, burnout masses 40 t and 10 t. Total delta-v?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[300.0,300.0],"m0":[100000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
         // A count of stages is read, and must agree with the lists.
         {"3-stage optimal staging with Isp 280 s, 320 s and 450 s, eps 0.07, 0.09 and 0.12, delta-v 9.5 km/s and a 5 t payload: minimum lift-off mass?",
          "SOLVED", "skyv_optimal_staging", R"j({"Isp":[280.0,320.0,450.0],"eps":[0.07,0.09,0.12],"dv":"9.5 km/s","m_pl":"5 t"})j", "m0"},
