@@ -1803,6 +1803,9 @@ void Reader::numbers_by_wording() {
         if (!end) end = starts_path(f.pos + f.extra);
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         bool respective = end && respective_word(f.pos, f.extra);
+        bool other_mass = std::any_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+            return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
+        });
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
@@ -1813,6 +1816,14 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             char role = end ? path_role(in) : 0;
+            // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
+            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
+                for (const ContextWord& w : f.ctx)
+                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                        !sets[b]->contains(w.word)) {
+                        ok = false;
+                        forbidden[r][b] = true;
+                    }
             if (ok && end && role && role != end) {
                 ok = false;
                 forbidden[r][b] = true;  // nor is it the only input of the value's kind

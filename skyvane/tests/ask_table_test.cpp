@@ -471,11 +471,9 @@ TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
 // stage by stage, position vectors by their order words, perigee x apogee
 // altitudes, and the two ends of a pair of inputs of one stem.
 const Case kListsAndPairs[] = {
-        // A list with a unit after it, and masses that are not the ignition or burnout masses.
+        // A list with a unit after it.
         {"Multistage rocket: Isp = [290, 340], m0 = [120, 30] t, mf = [40, 10] t. Total delta-v?",
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290,340],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
-        {"Two-stage rocket: Isp 290 s and 340 s, propellant masses 80 t and 20 t, burnout masses 40 t and 10 t: total delta-v?",
-         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"Isp":"290 s","mf":"40 t"})j", ""},
         // Lists written without brackets: a unit after each number or after the last, thousands
         // separators inside; the words before a list name its input, "ignition" and "burnout" its end.
         {"Three-stage rocket with Isp 270, 310 and 420 s, ignition masses 500,000, 150,000 and 40,000 kg and burnout masses 180,000, 50,000 and 12,000 kg: total delta-v?",
@@ -579,6 +577,13 @@ TEST(ModelAskTable, ListsAndPairs) {
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
         if (std::string_view(c.outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
     }
+    // Masses and radii that are not the ends of the pair: never read as them.
+    for (const char* q : {"Two-stage rocket: Isp 290 s and 340 s, propellant masses 80 t and 20 t, burnout masses 40 t and 10 t: total delta-v?",
+                          "Rocket delta-v with Isp 300 s, propellant mass 8 t and burnout mass 4 t",
+                          "Jet endurance, TSFC 0.6 1/h, L/D 15, fuel weight 10,000 lb and final weight 48,000 lb?",
+                          "Bi-elliptic transfer with initial and final orbit radii 6678 and 42164 km via a 100000 km apoapsis: total delta-v?",
+                          "Apsidal rotation for an orbit with radii 6878 x 46378 km at 63 deg inclination, degrees per day?"})
+        expect_never_solved(q);
 }
 
 }  // namespace
