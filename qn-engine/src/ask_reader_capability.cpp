@@ -731,24 +731,31 @@ struct Reader {
         return k < tokens.size() && tokens[k].kind == TokenKind::Number ? k : 0;
     }
     // '1' for a word that names the start of a pair ("initial", "takeoff"), '2' for its end.
-    char order_word(const Token& t, bool lists = false) const {
+    static char order_text(std::string_view w, bool lists = false) {
         static constexpr std::string_view kStart[] = {
-            "initial",   "starting",  "start",  "beginning", "begin",   "takeoff", "take-off",
-            "before",    "departure", "depart", "departs",   "departing", "ignition", "liftoff", "lift-off"};
-        static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "after",
-                                                    "arrival", "arrive",  "arrives",  "arriving", "burnout",
+            "initial",   "starting",  "start",  "beginning", "begin",     "takeoff",  "take-off", "before",
+            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off"};
+        static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "land",    "lands",
+                                                    "after",   "arrival", "arrive",   "arrives", "arriving", "burnout",
                                                     "touchdown"};
+        if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
+        if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+        if (lists && w == "first") return '1';
+        if (lists && w == "second") return '2';
+        return 0;
+    }
+    char order_word(const Token& t, bool lists = false) const {
         if (t.kind != TokenKind::Word) return 0;
-        // "after 30 minutes" tells a time, not an end
         size_t at = static_cast<size_t>(&t - tokens.data());
+        // "after 30 minutes" tells a time, not an end
         if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
             tokens[at + 1].kind == TokenKind::Number)
             return 0;
-        if (std::find(std::begin(kStart), std::end(kStart), t.lower) != std::end(kStart)) return '1';
-        if (std::find(std::begin(kEnd), std::end(kEnd), t.lower) != std::end(kEnd)) return '2';
-        if (lists && t.lower == "first") return '1';
-        if (lists && t.lower == "second") return '2';
-        return 0;
+        // "takes off at 80 t"
+        if (t.lower == "off" && at > 0 &&
+            (tokens[at - 1].lower == "take" || tokens[at - 1].lower == "takes" || tokens[at - 1].lower == "took"))
+            return '1';
+        return order_text(t.lower, lists);
     }
     // "initial and final weights 200 kN and 150 kN", "perigee and apogee
     // altitudes of 500 and 40,000 km": two values joined by "and" after two
@@ -1830,7 +1837,11 @@ void Reader::numbers_by_wording() {
             }
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
             bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
-            if (ok && !paired && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
+            std::optional<std::string> other;
+            if (ok && !paired) other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+            // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
+            if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
+            if (other) {
                 ok = false;
                 forbidden[r][b] = true;
             }

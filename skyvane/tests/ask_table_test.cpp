@@ -553,6 +553,11 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"200 kN","W1":"150 kN"})j", "E"},
         {"Rocket delta-v with Isp 300 s, mass 12 t -> 4 t",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"12 t","mf":"4 t"})j", "dv"},
+        {"Range of a jet at 250 m/s with TSFC 0.7 1/h and L/D 15 that takes off at 80 t and lands at 62 t?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"250 m/s","c":"0.7 1/h","LD":15.0,"W0":"80 t","W1":"62 t"})j", "R"},
+        // the word of one end does not forbid the other end's value
+        {"Delta-v of a rocket with Isp 320 s going from 50 t at liftoff down to 18 t at burnout",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"320 s","m0":"50 t","mf":"18 t"})j", "dv"},
         // Two ends named together, then two values in the same order.
         {"Jet endurance with TSFC 0.6 1/h and L/D 16, final and initial weights 150 kN and 200 kN?",
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"200 kN","W1":"150 kN"})j", "E"},
