@@ -125,6 +125,11 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens);
 // The output of the procedure that the question asks for, when its words single one out.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens);
+// ... with the question's written_output_symbol already read.
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::optional<std::string>& written);
+// The negation word at i states an assumption the procedure already makes ("with no drag").
+bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
 // The question read against one procedure (its score left 0).
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& tokens);

@@ -84,6 +84,21 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
+// Every asked word is a word of the reading's result.
+bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    std::vector<std::string> asked = asked_words(tokens);
+    if (!p || !r.target || asked.empty()) return false;
+    for (const OutputSpec& o : p->outputs) {
+        if (o.symbol != *r.target) continue;
+        std::vector<std::string> own = content_words(o.meaning);
+        for (const std::string& w : asked)
+            if (std::find(own.begin(), own.end(), w) == own.end()) return false;
+        return true;
+    }
+    return false;
+}
+
 // The question writes every word of the capability's name (two or more).
 bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
     std::vector<std::string> name = content_words(describe_capability(pack, key).first);
@@ -117,6 +132,8 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
 // ("burnout velocity including gravity loss").
 bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
     if (c.by_kind <= x.by_kind && c.evidence >= 1.25f * x.evidence && c.evidence > 0.0f) return true;
+    // ... or the asked words are all its result's ("maximum climb angle") and not all the rival's
+    if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) return true;
     return x.score * 1.2f < c.score && c.target && x.target && *c.target == *x.target &&
            own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
 }
@@ -133,6 +150,17 @@ bool own_gravity(const Candidate& r) {
 }
 
 // The reading's doubts say that the question asks for something it does not give.
+// The reading's doubts say that the asked words do not fit its capability.
+bool words_misfit(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d == "the question does not name a result this capability gives" ||
+            (d.starts_with("the result is the '") && d.ends_with("' one, which the question does not say")) ||
+            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
+            d.starts_with("the question asks about a result of '"))
+            return true;
+    return false;
+}
+
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
         if (d == "the question does not name a result this capability gives" ||
@@ -168,6 +196,8 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
                                                     "ocean", "underwater", "submarine", "seabed", "lake",
                                                     "helium", "argon", "neon", "co2"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
+    static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
+                                                   "cylindrical", "ogive", "biconvex", "blunt"};
     std::vector<std::string> words, written;
     for (const Token& t : tokens)
         if (t.kind == TokenKind::Word) {
@@ -177,6 +207,14 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
+        // the sea, unless it is the level of the standard atmosphere ("sea level",
+        // "sea-level"): the pack says "sea" only in that phrase; a height "above
+        // the sea" is one above its level
+        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
+        for (size_t k = i; sea && k-- > 0 && k + 3 > i;) sea = words[k] != "above" && words[k] != "over";
+        if (sea) return replace_first("this model's fluid is air, not '{}'", w);
+        // a body shape whose flow no capability models (a cone's shock is not a wedge's)
+        if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync"));
@@ -184,9 +222,7 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
                                  in(kBodies, w) ? w : written[i]);
-        // the sea, unless it is the level of the standard atmosphere ("sea level", "sea-level")
-        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
-        if (in(kLiquids, w) || sea) return replace_first("this model's fluid is air, not '{}'", w);
+        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
                                  w == "mach" ? std::string("Mach angle") : w);
@@ -306,17 +342,100 @@ std::string reading_debug_line(const Candidate& r) {
 
 // ---------------------------------------------------------------- the choice
 
+namespace {
+
+// The reading's asked result is written as its symbol ("A/A* at that station?").
+bool target_written_as_symbol(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    const Procedure* p = r.target ? find_procedure(pack.procedures, r.key) : nullptr;
+    return p && written_output_symbol(*p, tokens) == r.target;
+}
+
+// The head words of a reading's asked result (its meaning's name).
+std::optional<std::vector<std::string>> target_head(const Pack& pack, const Candidate& r) {
+    if (!r.target) return std::nullopt;
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p) return std::nullopt;
+    for (const OutputSpec& o : p->outputs) {
+        if (o.symbol != *r.target) continue;
+        std::vector<Token> mt = tokenize(o.meaning);
+        std::vector<std::string> out;
+        for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+            if (!is_stop_word(normalize_word(w))) out.push_back(normalize_word(w));
+        return out;
+    }
+    return std::nullopt;
+}
+
+bool fits_asked_words_better(const Pack& pack, const Candidate& b, const Candidate& c, const std::vector<Token>& tokens) {
+    std::optional<std::vector<std::string>> hb = target_head(pack, b), hc = target_head(pack, c);
+    if (!hb || !hc || hb->empty()) return false;
+    std::vector<std::string> asked = asked_words(tokens);
+    for (const std::string& w : *hb)
+        if (std::find(asked.begin(), asked.end(), w) == asked.end()) return false;
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    for (const std::string& w : *hc)
+        if (!question.contains(w)) return true;
+    return false;
+}
+
+std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
+                                          const std::vector<Candidate>& readings, size_t ci,
+                                          const std::vector<Token>& tokens) {
+    const Candidate& c = readings[ci];
+    std::optional<size_t> document;
+    for (size_t d = 0; d < index.documents.size(); ++d)
+        if (index.documents[d].key == c.key) document = d;
+    if (!document) return std::nullopt;
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Candidate& x = readings[i];
+        if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
+        bool holds = true;
+        for (const NamedInput& in : c.inputs) {
+            bool found = false;
+            for (const NamedInput& xi : x.inputs) found = found || xi.name == in.name;
+            holds = holds && found;
+        }
+        if (!holds) continue;
+        const Procedure* p = find_procedure(pack.procedures, x.key);
+        if (!p) continue;
+        std::vector<std::string> own = content_words(p->name);
+        for (const std::string& piece : split_at(p->key, '_')) own.push_back(normalize_word(piece));
+        for (const std::string& w : words)
+            if (code_point_count(w) >= 4 && !is_stop_word(w) && std::find(own.begin(), own.end(), w) != own.end() &&
+                !word_in_any_set(index, *document, w))
+                return i;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
                     const std::vector<std::string>& notes) {
     const Pack& pack = model.pack;
     if (readings.size() >= 2) sort_candidates(readings);
 
-    for (const std::string& w : token_words(tokens)) {
-        if (!is_negation_word(w)) continue;
+    // A negation changes the meaning, unless it states an assumption the
+    // reading's capability makes ("apogee with no drag").
+    std::vector<bool> negated(readings.size(), false);
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string w;
+        for (const std::string& piece : token_words({tokens[i]}))
+            if (is_negation_word(piece)) w = piece;
+        if (w.empty()) continue;
         std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
-        for (Candidate& r : readings) r.doubts.push_back(reason);
-        break;
+        for (size_t r = 0; r < readings.size(); ++r) {
+            if (negated[r]) continue;
+            const Procedure* p = find_procedure(pack.procedures, readings[r].key);
+            if (p && negation_states_assumption(*p, tokens, i)) continue;
+            readings[r].doubts.push_back(reason);
+            negated[r] = true;
+        }
     }
 
     if (std::optional<std::string> why = outside_model(pack, index, tokens))
@@ -354,11 +473,32 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
     if (ci) {
         const Candidate& c = readings[*ci];
+        // A capability that holds every value this reading placed, lacks only
+        // inputs, and whose own name the question writes where this one's words do
+        // not ("a propeller in forward flight" with no speed): its form, not this answer.
+        if (std::optional<size_t> wider = named_wider_reading(pack, index, readings, *ci, tokens))
+            return answer_reading(model, readings[*wider], "reader", alternatives_json(pack, {c.key}));
+        // The best reading's result is named by the asked words alone while this
+        // one's has a word the question does not write ("deceleration in g" beside
+        // a "peak deceleration in g"): the best one's form.
+        if (*ci != 0 && b.doubts.empty() && b.unread <= 1 && fits_asked_words_better(pack, b, c, tokens))
+            return answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::vector<std::string> rivals;
         for (size_t i = *ci + 1; i < readings.size(); ++i)
             if (readings[i].complete() && is_rival(pack, c, readings[i]) && !outreads(pack, c, readings[i], tokens))
                 rivals.push_back(readings[i].key);
         if (!rivals.empty()) {
+            // the one of them whose result the asked words name in full ("maximum climb angle")
+            std::optional<size_t> named;
+            size_t naming = 0;
+            for (size_t i = *ci; i < readings.size(); ++i) {
+                bool rival = i == *ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
+                if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) {
+                    named = i;
+                    ++naming;
+                }
+            }
+            if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
             for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
@@ -376,7 +516,17 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             }
             return reply;
         }
-        if (b.key == c.key || c.score * 1.5f > b.score) return answer_reading(model, c, "reader", {});
+        // A better-scored reading that does not give the asked result is no rival
+        // of one whose result the asked words name in full ("orbital period").
+        // Nor is one that cannot place a value that this one places.
+        if (b.key == c.key || c.score * 1.5f > b.score ||
+            ((asks_elsewhere(b) || b.unread > 0) && names_result(pack, c, tokens)))
+            return answer_reading(model, c, "reader", {});
+        // The best reading's own words do not fit ("best rate-of-climb speed" read
+        // as a best-range speed) while this one places every input by its words.
+        if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
+            (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
+            return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
                            describe_capability(pack, c.key).first + ": choose one.";
@@ -522,7 +672,8 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     // Query words.
     std::vector<std::vector<Expansion>> query;
     std::vector<std::string> taken;
-    for (const Token& t : substance) {
+    for (size_t k = 0; k < substance.size(); ++k) {
+        const Token& t = substance[k];
         if (t.kind != TokenKind::Word) continue;
         std::string w;
         for (char ch : t.lower)
@@ -530,6 +681,19 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         w = normalize_word(w);
         if (is_stop_word(w) || std::find(taken.begin(), taken.end(), w) != taken.end()) continue;
         taken.push_back(w);
+        // a word cut short with a full stop ("incl.") stands for the words it begins
+        bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
+                   code_point_count(w) >= 3 && !index.term_weights.contains(w);
+        if (cut) {
+            std::vector<Expansion> begun;
+            for (Expansion& x : expand_query_word(index.vocabulary, w, false))
+                if (x.term.starts_with(w)) begun.push_back(std::move(x));
+            if (!begun.empty()) {
+                query.push_back(std::move(begun));
+                if (query.size() >= 60) break;
+                continue;
+            }
+        }
         query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }

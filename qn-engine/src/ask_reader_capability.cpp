@@ -63,10 +63,59 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 
 WordSet build_output_word_set(const OutputSpec& o);
 
-WordSet output_word_set(const OutputSpec& o) {
+// The words a capability uses of itself: its name, inputs and results; with
+// `all`, also its key, assumptions and the last part of its topic ("isentropic
+// flow"; the first, "propellers and rotors", is the field of all its kin).
+// Remembered by key.
+std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
     static std::mutex lock;
-    static std::unordered_map<std::string, WordSet, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] { return build_output_word_set(o); });
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, p.key + '\x1f' + p.name + (all ? "\x1f*" : ""), [&] {
+        auto set = std::make_shared<WordSet>();
+        for (const std::string& w : content_words(p.name)) set->insert(w);
+        for (const InputSpec& in : p.inputs)
+            for (const std::string& w : content_words(in.meaning)) set->insert(w);
+        for (const OutputSpec& o : p.outputs)
+            for (const std::string& w : content_words(o.meaning)) set->insert(w);
+        if (all) {
+            for (const std::string& piece : split_at(p.key, '_')) set->insert(normalize_word(piece));
+            for (const std::string& a : p.assumptions)
+                for (const std::string& w : content_words(a)) set->insert(w);
+            if (size_t slash = p.topic.rfind('/'); slash != std::string::npos)
+                for (const std::string& w : content_words(std::string_view(p.topic).substr(slash + 1)))
+                    set->insert(w);
+        }
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
+// The words of a capability's other parts than one optional input, and of that
+// input's default: mentioning them says nothing of a value for it. Remembered.
+std::shared_ptr<const WordSet> words_beside_input(const Procedure& p, const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, p.key + '\x1f' + in.symbol + '\x1f' + in.meaning, [&] {
+        auto set = std::make_shared<WordSet>();
+        auto add = [&](std::string_view text) {
+            for (const std::string& w : content_words(text)) set->insert(w);
+        };
+        add(p.name);
+        for (const InputSpec& other : p.inputs)
+            if (&other != &in) add(other.meaning);
+        for (const OutputSpec& o : p.outputs) add(o.meaning);
+        for (const std::string& a : p.assumptions) add(a);
+        if (size_t d = text_lower(in.meaning).find("default"); d != std::string::npos)
+            add(std::string_view(in.meaning).substr(d));
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
+// Shared, not copied: every reading asks for the words of every output.
+std::shared_ptr<const WordSet> output_word_set(const OutputSpec& o) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_output_word_set(o)); });
 }
 
 // Meaning words, "_" pieces of the symbol and the whole symbol.
@@ -265,6 +314,43 @@ std::optional<size_t> quantity_group(std::string_view w) {
     return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
 }
 
+// The one word of the procedure's results that a word written with a full
+// stop after it begins ("incl." for "inclination"); none when the word is
+// whole, shorter than three letters, or begins no word or several.
+std::optional<std::string> abbreviated_word(const Procedure& procedure, const std::vector<Token>& tokens,
+                                            std::string_view w) {
+    if (code_point_count(w) < 3) return std::nullopt;
+    bool dotted = false;
+    for (size_t k = 0; k + 1 < tokens.size() && !dotted; ++k)
+        dotted = tokens[k].kind == TokenKind::Word && tokens[k].lower == w && tokens[k + 1].raw == "." &&
+                 !tokens[k + 1].space_before;
+    if (!dotted) return std::nullopt;
+    std::optional<std::string> found;
+    for (const OutputSpec& o : procedure.outputs)
+        for (const std::string& word : content_words(o.meaning)) {
+            if (word == w) return std::nullopt;
+            if (!word.starts_with(w)) continue;
+            if (found && *found != word) return std::nullopt;
+            found = word;
+        }
+    return found;
+}
+
+// A last word of an asked phrase that names no quantity of its own ("the
+// Prandtl-Meyer function", "the stall parameter").
+bool is_generic_head(std::string_view w) { return w == "function" || w == "parameter" || w == "quantity"; }
+
+// The kind of result that a word names by itself ("force" for a force, "time" for a time).
+std::string_view kind_named_by(std::string_view w) {
+    static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+        {"force", "force"}, {"power", "power"},     {"speed", "speed"},   {"time", "time"},
+        {"duration", "time"}, {"mass", "mass"},     {"distance", "length"}, {"length", "length"},
+        {"pressure", "pressure"}, {"temperature", "temperature"}};
+    for (const auto& [word, kind] : kKinds)
+        if (word == w) return kind;
+    return {};
+}
+
 // Words that many inputs share and that tell none of them apart.
 bool is_generic_input_word(std::string_view w) {
     return w == "ratio" || w == "number" || w == "coefficient" || w == "factor" || w == "angle" || w == "rate";
@@ -338,12 +424,25 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     auto joins = [&](size_t k) {
         return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
     };
-    while (i < e && tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ++i;
-    if (i < e && is_qualifier_introducer(tokens[i].lower))
+    // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
+    auto in_symbol = [&](size_t k) {
+        return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
+               !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
+    };
+    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ||
+                     in_symbol(i)))
+        ++i;
+    if (i < e && is_qualifier_introducer(tokens[i].lower)) {
+        size_t introducer = i;
         for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
             if (is_qualifier_skip_word(tokens[i].lower)) continue;
             if (is_connector_word(tokens[i].lower)) break;
         }
+        // words that a value follows are that value's ("qc for a true airspeed of 230 m/s")
+        size_t k = i;
+        if (k < e && (tokens[k].lower == "of" || tokens[k].lower == "is" || tokens[k].raw == "=")) ++k;
+        if (k < e && tokens[k].kind == TokenKind::Number && i > introducer + 1) return {start, introducer};
+    }
     // the unit the result is asked in: "rate of turn in degrees per second"
     if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
         for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
@@ -422,6 +521,120 @@ bool is_vehicle_noun(std::string_view w) {
         "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
         "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
+// A symbol as a question writes it from the word at i: words and digits joined
+// without blanks by "/", "*" or "_" ("p02/p01", "A/A*", "Cm_alpha"), a Greek
+// letter by its name ("ν" as "nu"). plain leaves out the joins ("p02p01"),
+// starred writes "*" as "star" ("aastar").
+struct WrittenSymbol {
+    size_t from = 0, to = 0;
+    std::string plain, starred;
+    bool joined = false;  // written with "/", "*", "_", a digit or a capital after its first letter
+};
+
+// A Greek letter written by its name ("lambda", "nu").
+bool greek_name(std::string_view w) {
+    static constexpr std::string_view kNames[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",
+                                                  "eta",   "theta", "iota",    "kappa", "lambda",  "mu",
+                                                  "nu",    "xi",    "omicron", "pi",    "rho",     "sigma",
+                                                  "tau",   "upsilon", "phi",   "chi",   "psi",     "omega"};
+    return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+}
+
+std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
+    if (i >= e || i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    WrittenSymbol w;
+    w.from = i;
+    size_t k = i;
+    for (; k < e && k < tokens.size() && (k == i || !tokens[k].space_before); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || (t.kind == TokenKind::Number && k > i)) {
+            std::string lower = t.kind == TokenKind::Word ? greek_letter_name(t.lower) : t.lower;
+            for (char ch : lower)
+                if (ch != '_' && ch != '-') {
+                    w.plain += ch;
+                    w.starred += ch;
+                }
+            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower);
+        } else if (t.raw == "*") {
+            w.starred += "star";
+            w.joined = true;
+        } else if (t.raw == "/" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                   !tokens[k + 1].space_before) {
+            w.joined = true;
+        } else {
+            break;
+        }
+    }
+    w.to = k;
+    return w;
+}
+
+std::string plain_symbol(std::string_view symbol) {
+    std::string out;
+    for (char ch : text_lower(symbol))
+        if (ch != '_') out += ch;
+    return out;
+}
+
+// The output a written symbol names: its symbol in any case, a one-letter
+// symbol only as written ("M", not "m"), with or without its star.
+std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const WrittenSymbol& w) {
+    if (w.plain.empty()) return std::nullopt;
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1;
+    for (const std::string* form : {&w.plain, &w.starred})
+        for (const OutputSpec& o : procedure.outputs) {
+            if (plain_symbol(o.symbol) != *form) continue;
+            if (one_letter && tokens[w.from].raw != o.symbol) continue;
+            return o.symbol;
+        }
+    // the one output whose symbol's stem, before its "_", is the written symbol
+    // ("ν" for nu_deg, "θ" for theta_deg); a one-letter stem only as written
+    {
+        std::optional<std::string> stemmed;
+        size_t count = 0;
+        for (const OutputSpec& o : procedure.outputs) {
+            size_t cut = o.symbol.find('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            std::string stem = o.symbol.substr(0, cut);
+            if (plain_symbol(stem) != w.plain || (one_letter && tokens[w.from].raw != stem)) continue;
+            stemmed = o.symbol;
+            ++count;
+        }
+        if (count == 1) return stemmed;
+    }
+    // a Greek name that the symbol shortens ("lambda" for lam, "epsilon" for eps)
+    if (w.to == w.from + 1 && greek_name(w.plain))
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string plain = plain_symbol(o.symbol);
+            if (plain.size() >= 3 && plain != w.plain && w.plain.starts_with(plain)) return o.symbol;
+        }
+    return std::nullopt;
+}
+
+// A written symbol given a value ("p0/p = 3", "M1 2.2", "L/D of 15") or
+// written after one ("250 kt TAS"): a stated input, not the asked result.
+bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
+    size_t k = w.to;
+    if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
+                              tokens[k].lower == "is" || tokens[k].lower == "was"))
+        ++k;
+    if (k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
+                              (tokens[k].raw == "-" && k + 1 < tokens.size() &&
+                               tokens[k + 1].kind == TokenKind::Number)))
+        return true;
+    // right after a number or the unit written after one
+    for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
+        if (tokens[n].kind == TokenKind::Number) {
+            if (n + 1 == w.from) return true;
+            std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
+            return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
+        }
+        if (tokens[n].kind != TokenKind::Word && tokens[n].kind != TokenKind::Symbol) return false;
+    }
+    return false;
 }
 
 // The working state of one reading.
@@ -582,10 +795,23 @@ struct Reader {
                tokens[p].space_before && tokens[p].raw.size() == 3;
     }
     // Some output of the procedure has the last asked word among its words.
+    // With a result read, every word of its meaning that the question writes
+    // ("speed of sound", not only "speed", which an orbit's speed also has).
     bool gives_asked(const Procedure& other) const {
         if (asked.empty()) return true;
-        for (const OutputSpec& o : other.outputs)
-            if (output_word_set(o).contains(asked.back())) return true;
+        std::vector<std::string> written;
+        if (c.target)
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == *c.target)
+                    for (const std::string& w : content_words(o.meaning))
+                        if (qset.contains(w) && !is_list_noun(w)) written.push_back(w);
+        if (written.empty()) written.push_back(asked.back());
+        for (const OutputSpec& o : other.outputs) {
+            const WordSet& ws = *output_word_set(o);
+            bool all = true;
+            for (const std::string& w : written) all = all && ws.contains(w);
+            if (all) return true;
+        }
         return false;
     }
     // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
@@ -886,6 +1112,229 @@ struct Reader {
         return 0;
     }
 
+    // "at 40 km": a value written right after "at" is where something happens
+    // (an altitude, a station), never the size of a thing.
+    bool at_place(size_t p) const { return p > 0 && tokens[p - 1].lower == "at"; }
+    // The input is a length that sizes a thing: a diameter, a span, a scale height.
+    static bool names_a_size(const InputSpec& in) {
+        static constexpr std::string_view kSizes[] = {"scale", "diameter", "span", "chord", "length",
+                                                      "thickness", "width", "arm"};
+        for (const std::string& w : content_words(in.meaning))
+            if (std::find(std::begin(kSizes), std::end(kSizes), w) != std::end(kSizes)) return true;
+        return false;
+    }
+
+    // A word of the asked phrase that no capability has and that is no ordinary
+    // word of asking: not a stop word, an owner ("the glider's"), a vehicle, a
+    // word with digits, nor one of the adjectives that say how a value is had.
+    bool unknown_modifier(std::string_view word) const {
+        static constexpr std::string_view kOrdinary[] = {
+            "approximate", "approximately", "estimated", "expected", "resulting", "resultant", "corresponding",
+            "actual",      "theoretical",   "new",       "final",    "overall",   "required",  "needed",
+            "achievable",  "possible",      "typical",   "nominal",  "exact",     "current",   "predicted",
+            "calculated",  "computed",      "likely",    "real",     "respective", "associated", "attainable",
+            "available",   "whole",         "full",      "entire",   "net",       "same",      "resulting",
+            "following",   "above",         "said",      "unknown",  "desired",   "wanted",    "asked",
+            "approx",      "roughly",       "about",     "exactly",  "precise",   "correct",   "right",
+            "ideal",       "standard",      "usual",     "normal",   "simple",    "basic",     "instantaneous"};
+        if (word.find('\'') != std::string_view::npos || word.ends_with("s'")) return false;  // an owner
+        std::string w = normalize_word(without_apostrophes(word));
+        if (code_point_count(w) < 3 || is_stop_word(w) || is_list_noun(w) || is_vehicle_noun(w)) return false;
+        if (std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
+        if (std::find(std::begin(kOrdinary), std::end(kOrdinary), w) != std::end(kOrdinary)) return false;
+        if (index.term_weights.contains(w) || is_request_verb(w) || is_lead_in_word(w)) return false;
+        if (initials_of_name(w)) return false;  // "SSO" of a sun-synchronous orbit
+        for (const std::string& piece : collect_split_words(w))
+            if (index.term_weights.contains(piece)) return false;
+        return true;
+    }
+
+    // The word tells some result of another capability from its kin ("sink" of
+    // a sink rate: a "minimum sink speed" is no minimum-drag speed), and this
+    // capability has it nowhere.
+    // So does a word that makes another result's whole name with the asked
+    // quantity ("dynamic pressure" is no pressure of the atmosphere), unless the
+    // result read has that word too.
+    bool names_another_result(const std::string& w, const WordSet& own) const {
+        static std::mutex lock;
+        static std::unordered_map<const Pack*, std::shared_ptr<const WordSet>> seen, seen_pairs;
+        std::shared_ptr<const WordSet> results, pairs;
+        {
+            std::lock_guard<std::mutex> guard(lock);
+            std::shared_ptr<const WordSet>& slot = seen[&pack];
+            std::shared_ptr<const WordSet>& pair_slot = seen_pairs[&pack];
+            if (!slot) {
+                auto set = std::make_shared<WordSet>();
+                auto two = std::make_shared<WordSet>();
+                // the words that qualify a result's own name ("sink" of "sink rate"),
+                // not those of what it is for ("the end of cruise")
+                for (const Procedure& p : pack.procedures)
+                    for (const OutputSpec& o : p.outputs) {
+                        std::vector<Token> t = tokenize(o.meaning);
+                        std::vector<std::string> head = read_noun_phrase(t, 0, t.size()).head;
+                        for (size_t k = 0; k + 1 < head.size(); ++k)
+                            for (const std::string& piece : split_at(head[k], '-'))
+                                set->insert(normalize_word(text_lower(piece)));
+                        if (head.size() == 2)
+                            two->insert(normalize_word(text_lower(head[0])) + ' ' +
+                                        normalize_word(text_lower(head[1])));
+                    }
+                slot = std::move(set);
+                pair_slot = std::move(two);
+            }
+            results = slot;
+            pairs = pair_slot;
+        }
+        if (is_generic_input_word(w)) return false;
+        // words of degree tell the case of a result, not another result
+        static constexpr std::string_view kDegree[] = {"maximum", "minimum", "best",  "optimum", "optimal",
+                                                       "peak",    "total",   "mean",  "average", "least",
+                                                       "most",    "highest", "lowest", "air",    "ideal"};
+        if (std::find(std::begin(kDegree), std::end(kDegree), w) != std::end(kDegree)) return false;
+        if (!asked_np.head.empty() && pairs->contains(w + ' ' + normalize_word(asked_np.head.back()))) {
+            // the result's own meaning, not the pack's labels of its kind
+            WordSet mine;
+            add_all(mine, content_words(proc.name));
+            for (const OutputSpec& o : proc.outputs)
+                if (c.target && o.symbol == *c.target) add_all(mine, content_words(o.meaning));
+            if (!mine.contains(w)) return true;
+        }
+        if (own.contains(w)) return false;
+        if (!results->contains(w) || !distinctive(w)) return false;
+        if (names_quantity(w) || code_point_count(w) < 3) return false;  // checked as a quantity below
+        return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
+    }
+
+    // The capability reads the standard atmosphere at an altitude it is given.
+    bool uses_standard_atmosphere() const {
+        auto says = [](std::string_view text) {
+            if (text_lower(text).find("standard atmosphere") != std::string::npos) return true;
+            std::vector<std::string> words = content_words(text);
+            return std::find(words.begin(), words.end(), "isa") != words.end();
+        };
+        if (says(proc.name) || says(proc.topic) || says(proc.method)) return true;
+        for (const InputSpec& in : proc.inputs)
+            if (says(in.meaning)) return true;
+        for (const std::string& a : proc.assumptions)
+            if (says(a)) return true;
+        return false;
+    }
+
+    // The word is written right before the last word of the asked phrase's head.
+    bool written_before_head(std::string_view word) const {
+        if (asked_np.head.empty()) return false;
+        const std::string& last = asked_np.head.back();
+        for (size_t i = 1; i < tokens.size(); ++i)
+            if (tokens[i].lower == last && tokens[i - 1].lower == word) return true;
+        return false;
+    }
+
+    // The asked word is the stem of the asked result's symbol, before its "_"
+    // ("cl" of CL_md, "cm" of Cm_c4); two letters or more.
+    bool names_target_by_stem(std::string_view w) const {
+        std::string name = greek_letter_name(w);
+        if (!c.target || code_point_count(name) < 2) return false;
+        size_t cut = c.target->find('_');
+        return cut != std::string::npos && text_lower(c.target->substr(0, cut)) == name;
+    }
+
+    // Some output's meaning writes the ratio a/b, its parentheses and "sqrt"
+    // left out ("sqrt(CL)/CD" for "CL/CD").
+    bool ratio_in_output_meaning(std::string_view a, std::string_view b) const {
+        std::string text = std::string(a) + "/" + std::string(b);
+        for (const OutputSpec& o : proc.outputs) {
+            std::string m;
+            for (char ch : text_lower(o.meaning))
+                if (ch != '(' && ch != ')') m += ch;
+            for (size_t at; (at = m.find("sqrt")) != std::string::npos;) m.erase(at, 4);
+            for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
+                size_t after = at + text.size();
+                if ((at == 0 || m[at - 1] == ' ') && (after == m.size() || !std::isalnum(static_cast<unsigned char>(m[after]))))
+                    return true;
+            }
+        }
+        return false;
+    }
+
+    size_t asked_unit_start = 0, asked_unit_end = 0;  // "in" and the unit after it, when read
+
+    // An abbreviation of three letters or more made of the initials of words of
+    // the capability's name, its pieces of hyphenated words counted ("sso" of
+    // "sun-synchronous orbit").
+    bool initials_of_name(std::string_view w) const {
+        if (code_point_count(w) < 3) return false;
+        std::string initials;
+        for (const std::string& piece : label_words(proc.name))
+            if (!piece.empty()) initials += piece[0];
+        return text_lower(initials).find(w) != std::string::npos;
+    }
+
+    // The asked result's own name has a word before its last one that the
+    // question does not write ("prandtl-meyer" of the "Prandtl-Meyer angle").
+    bool other_modifier_of_target() const {
+        if (!c.target) return false;
+        for (const OutputSpec& o : proc.outputs) {
+            if (o.symbol != *c.target) continue;
+            std::vector<Token> mt = tokenize(o.meaning);
+            std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
+            for (size_t k = 0; k + 1 < head.size(); ++k) {
+                std::string w = normalize_word(head[k]);
+                if (!is_stop_word(w) && !qset.contains(w) && !qsame.contains(w)) return true;
+            }
+        }
+        return false;
+    }
+
+    // An asked word that the result's meaning lacks names it beside w in the
+    // meaning of the same symbol and kind in another capability of the pack
+    // ("expansion ratio" for an "area ratio" eps: "expansion area ratio Ae/At").
+    bool named_elsewhere_with(const OutputSpec& o, const std::string& w) const {
+        WordSet own;
+        add_all(own, content_words(o.meaning));
+        std::vector<std::string> extra;
+        for (const std::string& a : asked)
+            if (!own.contains(a) && code_point_count(a) >= 3) extra.push_back(a);
+        if (extra.empty()) return false;
+        auto names = [&](std::string_view meaning) {
+            std::vector<std::string> words = content_words(meaning);
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+            for (const std::string& a : extra)
+                if (std::find(words.begin(), words.end(), a) == words.end()) return false;
+            return true;
+        };
+        for (const Procedure& p : pack.procedures) {
+            for (const InputSpec& in : p.inputs)
+                if (in.symbol == o.symbol && in.kind == o.kind && names(in.meaning)) return true;
+            for (const OutputSpec& x : p.outputs)
+                if (x.symbol == o.symbol && x.kind == o.kind && names(x.meaning)) return true;
+        }
+        return false;
+    }
+
+    // written_output_symbol of the question, read once.
+    const std::optional<std::string>& written_symbol() {
+        if (!written_symbol_memo) written_symbol_memo = written_output_symbol(proc, tokens);
+        return *written_symbol_memo;
+    }
+    std::optional<std::optional<std::string>> written_symbol_memo;
+
+    // The word names the kind of the asked result ("force" of the minimum drag).
+    bool names_target_kind(std::string_view w) const {
+        std::string_view kind = kind_named_by(w);
+        if (kind.empty() || !c.target) return false;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) return o.kind == kind;
+        return false;
+    }
+
+    // The word at i follows a negation that states an assumption of the procedure.
+    bool negated_assumption(size_t i) const {
+        for (size_t k = i, n = 0; k-- > 0 && n < 3; ++n)
+            if (tokens[k].kind == TokenKind::Word && is_negation_word(without_apostrophes(tokens[k].lower)))
+                return negation_states_assumption(proc, tokens, k);
+        return false;
+    }
+
     void symbol_pairs();
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
@@ -902,6 +1351,7 @@ struct Reader {
     void unmentioned_words();
     void ratio_words();
     void rivals();
+    void sibling_words();
     void asked_phrase_checks();
 
     std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
@@ -1082,6 +1532,10 @@ void Reader::symbol_pairs() {
                     if (unit && fits(*unit, *in)) {
                         for (size_t k = 1; k <= unit->count && i + 2 + k < n; ++k) used[i + 2 + k] = true;
                         value = InputValue::text(v.raw + " " + unit->unit);
+                    } else if (!unit && v.value == 0.0 && in->kind.find("temperature") == std::string::npos &&
+                               pack.find_kind(in->kind)) {
+                        // zero is zero in every unit but a temperature's ("h = 0")
+                        value = InputValue::text("0 " + pack.find_kind(in->kind)->unit);
                     } else {
                         c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
                     }
@@ -1835,6 +2289,10 @@ void Reader::numbers_by_wording() {
                 ok = false;
                 forbidden[r][b] = true;  // nor is it the only input of the value's kind
             }
+            if (f.unit && at_place(f.pos) && names_a_size(in)) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
             bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
             std::optional<std::string> other;
@@ -1979,8 +2437,13 @@ void Reader::sea_level() {
         size_t next;
         if (tokens[i].lower == "sea-level") {
             next = i + 1;
-        } else if (tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level") {
+        } else if ((tokens[i].lower == "sea" || tokens[i].lower == "ground") && i + 1 < tokens.size() &&
+                   tokens[i + 1].lower == "level") {
             next = i + 2;
+        } else if (tokens[i].lower == "surface" && i > 0 &&
+                   (tokens[i - 1].lower == "earth's" || tokens[i - 1].lower == "earths" ||
+                    tokens[i - 1].lower == "earth" || tokens[i - 1].lower == "the")) {
+            next = i + 1;  // "from the Earth's surface"; not a "surface density"
         } else {
             continue;
         }
@@ -2063,14 +2526,21 @@ void Reader::assemble() {
         } else if (in.required) {
             c.needs.push_back(in.symbol);
         } else if (in.type != "choice" && in.symbol != circular_default) {
-            WordSet name;
-            add_all(name, content_words(proc.name));
-            for (const std::string& w : content_words(in.meaning))
-                if (!is_list_noun(w) && !name.contains(w) && qset.contains(w) && distinctive(w)) {
+            // The words that the capability's other parts share say nothing of this
+            // input ("atmosphere" of an entry), nor do those of its default
+            // ("standard" of "default: standard temperature"), nor those of the
+            // asked result ("lift-curve slope" beside a "section lift-curve slope" input).
+            std::shared_ptr<const WordSet> beside;
+            for (const std::string& w : content_words(in.meaning)) {
+                if (is_list_noun(w) || !qset.contains(w) || !distinctive(w)) continue;
+                if (std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
+                if (!beside) beside = words_beside_input(proc, in);
+                if (!beside->contains(w)) {
                     c.doubts.push_back(
                         fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
                     break;
                 }
+            }
         }
     }
 }
@@ -2078,10 +2548,33 @@ void Reader::assemble() {
 // ---------------------------------------------------------------- wording checks
 
 void Reader::asked_output_checks() {
-    c.target = read_asked_output(proc, tokens);
+    c.target = read_asked_output(proc, tokens, written_symbol());
     if (!c.target) {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
+    }
+    // A number of the asked result's own name is no stated value ("how long does one
+    // full 360° circle take" of the time for a 360-degree turn).
+    if (c.unread > 0) {
+        std::string name;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) name = text_lower(o.symbol) + " " + text_lower(o.meaning);
+        for (char& ch : name)
+            if (ch == '_' || ch == '-') ch = ' ';
+        std::vector<std::string> pieces = split_at(name, ' ');
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size() && c.unread > 0; ++k) {
+            if (tokens[k].kind != TokenKind::Number || used[k]) continue;
+            const std::string& raw = tokens[k].raw;
+            if (std::find(pieces.begin(), pieces.end(), raw) == pieces.end()) continue;
+            for (auto it = c.unplaced.begin(); it != c.unplaced.end(); ++it) {
+                if (!it->starts_with(raw) || (it->size() > raw.size() && (std::isdigit(static_cast<unsigned char>((*it)[raw.size()])) || (*it)[raw.size()] == '.')))
+                    continue;
+                c.unplaced.erase(it);
+                c.unread -= 1;
+                break;
+            }
+        }
     }
     // A word before the result's name that the question does not write
     // matters only when it tells the result from another quantity of the
@@ -2110,7 +2603,10 @@ void Reader::asked_output_checks() {
     };
     std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
     auto by_name = [&] {
-        if (!named) named = asked_names_capability(proc, asked) || written_output_symbol(proc, tokens);
+        if (!named) {
+            named = asked_names_capability(proc, asked) || written_symbol().has_value();
+            for (const std::string& w : asked) *named = *named || names_target_by_stem(w);
+        }
         return *named;
     };
     for (const OutputSpec& o : proc.outputs) {
@@ -2123,7 +2619,7 @@ void Reader::asked_output_checks() {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
-                    told_apart(o.symbol, head, w) && !by_name()) {
+                    told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
                     c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
                     return;
                 }
@@ -2169,12 +2665,21 @@ void Reader::ratio_words() {
 
 void Reader::unmentioned_words() {
     if (!document) return;
+    // the unit the result is asked in, as the unit table reads it
+    for (size_t k = 0; k + 1 < tokens.size(); ++k)
+        if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
+            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
+                asked_unit_start = k;
+                asked_unit_end = k + 1 + u->count;
+            }
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (const Token& t : tokens) {
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true)) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
-        if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w)) {
+        if (w == "isa" && uses_standard_atmosphere()) continue;
+        if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
+            !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
             return;
         }
@@ -2192,7 +2697,18 @@ void Reader::unmentioned_words() {
                 for (const OutputSpec& o : proc.outputs)
                     output = output || (ratio && text_lower(o.symbol) == tokens[i - 1].lower + "_" + tokens[i + 1].lower);
                 if (output) continue;
+                // a result's symbol written joined ("A/A*", "As/At"), or a ratio that a
+                // result's meaning writes ("√CL/CD" of "max sqrt(CL)/CD")
+                size_t from = i - 1;
+                while (from > 0 && !tokens[from].space_before && tokens[from - 1].kind != TokenKind::Number) --from;
+                if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size()))
+                    if (w->to > i && output_of_written(proc, tokens, *w)) continue;
+                if (ratio && ratio_in_output_meaning(tokens[i - 1].lower, tokens[i + 1].lower)) continue;
             }
+            // "a/c" is an aircraft
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
+                tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
+                continue;
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
@@ -2205,14 +2721,44 @@ void Reader::unmentioned_words() {
             std::string w = normalize_word(without_apostrophes(raw_piece));
             if (is_stop_word(w) || code_point_count(w) < 2) continue;
             if ((sea_level_read && (w == "sea" || w == "level")) || (vacuum_read && w == "vacuum")) continue;
+            if (negated_assumption(i)) continue;  // "with no drag" of a drag-free model
+            if (names_target_kind(w)) continue;    // "drag force" of a minimum drag
             // Ordinary words (verbs, the vehicle, the place) do not stop a
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
+            if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
-            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w)) {
+            if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
+                !(abbreviation && initials_of_name(w))) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
+        }
+    }
+}
+
+// A capability of the same topic whose name says what the question says and
+// this one's words do not ("a propeller in forward flight" is no hover, "a
+// turboprop" no jet), unless the question says this one's own words too.
+void Reader::sibling_words() {
+    if (proc.topic.empty()) return;
+    std::shared_ptr<const WordSet> own;
+    for (const Procedure& other : pack.procedures) {
+        if (other.key == proc.key || other.topic != proc.topic) continue;
+        if (!own) own = procedure_words(proc, true);
+        std::optional<std::string> said;
+        for (const std::string& w : content_words(other.name))
+            if (!own->contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
+                w != "earth" && !is_connector_word(w) && w != "above" && w != "below")
+                said = w;
+        if (!said) continue;
+        std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
+        bool own_said = false;
+        for (const std::string& w : content_words(proc.name))
+            own_said = own_said || (!theirs->contains(w) && qset.contains(w));
+        if (!own_said) {
+            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", *said, other.name));
+            return;
         }
     }
 }
@@ -2270,7 +2816,8 @@ void Reader::asked_phrase_checks() {
     if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
-    if (H.empty()) c.doubts.push_back("the question does not say which quantity it asks for");
+    if (H.empty() && !(c.target && written_symbol() == c.target))
+        c.doubts.push_back("the question does not say which quantity it asks for");
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
     for (const std::string& w : Q) add_description_word(P, w);
@@ -2328,12 +2875,32 @@ void Reader::asked_phrase_checks() {
         const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
+        if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
-        // it tells the case ("light airplane", "supersonic Mach number").
-        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) continue;
+        // it tells the case ("light airplane", "supersonic Mach number") ...
+        // A word before it that no capability of the pack knows may name another
+        // quantity of the same kind ("detachment angle", "hinge moment"), unless it
+        // only tells how the value is had ("approximate", "resulting") or whose it is;
+        // so may a word that another capability's result is named by ("sink speed").
+        if (h + 2 == H.size() && c.target && written_before_head(word) &&
+            (unknown_modifier(word) || names_another_result(w, V))) {
+            c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
+                                    H.back()));
+            break;
+        }
+        // ... and a word no capability knows where the result's own name has
+        // another word ("detachment angle" is no "Prandtl-Meyer angle").
+        if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) {
+            if (unknown_modifier(word) && other_modifier_of_target()) {
+                c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
+                break;
+            }
+            continue;
+        }
         if (code_point_count(w) < 3) {
-            if (written_output_symbol(proc, tokens)) break;  // the result's own symbol ("fL*/D", "p0/p")
+            if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
+            if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -2345,6 +2912,7 @@ void Reader::asked_phrase_checks() {
                 if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece)))
                     accepted = false;
         }
+        if (!accepted) accepted = abbreviated_word(proc, tokens, w).has_value();
         if (!accepted) {
             c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
             break;
@@ -2446,7 +3014,10 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 // The normalised asked words, stop words and list nouns left out.
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
-    for (const std::string& word : read_asked_phrase(tokens)) {
+    std::vector<std::string> phrase = read_asked_phrase(tokens);
+    // a generic last word names nothing more than the words before it ("Prandtl-Meyer function")
+    if (phrase.size() >= 2 && is_generic_head(normalize_word(phrase.back()))) phrase.pop_back();
+    for (const std::string& word : phrase) {
         auto keep = [&](std::string w) {
             if (!is_stop_word(w) && !is_list_noun(w)) asked.push_back(std::move(w));
         };
@@ -2488,15 +3059,90 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
         std::vector<std::string> all = content_words(procedure.name);
         if (!covers(head) && !covers(key) && std::find(all.begin(), all.end(), asked[0]) == all.end()) return false;
         for (const OutputSpec& o : procedure.outputs)
-            if (output_word_set(o).contains(asked[0])) return false;
+            if (output_word_set(o)->contains(asked[0])) return false;
         return true;
     }
     return covers(head) || covers(key);
 }
 
+// ---------------------------------------------------------------- assumptions
+
+// The negation at i ("no drag", "neglecting drag", "without wind") states an
+// assumption of the procedure: a word of the next two, past "any" and "the",
+// is written in an assumption that itself says no or neglected ("constant g,
+// no drag", "gravity and lift neglected").
+bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kAbsent[] = {"no", "neglected", "neglecting", "without", "ignored", "negligible", "zero"};
+    for (size_t k = i + 1, n = 0; k < tokens.size() && n < 2 && tokens[k].kind == TokenKind::Word; ++k) {
+        const std::string& w = tokens[k].lower;
+        if (w == "any" || w == "the" || w == "air") continue;
+        ++n;
+        std::string x = normalize_word(w);
+        for (const std::string& a : procedure.assumptions)
+            for (const std::string& item : split_at(a, ',')) {
+                std::vector<std::string> words = label_words(text_lower(item));
+                bool has = false, absent = false;
+                for (const std::string& iw : words) {
+                    has = has || normalize_word(iw) == x;
+                    absent = absent || std::find(std::begin(kAbsent), std::end(kAbsent), iw) != std::end(kAbsent);
+                }
+                if (has && absent) return true;
+            }
+    }
+    return false;
+}
+
 // ---------------------------------------------------------------- asked output
 
-std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+namespace {
+
+// The output that the asked phrase or a written result symbol names: a symbol
+// among the head words of the asked phrase ("impact pressure qc", "jet
+// endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
+// "Cm_alpha") that the question gives no value.
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, span.second);
+        if (!w) continue;
+        bool plain_word = !w->joined && code_point_count(w->plain) >= 3;  // "range", "time" are words
+        if (!plain_word && !written_with_value(tokens, *w))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+        k = w->to - 1;
+    }
+    std::optional<std::string> found;
+    // (only a word that can begin a joined symbol: a capital or a digit after its
+    // first letter, a "_", or a "/" or "*" right after it)
+    auto may_begin = [&](size_t k) {
+        const Token& t = tokens[k];
+        if (t.lower.find('_') != std::string::npos) return true;
+        if (k + 1 < tokens.size() && !tokens[k + 1].space_before && (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*"))
+            return true;
+        const std::string& r = t.raw;
+        for (size_t j = 1; j < r.size(); ++j)
+            if ((r[j] >= '0' && r[j] <= '9') || (r[j] >= 'A' && r[j] <= 'Z')) return true;
+        return false;
+    };
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
+            continue;
+        if (!may_begin(k)) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        k = w->to - 1;
+        if (!w->joined || code_point_count(w->plain) < 2 || written_with_value(tokens, *w)) continue;
+        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
+        if (!s) continue;
+        if (found && *found != *s) return std::nullopt;
+        found = s;
+    }
+    return found;
+}
+
+// The output whose symbol the request writes right after its verb and lead-in
+// words ("what is fL*/D", "what's M?").
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
     auto [v, e] = find_request_clause(tokens);
     if (v >= tokens.size()) return std::nullopt;
     // after the request verb, or at the start of a question that has none ("c* for ...")
@@ -2525,7 +3171,17 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         }
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
-    if (code_point_count(written) < 2 && starred == written) return std::nullopt;  // "c*" is one
+    if (code_point_count(written) < 2 && starred == written) {
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?")
+        if (!written_as_symbol(tokens[i])) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == tokens[i].raw) return o.symbol;
+    }
+    // a Greek letter, or the stem of one output's symbol ("what's ν?")
+    if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
+        if (w->joined && (i + 1 >= tokens.size() || tokens[w->to].raw != "="))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+    if (code_point_count(written) < 2 && starred == written) return std::nullopt;
     for (const OutputSpec& o : procedure.outputs) {
         std::string plain;
         for (char ch : text_lower(o.symbol))
@@ -2541,9 +3197,19 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     return std::nullopt;
 }
 
+}  // namespace
+
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
+    return output_symbol_in_question(procedure, tokens);
+}
+
 namespace {
 
-std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written);
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked);
 
 // The unit a question asks its result in ("range in km", "in knots"): the
 // unit read after an "in"; none when the question writes none.
@@ -2560,7 +3226,12 @@ std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
 // The asked output, or its variant in the unit the question asks for: "R_km"
 // ("range in km") when the question asks for the range in km.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
-    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens);
+    return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::optional<std::string>& written) {
+    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
     if (!symbol) return symbol;
     std::optional<Quantity> unit;
     bool looked = false;
@@ -2596,21 +3267,54 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 
 namespace {
 
-std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens) {
-    if (std::optional<std::string> symbol = written_output_symbol(procedure, tokens)) {
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written) {
+    if (const std::optional<std::string>& symbol = written) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;
         for (size_t i = 0; i < procedure.outputs.size(); ++i)
             if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
                 tied.push_back(i);
-        WordSet question;
-        for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+        WordSet question;  // the words, not the units of the values ("0.5 per hour")
+        {
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
+            std::vector<Token> worded;
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (!units[i]) worded.push_back(tokens[i]);
+            for (const std::string& w : token_words(worded)) question.insert(normalize_word(w));
+        }
         if (tied.size() > 1)
             if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
                 return procedure.outputs[*one].symbol;
         return symbol;
     }
     std::vector<std::string> asked = asked_words(tokens);
+    const auto& outs = procedure.outputs;
+    // A word cut short with a full stop ("incl.") is the one word of the results it begins.
+    for (std::string& a : asked)
+        if (std::optional<std::string> whole = abbreviated_word(procedure, tokens, a)) a = *whole;
+    // A last word that names only the kind of a result that the words before
+    // it name ("minimum drag force"): the result of those words, of that kind.
+    std::string_view kind;
+    if (asked.size() >= 2 && !kind_named_by(asked.back()).empty()) {
+        bool named = false;
+        for (const OutputSpec& o : outs) named = named || output_word_set(o)->contains(asked.back());
+        if (!named) {
+            kind = kind_named_by(asked.back());
+            asked.pop_back();
+        }
+    }
+    if (!kind.empty()) {
+        std::optional<std::string> s = asked_output_by_words_of(procedure, tokens, asked);
+        for (const OutputSpec& o : outs)
+            if (s && o.symbol == *s && o.kind == kind) return s;
+        return std::nullopt;
+    }
+    return asked_output_by_words_of(procedure, tokens, asked);
+}
+
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked) {
     std::optional<std::string> head;
     for (const std::string& w : asked)
         if (code_point_count(w) > 1) head = w;
@@ -2633,17 +3337,38 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
                     if (normalize_word(piece) == *head) names = true;
             if (names) candidates.push_back(i);
         }
+        // ... unless another output has more of the asked words ("fuel weight" is
+        // the "fuel weight burned", not the "weight at the end of cruise")
+        if (!candidates.empty() && asked.size() >= 2) {
+            auto shared = [&](size_t i) {
+                std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+                const WordSet& ws = *wsp;
+                size_t s = 0;
+                for (const std::string& w : asked) s += ws.contains(w) ? 1 : 0;
+                return ws.contains(*head) || in_group_of(ws, *head) ? s : 0;
+            };
+            size_t most = 0;
+            for (size_t i : candidates) most = std::max(most, shared(i));
+            std::vector<size_t> more;
+            for (size_t i = 0; i < outs.size(); ++i)
+                if (std::find(candidates.begin(), candidates.end(), i) == candidates.end() && shared(i) > most)
+                    more.push_back(i);
+            if (!more.empty()) candidates = std::move(more);
+        }
         if (candidates.empty())
             for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
         bool scored = false;
         size_t best = 0;
         std::vector<size_t> tied;
         for (size_t i : candidates) {
-            WordSet ws = output_word_set(outs[i]);
+            std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+            const WordSet& ws = *wsp;
             if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
+            // (a word that names a quantity counts twice: "static temperature ratio"
+            // is a temperature ratio before a static one)
             size_t s = 0;
             for (const std::string& w : asked)
-                if (ws.contains(w)) ++s;
+                if (ws.contains(w)) s += names_quantity(w) ? 2 : 1;
             if (!scored || s > best) {
                 best = s;
                 tied = {i};
@@ -2715,7 +3440,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {
-                size_t n = count_shared_words(output_word_set(outs[i]), clause);
+                size_t n = count_shared_words(*output_word_set(outs[i]), clause);
                 if (n > top) {
                     top = n;
                     count = 1;
@@ -2725,6 +3450,29 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
                 }
             }
             if (pick && count == 1) return outs[*pick].symbol;
+            // ... else the output whose name, not what it is "of" or "to", has the
+            // asked word ("apogee height" beside the "time from lift-off to apogee")
+            {
+                std::optional<size_t> in_name;
+                size_t names = 0;
+                for (size_t i : tied) {
+                    std::string meaning;  // its words in parentheses left out
+                    int depth = 0;
+                    for (char ch : outs[i].meaning) {
+                        depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+                        if (depth == 0 && ch != ')') meaning += ch;
+                    }
+                    std::vector<Token> t = tokenize(meaning);
+                    bool has = false;
+                    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                        for (const std::string& piece : collect_split_words(w)) has = has || piece == *head;
+                    if (has) {
+                        in_name = i;
+                        ++names;
+                    }
+                }
+                if (names == 1) return outs[*in_name].symbol;
+            }
             if (primary && names_capability())
                 for (size_t i : tied)
                     if (outs[i].symbol == *primary) return primary;
@@ -2769,6 +3517,61 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
 
 namespace {
 
+// "How long is the ground roll", "how long a runway": the length of a thing, not
+// a time ("how long does it take"). The question as "what is the ground roll
+// distance", the noun being the first of its names that some length result of
+// the procedure has; for "how long is the X", only when a length result has X's
+// last word ("how long is the orbital period" asks the period). None when the
+// question has no such form.
+std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                   size_t i) {
+    size_t k = i + 1;
+    if (k + 2 >= tokens.size() || tokens[k].lower != "long") return std::nullopt;
+    ++k;
+    bool article = tokens[k].lower == "a" || tokens[k].lower == "an";
+    bool is = tokens[k].lower == "is" || tokens[k].lower == "was";
+    if (!article && !is) return std::nullopt;
+    size_t from = k + 1;  // the thing, after "is the" or "a"
+    if (is && from < tokens.size() &&
+        (tokens[from].lower == "the" || tokens[from].lower == "its" || tokens[from].lower == "my" ||
+         tokens[from].lower == "our" || tokens[from].lower == "this" || tokens[from].lower == "that"))
+        ++from;
+    size_t to = from;
+    while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
+    if (to == from) return std::nullopt;
+    std::string last = normalize_word(without_apostrophes(tokens[to - 1].lower));
+    // the thing is a time of its own ("the orbital period", "the flight") when a
+    // result that is no length has its word
+    bool timed = false;
+    for (const OutputSpec& o : procedure.outputs) timed = timed || (o.kind != "length" && output_word_set(o)->contains(last));
+    std::optional<std::string_view> pick;
+    for (std::string_view n : {"distance", "length", "range"}) {
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.kind == "length" && output_word_set(o)->contains(n)) {
+                if (is && timed && !output_word_set(o)->contains(last)) continue;
+                pick = n;
+                break;
+            }
+        if (pick) break;
+    }
+    if (!pick) return std::nullopt;
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    Token what = tokens[i];
+    what.raw = what.lower = "what";
+    out.push_back(what);
+    // "how long is the ground roll": "what is the ground roll distance"; "how long a
+    // runway": "what distance", the thing being what has that length
+    if (is) {
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+    }
+    Token noun = tokens[to - 1];
+    noun.raw = noun.lower = std::string(*pick);
+    out.push_back(noun);
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to), tokens.end());
+    return out;
+}
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
@@ -2792,6 +3595,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
+        if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
@@ -2802,7 +3606,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             std::string_view pick = names.front();
             for (std::string_view n : names) {
                 bool has = false;
-                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o).contains(n);
+                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o)->contains(n);
                 if (has) {
                     pick = n;
                     break;
@@ -2847,10 +3651,53 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
 
 }  // namespace
 
-Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                          const std::vector<Token>& question) {
-    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
-    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
+namespace {
+
+// A question without a request verb whose result is named after its values
+// ("bielliptic h1=500 km h2=40000 km hb=150000 km transfer time in days"):
+// the question with "what" before that last phrase. The phrase follows the last
+// value and its unit (or a mark after them), has at most 8 tokens, words and
+// written symbols only, and begins with a word that is no connector; none when
+// the question has no such phrase.
+std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens) {
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word && is_request_verb(t.lower)) return std::nullopt;
+    size_t last = tokens.size();
+    for (size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) last = k;
+    if (last == tokens.size()) return std::nullopt;
+    size_t from = last + 1;
+    if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), last)) from += u->count;
+    if (from < tokens.size() && tokens[from].raw == "%") ++from;
+    auto mark = [&](size_t k) {
+        return tokens[k].raw == "," || tokens[k].raw == ":" || tokens[k].raw == ";" || tokens[k].raw == "-";
+    };
+    // past the value's own words ("1000 m of height, glide range"), up to a mark
+    for (size_t k = from; k < tokens.size() && k < from + 5 && tokens[k].kind == TokenKind::Word; ++k)
+        if (k + 1 < tokens.size() && mark(k + 1)) {
+            from = k + 1;
+            break;
+        }
+    if (from < tokens.size() && mark(from)) ++from;
+    size_t end = tokens.size();
+    while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    if (from >= end || end - from > 8) return std::nullopt;
+    if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
+        return std::nullopt;
+    for (size_t k = from; k < end; ++k)
+        if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "/" && tokens[k].raw != "*") return std::nullopt;
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
+    Token what = tokens[from];
+    what.raw = what.lower = "what";
+    what.space_before = true;
+    out.push_back(what);
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end());
+    return out;
+}
+
+// names: set to whether the asked words name the capability itself, when the reading has a target.
+Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                    const std::vector<Token>& tokens, bool* names = nullptr) {
     Reader r(index, pack, procedure, tokens);
     r.symbol_pairs();
     r.lists();
@@ -2864,8 +3711,48 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     r.ratio_words();
     r.unmentioned_words();
     r.rivals();
+    r.sibling_words();
     r.asked_phrase_checks();
+    if (names) *names = r.c.target && asked_names_capability(procedure, r.asked);
     return std::move(r.c);
+}
+
+}  // namespace
+
+Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                          const std::vector<Token>& question) {
+    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
+    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
+    bool names = false;
+    Candidate c = read_with(index, pack, procedure, tokens, &names);
+    // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
+    if (rewritten || (c.target && !names)) return c;
+    // The result named after the values, when the words before them name none;
+    // never a phrase that holds the words of an input the question gives.
+    std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
+    if (!trailing) return c;
+    Candidate t = read_with(index, pack, procedure, *trailing);
+    // (when the words before the values only name the capability, the phrase after
+    // them is what is asked, read or not: never the primary result in its place)
+    if (!t.target) return c.target ? t : c;
+    std::vector<std::string> asked = asked_words(*trailing);
+    WordSet result;  // (a word of the result's own name is the result's: "glide range")
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == *t.target) {
+            std::vector<Token> mt = tokenize(o.meaning);
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                for (const std::string& piece : collect_split_words(w)) result.insert(piece);
+        }
+    for (const InputSpec& in : procedure.inputs) {
+        bool given = false;  // by either reading
+        for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
+        for (const NamedInput& v : c.inputs) given = given || v.name == in.symbol;
+        if (!given) continue;
+        WordSet own = input_words(in);
+        for (const std::string& w : asked)
+            if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
+    }
+    return t;
 }
 
 }  // namespace qn

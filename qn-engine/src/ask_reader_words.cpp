@@ -28,7 +28,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 76> kConnectors = {
+constexpr std::array<std::string_view, 78> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 76> kConnectors = {
     "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
     "beneath", "toward", "towards", "via", "a", "an",
     // words that end the asked phrase ("efficiency according to", "height corresponding to")
-    "according", "corresponding", "needed", "required", "including"};
+    "according", "corresponding", "corresponds", "correspond", "needed", "required", "including"};
 
 constexpr std::array<std::string_view, 29> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
@@ -145,11 +145,19 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
         while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
         if (end > 0 && tokens[end - 1].raw == "?") {
             size_t start = end - 1;
-            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":") --start;
+            // set off by a mark: ".", ":", an arrow ("-> ideal power?") or a dash ("— payload ratio?")
+            auto dash = [&](size_t k) {
+                return tokens[k].raw == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
+                       (tokens[k + 1].space_before || tokens[k + 1].raw == ">" || tokens[k + 1].raw == "-");
+            };
+            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":" &&
+                   tokens[start - 1].raw != ">" && !dash(start - 1))
+                --start;
             bool values = false;
             for (size_t k = start; k < end; ++k)
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-            if (start > 0 && !values && end - start <= 8) return {start, end - 1};
+            while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
+            if (start > 0 && !values && end - start <= 12) return {start, end - 1};
         }
         return {0, clause_end(tokens, 1)};
     }
@@ -190,6 +198,15 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     };
     for (; i < end && np.head.size() < 8; ++i) {
         const Token& t = tokens[i];
+        // a word in parentheses is one more word of the name ("theoretical (absolute) ceiling")
+        if (t.raw == "(" || t.raw == ")") {
+            // only inside the name: a word follows the closing parenthesis
+            size_t close = i;
+            while (close < end && close < i + 4 && tokens[close].raw != ")") ++close;
+            if (close + 1 < end && tokens[close].raw == ")" && tokens[close + 1].kind == TokenKind::Word &&
+                !is_connector_word(tokens[close + 1].lower))
+                continue;
+        }
         if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
         if (is_connector_word(w)) break;

@@ -1,5 +1,6 @@
 // The word layer of the search box and the question reader: tokens, content
 // words, plural endings, request phrases.
+#include <unicode/normalizer2.h>
 #include <unicode/uchar.h>
 
 #include <array>
@@ -229,6 +230,22 @@ bool is_stop_word(std::string_view word) {
     return word.size() <= 9 && set.contains(word);
 }
 
+namespace {
+
+// A Latin letter without its accent ("á" as "a", "Kármán" read as "Karman");
+// any other character as it is.
+char32_t without_accent(char32_t ch) {
+    UErrorCode status = U_ZERO_ERROR;
+    static const icu::Normalizer2* nfd = icu::Normalizer2::getNFDInstance(status);
+    if (!nfd) return ch;
+    icu::UnicodeString parts;
+    if (!nfd->getDecomposition(static_cast<UChar32>(ch), parts) || parts.length() == 0) return ch;
+    UChar32 base = parts.char32At(0);
+    return base < 0x80 && ((base >= 'a' && base <= 'z') || (base >= 'A' && base <= 'Z')) ? char32_t(base) : ch;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -244,7 +261,7 @@ std::vector<Token> tokenize(std::string_view text) {
             case 0x201C: case 0x201D: c += U'"'; break;
             case 0x2264: c += U"<="; break;
             case 0x2265: c += U">="; break;
-            default: c += ch;
+            default: c += ch >= 0xC0 && ch < 0x250 ? without_accent(ch) : ch;
         }
     }
 
@@ -387,7 +404,14 @@ std::string singular_word(std::string_view w) {
 std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
-        {"max", "maximum"}, {"velocity", "speed"}, {"radii", "radius"}};
+        {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"radii", "radius"},
+        // a verb of the flight for the noun the capabilities name it by
+        {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
+        {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},
+        {"cruising", "cruise"}, {"cruises", "cruise"}, {"hovering", "hover"}, {"hovers", "hover"},
+        {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"},
+        // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
+        {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"}};
     std::string s = singular_word(w);
     for (const auto& [word, same] : kSameWords)
         if (s == word) return std::string(same);

@@ -146,6 +146,7 @@ const UnitRow kUnitRows[] = {
     {"hPa", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
     {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
     {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
+    {"psf", {1, -1, -2, 0, 0, 0, 0, 0}, 4.4482216152605 / (0.3048 * 0.3048), false},
     // Spellings people type for the units above, and the inch and the foot per minute.
     {"knot", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
     {"knots", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},

@@ -47,6 +47,13 @@ const Case kCases[] = {
          "SOLVED", "skyv_isa_properties", R"j({"h":"-500 ft"})j", "T"},
         {"Standard atmosphere pressure at 300 m above sea level",
          "SOLVED", "skyv_isa_properties", R"j({"h":"300 m"})j", "p"},
+        // "at 50 km" is where the deceleration is asked, never the atmosphere's scale height
+        {"Deceleration in g at 50 km for a 400 kg probe, CD 1.1, area 0.8 m^2, entry speed 7.2 km/s, entry angle 15 deg",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"400 kg","CD":1.1,"A":"0.8 m^2","VE":"7.2 km/s","gamma_e":"15 deg","h":"50 km"})j", "n"},
+        {"What is the density 1000 ft above the sea?", "SOLVED", "skyv_isa_properties", R"j({"h":"1000 ft"})j", "rho"},
+        {"Estimated hover power of a 10 m rotor lifting 20 kN at sea-level density 1.225 kg/m^3?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
         {"What is the wing loading for W = 50 kN and S = 25 m^2?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"50 kN","S":"25 m^2"})j", "wing_loading"},
         {"Wing loading of a 12,000 N aircraft with a 16 m^2 wing",
@@ -195,8 +202,39 @@ const Case kCases[] = {
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
         {"What is the glide range of a glider from 1 500 m with L/D = 30?",
          "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
+        // the speed of sound is no orbit's speed, so the atmosphere need not be named
         {"What is the speed of sound at 30,000 ft in the ISA?",
-         "NEEDS_INPUT", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+         "SOLVED", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "a"},
+        {"What's the speed of sound at 11 km?", "SOLVED", "skyv_isa_properties", R"j({"h":"11 km"})j", "a"},
+        // a reading that does not give the asked period is no rival of one that does
+        {"Orbital period at 35,786 km altitude", "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
+        // the word before the asked CL tells the flight, not another result
+        {"An airliner at FL350, TAS 470 kt, weight 650 kN, wing area 122.6 m2: what's its cruise CL?",
+         "SOLVED", "skyv_level_flight_lift_coefficient",
+         R"j({"W":"650 kN","S":"122.6 m2","V":"470 kt","h":"35000 ft"})j", "CL"},
+        {"wing loading in psf for a 3,400 lb airplane with 180 square feet of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"3400 lb","S":"180 square feet"})j", "wing_loading_psf"},
+        // the default of an optional input, or a word the capability's other parts
+        // share, may be written without a value for it
+        {"What true airspeed? Calibrated airspeed 300 km/h, pressure altitude 4000 m, standard day.",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"300 km/h","hp":"4000 m"})j", "TAS"},
+        {"V = 150 kt, h = 3000 m (ISA), chord 1.5 m. Reynolds number?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"150 kt","h":"3000 m","L":"1.5 m"})j", "Re"},
+        {"What is the escape velocity from the Earth's surface?", "SOLVED", "skyv_escape_speed", R"j({"h":"0 m"})j",
+         "v_esc"},
+        // a reading that cannot place the period is no rival of the one that asks for it
+        {"At what altitude does a satellite have to orbit to go around the Earth once every 100 minutes in a circular orbit?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
+        // of two complete readings, the one whose result the asked words name in full
+        {"What is the maximum climb angle of a jet weighing 150 kN with 40 m^2 of wing at 1000 m, thrust 45 kN, CD0 0.022, AR 7.5, e 0.82?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"150 kN","S":"40 m^2","h":"1000 m","T":"45 kN","CD0":0.022,"AR":7.5,"e":0.82})j", "gamma_max_deg"},
+        // zero needs no unit, except for a temperature
+        {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"60 kN","S":"25 m^2","h":"0 m","T":"20 kN","mu":0.02,"CL":0.6,"CD":0.05,"VLO":"65 m/s"})j", "s"},
+        {"For Cp0 = -1.2 with the Kármán–Tsien correction, what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-1.2,"rule":"karman-tsien"})j", "M_cr"},
         {"Fanno flow: what is fL*/D at M = 0.5?",
          "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
         {"Isentropic flow at M = 2: what is p0/p?",
@@ -333,6 +371,142 @@ TEST(ModelAskTable, QuestionsAsPeopleWriteThem) {
     }
 }
 
+// The asked result as people name it: by its symbol (one capital letter as
+// written, a Greek letter, the stem before '_', a ratio written joined), by
+// words that are not its meaning's own (a generic last word, the kind of the
+// result, a word in parentheses, a Greek name the symbol shortens), by a
+// question form, or after the values; and the capability whose result the
+// asked words name.
+const Case kAskedResultCases[] = {
+        // symbols in the asked position, never one given a value
+        {"Normal shock at M1 = 3: what's T2/T1?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.0})j", "T2_T1"},
+        {"Upstream Mach 2.4 through a normal shock, p02/p01?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.4})j", "p02_p01"},
+        {"What is T0/T0* in Rayleigh flow at Mach 0.5?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.5})j", "T0_T0star"},
+        {"Isentropic flow at Mach 2.2, what is A/A*?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2})j", "A_Astar"},
+        {"What's the pitot total pressure pt at 200 m/s true airspeed and 3,000 m pressure altitude?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"200 m/s","hp":"3000 m"})j", "pt"},
+        {"What is θ for an oblique shock with M1 = 2.5 and a wave angle of 35 degrees?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":2.5,"beta":"35 degrees"})j", "theta_deg"},
+        {"Circular orbit at 600 km: what is T?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        {"Jet endurance E for TSFC 0.5 per hour, L/D 16, W0 = 600 kN and W1 = 480 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.5 1/hour","LD":16.0,"W0":"600 kN","W1":"480 kN"})j", "E"},
+        {"CL for best range with CD0 0.022, aspect ratio 8 and e 0.8?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.022,"AR":8.0,"e":0.8})j", "CL_mr"},
+        // words and synonyms
+        {"What is the Prandtl-Meyer function for Mach 1.8?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":1.8})j", "nu_deg"},
+        {"What Mach number corresponds to a calibrated airspeed of 250 knots at a pressure altitude of 20,000 feet?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"250 knots","hp":"20000 feet"})j", "M"},
+        {"Minimum drag force for a 60 kN airplane, S 30 m2, sea level, CD0 0.025, AR 7, e 0.8",
+         "SOLVED", "skyv_min_drag_power_speeds", R"j({"W":"60 kN","S":"30 m2","h":"0 m","CD0":0.025,"AR":7.0,"e":0.8})j", "D_min"},
+        {"In metres, what is the theoretical (absolute) ceiling of a jet with W = 100 kN, S = 40 m^2, 30 kN sea-level thrust, CD0 0.02, aspect ratio 8 and Oswald efficiency 0.8?",
+         "SOLVED", "skyv_absolute_ceiling_jet", R"j({"W":"100 kN","S":"40 m^2","T0":"30 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "h_abs"},
+        {"Three identical stages, each Isp 300 s and eps 0.1, need 9 km/s -> payload ratio lambda of each stage?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"300 s","eps":0.1})j", "lam"},
+        {"Bi-elliptic transfer, h1=300 km h2=35786 km hb=100000 km total delta-v",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"300 km","h2":"35786 km","hb":"100000 km"})j", "dv"},
+        // a word that names the same symbol in another capability ("expansion ratio" of eps)
+        {"What is the optimum expansion ratio for gamma 1.25, pc 5 MPa and pa 50 kPa?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.25,"pc":"5 MPa","pa":"50 kPa"})j", "eps"},
+        // the result after the values when the words before them name the capability;
+        // a quantity word weighs more than a case word ("static temperature ratio");
+        // never a value's own word ("800 km altitude")
+        {"Normal shock, M1 = 2, gamma 1.4, static temperature ratio across it",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0,"gamma":1.4})j", "T2_T1"},
+        {"Oblique shock with M1 = 2.5 and a 12 degree wedge, density ratio",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "rho2_rho1"},
+        {"Escape velocity at 800 km altitude",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"800 km"})j", "v_esc"},
+        // abbreviations: a word cut short with a full stop, the initials of the capability's name
+        {"Sun-synchronous incl. for a 650 km orbit?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"650 km"})j", "i_deg"},
+        {"SSO inclination at 750 km altitude?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"750 km"})j", "i_deg"},
+        // question forms: "how long is the X" is a length, "how long does it take" a
+        // time; the output with more of the asked words; a result after an arrow or
+        // a dash; a negation that states the capability's own assumption; a number
+        // of the result's own name
+        {"How long is the landing roll for a 20,000 N airplane with a 16 m^2 wing touching down at 30 m/s at sea level, braking coefficient 0.4, CL 0.3, CD 0.08?",
+         "SOLVED", "skyv_landing_ground_roll", R"j({"W":"20000 N","S":"16 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.3,"CD":0.08})j", "s"},
+        {"How long does the landing roll take for a 20,000 N airplane with a 16 m^2 wing touching down at 30 m/s at sea level, braking coefficient 0.4, CL 0.3, CD 0.08?",
+         "SOLVED", "skyv_landing_ground_roll", R"j({"W":"20000 N","S":"16 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.3,"CD":0.08})j", "t"},
+        {"How long a runway does an airplane weighing 12 kN with a 14 m^2 wing need at sea level, with 4 kN of thrust, rolling friction 0.03, CL 0.4, CD 0.05 and a lift-off speed of 32 m/s?",
+         "SOLVED", "skyv_takeoff_ground_roll", R"j({"W":"12 kN","S":"14 m^2","h":"0 m","T":"4 kN","mu":0.03,"CL":0.4,"CD":0.05,"VLO":"32 m/s"})j", "s"},
+        {"How long is the orbital period of a satellite in a circular orbit at 700 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "T"},
+        {"What fuel weight does a jet need for 4,000 km at 240 m/s with TSFC 1.7e-5 kg/(N*s), L/D 17 and an initial weight of 500 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range", R"j({"R":"4000 km","V":"240 m/s","c":"1.7e-5 kg/(N*s)","LD":17.0,"W0":"500 kN"})j", "Wf"},
+        {"Rocket with mdot 50 kg/s and effective exhaust velocity 3,100 m/s -> specific impulse?",
+         "SOLVED", "skyv_rocket_thrust", R"j({"mdot":"50 kg/s","ve":"3100 m/s"})j", "Isp"},
+        {"Jet with L/D 15, TSFC 0.6 per hour, weights 500 kN to 400 kN — endurance in hours?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/hour","LD":15.0,"W0":"500 kN","W1":"400 kN"})j", "E_h"},
+        {"Vertical rocket with Isp 250 s, m0 = 800 kg, mf = 300 kg and a 40 s burn: what apogee does it reach neglecting drag?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "h_max"},
+        {"How long does a full 360° turn take at 120 kt with 30 degrees of bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"30 degrees"})j", "t_360"},
+        // a best reading whose words do not fit gives way to a complete one whose words do,
+        // or whose result the question writes as its symbol
+        {"p0/p = 5.0 and gamma 1.4: the A/A* at that point?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":5.0,"gamma":1.4})j", "A_Astar"},
+        {"Best rate-of-climb speed of a jet: weight 60 kN, wing area 25 m^2, sea level, thrust 18 kN, CD0 0.022, aspect ratio 7, Oswald 0.8.",
+         "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"60 kN","S":"25 m^2","h":"0 m","T":"18 kN","CD0":0.022,"AR":7.0,"e":0.8})j", "V"},
+};
+
+TEST(ModelAskTable, TheAskedResultAsPeopleNameIt) {
+    for (const Case& c : kAskedResultCases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+        EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+    }
+    // A capability that holds every value placed and whose own name the question
+    // writes ("forward flight") shows its form rather than another's answer.
+    {
+        const char* q = "How much ideal power does a propeller take in forward flight with 5,000 N of thrust, a 3 m "
+                        "diameter and an air density of 1.1 kg/m^3?";
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT") << qn::json_write(r);
+        EXPECT_EQ(r["capability"].text(), "skyv_actuator_disk_forward");
+    }
+    // The asked words name one capability's result alone ("deceleration in g"), not
+    // another's "peak deceleration in g": never that other's answer.
+    {
+        const char* q = "Deceleration in g at 30 km for an entry capsule of 500 kg, CD 1.2, area 2 m^2, entry speed "
+                        "7500 m/s and entry angle 20 deg?";
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        EXPECT_EQ(r["capability"].text(), "skyv_ballistic_entry_velocity") << qn::json_write(r);
+        EXPECT_EQ(r["target"].text(), "n");
+    }
+    // A word before the asked quantity that no capability knows, where the
+    // result's own name has another ("detachment angle", "buckling angle"), is never solved.
+    expect_never_solved("What is the shock detachment angle for Mach 4 with gamma 1.4?");
+    expect_never_solved("Buckling angle at Mach 3?");
+    // A symbol that the question gives a value is a stated input, never the asked result.
+    struct Given {
+        const char* question;
+        const char* symbol;
+    } given[] = {
+        {"Given p0/p = 7.8, what Mach number is that?", "p0_p"},
+        {"A normal shock with p2/p1 of 4.5: M1?", "p2_p1"},
+        {"With T2/T1 = 1.5 across a normal shock, what is M1?", "T2_T1"},
+    };
+    for (const Given& g : given) {
+        SCOPED_TRACE(g.question);
+        qn::Json r = ask(g.question);
+        EXPECT_NE(r["target"].is_null() ? std::string() : r["target"].text(), g.symbol) << qn::json_write(r);
+    }
+}
+
 TEST(ModelAskTable, SolvedValues) {
     struct Value {
         const char* question;
@@ -402,6 +576,18 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         // a ratio of another quantity, however far its words stand from the value
         "The density ratio across a normal shock wave is 2.5. What is the upstream Mach number?",
         "The stagnation temperature ratio for this nozzle flow is 1.45; find the Mach number.",
+        // the sea is not the atmosphere below its level; a cone's shock is not a wedge's
+        "Pressure at a depth of 20 m under the surface of the sea?",
+        "Wave angle on a 12 degree cone at Mach 2.5",
+        // a word before the asked quantity that no capability knows names another one
+        "What is the sweep angle at Mach 1.6?",
+        "detachment angle at mach 5 with gamma 1.3",
+        // a propeller in flight is no hovering rotor, whatever values fit the hover
+        "How much power does a propeller of 1.8 m diameter need in climbing flight for 3 kN of thrust at a density of 1.1 kg/m^3?",
+        // a word that tells another capability's result ("sink") is no minimum-drag speed
+        "Minimum sink speed of a glider weighing 3 kN with 11 m^2 wing, CD0 0.01, AR 20, e 0.9 at sea level?",
+        // another result's whole name ("dynamic pressure") is no pressure of the atmosphere
+        "What's the dynamic pressure at 8000 m altitude in the standard atmosphere?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
@@ -524,7 +710,7 @@ const Case kListsAndPairs[] = {
         {"Nodal regression rate for a 40000x500 km orbit at 63.4 deg inclination, degrees per day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"40000 km"})j", "raan_rate_deg_day"},
         // A circular orbit: the perigee alone when the apogee's default is a circular orbit, else both.
-        {"Nodal regression for an 800 km circular orbit at 98.6 deg inclination in degrees per day?",
+        {"Nodal regression rate for an 800 km circular orbit at 98.6 deg inclination in degrees per day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"800 km","i":"98.6 deg"})j", "raan_rate_deg_day"},
         {"Rotation of the line of apsides for a 600 km circular orbit at 45 deg",
          "INVALID_INPUT", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"600 km","i":"45 deg"})j", "argp_rate"},
@@ -542,7 +728,7 @@ const Case kListsAndPairs[] = {
          "SOLVED", "skyv_time_to_climb", R"j({"RC0":"20 m/s","Hc":"14 km","h1":"3 km","h2":"9 km"})j", "t"},
         {"Jet endurance, TSFC 0.6 1/h, L/D 15, weight 60,000 lb at the beginning and 48,000 lb at the end?",
          "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
-        {"Rocket delta-v: Isp 300 s, 1000 kg before the burn and 400 kg after it",
+        {"Rocket delta-v: Isp 300 s, mass 1000 kg before and 400 kg after the maneuver",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
         {"How many hours can a piston single hold at 5000 ft with propeller efficiency 0.82, BSFC 0.5 lb/(hp*h), CL 0.8, CD 0.05, wing 160 ft^2, starting at 2300 lb and ending at 2000 lb?",
          "SOLVED", "skyv_prop_endurance_constant_altitude", R"j({"eta":0.82,"c":"0.5 lb/(hp*h)","CL":0.8,"CD":0.05,"S":"160 ft^2","h":"5000 ft","W0":"2300 lb","W1":"2000 lb"})j", "E_h"},
