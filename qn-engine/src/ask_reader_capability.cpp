@@ -3635,13 +3635,26 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             return out;
         }
-        // "how much fuel", "how many revolutions": the quantity the noun names
+        // "how much fuel", "how many revolutions": the quantity the noun names;
+        // "how much delta-v is lost to gravity": the loss of it, where a result is one
         if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
             std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
             Token what = tokens[i];
             what.raw = what.lower = "what";
             out.push_back(what);
-            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.end());
+            out.push_back(tokens[k]);
+            bool lost = false;
+            for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
+                lost = lost || normalize_word(tokens[m].lower) == "loss";
+            bool loss_result = false;
+            for (const OutputSpec& o : procedure.outputs)
+                loss_result = loss_result || last_head_word_normalized(o.meaning) == std::optional<std::string>("loss");
+            if (lost && loss_result) {
+                Token loss = tokens[k];
+                loss.raw = loss.lower = "loss";
+                out.push_back(loss);
+            }
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
             return out;
         }
         return std::nullopt;
@@ -3719,12 +3732,37 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
 
 }  // namespace
 
+namespace {
+
+// "How much height does a glider lose": the noun after "how much" or "how many"
+// names an input of the procedure and none of its results, so the question asks
+// for what the capability is given. That input's symbol; none otherwise.
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how" || (tokens[i + 1].lower != "much" && tokens[i + 1].lower != "many")) continue;
+        std::string w = normalize_word(tokens[i + 2].lower);
+        for (const OutputSpec& o : procedure.outputs)
+            if (last_head_word_normalized(o.meaning) == w) return std::nullopt;
+        for (const InputSpec& in : procedure.inputs)
+            if (last_head_word_normalized(in.meaning) == w) return in.symbol;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& question) {
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
     const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     bool names = false;
     Candidate c = read_with(index, pack, procedure, tokens, &names);
+    if (std::optional<std::string> given = how_much_names_input(procedure, question)) {
+        c.target.reset();
+        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
+        return c;
+    }
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     if (rewritten || (c.target && !names)) return c;
     // The result named after the values, when the words before them name none;

@@ -229,6 +229,10 @@ const Case kCases[] = {
         {"What is the maximum climb angle of a jet weighing 150 kN with 40 m^2 of wing at 1000 m, thrust 45 kN, CD0 0.022, AR 7.5, e 0.82?",
          "SOLVED", "skyv_max_climb_angle_jet",
          R"j({"W":"150 kN","S":"40 m^2","h":"1000 m","T":"45 kN","CD0":0.022,"AR":7.5,"e":0.82})j", "gamma_max_deg"},
+        // what is lost of a quantity is the loss the capability gives
+        {"How much velocity does a rocket lose to gravity in a 120 s vertical burn with Isp 280 s, initial mass 30 t and final mass 12 t?",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"280 s","m0":"30 t","mf":"12 t","tb":"120 s"})j",
+         "loss"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
@@ -588,6 +592,8 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "Minimum sink speed of a glider weighing 3 kN with 11 m^2 wing, CD0 0.01, AR 20, e 0.9 at sea level?",
         // another result's whole name ("dynamic pressure") is no pressure of the atmosphere
         "What's the dynamic pressure at 8000 m altitude in the standard atmosphere?",
+        // asked for what the capability is given
+        "How much height does a glider lose over 10 km with L/D 25?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
