@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <map>
 #include <memory>
@@ -249,7 +250,7 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"perigee", "periapsis"},
     {"power"},
     {"efficiency"},
-    {"diameter", "span", "wingspan", "chord", "radius"},
+    {"diameter", "span", "wingspan", "chord", "radius", "axis", "semi-major"},
     {"runway", "length"},
     {"range", "distance", "arm"},
     {"deflection", "wedge", "turning", "ramp"},
@@ -765,6 +766,11 @@ struct Reader {
         return read_unit_after_number(tokens, tokens.size(), p);
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
+    // The tokens [from, to) that gave an input its value (a stage's reading hands them on).
+    void place(const std::string& symbol, InputValue v, size_t from, size_t to) {
+        place(symbol, std::move(v));
+        spans[symbol] = {from, to};
+    }
     // The tokens [from, to) as the question writes them.
     std::string written(size_t from, size_t to) const {
         std::string out;
@@ -1083,7 +1089,8 @@ struct Reader {
     }
     // The end of a path an input is: '1' or '2' for the lower or the higher
     // digit of a pair of inputs of one stem ("W0" and "W1", "h1" and "h2"), an
-    // unpaired symbol ending in 1 or 2 by its digit; 0 for any other.
+    // unpaired symbol ending in 1 or 2 by its digit, any other by its meaning
+    // ("m0", the initial mass).
     char path_role(const InputSpec& in) const {
         const std::string& sym = in.symbol;
         if (sym.size() < 2 || !std::isdigit(static_cast<unsigned char>(sym.back())) ||
@@ -1121,31 +1128,172 @@ struct Reader {
     }
     // '1' for a value whose last token is at `last` and that "to" or "down to"
     // and another number follow ("600 kN down to 480 kN"); 0 otherwise.
-    char starts_path(size_t last) const {
+    char starts_path(size_t last) const { return path_next(last) ? '1' : 0; }
+    // The number after "to", "down to" or an arrow ("600 kN down to 480 kN", "12 t -> 4 t")
+    // that follows the value whose last token is at `last`; 0 when none.
+    size_t path_next(size_t last) const {
         size_t k = last + 1;
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
-        return k + 1 < tokens.size() && tokens[k].lower == "to" && tokens[k + 1].kind == TokenKind::Number ? '1' : 0;
+        if (k < tokens.size() && (tokens[k].lower == "to" || tokens[k].raw == "\u2192")) {
+            ++k;
+        } else if (k + 1 < tokens.size() && tokens[k].raw == "-" && tokens[k + 1].raw == ">" && !tokens[k + 1].space_before) {
+            k += 2;
+        } else {
+            return 0;
+        }
+        return k < tokens.size() && tokens[k].kind == TokenKind::Number ? k : 0;
     }
-    // '1' for a value written after "from" or a word of a start ("starting at
-    // 2,400 lb", "an initial mass of"), '2' after "to" or a word of an end
-    // ("ending at 2,100 lb", "a landing weight of"); 0 otherwise.
-    char path_end(size_t p) const {
-        static constexpr std::string_view kStart[] = {"start",   "starts",    "starting", "started",  "initial",
-                                                      "initially", "begin",   "begins",   "beginning", "takeoff",
-                                                      "take-off", "departure", "ignition", "liftoff",  "lift-off"};
-        static constexpr std::string_view kEnd[] = {"end",    "ends",     "ending",  "ended",   "final",  "finally",
-                                                    "finish", "finishing", "landing", "arrival", "burnout"};
-        auto in = [](const auto& list, std::string_view w) {
-            return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    // '1' for a word that names the start of a pair ("initial", "takeoff"), '2' for its end.
+    static char order_text(std::string_view w, bool lists = false) {
+        static constexpr std::string_view kStart[] = {
+            "initial",   "starting",  "start",  "beginning", "begin",     "takeoff",  "take-off", "before",
+            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off"};
+        static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "land",    "lands",
+                                                    "after",   "arrival", "arrive",   "arrives", "arriving", "burnout",
+                                                    "touchdown"};
+        if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
+        if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+        if (lists && w == "first") return '1';
+        if (lists && w == "second") return '2';
+        return 0;
+    }
+    char order_word(const Token& t, bool lists = false) const {
+        if (t.kind != TokenKind::Word) return 0;
+        size_t at = static_cast<size_t>(&t - tokens.data());
+        // "after 30 minutes" tells a time, not an end
+        if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
+            tokens[at + 1].kind == TokenKind::Number)
+            return 0;
+        // "takes off at 80 t"
+        if (t.lower == "off" && at > 0 &&
+            (tokens[at - 1].lower == "take" || tokens[at - 1].lower == "takes" || tokens[at - 1].lower == "took"))
+            return '1';
+        return order_text(t.lower, lists);
+    }
+    // "initial and final weights 200 kN and 150 kN", "perigee and apogee
+    // altitudes of 500 and 40,000 km": two values joined by "and" after two
+    // words joined by "and" take those words in order. The word the value
+    // at p (its unit to p + extra) takes; none otherwise.
+    std::optional<size_t> respective_word(size_t p, size_t extra) const {
+        bool second = false;
+        std::optional<size_t> a = respective_and(p, extra, &second);
+        if (!a) return std::nullopt;
+        return second ? *a + 1 : *a - 1;
+    }
+    // The "and" between the two words of that form; `second` tells whether p is the second value.
+    std::optional<size_t> respective_and(size_t p, size_t extra, bool* second_value = nullptr) const {
+        size_t n = tokens.size(), first = p;
+        bool second = false;
+        if (p + extra + 2 < n && tokens[p + extra + 1].lower == "and" && tokens[p + extra + 2].kind == TokenKind::Number) {
+            // p is the first of the two values
+        } else if (p >= 2 && tokens[p - 1].lower == "and") {
+            size_t q = p - 1;
+            while (q > 0 && unit_signs[q - 1]) --q;
+            if (q == 0 || tokens[q - 1].kind != TokenKind::Number) return std::nullopt;
+            first = q - 1;
+            second = true;
+        } else {
+            return std::nullopt;
+        }
+        for (size_t k = first, words = 0; k-- > 1 && words < 6; ++words) {
+            const Token& t = tokens[k];
+            if (t.kind != TokenKind::Word || unit_signs[k]) return std::nullopt;
+            if (t.lower == "and") {
+                if (tokens[k - 1].kind != TokenKind::Word || k + 1 >= first) return std::nullopt;
+                if (second_value) *second_value = second;
+                return k;
+            }
+        }
+        return std::nullopt;
+    }
+    // The words between the pair's second word and the first value ("initial
+    // and final weights of 200 and 150 kN") are the input's words or stop
+    // words: "perigee and apogee radii" are no altitudes.
+    bool respective_nouns_fit(size_t p, size_t extra, const WordSet& evidence) const {
+        std::optional<size_t> a = respective_and(p, extra);
+        if (!a) return false;
+        for (size_t k = *a + 2; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+            std::string x = normalize_word(without_apostrophes(tokens[k].lower));
+            if (!is_stop_word(x) && !evidence.contains(x)) return false;
+        }
+        return true;
+    }
+    // The value at p and the one after its "and" follow the two ends of one pair ("initial and final").
+    bool paired_ends(size_t p) const {
+        std::optional<size_t> w = respective_word(p, 0);
+        if (!w || *w + 2 >= tokens.size()) return false;
+        char a = order_word(tokens[*w]), b = order_word(tokens[*w + 2]);
+        return a && b && a != b;
+    }
+    // '1' or '2' for the end of a pair that the words next to a value name:
+    // "starting at 2400 lb", "takeoff weight 70 t", "3200 lb before", "240 kN
+    // at the end" ('1' start, '2' end); the three words before the value (back
+    // to another value, a mark or "and") and the three after it. 0 when none
+    // names one or they disagree. `lists` also reads "first" and "second", which
+    // name the positions of a pair of lists.
+    char order_role(size_t p, size_t extra, bool lists = false) const {
+        auto role = [&](const Token& t) { return order_word(t, lists); };
+        auto ends = [&](const Token& t) {
+            return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+                   (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
         };
+        if (std::optional<size_t> w = respective_word(p, extra)) return role(tokens[*w]);
+        char found = 0;
+        auto take = [&](char r) {
+            if (!r) return true;
+            if (found && found != r) return false;
+            found = r;
+            return true;
+        };
+        for (size_t k = p, words = 0; k-- > 0 && words < 3;) {
+            if (ends(tokens[k]) || unit_signs[k]) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (!take(role(tokens[k]))) return 0;
+        }
+        for (size_t k = p + extra + 1, words = 0; k < tokens.size() && words < 3; ++k) {
+            if (ends(tokens[k])) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (!take(role(tokens[k]))) return 0;
+        }
+        return found;
+    }
+    // '1' for a value written after "from" or "between", '2' after "to" ("from
+    // a 300 km orbit to 35,786 km") or after the "and" of "between 2,000 m and 8,000 m".
+    char path_end(size_t p) const {
+        auto after_between = [&](size_t q) {
+            for (size_t k = q, words = 0; k-- > 0 && words < 4; ++words) {
+                if (tokens[k].kind != TokenKind::Word) return false;
+                if (tokens[k].lower == "between") return true;
+                if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return false;
+            }
+            return false;
+        };
+        if (p > 0 && (tokens[p - 1].raw == "\u2192" || (tokens[p - 1].raw == ">" && p > 1 && tokens[p - 2].raw == "-")))
+            return '2';  // "12 t -> 4 t"
         for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
             if (tokens[k].kind != TokenKind::Word) return 0;
-            const std::string& w = tokens[k].lower;
-            if (w == "from" || in(kStart, w)) return '1';
-            if (w == "to" || in(kEnd, w)) return '2';
-            // "starting at", "ending with", "a final weight of"
-            bool between = w == "at" || w == "with" || w == "of" || w == "weight" || w == "mass" || w == "weighing";
-            if (!is_lead_in_word(w) && w != "a" && w != "an" && !between) return 0;
+            if (tokens[k].lower == "from" || tokens[k].lower == "between") return '1';
+            if (tokens[k].lower == "to") return '2';
+            if (tokens[k].lower == "and") {
+                size_t q = k;
+                while (q > 0 && unit_signs[q - 1]) --q;
+                if (q > 1 && tokens[q - 2].kind == TokenKind::List)  // "between [..] km and [..] km"
+                    if (std::optional<UnitReading> u = unit_after(q - 2); u && q - 2 + u->count == q - 1) --q;
+                bool value = q > 0 && (tokens[q - 1].kind == TokenKind::Number || tokens[q - 1].kind == TokenKind::List);
+                if (q > 0 && tokens[q - 1].raw == ")")  // "(7000, 0, 0)" written with blanks
+                    for (size_t r = q - 1; r-- > 0 && !value;) {
+                        if (tokens[r].raw == "(") {
+                            value = true;
+                            q = r + 1;
+                        } else if (tokens[r].kind != TokenKind::Number && tokens[r].raw != ",") {
+                            break;
+                        }
+                    }
+                return value && after_between(q - 1) ? '2' : 0;
+            }
+            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
             ++words;
         }
         return 0;
@@ -1405,12 +1553,16 @@ struct Reader {
         return tokens[p].value / d;
     }
     void symbol_pairs();
+    Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
+    static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
+    void stages();
+    void same_for_every_stage(size_t count);
     void lists();
+    void apsides();
     void numbers_by_wording();
     void designations();
     bool temperature_deviation(size_t p);
     void naca_digits(std::string_view digits);
-    void orbit_pair();
     void elevations();
     void sea_level();
     void vacuum();
@@ -1423,7 +1575,9 @@ struct Reader {
     void sibling_words();
     void asked_phrase_checks();
 
-    std::vector<std::pair<size_t, Json>> list_records;
+    std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
+    std::string circular_default;  // the apogee input left to its default, a circular orbit
+    size_t apsides_join = std::numeric_limits<size_t>::max();  // the "x" or "/" of "700 x 1500 km"
     WordSet kind_placed;  // inputs that received a value by its unit's kind alone
     std::vector<std::string> asked = asked_words(tokens);
     std::optional<WordSet> known_words;  // built on first use by foreign_context
@@ -1432,6 +1586,75 @@ struct Reader {
     NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
 };
+
+namespace {
+
+// The unit a list input's elements are in, as its meaning writes it ("specific
+// impulse of each stage in seconds", "position vector in km"); none for plain
+// numbers.
+std::optional<Quantity> build_element_unit(std::string_view meaning) {
+    std::vector<Token> t = tokenize(meaning);
+    for (size_t i = 0; i + 1 < t.size(); ++i) {
+        if (t[i].lower != "in" || t[i + 1].kind != TokenKind::Word) continue;
+        QuestionUnit q = question_unit(t[i + 1].raw);
+        if (q.quantity && q.quantity->offset == 0.0 && !is_dimensionless(q.quantity->dim)) return q.quantity;
+    }
+    return std::nullopt;
+}
+
+std::optional<Quantity> element_unit(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<Quantity>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.meaning, [&] { return build_element_unit(in.meaning); });
+}
+
+// The input takes a value for each stage of a rocket ("specific impulse of each stage").
+bool per_stage(const InputSpec& in) {
+    if (in.type != "vector") return false;
+    std::string m = text_lower(in.meaning);
+    return m.find("each stage") != std::string::npos || m.find("stage's") != std::string::npos;
+}
+
+// 1 to 8 for "one" to "eight" or "first" to "eighth"; 0 otherwise.
+size_t count_word(std::string_view w, bool ordinal) {
+    static constexpr std::string_view kCounts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
+    static constexpr std::string_view kOrdinals[] = {"first", "second", "third",   "fourth",
+                                                     "fifth", "sixth",  "seventh", "eighth"};
+    const auto& table = ordinal ? kOrdinals : kCounts;
+    auto it = std::find(std::begin(table), std::end(table), w);
+    return it == std::end(table) ? 0 : static_cast<size_t>(it - std::begin(table)) + 1;
+}
+
+// A whole number 1 to 8 written as digits.
+size_t small_count(const Token& t) {
+    if (t.kind != TokenKind::Number || !(t.value >= 1.0 && t.value <= 8.0) || t.value != std::trunc(t.value)) return 0;
+    return static_cast<size_t>(t.value);
+}
+
+// The list in the unit the input's elements are in: "[120, 30] t" is [120000, 30000]
+// for masses in kilograms. None when the unit is not of the elements' kind.
+std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitReading>& unit, const InputSpec& in) {
+    std::optional<Quantity> want = element_unit(in);
+    if (!unit || is_dimensionless(unit->quantity.dim)) return list;
+    if (!want || !(want->dim == unit->quantity.dim) || unit->quantity.offset != 0.0) return std::nullopt;
+    double factor = unit->quantity.factor / want->factor;
+    if (numbers_close(factor, 1.0)) return list;
+    std::function<Json(const Json&)> scale = [&](const Json& v) -> Json {
+        if (!v.is_array()) return Json::number(v.number_as_double().value_or(0.0) * factor);
+        Json out = Json::array();
+        for (const Json& e : v.items()) out.push_back(scale(e));
+        return out;
+    };
+    return scale(list);
+}
+
+bool length_fits(const InputSpec& in, const Json& v) {
+    if (!v.is_array()) return false;
+    size_t size = v.items().size();
+    return (!in.min_length || size >= *in.min_length) && (!in.max_length || size <= *in.max_length);
+}
+
+}  // namespace
 
 // ---------------------------------------------------------------- symbol = value
 
@@ -1468,16 +1691,21 @@ void Reader::symbol_pairs() {
         std::optional<WrittenRatio> ratio = written_ratio(i);
         if (name.kind != TokenKind::Word && !ratio) continue;
         size_t from = ratio ? ratio->start : i;
-        // "A 300 m/s airliner": the article that begins a sentence
+        // "A 300 m/s airliner": the article that begins a sentence; "a 500/40000 km
+        // orbit": the article anywhere, unless "=" gives it a value
         if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
                                            std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
             continue;
+        if (name.raw == "a" && e < n && tokens[e].raw != "=") continue;
         // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
         size_t vp = e;
         bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
         if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
-        // (not the unit of a number before it: "20 m 5")
-        if (tokens[vp].kind == TokenKind::Number && !used[vp] &&
+        // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
+        // a number joined to a word by a hyphen)
+        bool joined = vp + 2 < n && tokens[vp + 1].raw == "-" && !tokens[vp + 1].space_before &&
+                      tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
+        if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
             (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
             const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
             if (!in && !ratio)
@@ -1513,7 +1741,7 @@ void Reader::symbol_pairs() {
                     if (pct) used[vp + 1] = true;
                 }
                 if (value) {
-                    place(in->symbol, std::move(*value));
+                    place(in->symbol, std::move(*value), from, value_end(vp));
                     for (size_t k = from; k <= vp; ++k) used[k] = true;
                     if (unit_taken)
                         for (size_t k = 1; k <= unit->count && vp + k < n; ++k) used[vp + k] = true;
@@ -1583,12 +1811,19 @@ void Reader::symbol_pairs() {
             }
         } else if (v.kind == TokenKind::List) {
             if (!is_number_type(in->type)) {
-                if (std::optional<Json> list = parse_value_list_text(v.raw)) value = InputValue::json(std::move(*list));
+                if (std::optional<Json> list = parse_value_list_text(v.raw)) {
+                    // "m0 = [120, 30] t": in the unit its values are in
+                    std::optional<UnitReading> unit = unit_after(i + 2);
+                    if (std::optional<Json> in_unit = in_element_unit(*list, unit, *in))
+                        value = InputValue::json(std::move(*in_unit));
+                    else
+                        c.doubts.push_back(fmt1("{} is written in a unit its values are not in", in->symbol));
+                }
             }
         }
         if (!value) continue;
         if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
-        place(in->symbol, std::move(*value));
+        place(in->symbol, std::move(*value), from, v.kind == TokenKind::Number ? value_end(e + 1) : e + 2);
         for (size_t k = from; k <= e + 1; ++k) used[k] = true;
         if (unit_taken)
             for (size_t k = 1; k <= unit->count && e + 1 + k < n; ++k) used[e + 1 + k] = true;
@@ -1597,30 +1832,305 @@ void Reader::symbol_pairs() {
 
 // ---------------------------------------------------------------- lists
 
+// The procedure with the given list inputs taking single values of their
+// elements' kind ("Isp" a time in seconds, "m0" a mass), to read one stage's
+// values with the reader's own rules.
+Procedure Reader::single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const {
+    Procedure one = proc;
+    for (InputSpec& in : one.inputs) {
+        auto it = std::find_if(list_inputs.begin(), list_inputs.end(),
+                               [&](const InputSpec* s) { return s->symbol == in.symbol; });
+        if (it == list_inputs.end()) continue;
+        in.type = "number";
+        in.min_length.reset();
+        in.max_length.reset();
+        std::optional<Quantity> unit = element_unit(in);
+        if (!unit) continue;  // plain numbers: kind "number"
+        in.kind.clear();
+        for (const auto& [name, kind] : pack.kinds)
+            if (kind.dim == unit->dim && !kind.difference && !kind.by_weight && (in.kind.empty() || name < in.kind))
+                in.kind = name;
+        if (in.kind.empty()) in.type = "unread";  // no kind of the pack holds it
+    }
+    return one;
+}
+
+// A single value read for a list input, as a number in its elements' unit
+// ("290 s" is 290 for seconds, "120 t" 120000 for kilograms).
+std::optional<double> Reader::element_number(const InputValue& v, const InputSpec& in) {
+    if (v.is_float()) return v.as_float();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    if (!v.is_text()) return std::nullopt;
+    const std::string& text = v.as_text();
+    size_t blank = text.find(' ');
+    std::optional<Quantity> want = element_unit(in);
+    QuestionUnit u = question_unit(text.substr(blank == std::string::npos ? text.size() : blank + 1));
+    if (!want || !u.quantity || !(u.quantity->dim == want->dim) || u.quantity->offset != 0.0) return std::nullopt;
+    return std::strtod(text.c_str(), nullptr) * u.quantity->factor / want->factor;
+}
+
+// "Isp 300 s for both stages", "each with eps 0.1": one value that every
+// stage shares, read for an input that takes one for each stage when the
+// number of stages is known.
+void Reader::same_for_every_stage(size_t count) {
+    std::vector<const InputSpec*> open;
+    for (const InputSpec& in : proc.inputs)
+        if (per_stage(in) && !placed.contains(in.symbol)) open.push_back(&in);
+    if (open.empty()) return;
+    bool shared_word = false;
+    for (const std::string& w : qwords) shared_word = shared_word || w == "each" || w == "both" || w == "every" || w == "all";
+    if (!shared_word) return;
+    Procedure one = single_value_procedure(open);
+    Reader r(index, pack, one, tokens);
+    r.used = used;
+    r.symbol_pairs();
+    r.numbers_by_wording();
+    size_t n = tokens.size();
+    auto shared_near = [&](size_t a, size_t b) {
+        auto is_shared = [](const Token& t) {
+            return t.lower == "each" || t.lower == "both" || t.lower == "every" || t.lower == "all";
+        };
+        for (size_t k = b, words = 0; k < n && words < 4; ++k) {
+            if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) break;
+            if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;,?!").find(tokens[k].raw) != std::string_view::npos) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (is_shared(tokens[k])) return true;
+        }
+        for (size_t k = a, words = 0; k-- > 0 && words < 4;) {
+            if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List || unit_signs[k]) break;
+            if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;?!").find(tokens[k].raw) != std::string_view::npos) break;
+            if (tokens[k].kind != TokenKind::Word) continue;
+            ++words;
+            if (is_shared(tokens[k])) return true;
+        }
+        return false;
+    };
+    for (const InputSpec* in : open) {
+        auto got = r.placed.find(in->symbol);
+        auto span = r.spans.find(in->symbol);
+        if (got == r.placed.end() || span == r.spans.end()) continue;
+        auto [a, b] = span->second;
+        if (!shared_near(a, b)) continue;
+        std::optional<double> x = element_number(got->second, *in);
+        if (!x) continue;
+        Json arr = Json::array();
+        for (size_t k = 0; k < count; ++k) arr.push_back(Json::number(*x));
+        place(in->symbol, InputValue::json(std::move(arr)));
+        for (size_t k = a; k < b && k < n; ++k) used[k] = true;
+    }
+}
+
+// "stage 1 has Isp 290 s and goes from 120 t to 40 t; stage 2 ...": the values
+// written for each stage, read stage by stage as single values of the inputs
+// that take one for each stage, and placed as lists in stage order. The
+// values of a stage that name none of them are left to the whole question.
+void Reader::stages() {
+    std::vector<const InputSpec*> stage_inputs;
+    for (const InputSpec& in : proc.inputs)
+        if (per_stage(in) && !placed.contains(in.symbol)) stage_inputs.push_back(&in);
+    if (stage_inputs.empty()) return;
+    size_t n = tokens.size();
+    struct Marker {
+        size_t start, end, index;
+    };
+    std::vector<Marker> marks;
+    for (size_t i = 0; i < n; ++i) {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word && t.kind != TokenKind::Number) continue;
+        auto is_stage = [&](size_t k) { return k < n && tokens[k].lower == "stage"; };
+        size_t k = 0;
+        if (is_stage(i) && i + 1 < n) {  // "stage 2", "stage two"
+            k = small_count(tokens[i + 1]);
+            if (!k && tokens[i + 1].kind == TokenKind::Word) k = count_word(tokens[i + 1].lower, false);
+            if (k && !unit_after(i + 1)) marks.push_back({i, i + 2, k});
+        } else if (t.kind == TokenKind::Word && (k = count_word(t.lower, true)) && is_stage(i + 1)) {  // "first stage"
+            marks.push_back({i, i + 2, k});
+        } else if (t.kind == TokenKind::Word && is_stage(i + 1) &&
+                   (t.lower == "lower" || t.lower == "bottom" || t.lower == "upper" || t.lower == "top")) {
+            marks.push_back({i, i + 2, t.lower == "lower" || t.lower == "bottom" ? size_t{1} : size_t{0}});
+        } else if ((k = small_count(t)) && i + 2 < n && !tokens[i + 1].space_before && is_stage(i + 2)) {  // "2nd stage"
+            static constexpr std::string_view kEndings[] = {"st", "nd", "rd", "th"};
+            if (std::find(std::begin(kEndings), std::end(kEndings), tokens[i + 1].lower) != std::end(kEndings))
+                marks.push_back({i, i + 3, k});
+        } else if (t.kind == TokenKind::Word && t.lower.find('-') != std::string::npos) {  // "first-stage"
+            std::vector<std::string> parts = split_at(t.lower, '-');
+            if (parts.size() == 2 && parts[1] == "stage" && (k = count_word(parts[0], true))) marks.push_back({i, i + 1, k});
+        }
+    }
+    if (marks.size() < 2) return;
+    // "the lower stage ... the upper stage": the first and the last of two
+    if (marks.size() == 2 && marks[0].index == 1 && marks[1].index == 0) marks[1].index = 2;
+    for (size_t m = 0; m < marks.size(); ++m)
+        if (marks[m].index != m + 1) return;
+
+    Procedure one = single_value_procedure(stage_inputs);
+    std::map<std::string, std::vector<std::optional<double>>> values;
+    std::map<std::string, std::vector<std::pair<size_t, size_t>>> where;
+    for (size_t m = 0; m < marks.size(); ++m) {
+        for (size_t k = marks[m].start; k < marks[m].end; ++k) used[k] = true;
+        size_t from = marks[m].end;
+        size_t to = m + 1 < marks.size() ? marks[m + 1].start : n;
+        if (m + 1 == marks.size())  // the last stage ends with its sentence
+            for (size_t k = from; k < to; ++k)
+                if (tokens[k].kind == TokenKind::Symbol && std::string_view(".;?!").find(tokens[k].raw) != std::string_view::npos) {
+                    to = k;
+                    break;
+                }
+        if (from >= to) continue;
+        std::vector<Token> part(tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                                tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        Reader r(index, pack, one, part);
+        for (size_t k = from; k < to; ++k) r.used[k - from] = used[k];
+        r.symbol_pairs();
+        r.numbers_by_wording();
+        for (const InputSpec* in : stage_inputs) {
+            auto got = r.placed.find(in->symbol);
+            auto span = r.spans.find(in->symbol);
+            if (got == r.placed.end() || span == r.spans.end()) continue;
+            std::optional<double> x = element_number(got->second, *in);
+            if (!x) continue;
+            auto& list = values[in->symbol];
+            list.resize(marks.size());
+            list[m] = x;
+            where[in->symbol].push_back({span->second.first + from, span->second.second + from});
+        }
+    }
+    for (const auto& [symbol, list] : values) {
+        bool every = std::all_of(list.begin(), list.end(), [](const std::optional<double>& x) { return x.has_value(); });
+        for (auto [a, b] : where[symbol]) {
+            for (size_t k = a; k < b && k < n; ++k) used[k] = true;
+            if (!every) not_placed(a, b);
+        }
+        if (!every) {
+            c.doubts.push_back(fmt1("{} is not given for every stage", symbol));
+            continue;
+        }
+        Json arr = Json::array();
+        for (const std::optional<double>& x : list) arr.push_back(Json::number(*x));
+        place(symbol, InputValue::json(std::move(arr)));
+    }
+}
+
 void Reader::lists() {
     size_t n = tokens.size();
     bool has_list_input = false;
     for (const InputSpec& in : proc.inputs) has_list_input = has_list_input || is_list_type(in.type);
+
+    // "2-stage", "three stages": the number of stages, which the lists of
+    // stage values must agree with (read here when no input takes it).
+    std::optional<size_t> stage_count;
+    bool stage_lists = false, count_input = false;
+    for (const InputSpec& in : proc.inputs) {
+        stage_lists = stage_lists || per_stage(in);
+        count_input = count_input || (in.type == "integer" && text_lower(in.meaning).find("stage") != std::string::npos);
+    }
+    if (stage_lists && !count_input) {
+        auto stage_word = [](const Token& t) { return t.lower == "stage" || t.lower == "stages"; };
+        for (size_t i = 0; i < n; ++i) {
+            if (used[i]) continue;
+            const Token& t = tokens[i];
+            size_t k = 0, end = i;
+            if ((k = small_count(t)) && i + 2 < n && tokens[i + 1].raw == "-" && !tokens[i + 1].space_before &&
+                !tokens[i + 2].space_before && stage_word(tokens[i + 2])) {
+                end = i + 3;  // "2-stage"
+            } else if (k && i + 1 < n && tokens[i + 1].space_before && stage_word(tokens[i + 1])) {
+                end = i + 2;  // "2 stages"
+            } else if (t.kind == TokenKind::Word) {
+                std::vector<std::string> parts = split_at(t.lower, '-');
+                if (parts.size() == 2 && (parts[1] == "stage" || parts[1] == "stages")) {
+                    k = count_word(parts[0], false);  // "two-stage"
+                    end = i + 1;
+                } else if ((k = count_word(t.lower, false)) && i + 1 < n && stage_word(tokens[i + 1])) {
+                    end = i + 2;  // "three stages"
+                } else {
+                    k = 0;
+                }
+            } else {
+                k = 0;
+            }
+            if (!k) continue;
+            if (stage_count && *stage_count != k) c.doubts.push_back("the number of stages is written twice, differently");
+            stage_count = k;
+            for (size_t j = i; j < end; ++j) used[j] = true;
+        }
+    }
+    if (stage_lists) stages();
+
+    struct Record {
+        size_t pos;                        // the list, or the first number of one written without brackets
+        size_t extra;                      // the tokens after pos that it and its unit take
+        Json value;
+        std::optional<UnitReading> unit;   // written after it, or after each of its numbers
+        bool loose = false;                // "260 s and 320 s": given back when no input takes it
+        std::vector<size_t> taken;         // the tokens it holds
+    };
+    std::vector<Record> records;
+    // "(5000, 10000, 2100)" written with blanks: numbers between parentheses
+    // (the list token takes them only when written close); the end of the
+    // list (past its ")") when one starts at j.
+    auto spaced_paren = [&](size_t j) -> size_t {
+        if (!has_list_input || tokens[j].raw != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
+        size_t k = j + 1, count = 0;
+        while (k < n && tokens[k].kind == TokenKind::Number) {
+            ++count;
+            if (k + 1 < n && tokens[k + 1].raw == ",") {
+                k += 2;
+                continue;
+            }
+            ++k;
+            break;
+        }
+        return count >= 2 && k < n && tokens[k].raw == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
+    };
     size_t paren_lists = 0;
-    for (const Token& t : tokens)
-        if (t.kind == TokenKind::List && !t.raw.empty() && t.raw[0] == '(') ++paren_lists;
+    for (size_t j = 0; j < n; ++j)
+        if ((tokens[j].kind == TokenKind::List && !tokens[j].raw.empty() && tokens[j].raw[0] == '(') ||
+            spaced_paren(j))
+            ++paren_lists;
+    // Points written as pairs "(1, 2)" are read only by a documented form; a
+    // position written "(5000, 10000, 2100)" is a vector that an input takes.
+    auto paren_vector = [&](const Json& list) {
+        for (const InputSpec& in : proc.inputs)
+            if (in.type == "vector" && in.min_length && *in.min_length >= 3 && length_fits(in, list)) return true;
+        return false;
+    };
 
     for (size_t j = 0; j < n; ++j) {
         const Token& t = tokens[j];
         if (used[j]) continue;
-        if (t.kind == TokenKind::List) {
-            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2)
+        size_t paren_end = spaced_paren(j);
+        if (t.kind == TokenKind::List || paren_end) {
+            std::optional<Json> list;
+            size_t last = j;  // the list's last token
+            if (paren_end) {
+                list = Json::array();
+                for (size_t k = j + 1; k + 1 < paren_end; k += 2) list->push_back(Json::number(tokens[k].value));
+                last = paren_end - 1;
+            } else {
+                list = parse_value_list_text(t.raw);
+            }
+            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2 && !(list && paren_vector(*list)))
                 c.doubts.push_back("points written as pairs are read only by a documented form");
-            if (std::optional<Json> list = parse_value_list_text(t.raw))
-                list_records.emplace_back(j, std::move(*list));
-            else
+            for (size_t k = j; k <= last; ++k) used[k] = true;
+            if (!list) {
                 c.doubts.push_back("a list that is not a list of numbers");
-            used[j] = true;
+                continue;
+            }
+            std::optional<UnitReading> unit = unit_after(last);
+            Record rec{j, last - j + (unit ? unit->count : 0), std::move(*list), unit, false, {}};
+            for (size_t k = j; k <= last; ++k) rec.taken.push_back(k);
+            if (unit)
+                for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
+            records.push_back(std::move(rec));
+            j = last;
         } else if (t.kind == TokenKind::Number && has_list_input) {
+            // "270, 310 and 420 s", "260 s and 320 s", "0.1 and 0.15"
             std::vector<size_t> run{j};
+            std::optional<UnitReading> run_unit = unit_after(j);
+            size_t end = j + 1 + (run_unit ? run_unit->count : 0);  // past the last number and its unit
             for (;;) {
-                size_t p = run.back();
-                size_t k = p + 1;
+                size_t k = end;
                 bool comma = false, and_seen = false;
                 if (k < n && tokens[k].raw == ",") {
                     ++k;
@@ -1629,63 +2139,296 @@ void Reader::lists() {
                 if (k < n && tokens[k].lower == "and") {
                     ++k;
                     and_seen = true;
-                    if (k + 1 < n && tokens[k + 1].raw == ",") break;
+                    // "1, 2 and 3, 4": not one list
+                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) break;
                 }
                 if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
                 if (run.size() >= 2000) break;
+                std::optional<UnitReading> u = unit_after(k);
+                // once a number has a unit, every later one has the same
+                if (run_unit && (!u || u->unit != run_unit->unit)) break;
+                if (u && !run_unit) run_unit = u;
                 run.push_back(k);
+                end = k + 1 + (u ? u->count : 0);
                 if (and_seen) break;
             }
-            if (run.size() >= 3) {
+            bool loose = run.size() == 2 || run_unit.has_value();
+            if (run.size() >= 2 && (loose || run.size() >= 3)) {
                 Json arr = Json::array();
+                std::vector<size_t> taken;
                 for (size_t k : run) {
                     double x = tokens[k].value;
                     arr.push_back(std::isfinite(x) ? Json::number(x) : Json());
-                    used[k] = true;
                 }
-                list_records.emplace_back(j, std::move(arr));
+                for (size_t k = j; k < end; ++k)
+                    if (!used[k]) {
+                        used[k] = true;
+                        taken.push_back(k);
+                    }
+                records.push_back({j, end - j - 1, std::move(arr), run_unit, loose, std::move(taken)});
             }
         }
     }
 
-    // Lists to list inputs.
+    // Lists to list inputs: by the words before and after them ("specific
+    // impulses 260 s and 320 s", "burnout masses ..."), the end of a path they
+    // stand at ("from [..] km to [..] km", "initial position", "arrival"), or a
+    // unit that only one open input's elements are in.
     std::vector<const InputSpec*> open;
     for (const InputSpec& in : proc.inputs)
         if (is_list_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    if (list_records.size() >= 2 && open.size() >= 2) {
-        std::vector<WordSet> sets;
-        for (const InputSpec* b : open) sets.push_back(input_words(*b));
-        std::vector<std::vector<float>> scores;
-        bool positive = false;
-        for (const auto& [pos, value] : list_records) {
-            std::vector<ContextWord> ctx = value_context_words(tokens, pos, 0);
-            size_t d = list_depth(value);
-            std::vector<float> row;
-            for (size_t b = 0; b < open.size(); ++b) {
-                bool ruled_out = (open[b]->type == "vector" && d == 2) || (open[b]->type != "vector" && d == 1);
-                float s = ruled_out ? 0.0f : phrase_score(ctx, sets[b], index.term_weights);
-                positive = positive || s > 0.0f;
-                row.push_back(s);
+    std::vector<std::vector<float>> scores;
+    std::vector<std::vector<std::optional<Json>>> converted;
+    bool positive = false;
+    std::pair<size_t, size_t> asked_span = records.empty() ? std::pair<size_t, size_t>{} : asked_phrase_span(tokens);
+    for (const Record& rec : records) {
+        std::vector<ContextWord> ctx = value_context_words(tokens, rec.pos, rec.extra, &unit_signs);
+        size_t d = list_depth(rec.value);
+        char end = path_end(rec.pos);
+        if (!end) end = order_role(rec.pos, rec.extra, true);
+        std::vector<float> row;
+        std::vector<std::optional<Json>> values;
+        size_t fitting = 0;
+        for (const InputSpec* in : open) {
+            std::optional<Json> v;
+            bool ruled_out = (in->type == "vector" && d == 2) || (in->type != "vector" && d == 1);
+            if (!ruled_out) v = in_element_unit(rec.value, rec.unit, *in);
+            if (v && in->type == "vector" && !length_fits(*in, *v)) v.reset();
+            char role = end ? path_role(*in) : 0;
+            if (v && role && role != end) v.reset();
+            // words that name another quantity ("propellant masses", "dry masses" for ignition masses)
+            if (v) {
+                std::shared_ptr<const WordSet> evidence = evidence_words(*in);
+                if (forbidding_word(tokens, unit_signs, rec.pos, rec.extra, *evidence, asked_span)) v.reset();
+                for (const ContextWord& w : ctx)
+                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                        !evidence->contains(w.word))
+                        v.reset();
             }
-            scores.push_back(std::move(row));
+            values.push_back(std::move(v));
         }
-        Assignment a = assign_by_scores(scores, 1.25f);
-        if (a.values_left.empty() && a.pairs.size() == list_records.size()) {
-            for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(list_records[v].second));
-            return;
+        // Only the words that tell an input from the other open ones that
+        // could take the list count ("ignition masses", not "masses").
+        for (size_t b = 0; b < open.size(); ++b) {
+            float s = 0.0f;
+            if (values[b]) {
+                std::vector<ContextWord> own;
+                for (const ContextWord& w : ctx) {
+                    bool shared = false;
+                    for (size_t o = 0; o < open.size() && !shared; ++o)
+                        shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
+                    if (!shared) own.push_back(w);
+                }
+                s = phrase_score(own, *own_input_words(*open[b]), index.term_weights);
+                char role = end ? path_role(*open[b]) : 0;
+                if (role && role == end) s += kOnlyKindBonus;
+                if (rec.unit && !is_dimensionless(rec.unit->quantity.dim)) ++fitting;
+            }
+            positive = positive || s > 0.0f;
+            row.push_back(s);
         }
-        if (positive) c.doubts.push_back("which list is which is not clear from the words before them");
+        // a unit that only one open input's elements are in ("260 s and 320 s")
+        if (fitting == 1)
+            for (size_t b = 0; b < open.size(); ++b)
+                if (values[b]) {
+                    row[b] += kOnlyKindBonus;
+                    positive = true;
+                }
+        scores.push_back(std::move(row));
+        converted.push_back(std::move(values));
     }
-    size_t cursor = 0;
-    for (const auto& rec : list_records) {
-        while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.second)) ++cursor;
-        if (cursor < open.size() && list_fits(*open[cursor], rec.second)) {
-            place(open[cursor]->symbol, InputValue::json(rec.second));
-            ++cursor;
+    auto release = [&](const Record& rec) {
+        for (size_t k : rec.taken) used[k] = false;
+    };
+    Assignment a = assign_by_scores(scores, 1.25f);
+    std::vector<bool> done(records.size(), false);
+    if (a.values_left.empty() && a.pairs.size() == records.size()) {
+        for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+        done.assign(records.size(), true);
+    } else if (positive) {
+        // the lists that their words place; the others are not read
+        for (auto [v, s] : a.pairs) {
+            place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+            done[v] = true;
+        }
+        size_t strict_left = 0;
+        for (size_t r = 0; r < records.size(); ++r) {
+            if (done[r]) continue;
+            if (records[r].loose) {
+                release(records[r]);
+            } else {
+                ++strict_left;
+                not_placed(records[r].pos, records[r].pos + records[r].extra + 1);
+            }
+        }
+        if (strict_left >= 2) c.doubts.push_back("which list is which is not clear from the words before them");
+    } else {
+        // no words tell the lists apart: in the inputs' order, as the documented forms write them
+        size_t cursor = 0;
+        for (size_t r = 0; r < records.size(); ++r) {
+            const Record& rec = records[r];
+            if (rec.loose) {
+                release(rec);
+                continue;
+            }
+            while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.value)) ++cursor;
+            std::optional<Json> v;
+            if (cursor < open.size() && list_fits(*open[cursor], rec.value))
+                v = in_element_unit(rec.value, rec.unit, *open[cursor]);
+            if (v) {
+                place(open[cursor]->symbol, InputValue::json(std::move(*v)));
+                ++cursor;
+            } else {
+                not_placed(rec.pos, rec.pos + 1);
+            }
+        }
+    }
+
+    // the number of stages: as written, or the length of the stage lists read
+    std::optional<size_t> stages_known = stage_count;
+    if (!stages_known)
+        for (const InputSpec& in : proc.inputs)
+            if (auto it = placed.find(in.symbol); per_stage(in) && it != placed.end() && it->second.is_array()) {
+                size_t size = it->second.as_json().items().size();
+                if (stages_known && *stages_known != size) {
+                    stages_known.reset();
+                    break;
+                }
+                stages_known = size;
+            }
+    if (stage_lists && stages_known) same_for_every_stage(*stages_known);
+
+    if (stage_count)
+        for (const InputSpec& in : proc.inputs) {
+            auto it = placed.find(in.symbol);
+            if (!per_stage(in) || it == placed.end() || !it->second.is_array()) continue;
+            if (it->second.as_json().items().size() != *stage_count) {
+                c.doubts.push_back(fmt2("the question names {} stages, but gives {} a different number of values",
+                                        std::to_string(*stage_count), in.symbol));
+                break;
+            }
+        }
+}
+
+// ---------------------------------------------------------------- perigee and apogee
+
+// "a 700 x 1500 km orbit", "700 by 1500 km", "500/40000 km": the perigee and
+// the apogee altitude, the lower the perigee. "a 420 km circular orbit": one
+// altitude for both, or the perigee alone when the apogee's default is a
+// circular orbit (and then also a single orbit altitude without those words).
+void Reader::apsides() {
+    const InputSpec* peri = nullptr;
+    const InputSpec* apo = nullptr;
+    for (const InputSpec& in : proc.inputs) {
+        bool p = in.meaning.find("perigee") != std::string::npos, a = in.meaning.find("apogee") != std::string::npos;
+        if (!(p || a) || placed.contains(in.symbol) || !is_number_type(in.type) || !dimensioned(in)) continue;
+        std::shared_ptr<const WordSet> words = own_input_words(in);
+        if (p && words->contains("perigee")) peri = peri ? nullptr : &in;
+        if (a && words->contains("apogee")) apo = apo ? nullptr : &in;
+    }
+    if (!peri || !apo || peri == apo || peri->kind != apo->kind) return;
+    size_t n = tokens.size();
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> first = unit_after(p);
+        size_t q = p + 1 + (first ? first->count : 0);
+        std::string other;  // the second number as written
+        size_t at = 0;      // its token
+        const Token& join = tokens[q < n ? q : p];
+        if (q + 1 < n && (join.lower == "x" || join.lower == "by" || join.raw == "*" || join.raw == "/") &&
+            tokens[q + 1].kind == TokenKind::Number && !used[q + 1]) {
+            other = tokens[q + 1].raw;
+            at = q + 1;
+        } else if (!first && q < n && join.kind == TokenKind::Word && !join.space_before && join.lower.size() >= 2 &&
+                   join.lower[0] == 'x' &&
+                   std::all_of(join.lower.begin() + 1, join.lower.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) {
+            other = join.lower.substr(1);  // "700x1500 km"
+            at = q;
         } else {
-            not_placed(rec.first, rec.first + 1);
+            continue;
         }
+        std::optional<UnitReading> second = unit_after(at);
+        if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
+        // "radii of 6878 x 46378 km" are no altitudes
+        std::pair<size_t, size_t> asked = asked_phrase_span(tokens);
+        if (forbidding_word(tokens, unit_signs, p, 0, *evidence_words(*peri), asked) ||
+            forbidding_word(tokens, unit_signs, at, second->count, *evidence_words(*apo), asked))
+            continue;
+        const UnitReading& u1 = first ? *first : *second;
+        std::string a = tokens[p].raw + " " + u1.unit, b = other + " " + second->unit;
+        bool swap = tokens[p].value * u1.quantity.factor > std::strtod(other.c_str(), nullptr) * second->quantity.factor;
+        size_t last = at + second->count;
+        place(peri->symbol, InputValue::text(swap ? b : a), p, last + 1);
+        place(apo->symbol, InputValue::text(swap ? a : b), p, last + 1);
+        for (size_t k = p; k <= last; ++k) used[k] = true;
+        apsides_join = q;
+        return;
     }
+    // "perigee and apogee altitudes of 500 and 40,000 km"
+    for (size_t p = 0; p + 2 < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> first = unit_after(p);
+        size_t q = p + 1 + (first ? first->count : 0) + 1;  // the second value
+        if (q >= n || tokens[q - 1].lower != "and" || tokens[q].kind != TokenKind::Number || used[q]) continue;
+        std::optional<UnitReading> second = unit_after(q);
+        if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
+        std::optional<size_t> w = respective_word(p, first ? first->count : 0);
+        if (!w) continue;
+        auto apsis = [&](size_t k) -> char {
+            std::string x = normalize_word(tokens[k].lower);
+            return x == "perigee" || x == "periapsis" ? 'p' : x == "apogee" || x == "apoapsis" ? 'a' : 0;
+        };
+        char a = apsis(*w), b = apsis(*w + 2);
+        if (!a || !b || a == b || tokens[*w + 1].lower != "and") continue;
+        if (!respective_nouns_fit(p, first ? first->count : 0, *evidence_words(*peri))) continue;
+        std::string x = tokens[p].raw + " " + (first ? *first : *second).unit, y = tokens[q].raw + " " + second->unit;
+        size_t last = q + second->count;
+        place((a == 'p' ? peri : apo)->symbol, InputValue::text(x), p, q);
+        place((a == 'p' ? apo : peri)->symbol, InputValue::text(y), q, last + 1);
+        for (size_t k = p; k <= last; ++k) used[k] = true;
+        return;
+    }
+    // one altitude of a circular orbit
+    for (std::string_view w : {"perigee", "apogee", "periapsis", "apoapsis", "perigees", "apogees"})
+        if (qset.contains(w)) return;
+    std::optional<size_t> only;
+    size_t count = 0;
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        std::optional<UnitReading> u = unit_after(p);
+        if (!u || !fits(*u, *peri)) continue;
+        only = p;
+        ++count;
+    }
+    if (count != 1) return;
+    size_t p = *only;
+    std::optional<UnitReading> u = unit_after(p);
+    std::vector<ContextWord> ctx = value_context_words(tokens, p, u->count, &unit_signs);
+    bool circular = false, orbit = false;  // the words next to it name a circular orbit, an orbit's altitude
+    for (const ContextWord& w : ctx) {
+        if (w.weight < 1.0f) continue;
+        circular = circular || w.word == "circular";
+        orbit = orbit || w.word == "circular" || w.word == "orbit" || w.word == "altitude" || w.word == "height" ||
+                w.word == "up" || w.word == "high";
+    }
+    if (!orbit) return;
+    if (forbidding_word(tokens, unit_signs, p, u->count, *evidence_words(*peri), asked_phrase_span(tokens))) return;
+    std::string value = tokens[p].raw + " " + u->unit;
+    // ("apogee altitude (default: circular orbit)": what the meaning says of its default)
+    std::string apo_meaning = text_lower(apo->meaning);
+    size_t said_default = apo_meaning.find("default");
+    bool default_circular = !apo->required && said_default != std::string::npos &&
+                            apo_meaning.find("circular", said_default) != std::string::npos;
+    if (default_circular) {
+        place(peri->symbol, InputValue::text(value), p, p + 1 + u->count);
+        circular_default = apo->symbol;
+    } else if (circular) {
+        place(peri->symbol, InputValue::text(value), p, p + 1 + u->count);
+        place(apo->symbol, InputValue::text(value), p, p + 1 + u->count);
+    } else {
+        return;
+    }
+    for (size_t k = p; k <= p + u->count; ++k) used[k] = true;
 }
 
 // ---------------------------------------------------------------- numbers by wording
@@ -1762,6 +2505,17 @@ void Reader::numbers_by_wording() {
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
         std::optional<UnitReading> unit = unit_after(p);
         size_t extra = percent ? 1 : (unit ? unit->count : 0);
+        // "from 2 to 8 km", "initial and final weights of 200 and 150 kN": the
+        // first of two values in the unit of the second
+        if (!unit && !percent)
+            if (size_t next = path_next(p) ? path_next(p)
+                              : p + 2 < n && tokens[p + 1].lower == "and" && paired_ends(p) ? p + 2 : 0;
+                next && !used[next] && tokens[next].kind == TokenKind::Number)
+                if (std::optional<UnitReading> end_unit = unit_after(next); end_unit && !is_dimensionless(end_unit->quantity.dim)) {
+                    UnitReading borrowed = *end_unit;
+                    borrowed.count = 0;
+                    unit = borrowed;
+                }
         Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
         if (!unit || percent)
             if (size_t chord = chord_fraction(p + 1 + extra)) {
@@ -1806,8 +2560,16 @@ void Reader::numbers_by_wording() {
     auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
     std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
+    std::vector<std::vector<bool>> by_role(free.size(), std::vector<bool>(open.size(), false));
     for (size_t r = 0; r < free.size(); ++r) {
         const Free& f = free[r];
+        char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+        if (!end) end = starts_path(f.pos + f.extra);
+        if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
+        bool respective = end && respective_word(f.pos, f.extra);
+        bool other_mass = std::any_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+            return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
+        });
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
@@ -1818,21 +2580,39 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
-            char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
-            if (!end) end = starts_path(f.pos + f.extra);
             char role = end ? path_role(in) : 0;
-            if (ok && end && role && role != end) ok = false;
+            // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
+            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
+                for (const ContextWord& w : f.ctx)
+                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                        !sets[b]->contains(w.word)) {
+                        ok = false;
+                        forbidden[r][b] = true;
+                    }
+            if (ok && end && role && role != end) {
+                ok = false;
+                forbidden[r][b] = true;  // nor is it the only input of the value's kind
+            }
             if (f.unit && at_place(f.pos) && names_a_size(in)) {
                 ok = false;
                 forbidden[r][b] = true;
             }
-            if (ok && forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span)) {
+            // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
+            bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
+            std::optional<std::string> other;
+            if (ok && !paired) other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+            // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
+            if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
+            if (other) {
                 ok = false;
                 forbidden[r][b] = true;
             }
             if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
             // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
-            if (ok && end && role == end) scores[r][b] += kOnlyKindBonus;
+            if (ok && end && role == end) {
+                scores[r][b] += kOnlyKindBonus;
+                by_role[r][b] = true;
+            }
             if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
         }
         // A value whose unit fits exactly one open input goes there ("at 100
@@ -1889,12 +2669,14 @@ void Reader::numbers_by_wording() {
         return set;
     };
     for (auto [r, b] : a.pairs) {
-        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights);
+        // the end of a pair that the value's words name is its own word too ("ending at 2100 lb")
+        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights) + (by_role[r][b] ? kOnlyKindBonus : 0.0f);
         c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
         if (own == 0.0f) {
             c.by_kind += 1;
             kind_placed.insert(open[b]->symbol);
         }
+        if (by_role[r][b]) continue;  // "ending at 2100 lb": its words name the input's end, not a result
         bool before_result = false;
         for (const WordSet& ws : out_sets)
             before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
@@ -1915,6 +2697,8 @@ void Reader::numbers_by_wording() {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
         const std::string& written = f.number;
+        for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
+        spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
         if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
@@ -2016,8 +2800,12 @@ void Reader::designations() {
             model = true;
         // "a 747 at 396,000 kg", "my 172": an article before a number of three or more digits with no unit
         // (not a value joined to the next one: "a 700 x 1500 km orbit", "a 500 to 600 m climb")
-        static constexpr std::string_view kJoints[] = {"x", "by", "*", "to", "and", "or", "times", "per"};
+        static constexpr std::string_view kJoints[] = {"x", "by", "*", "/", "to", "and", "or", "times", "per"};
         bool joined = p + 2 < n && in(kJoints, tokens[p + 1].lower) && tokens[p + 2].kind == TokenKind::Number;
+        // ("40000x500 km": the second number glued to the "x")
+        if (p + 1 < n && close(p + 1) && tokens[p + 1].kind == TokenKind::Word && tokens[p + 1].lower.size() >= 2 &&
+            tokens[p + 1].lower[0] == 'x' && digits_only(tokens[p + 1].lower.substr(1)))
+            joined = true;
         if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kArticles, tokens[p - 1].lower) &&
             t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number) && !joined)
             model = true;
@@ -2084,42 +2872,6 @@ void Reader::naca_digits(std::string_view digits) {
             place(in.symbol, InputValue::floating(second / 10.0));
         else if (m.find("thickness") != std::string::npos && m.find("chord") != std::string::npos)
             place(in.symbol, InputValue::floating(last / 100.0));
-    }
-}
-
-// "a 700 x 1500 km orbit": the perigee and apogee altitudes written as a pair
-// with one unit, for a capability that takes both; the lower is the perigee.
-void Reader::orbit_pair() {
-    bool pair = false;
-    for (size_t p = 0; p + 2 < tokens.size() && !pair; ++p)
-        pair = tokens[p].kind == TokenKind::Number && tokens[p + 2].kind == TokenKind::Number &&
-               (tokens[p + 1].lower == "x" || tokens[p + 1].raw == "*" || tokens[p + 1].lower == "by");
-    if (!pair) return;
-    const InputSpec* perigee = nullptr;
-    const InputSpec* apogee = nullptr;
-    for (const InputSpec& in : proc.inputs) {
-        if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
-        std::vector<std::string> words = content_words(meaning_without_default(in.meaning));
-        auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
-        if (has("perigee") && has("altitude")) perigee = perigee ? nullptr : &in;
-        if (has("apogee") && has("altitude")) apogee = apogee ? nullptr : &in;
-    }
-    if (!perigee || !apogee || perigee == apogee) return;
-    for (size_t p = 0; p + 3 < tokens.size(); ++p) {
-        const Token& a = tokens[p];
-        const Token& by = tokens[p + 1];
-        if (a.kind != TokenKind::Number || used[p] || unit_after(p)) continue;
-        if (by.lower != "x" && by.raw != "*" && by.lower != "by") continue;
-        if (tokens[p + 2].kind != TokenKind::Number || used[p + 2]) continue;
-        std::optional<UnitReading> unit = unit_after(p + 2);
-        if (!unit || !fits(*unit, *perigee) || !fits(*unit, *apogee)) continue;
-        bool first_lower = a.value <= tokens[p + 2].value;
-        const Token& low = first_lower ? a : tokens[p + 2];
-        const Token& high = first_lower ? tokens[p + 2] : a;
-        place(perigee->symbol, InputValue::text(low.raw + " " + unit->unit));
-        place(apogee->symbol, InputValue::text(high.raw + " " + unit->unit));
-        for (size_t u = p; u <= p + 2 + unit->count; ++u) used[u] = true;
-        return;
     }
 }
 
@@ -2309,7 +3061,7 @@ void Reader::assemble() {
             placed.erase(it);
         } else if (in.required) {
             c.needs.push_back(in.symbol);
-        } else if (in.type != "choice") {
+        } else if (in.type != "choice" && in.symbol != circular_default) {
             // The words that the capability's other parts share say nothing of this
             // input ("atmosphere" of an entry), nor do those of its default
             // ("standard" of "default: standard temperature"), nor those of the
@@ -2473,8 +3225,9 @@ void Reader::unmentioned_words() {
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        // the words read with a value: a ratio's "/" ("St/S = 0.2"), the place an elevation is of
-        if (written_unit[i] || used[i]) continue;
+        // the words read with a value: a ratio's "/" ("St/S = 0.2"), the place an
+        // elevation is of; "500/40000 km" reads as two altitudes
+        if (written_unit[i] || used[i] || i == apsides_join) continue;
         if (t.kind == TokenKind::Symbol) {
             if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
@@ -3505,7 +4258,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.designations();
     r.symbol_pairs();
     r.lists();
-    r.orbit_pair();
+    r.apsides();
     r.elevations();
     r.numbers_by_wording();
     r.sea_level();

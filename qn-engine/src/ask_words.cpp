@@ -159,7 +159,8 @@ bool is_group_separator(char32_t c) { return c == ',' || c == 0x2009 || c == 0x2
 // digits and each separator (a comma or a thin space) is followed by exactly
 // three digits ("36,000", "10 500"); the number must then be followed by a
 // unit or a word, so that lists ("300, 450" with a blank, "[1,2]") read as
-// before. The end of the number's whole part.
+// before, or by a comma, a blank and a number written with groups too
+// ("500,000, 150,000 and 40,000 kg"). The end of the number's whole part.
 size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
     size_t n = c.size();
     auto at = [&](size_t k) -> char32_t { return k < n ? c[k] : 0; };
@@ -173,7 +174,18 @@ size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
     if (at(m) == '.' && is_ascii_digit(at(m + 1)))
         for (++m; is_ascii_digit(at(m));) ++m;
     while (m < n && is_white_space_char(c[m])) ++m;
-    return m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%') ? k : j;
+    if (m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%')) return k;
+    // the next element of a list of grouped numbers: ", 150,000"
+    if (m == k && at(m) == ',' && is_white_space_char(at(m + 1))) {
+        size_t q = m + 1;
+        while (q < n && is_white_space_char(c[q])) ++q;
+        size_t r = q;
+        while (r < n && is_ascii_digit(c[r])) ++r;
+        if (r > q && r - q <= 3 && at(r) == ',' && is_ascii_digit(at(r + 1)) && is_ascii_digit(at(r + 2)) &&
+            is_ascii_digit(at(r + 3)) && !is_ascii_digit(at(r + 4)))
+            return k;
+    }
+    return j;
 }
 
 // The end of a number starting at i (sign included), or i when none starts there.
@@ -474,6 +486,7 @@ std::string singular_word(std::string_view w) {
     if (n < 4) return std::string(w);
     auto ends = [&](std::string_view e) { return w.size() >= e.size() && w.substr(w.size() - e.size()) == e; };
     if (n >= 5 && ends("ies")) return std::string(w.substr(0, w.size() - 3)) + "y";
+    if (n >= 6 && ends("sses")) return std::string(w.substr(0, w.size() - 2));  // "masses"
     if (ends("s") && !ends("ss") && !ends("us") && !ends("is")) return std::string(w.substr(0, w.size() - 1));
     return std::string(w);
 }
@@ -484,6 +497,7 @@ std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
+        {"radii", "radius"},
         // a verb of the flight for the noun the capabilities name it by
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
         {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},

@@ -68,6 +68,9 @@ TEST(AskTokenize, ThousandsSeparators) {
         {"11\u2009000 m", "N:11000 W:m", 11000},
         {"11\u202f000m", "N:11000 _W:m", 11000},
         {"5,000 and", "N:5000 W:and", 5000},
+        // a list of grouped numbers
+        {"500,000, 150,000 and 40,000 kg", "N:500000 _S:, N:150000 W:and N:40000 W:kg", 500000},
+        {"1,500, 2,000", "N:1500 _S:, N:2 _S:, _N:000", 1500},
         // Lists and other commas read as before.
         {"300, 450 s", "N:300 _S:, N:450 W:s", 300},
         {"1,2345 m", "N:1 _S:, _N:2345 W:m", 1},
@@ -129,6 +132,7 @@ TEST(AskWords, NormalizeWord) {
         {"σ", "sigma"}, {"Δ", "delta"},   {"µ", "mu"},       {"μ", "mu"},     {"Σ", "Σ"},         {"ς", "ς"},
         {"gas", "gas"}, {"mass", "mass"}, {"radius", "radius"}, {"axis", "axis"}, {"times", "times"},
         {"flies", "fly"}, {"ties", "tie"}, {"properties", "property"}, {"wings", "wing"}, {"bus", "bus"},
+        {"masses", "mass"}, {"radii", "radius"},
     };
     for (const Case& c : cases) EXPECT_EQ(normalize_word(c.in), c.out) << c.in;
 }

@@ -861,4 +861,128 @@ TEST(ModelAskTable, AnotherGasWithItsPropertiesStated) {
     EXPECT_NE(r["message"].text().find("air"), std::string::npos) << r["message"].text();
 }
 
+// Values that come as lists or pairs: per-stage lists without brackets and
+// stage by stage, position vectors by their order words, perigee x apogee
+// altitudes, and the two ends of a pair of inputs of one stem.
+const Case kListsAndPairs[] = {
+        // A list with a unit after it.
+        {"Multistage rocket: Isp = [290, 340], m0 = [120, 30] t, mf = [40, 10] t. Total delta-v?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290,340],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        // Lists written without brackets: a unit after each number or after the last, thousands
+        // separators inside; the words before a list name its input, "ignition" and "burnout" its end.
+        {"Three-stage rocket with Isp 270, 310 and 420 s, ignition masses 500,000, 150,000 and 40,000 kg and burnout masses 180,000, 50,000 and 12,000 kg: total delta-v?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[270.0,310.0,420.0],"m0":[500000.0,150000.0,40000.0],"mf":[180000.0,50000.0,12000.0]})j", "dv"},
+        {"Two-stage rocket, Isp 290 s and 340 s, masses at ignition 120 t and 30 t, at burnout 40 t and 10 t: delta-v of each stage?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290.0,340.0],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv_stages"},
+        // Values written stage by stage, "from X to Y" the ignition and burnout masses.
+        {"First stage: Isp 300 s, from 200 t to 80 t. Second stage: Isp 350 s, from 60 t to 20 t. What is the total delta-v of the rocket?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[300.0,350.0],"m0":[200000.0,60000.0],"mf":[80000.0,20000.0]})j", "dv"},
+        {"Total delta-v of a two-stage rocket: first stage Isp 280 s, ignition mass 50 t, burnout mass 20 t; second stage Isp 330 s, ignition mass 15 t, burnout mass 5 t.",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280.0,330.0],"m0":[50000.0,15000.0],"mf":[20000.0,5000.0]})j", "dv"},
+        {"Total delta-v: the lower stage has Isp 290 s and burns from 120 t to 40 t; the upper stage has Isp 340 s and burns from 30 t to 10 t",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[290.0,340.0],"m0":[120000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        // One value that every stage shares, when the number of stages is known.
+        {"Multistage rocket: both stages have Isp 300 s; ignition masses 100 t and 30 t, burnout masses 40 t and 10 t. Total delta-v?",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[300.0,300.0],"m0":[100000.0,30000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        // A count of stages is read, and must agree with the lists.
+        {"3-stage optimal staging with Isp 280 s, 320 s and 450 s, eps 0.07, 0.09 and 0.12, delta-v 9.5 km/s and a 5 t payload: minimum lift-off mass?",
+         "SOLVED", "skyv_optimal_staging", R"j({"Isp":[280.0,320.0,450.0],"eps":[0.07,0.09,0.12],"dv":"9.5 km/s","m_pl":"5 t"})j", "m0"},
+        {"A 2-stage rocket: Isp 300 s and 350 s, ignition masses 100 t, 30 t and 10 t, burnout masses 40 t and 10 t: total delta-v?",
+         "NEEDS_INPUT", "skyv_multistage_delta_v", R"j({"Isp":[300.0,350.0],"m0":[100000.0,30000.0,10000.0],"mf":[40000.0,10000.0]})j", "dv"},
+        // A stage that leaves an input out is not read as a shorter list.
+        {"Two-stage rocket: stage 1 has Isp 290 s and goes from 120,000 kg to 40,000 kg; stage 2 has Isp 340 s. Total delta-v?",
+         "NEEDS_INPUT", "skyv_multistage_delta_v", R"j({"Isp":[290.0,340.0]})j", "dv"},
+        // Positions: parentheses with blanks, from/to, initial/final, arrival, first/second.
+        {"Lambert transfer from (5000, 10000, 2100) km to (-14600, 2500, 7000) km in 60 minutes: departure velocity?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[5000.0,10000.0,2100.0],"r2":[-14600.0,2500.0,7000.0],"tof":"60 minutes"})j", "v1"},
+        {"Lambert: initial position (7000, 0, 0) km, final position (0, 7000, 0) km, time of flight 1 h; transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000.0,0.0,0.0],"r2":[0.0,7000.0,0.0],"tof":"1 h"})j", "dtheta_deg"},
+        {"Lambert's problem, arrival at [0, 7000, 0] km from [7000, 0, 0] km in 30 min: transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"30 min"})j", "dtheta_deg"},
+        {"Lambert problem, first position [7000, 0, 0] km, second position [0, 7000, 0] km, 30 min flight time, transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"30 min"})j", "dtheta_deg"},
+        {"Lambert problem with r1 = 7000, 0, 0 km and r2 = 0, 7000, 0 km, tof 30 min: transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000.0,0.0,0.0],"r2":[0.0,7000.0,0.0],"tof":"30 min"})j", "dtheta_deg"},
+        // Words that name both positions alike leave them in the order written; a list of the wrong length is not read.
+        {"Lambert's problem with positions [7000, 0, 0] and [0, 7000, 0] km and 1 h of flight: transfer angle?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,7000,0],"tof":"1 h"})j", "dtheta_deg"},
+        {"Lambert transfer angle from [7000, 0, 0] km to [0, 7000] km in 30 min",
+         "NEEDS_INPUT", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"tof":"30 min"})j", "dtheta_deg"},
+        // Perigee x apogee altitudes joined by x, by, / or written close: the lower is the perigee.
+        {"Apsidal rotation rate for a 500 by 7000 km orbit inclined 30 degrees, in degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"7000 km","i":"30 degrees"})j", "argp_rate_deg_day"},
+        {"Line of apsides rotation for a 300 km x 3000 km orbit, inclination 50 deg: degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"300 km","ha":"3000 km","i":"50 deg"})j", "argp_rate_deg_day"},
+        {"Nodal regression rate for a 500/40000 km orbit at 63.4 deg inclination, degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"40000 km"})j", "raan_rate_deg_day"},
+        {"Nodal regression rate for a 40000x500 km orbit at 63.4 deg inclination, degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"40000 km"})j", "raan_rate_deg_day"},
+        // A circular orbit: the perigee alone when the apogee's default is a circular orbit, else both.
+        {"Nodal regression rate for an 800 km circular orbit at 98.6 deg inclination in degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"800 km","i":"98.6 deg"})j", "raan_rate_deg_day"},
+        {"Rotation of the line of apsides for a 600 km circular orbit at 45 deg",
+         "INVALID_INPUT", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"600 km","i":"45 deg"})j", "argp_rate"},
+        // An altitude is read only when its words name an orbit's altitude.
+        {"Nodal regression of an orbit with semi-major axis 7000 km at 45 deg",
+         "NEEDS_INPUT", "skyv_j2_nodal_regression", R"j({"i":"45 deg"})j", "raan_rate_deg_day"},
+        // The ends of a pair of one stem named by order words before or after the value.
+        {"Jet endurance with TSFC 0.6 1/h and L/D 15, starting at 60,000 lb and ending at 48,000 lb?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
+        {"How far can a jet fly at 230 m/s with TSFC 0.6 1/h and L/D 16 if it weighs 300 kN at takeoff and 240 kN on landing?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"230 m/s","c":"0.6 1/h","LD":16.0,"W0":"300 kN","W1":"240 kN"})j", "R"},
+        {"Breguet range for a prop plane, efficiency 0.8, BSFC 0.5 lb/(hp*h), L/D 13, 3200 lb before and 2800 lb after the cruise",
+         "SOLVED", "skyv_breguet_range_prop", R"j({"eta":0.8,"c":"0.5 lb/(hp*h)","LD":13.0,"W0":"3200 lb","W1":"2800 lb"})j", "R"},
+        {"How long to climb with sea-level rate of climb 20 m/s and absolute ceiling 14 km, starting at 3 km and ending at 9 km?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"20 m/s","Hc":"14 km","h1":"3 km","h2":"9 km"})j", "t"},
+        {"Jet endurance, TSFC 0.6 1/h, L/D 15, weight 60,000 lb at the beginning and 48,000 lb at the end?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
+        {"Rocket delta-v: Isp 300 s, mass 1000 kg before and 400 kg after the maneuver",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"How many hours can a piston single hold at 5000 ft with propeller efficiency 0.82, BSFC 0.5 lb/(hp*h), CL 0.8, CD 0.05, wing 160 ft^2, starting at 2300 lb and ending at 2000 lb?",
+         "SOLVED", "skyv_prop_endurance_constant_altitude", R"j({"eta":0.82,"c":"0.5 lb/(hp*h)","CL":0.8,"CD":0.05,"S":"160 ft^2","h":"5000 ft","W0":"2300 lb","W1":"2000 lb"})j", "E_h"},
+        {"Time to climb between 2,000 m and 8,000 m with RC0 15 m/s and an absolute ceiling of 12 km?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"15 m/s","Hc":"12 km","h1":"2000 m","h2":"8000 m"})j", "t"},
+        // The start of a path in the unit of its end; an arrow for "to".
+        {"Jet endurance with TSFC 0.6 1/h and L/D 16, weight dropping from 200 to 150 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"200 kN","W1":"150 kN"})j", "E"},
+        {"Rocket delta-v with Isp 300 s, mass 12 t -> 4 t",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"12 t","mf":"4 t"})j", "dv"},
+        {"Range of a jet at 250 m/s with TSFC 0.7 1/h and L/D 15 that takes off at 80 t and lands at 62 t?",
+         "SOLVED", "skyv_breguet_range_jet", R"j({"V":"250 m/s","c":"0.7 1/h","LD":15.0,"W0":"80 t","W1":"62 t"})j", "R"},
+        // the word of one end does not forbid the other end's value
+        {"Delta-v of a rocket with Isp 320 s going from 50 t at liftoff down to 18 t at burnout",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"320 s","m0":"50 t","mf":"18 t"})j", "dv"},
+        // Two ends named together, then two values in the same order.
+        {"Jet endurance with TSFC 0.6 1/h and L/D 16, final and initial weights 150 kN and 200 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"200 kN","W1":"150 kN"})j", "E"},
+        {"Rocket delta-v with Isp 300 s and ignition and burnout masses of 12 and 4 t",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"12 t","mf":"4 t"})j", "dv"},
+        {"Apsidal rotation for apogee and perigee altitudes of 40,000 km and 500 km at 63 deg inclination, degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"40000 km","i":"63 deg"})j", "argp_rate_deg_day"},
+        {"Apsidal rotation for perigee and apogee radii of 6878 and 46378 km at 63 deg inclination, degrees per day?",
+         "NEEDS_INPUT", "skyv_j2_apsidal_rotation", R"j({"i":"63 deg"})j", "argp_rate_deg_day"},
+        // "ending" alone names the end weight; the start is still needed.
+        {"Jet endurance with TSFC 0.6 1/h and L/D 15, ending at 48,000 lb?",
+         "NEEDS_INPUT", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W1":"48000 lb"})j", "E"},
+};
+
+TEST(ModelAskTable, ListsAndPairs) {
+    for (const Case& c : kListsAndPairs) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+        if (std::string_view(c.outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+    }
+    // Masses and radii that are not the ends of the pair: never read as them.
+    for (const char* q : {"Two-stage rocket: Isp 290 s and 340 s, propellant masses 80 t and 20 t, burnout masses 40 t and 10 t: total delta-v?",
+                          "Rocket delta-v with Isp 300 s, propellant mass 8 t and burnout mass 4 t",
+                          "Jet endurance, TSFC 0.6 1/h, L/D 15, fuel weight 10,000 lb and final weight 48,000 lb?",
+                          "Bi-elliptic transfer with initial and final orbit radii 6678 and 42164 km via a 100000 km apoapsis: total delta-v?",
+                          "Apsidal rotation for an orbit with radii 6878 x 46378 km at 63 deg inclination, degrees per day?"})
+        expect_never_solved(q);
+}
+
 }  // namespace
