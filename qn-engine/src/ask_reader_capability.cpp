@@ -3281,10 +3281,21 @@ void Reader::unmentioned_words() {
 // turboprop" no jet), unless the question says this one's own words too.
 void Reader::sibling_words() {
     if (proc.topic.empty()) return;
+    // the capabilities of the same topic, found once per capability
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const std::vector<const Procedure*>>, TextHash,
+                              std::equal_to<>>
+        seen;
+    std::shared_ptr<const std::vector<const Procedure*>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
+        auto list = std::make_shared<std::vector<const Procedure*>>();
+        for (const Procedure& other : pack.procedures)
+            if (other.key != proc.key && other.topic == proc.topic) list->push_back(&other);
+        return std::shared_ptr<const std::vector<const Procedure*>>(std::move(list));
+    });
     std::shared_ptr<const WordSet> own;
     WordSet topic;
-    for (const Procedure& other : pack.procedures) {
-        if (other.key == proc.key || other.topic != proc.topic) continue;
+    for (const Procedure* sibling : *kin) {
+        const Procedure& other = *sibling;
         if (!own) {
             own = procedure_words(proc, true);
             add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
