@@ -1407,6 +1407,15 @@ struct Reader {
         return false;
     }
 
+    // The word is one of an input that the question gives a value ("upstream" of
+    // an upstream Mach number stated beside the asked one).
+    bool input_given_word(std::string_view w) const {
+        for (const NamedInput& given : c.inputs)
+            for (const InputSpec& in : proc.inputs)
+                if (in.symbol == given.name && evidence_words(in)->contains(w)) return true;
+        return false;
+    }
+
     // The word is written right before the last word of the asked phrase's head.
     bool written_before_head(std::string_view word) const {
         if (asked_np.head.empty()) return false;
@@ -3460,6 +3469,12 @@ void Reader::asked_phrase_checks() {
         }
         bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w)) ||
                         in_group_of(V, w) || group_word_in_document(w);
+        // a word before the asked quantity that names another quantity must be the
+        // result's own ("pitot pressure" is no static pressure ratio), not only
+        // some word of the capability
+        if (accepted && h + 1 < H.size() && quantity_group(w) && c.target && !V.contains(w) && !in_group_of(V, w) &&
+            !input_given_word(w) && !names_target_kind(w))
+            accepted = false;
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
@@ -3504,9 +3519,9 @@ std::vector<std::string> variant_words(const Procedure& procedure, const OutputS
     WordSet known;
     add_all(known, content_words(base.meaning));
     for (const InputSpec& in : procedure.inputs) add_all(known, content_words(in.meaning));
-    std::vector<std::string> out;
+    std::vector<std::string> out;  // (not a unit's letters: "m", "s" of "in m/s")
     for (const std::string& w : content_words(variant.meaning))
-        if (!known.contains(w)) out.push_back(w);
+        if (!known.contains(w) && code_point_count(w) >= 2) out.push_back(w);
     return out;
 }
 
@@ -3990,7 +4005,11 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             std::vector<bool> units = unit_or_symbol_signs(tokens);
             WordSet clause;
             for (size_t i = v; i < e && i < tokens.size(); ++i)
-                if (tokens[i].kind == TokenKind::Word && !units[i]) add_all(clause, content_words(tokens[i].lower));
+                // (not a symbol given a value: "h" of "h 3 km" is no piece of the result's symbol E_h)
+                if (tokens[i].kind == TokenKind::Word && !units[i] &&
+                    !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
+                      (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")))
+                    add_all(clause, content_words(tokens[i].lower));
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {

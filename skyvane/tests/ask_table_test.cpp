@@ -233,6 +233,12 @@ const Case kCases[] = {
         {"How much velocity does a rocket lose to gravity in a 120 s vertical burn with Isp 280 s, initial mass 30 t and final mass 12 t?",
          "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"280 s","m0":"30 t","mf":"12 t","tb":"120 s"})j",
          "loss"},
+        // a one-letter symbol given a value, or a unit's letters, ask for no result in other units
+        {"prop endurance at constant altitude: eta 0.8, c 260 g/(kW*h), CL 0.7, CD 0.045, S 25 m^2, h 2 km, W0 40 kN, W1 35 kN",
+         "SOLVED", "skyv_prop_endurance_constant_altitude",
+         R"j({"eta":0.8,"c":"260 g/(kW*h)","CL":0.7,"CD":0.045,"S":"25 m^2","h":"2 km","W0":"40 kN","W1":"35 kN"})j", "E"},
+        {"total dv for Isp = [280, 340] s, m0 = [90000, 20000] kg, mf = [30000, 6000] kg",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280,340],"m0":[90000,20000],"mf":[30000,6000]})j", "dv"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
@@ -594,6 +600,8 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "What's the dynamic pressure at 8000 m altitude in the standard atmosphere?",
         // asked for what the capability is given
         "How much height does a glider lose over 10 km with L/D 25?",
+        // a quantity before the asked one that the answer's result does not have
+        "For a Mach 3 flight, what's the pitot pressure over the freestream static pressure behind the normal shock?",
     };
     for (const char* q : questions) expect_never_solved(q);
     qn::Json r = ask("What is the Mach number if the stagnation-to-static temperature ratio is 1.8?");
