@@ -937,7 +937,9 @@ struct Reader {
         std::string lower = greek_letter_name(name.lower);
         for (size_t k = 0; k < proc.inputs.size(); ++k) {
             const InputSpec& s = proc.inputs[k];
-            if (lower_symbols[k] != lower) continue;
+            // a Greek letter for a symbol that shortens its name ("ε" for eps, "λ" for lam)
+            bool greek = lower != name.lower && lower_symbols[k].size() >= 2 && lower.starts_with(lower_symbols[k]);
+            if (lower_symbols[k] != lower && !greek) continue;
             if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
             if (name.raw == "a" && s.symbol != "a") continue;
             return &s;
@@ -1331,6 +1333,7 @@ struct Reader {
         if (std::find(std::begin(kOrdinary), std::end(kOrdinary), w) != std::end(kOrdinary)) return false;
         if (index.term_weights.contains(w) || is_request_verb(w) || is_lead_in_word(w)) return false;
         if (initials_of_name(w)) return false;  // "SSO" of a sun-synchronous orbit
+        if (piece_of_own_symbol(w)) return false;  // "RAAN" of raan_rate
         for (const std::string& piece : collect_split_words(w))
             if (index.term_weights.contains(piece)) return false;
         return true;
@@ -1390,6 +1393,21 @@ struct Reader {
         if (!results->contains(w) || !distinctive(w)) return false;
         if (names_quantity(w) || code_point_count(w) < 3) return false;  // checked as a quantity below
         return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
+    }
+
+    // The word is a piece of one of the capability's symbols ("raan" of raan_rate).
+    bool piece_of_own_symbol(std::string_view w) const {
+        if (code_point_count(w) < 3) return false;
+        auto has = [&](const std::string& symbol) {
+            for (const std::string& piece : split_at(text_lower(symbol), '_'))
+                if (piece == w) return true;
+            return false;
+        };
+        for (const OutputSpec& o : proc.outputs)
+            if (has(o.symbol)) return true;
+        for (const InputSpec& in : proc.inputs)
+            if (has(in.symbol)) return true;
+        return false;
     }
 
     // The capability reads the standard atmosphere at an altitude it is given.
@@ -3224,6 +3242,7 @@ void Reader::unmentioned_words() {
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
+        if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
@@ -3277,7 +3296,7 @@ void Reader::unmentioned_words() {
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
-                !(abbreviation && initials_of_name(w))) {
+                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -3468,7 +3487,7 @@ void Reader::asked_phrase_checks() {
             break;
         }
         bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w)) ||
-                        in_group_of(V, w) || group_word_in_document(w);
+                        in_group_of(V, w) || group_word_in_document(w) || piece_of_own_symbol(w);
         // a word before the asked quantity that names another quantity must be the
         // result's own ("pitot pressure" is no static pressure ratio), not only
         // some word of the capability

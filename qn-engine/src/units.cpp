@@ -478,7 +478,7 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
 }
 
 // Phrases of two words read as one unit: "sq m" and "square feet" (a square),
-// "degrees C" and "deg F" (a temperature).
+// "degrees C", "deg F" and "degrees Celsius" (a temperature).
 void join_phrases(std::vector<std::string>& tokens) {
     for (size_t k = 0; k + 1 < tokens.size(); ++k) {
         const std::string& t = tokens[k];
@@ -487,8 +487,10 @@ void join_phrases(std::vector<std::string>& tokens) {
         if ((t == "sq" || t == "square") && is_word_char(utf8_next(next, first))) {
             tokens[k] = next;
             tokens[k + 1] = "^2";
-        } else if ((t == "deg" || t == "degree" || t == "degrees") && (next == "C" || next == "F")) {
-            tokens[k] = next == "C" ? "\u00B0C" : "\u00B0F";
+        } else if ((t == "deg" || t == "degree" || t == "degrees") &&
+                   (next == "C" || next == "F" || next == "Celsius" || next == "celsius" || next == "centigrade" ||
+                    next == "Fahrenheit" || next == "fahrenheit")) {
+            tokens[k] = next == "F" || next == "Fahrenheit" || next == "fahrenheit" ? "\u00B0F" : "\u00B0C";
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k) + 1);
         }
     }

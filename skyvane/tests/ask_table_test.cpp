@@ -239,6 +239,14 @@ const Case kCases[] = {
          R"j({"eta":0.8,"c":"260 g/(kW*h)","CL":0.7,"CD":0.045,"S":"25 m^2","h":"2 km","W0":"40 kN","W1":"35 kN"})j", "E"},
         {"total dv for Isp = [280, 340] s, m0 = [90000, 20000] kg, mf = [30000, 6000] kg",
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280,340],"m0":[90000,20000],"mf":[30000,6000]})j", "dv"},
+        // "degrees Celsius", a Greek letter for a symbol that shortens its name, a
+        // piece of the result's own symbol ("RAAN")
+        {"Density altitude for a pressure altitude of 1200 m and 32 degrees Celsius?",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"1200 m","T":"32 degrees Celsius"})j", "h_rho"},
+        {"Thrust coefficient for γ = 1.25, ε = 20, pc = 5 MPa, pa = 50 kPa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":20.0,"pc":"5 MPa","pa":"50 kPa"})j", "CF"},
+        {"RAAN drift rate from J2 for a 600 km circular orbit inclined at 45 deg",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"45 deg"})j", "raan_rate"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
