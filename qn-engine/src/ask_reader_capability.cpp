@@ -4358,7 +4358,24 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         return c;
     }
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
-    if (rewritten || (c.target && !names)) return c;
+    // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
+    bool words_of_given = false;
+    if (c.target && !names && !rewritten) {
+        // (the asked words the capability uses at all: "airfield" is none of them)
+        std::shared_ptr<const WordSet> known = procedure_words(procedure, false);
+        std::vector<std::string> asked;
+        for (const std::string& w : asked_words(tokens))
+            if (known->contains(w)) asked.push_back(w);
+        for (const NamedInput& given : c.inputs)
+            for (const InputSpec& in : procedure.inputs) {
+                if (in.symbol != given.name || asked.empty()) continue;
+                std::shared_ptr<const WordSet> own = evidence_words(in);
+                bool all = true;
+                for (const std::string& w : asked) all = all && own->contains(w);
+                words_of_given = words_of_given || all;
+            }
+    }
+    if (rewritten || (c.target && !names && !words_of_given)) return c;
     // The result named after the values, when the words before them name none;
     // never a phrase that holds the words of an input the question gives.
     std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);

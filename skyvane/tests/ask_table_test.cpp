@@ -247,6 +247,10 @@ const Case kCases[] = {
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":20.0,"pc":"5 MPa","pa":"50 kPa"})j", "CF"},
         {"RAAN drift rate from J2 for a 600 km circular orbit inclined at 45 deg",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"45 deg"})j", "raan_rate"},
+        // words before the first value that are a given input's ask for nothing; the
+        // phrase after the values does
+        {"field pressure altitude 900 m, temperature 28 C, density altitude?",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"900 m","T":"28 C"})j", "h_rho"},
         // zero needs no unit, except for a temperature
         {"What is the takeoff distance for W = 60 kN, S = 25 m^2, h = 0, T = 20 kN, mu = 0.02, CL = 0.6, CD = 0.05, VLO = 65 m/s?",
          "SOLVED", "skyv_takeoff_ground_roll",
