@@ -1425,6 +1425,23 @@ struct Reader {
         return false;
     }
 
+    // The count at p counts revolutions, orbits, turns or laps ("two complete revolutions").
+    bool counts_repeated_motion(size_t p) const {
+        // (an orbit, a turn or a circle only when whole: "two circular orbits" are two orbits)
+        static constexpr std::string_view kMotions[] = {"revolution", "lap", "loop", "rev"};
+        static constexpr std::string_view kWhole[] = {"orbit", "turn", "circle"};
+        auto in = [](const auto& list, std::string_view w) {
+            return std::find(std::begin(list), std::end(list), w) != std::end(list);
+        };
+        bool whole = false;
+        for (size_t k = p + 1; k < tokens.size() && k <= p + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+            std::string w = normalize_word(tokens[k].lower);
+            whole = whole || w == "full" || w == "complete" || w == "whole";
+            if (in(kMotions, w) || (whole && in(kWhole, w))) return true;
+        }
+        return false;
+    }
+
     // The word is one of an input that the question gives a value ("upstream" of
     // an upstream Mach number stated beside the asked one).
     bool input_given_word(std::string_view w) const {
@@ -2743,7 +2760,10 @@ void Reader::numbers_by_wording() {
     }
     for (size_t r : a.values_left) {
         const Free& f = free[r];
-        if (f.in_words) continue;  // an ordinary word where no count is asked ("two engines")
+        // an ordinary word where no count is asked ("two engines"), but not a count of
+        // a motion repeated ("two complete revolutions", "three full turns"): the
+        // capability gives one
+        if (f.in_words && !counts_repeated_motion(f.pos)) continue;
         not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
     }
 }

@@ -612,6 +612,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "What's the dynamic pressure at 8000 m altitude in the standard atmosphere?",
         // asked for what the capability is given
         "How much height does a glider lose over 10 km with L/D 25?",
+        // a count of revolutions or whole turns: the capability gives one
+        "Lambert's problem with three full revolutions: r1 = [8000, 0, 0] km, r2 = [0, 9000, 0] km, time of flight 6 hours. Departure velocity?",
+        "How long do two full turns take at 30 degrees bank and 60 m/s?",
         // a quantity before the asked one that the answer's result does not have
         "For a Mach 3 flight, what's the pitot pressure over the freestream static pressure behind the normal shock?",
     };
