@@ -4284,9 +4284,11 @@ namespace {
 // value and its unit (or a mark after them), has at most 8 tokens, words and
 // written symbols only, and begins with a word that is no connector; none when
 // the question has no such phrase.
-std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens) {
+// A request verb asks for what it names, unless that is the capability itself
+// ("solve Lambert's problem from ... to ..., arrival velocity?"): names_capability.
+std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens, bool names_capability) {
     for (const Token& t : tokens)
-        if (t.kind == TokenKind::Word && is_request_verb(t.lower)) return std::nullopt;
+        if (t.kind == TokenKind::Word && is_request_verb(t.lower) && !names_capability) return std::nullopt;
     size_t last = tokens.size();
     for (size_t k = 0; k < tokens.size(); ++k)
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) last = k;
@@ -4295,7 +4297,8 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), last)) from += u->count;
     if (from < tokens.size() && tokens[from].raw == "%") ++from;
     auto mark = [&](size_t k) {
-        return tokens[k].raw == "," || tokens[k].raw == ":" || tokens[k].raw == ";" || tokens[k].raw == "-";
+        return tokens[k].raw == "," || tokens[k].raw == ":" || tokens[k].raw == ";" || tokens[k].raw == "-" ||
+               tokens[k].raw == ".";
     };
     // past the value's own words ("1000 m of height, glide range"), up to a mark
     for (size_t k = from; k < tokens.size() && k < from + 5 && tokens[k].kind == TokenKind::Word; ++k)
@@ -4398,13 +4401,15 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     if (rewritten || (c.target && !names && !words_of_given)) return c;
     // The result named after the values, when the words before them name none;
     // never a phrase that holds the words of an input the question gives.
-    std::optional<std::vector<Token>> trailing = trailing_result_phrase(question);
+    std::optional<std::vector<Token>> trailing = trailing_result_phrase(question, names);
+    bool requested = false;  // (then the phrase after the values is asked only when it names a result)
+    for (const Token& t : question) requested = requested || (t.kind == TokenKind::Word && is_request_verb(t.lower));
     if (!trailing) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
     if (!t.target) {
-        if (!c.target) return c;
+        if (!c.target || requested) return c;
         // ... unless it holds only the words of a value ("150,000 lb end",
         // "60 degrees inclination", ", sea level"), which ask for nothing
         WordSet value_words{"sea", "level", "vacuum", "start", "end"};

@@ -17,9 +17,9 @@ bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
     return false;
 }
 
-constexpr std::array<std::string_view, 18> kRequestVerbs = {
+constexpr std::array<std::string_view, 19> kRequestVerbs = {
     "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine"};
+    "estimate", "evaluate", "calculate", "determine", "solve"};
 
 constexpr std::array<std::string_view, 50> kOpeners = {
     "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
