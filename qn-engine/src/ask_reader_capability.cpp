@@ -3064,35 +3064,13 @@ void Reader::vacuum() {
     }
 }
 
-// A word with its accents taken off ("kármán" is "karman").
-std::string without_accents(std::string_view w) {
-    static constexpr std::pair<std::string_view, char> kAccented[] = {
-        {"á", 'a'}, {"à", 'a'}, {"â", 'a'}, {"ä", 'a'}, {"ã", 'a'}, {"å", 'a'}, {"é", 'e'}, {"è", 'e'}, {"ê", 'e'},
-        {"ë", 'e'}, {"í", 'i'}, {"ì", 'i'}, {"î", 'i'}, {"ï", 'i'}, {"ó", 'o'}, {"ò", 'o'}, {"ô", 'o'}, {"ö", 'o'},
-        {"õ", 'o'}, {"ø", 'o'}, {"ú", 'u'}, {"ù", 'u'}, {"û", 'u'}, {"ü", 'u'}, {"ñ", 'n'}, {"ç", 'c'}, {"ý", 'y'}};
-    std::string out;
-    for (size_t i = 0; i < w.size();) {
-        bool replaced = false;
-        for (const auto& [accented, plain] : kAccented)
-            if (w.substr(i).starts_with(accented)) {
-                out += plain;
-                i += accented.size();
-                replaced = true;
-                break;
-            }
-        if (!replaced) out += w[i++];
-    }
-    return out;
-}
-
+// (the question's words come without accents from the tokenizer: "Kármán–Tsien")
 void Reader::choices() {
-    std::vector<std::string> plain;  // the question's words without accents ("Kármán–Tsien")
-    for (const std::string& w : qwords) plain.push_back(without_accents(w));
     for (const InputSpec& in : proc.inputs) {
         if (in.type != "choice" || placed.contains(in.symbol)) continue;
         std::vector<const std::string*> named;
         for (const std::string& choice : in.choices)
-            if (contains_run(plain, label_words(choice))) named.push_back(&choice);
+            if (contains_run(qwords, label_words(choice))) named.push_back(&choice);
         if (named.size() == 1)
             place(in.symbol, InputValue::text(*named[0]));
         else if (named.size() > 1)
@@ -4383,7 +4361,9 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;
-    if (c.target && !names && !rewritten) {
+    bool requested = false;  // (a request verb asks what it names; then the phrase after the values only names a result)
+    for (const Token& t : question) requested = requested || (t.kind == TokenKind::Word && is_request_verb(t.lower));
+    if (c.target && !names && !rewritten && !requested) {
         // (the asked words the capability uses at all: "airfield" is none of them)
         std::shared_ptr<const WordSet> known = procedure_words(procedure, false);
         std::vector<std::string> asked;
@@ -4399,12 +4379,32 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             }
     }
     if (rewritten || (c.target && !names && !words_of_given)) return c;
+    // (a reading that cannot hold the question's values is not read again for its result)
+    if (!c.needs.empty() || c.unread > 0) return c;
     // The result named after the values, when the words before them name none;
     // never a phrase that holds the words of an input the question gives.
-    std::optional<std::vector<Token>> trailing = trailing_result_phrase(question, names);
-    bool requested = false;  // (then the phrase after the values is asked only when it names a result)
-    for (const Token& t : question) requested = requested || (t.kind == TokenKind::Word && is_request_verb(t.lower));
+    // (the phrase and its words are the question's, found once for all its readings)
+    struct Trailing {
+        std::string text;  // the question's tokens as written, joined
+        std::optional<std::vector<Token>> phrase;
+        std::vector<std::string> asked;
+    };
+    thread_local Trailing memo[2];
+    Trailing& m = memo[names ? 1 : 0];
+    std::string text;
+    for (const Token& q : question) (text += q.raw) += '\x1f';
+    if (m.text != text || text.empty()) {
+        m.text = std::move(text);
+        m.phrase = trailing_result_phrase(question, names);
+        m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};
+    }
+    const std::optional<std::vector<Token>>& trailing = m.phrase;
     if (!trailing) return c;
+    // (read again only for a capability that has some result of the phrase's words)
+    bool shares = false;
+    for (const std::string& w : m.asked)
+        for (const OutputSpec& o : procedure.outputs) shares = shares || output_word_set(o)->contains(w);
+    if (!shares) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
@@ -4416,10 +4416,10 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         for (const InputSpec& in : procedure.inputs)
             for (const std::string& w : input_words(in)) value_words.insert(w);
         bool only_values = true;
-        for (const std::string& w : asked_words(*trailing)) only_values = only_values && value_words.contains(w);
+        for (const std::string& w : m.asked) only_values = only_values && value_words.contains(w);
         return only_values ? c : t;
     }
-    std::vector<std::string> asked = asked_words(*trailing);
+    const std::vector<std::string>& asked = m.asked;
     WordSet result;  // (a word of the result's own name is the result's: "glide range")
     for (const OutputSpec& o : procedure.outputs)
         if (o.symbol == *t.target) {

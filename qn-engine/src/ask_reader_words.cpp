@@ -1,6 +1,7 @@
 // The question reader's word tables, noun phrases, phrase scores and word sets.
 #include <algorithm>
 #include <array>
+#include <unordered_set>
 
 #include "ask_reader.h"
 #include "py/methods.h"  // text_lower
@@ -10,11 +11,11 @@ namespace qn {
 
 namespace {
 
+using WordViewSet = std::unordered_set<std::string_view>;
+
 template <size_t N>
-bool in_list(const std::array<std::string_view, N>& list, std::string_view w) {
-    for (std::string_view x : list)
-        if (x == w) return true;
-    return false;
+WordViewSet as_set(const std::array<std::string_view, N>& list) {
+    return WordViewSet(list.begin(), list.end());
 }
 
 constexpr std::array<std::string_view, 19> kRequestVerbs = {
@@ -102,15 +103,44 @@ std::vector<std::string> split_at(std::string_view s, char sep) {
     }
 }
 
-bool is_request_verb(std::string_view w) { return in_list(kRequestVerbs, w); }
-bool is_opener_word(std::string_view w) { return in_list(kOpeners, w); }
-bool is_connector_word(std::string_view w) { return in_list(kConnectors, w); }
-bool is_lead_in_word(std::string_view w) { return in_list(kLeadIns, w); }
-bool is_qualifier_introducer(std::string_view w) { return in_list(kIntroducers, w); }
-bool is_qualifier_skip_word(std::string_view w) { return in_list(kQualifierSkips, w); }
-bool is_list_noun(std::string_view w) { return in_list(kListNouns, w); }
-bool is_arithmetic_word(std::string_view w) { return in_list(kArithmetic, w); }
-bool is_negation_word(std::string_view w) { return in_list(kNegations, w); }
+// Each table as a set, built on first use: the reader asks of every word of
+// every reading.
+bool is_request_verb(std::string_view w) {
+    static const WordViewSet set = as_set(kRequestVerbs);
+    return set.contains(w);
+}
+bool is_opener_word(std::string_view w) {
+    static const WordViewSet set = as_set(kOpeners);
+    return set.contains(w);
+}
+bool is_connector_word(std::string_view w) {
+    static const WordViewSet set = as_set(kConnectors);
+    return set.contains(w);
+}
+bool is_lead_in_word(std::string_view w) {
+    static const WordViewSet set = as_set(kLeadIns);
+    return set.contains(w);
+}
+bool is_qualifier_introducer(std::string_view w) {
+    static const WordViewSet set = as_set(kIntroducers);
+    return set.contains(w);
+}
+bool is_qualifier_skip_word(std::string_view w) {
+    static const WordViewSet set = as_set(kQualifierSkips);
+    return set.contains(w);
+}
+bool is_list_noun(std::string_view w) {
+    static const WordViewSet set = as_set(kListNouns);
+    return set.contains(w);
+}
+bool is_arithmetic_word(std::string_view w) {
+    static const WordViewSet set = as_set(kArithmetic);
+    return set.contains(w);
+}
+bool is_negation_word(std::string_view w) {
+    static const WordViewSet set = as_set(kNegations);
+    return set.contains(w);
+}
 
 size_t code_point_count(std::string_view s) {
     size_t n = 0, i = 0;

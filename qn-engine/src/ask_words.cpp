@@ -506,13 +506,18 @@ std::string normalize_word(std::string_view w) {
         {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"},
         // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
         {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"}};
-    using Pairs = std::span<const std::pair<std::string_view, std::string_view>>;
-    for (Pairs table : {Pairs(kShortened), Pairs(kSameForms)})
-        for (const auto& [word, whole] : table)
-            if (w == word) return std::string(whole);
+    // (as maps, built once: every word of every reading is normalised)
+    using Map = std::unordered_map<std::string_view, std::string_view>;
+    static const Map before = [] {
+        Map m;
+        for (const auto& [word, whole] : kShortened) m.emplace(word, whole);
+        for (const auto& [word, whole] : kSameForms) m.emplace(word, whole);
+        return m;
+    }();
+    static const Map after(std::begin(kSameWords), std::end(kSameWords));
+    if (auto it = before.find(w); it != before.end()) return std::string(it->second);
     std::string s = singular_word(w);
-    for (const auto& [word, same] : kSameWords)
-        if (s == word) return std::string(same);
+    if (auto it = after.find(s); it != after.end()) return std::string(it->second);
     return s;
 }
 
