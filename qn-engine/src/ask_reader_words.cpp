@@ -11,12 +11,7 @@ namespace qn {
 
 namespace {
 
-using WordViewSet = std::unordered_set<std::string_view>;
 
-template <size_t N>
-WordViewSet as_set(const std::array<std::string_view, N>& list) {
-    return WordViewSet(list.begin(), list.end());
-}
 
 constexpr std::array<std::string_view, 19> kRequestVerbs = {
     "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
@@ -103,44 +98,23 @@ std::vector<std::string> split_at(std::string_view s, char sep) {
     }
 }
 
-// Each table as a set, built on first use: the reader asks of every word of
-// every reading.
-bool is_request_verb(std::string_view w) {
-    static const WordViewSet set = as_set(kRequestVerbs);
+// A word of one table, looked up in a set built on first use: the reader asks
+// of every word of every reading.
+template <const auto& Table>
+bool in_table(std::string_view w) {
+    static const std::unordered_set<std::string_view> set(Table.begin(), Table.end());
     return set.contains(w);
 }
-bool is_opener_word(std::string_view w) {
-    static const WordViewSet set = as_set(kOpeners);
-    return set.contains(w);
-}
-bool is_connector_word(std::string_view w) {
-    static const WordViewSet set = as_set(kConnectors);
-    return set.contains(w);
-}
-bool is_lead_in_word(std::string_view w) {
-    static const WordViewSet set = as_set(kLeadIns);
-    return set.contains(w);
-}
-bool is_qualifier_introducer(std::string_view w) {
-    static const WordViewSet set = as_set(kIntroducers);
-    return set.contains(w);
-}
-bool is_qualifier_skip_word(std::string_view w) {
-    static const WordViewSet set = as_set(kQualifierSkips);
-    return set.contains(w);
-}
-bool is_list_noun(std::string_view w) {
-    static const WordViewSet set = as_set(kListNouns);
-    return set.contains(w);
-}
-bool is_arithmetic_word(std::string_view w) {
-    static const WordViewSet set = as_set(kArithmetic);
-    return set.contains(w);
-}
-bool is_negation_word(std::string_view w) {
-    static const WordViewSet set = as_set(kNegations);
-    return set.contains(w);
-}
+
+bool is_request_verb(std::string_view w) { return in_table<kRequestVerbs>(w); }
+bool is_opener_word(std::string_view w) { return in_table<kOpeners>(w); }
+bool is_connector_word(std::string_view w) { return in_table<kConnectors>(w); }
+bool is_lead_in_word(std::string_view w) { return in_table<kLeadIns>(w); }
+bool is_qualifier_introducer(std::string_view w) { return in_table<kIntroducers>(w); }
+bool is_qualifier_skip_word(std::string_view w) { return in_table<kQualifierSkips>(w); }
+bool is_list_noun(std::string_view w) { return in_table<kListNouns>(w); }
+bool is_arithmetic_word(std::string_view w) { return in_table<kArithmetic>(w); }
+bool is_negation_word(std::string_view w) { return in_table<kNegations>(w); }
 
 size_t code_point_count(std::string_view s) {
     size_t n = 0, i = 0;
