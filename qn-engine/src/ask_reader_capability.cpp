@@ -89,6 +89,30 @@ std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
     });
 }
 
+// Where a meaning says what the input's default is: "(default ...)" or ", default
+// ..." as [start, end); {npos, npos} when it says none.
+std::pair<size_t, size_t> default_clause(std::string_view m) {
+    size_t at = m.find("(default");
+    if (at == std::string_view::npos) at = m.find(", default");
+    if (at == std::string_view::npos) return {at, at};
+    size_t close = m.find(')', at);
+    return {at, close == std::string_view::npos ? m.size() : close + 1};
+}
+
+// A meaning without what it says of the input's default ("apogee altitude
+// (default: circular orbit)" names no circular orbit).
+std::string meaning_without_default(std::string m) {
+    auto [at, end] = default_clause(m);
+    if (at == std::string::npos) return m;
+    return m.substr(0, at) + m.substr(end);
+}
+
+// What a meaning says of the input's default ("default: circular orbit"); empty when nothing.
+std::string_view meaning_default(std::string_view m) {
+    auto [at, end] = default_clause(m);
+    return at == std::string_view::npos ? std::string_view() : m.substr(at, end - at);
+}
+
 // The words of a capability's other parts than one optional input, and of that
 // input's default: mentioning them says nothing of a value for it. Remembered.
 std::shared_ptr<const WordSet> words_beside_input(const Procedure& p, const InputSpec& in) {
@@ -104,8 +128,7 @@ std::shared_ptr<const WordSet> words_beside_input(const Procedure& p, const Inpu
             if (&other != &in) add(other.meaning);
         for (const OutputSpec& o : p.outputs) add(o.meaning);
         for (const std::string& a : p.assumptions) add(a);
-        if (size_t d = text_lower(in.meaning).find("default"); d != std::string::npos)
-            add(std::string_view(in.meaning).substr(d));
+        add(meaning_default(in.meaning));
         return std::shared_ptr<const WordSet>(std::move(set));
     });
 }
@@ -371,15 +394,6 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
                       [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
-// A meaning without what it says of the input's default ("apogee altitude
-// (default: circular orbit)" names no circular orbit).
-std::string meaning_without_default(std::string m) {
-    size_t at = m.find("(default");
-    if (at == std::string::npos) at = m.find(", default");
-    if (at == std::string::npos) return m;
-    size_t close = m.find(')', at);
-    return m.substr(0, at) + (close == std::string::npos ? "" : m.substr(close + 1));
-}
 
 // The input's own words (its meaning and symbol pieces), remembered as above;
 // not the ends of a "from ... to ..." in its meaning, which name other things
@@ -2459,10 +2473,8 @@ void Reader::apsides() {
     if (forbidding_word(tokens, unit_signs, p, u->count, *evidence_words(*peri), asked_phrase_span(tokens))) return;
     std::string value = tokens[p].raw + " " + u->unit;
     // ("apogee altitude (default: circular orbit)": what the meaning says of its default)
-    std::string apo_meaning = text_lower(apo->meaning);
-    size_t said_default = apo_meaning.find("default");
-    bool default_circular = !apo->required && said_default != std::string::npos &&
-                            apo_meaning.find("circular", said_default) != std::string::npos;
+    std::vector<std::string> said = content_words(meaning_default(apo->meaning));
+    bool default_circular = !apo->required && std::find(said.begin(), said.end(), "circular") != said.end();
     if (default_circular) {
         place(peri->symbol, InputValue::text(value), p, p + 1 + u->count);
         circular_default = apo->symbol;
