@@ -24,7 +24,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 78> kConnectors = {
+constexpr std::array<std::string_view, 94> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -35,7 +35,9 @@ constexpr std::array<std::string_view, 78> kConnectors = {
     "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
     "beneath", "toward", "towards", "via", "a", "an",
     // words that end the asked phrase ("efficiency according to", "height corresponding to")
-    "according", "corresponding", "corresponds", "correspond", "needed", "required", "including"};
+    "according", "corresponding", "corresponds", "correspond", "needed", "required", "including",
+    // the subject of the asking clause ("what load factor am I pulling", "what groundspeed do we enter")
+    "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its"};
 
 constexpr std::array<std::string_view, 29> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",

@@ -471,6 +471,13 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "h_max"},
         {"How long does a full 360° turn take at 120 kt with 30 degrees of bank?",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"30 degrees"})j", "t_360"},
+        // the asked phrase ends where the asking clause's subject begins ("what load factor am I pulling", "the power it needs")
+        {"Banking 45 degrees at 90 m/s in a level turn, what load factor am I pulling?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"90 m/s","phi":"45 degrees"})j", "n"},
+        {"Pressure altitude 3,000 ft and OAT 30 °C: what density altitude am I taking off at?",
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"3000 ft","T":"30 °C"})j", "h_rho"},
+        {"A rotor of 8 m diameter holds 15 kN in hover at an air density of 1.0 kg/m^3. How much is the ideal power it needs?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"D":"8 m","T":"15 kN","rho":"1.0 kg/m^3"})j", "P_ideal"},
         // a best reading whose words do not fit gives way to a complete one whose words do,
         // or whose result the question writes as its symbol
         {"p0/p = 5.0 and gamma 1.4: the A/A* at that point?",
