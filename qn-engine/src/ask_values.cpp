@@ -162,10 +162,11 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
         }
     }
-    // "4.5 in air", "2 in the duct": the word "in" before a word is no inch
-    static constexpr std::string_view kAfterIn[] = {"air",  "helium", "argon", "neon",     "vacuum", "hover",
-                                                    "flight", "cruise", "level", "still", "standard", "isa",
-                                                    "space", "orbit",  "total", "each"};
+    // "4.5 in air", "3 in isentropic flow": the word "in" before a word is no
+    // inch, unless that word is what an inch measures ("a 72 in propeller", "6 in long")
+    static constexpr std::string_view kInchMeasures[] = {
+        "diameter", "dia",  "span", "chord", "radius", "long",      "wide",  "across", "thick", "high",
+        "deep",     "tall", "by",   "x",     "bore",   "propeller", "prop",  "wheel",  "tire",  "tyre"};
     // "0.6/hr", "0.55/h": a rate written with its stroke only
     if (!best && i + 2 < count && tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
         tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
@@ -175,8 +176,8 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     }
     bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].kind == TokenKind::Word &&
                        tokens[i + 2].space_before &&
-                       (is_stop_word(tokens[i + 2].lower) ||
-                        std::find(std::begin(kAfterIn), std::end(kAfterIn), tokens[i + 2].lower) != std::end(kAfterIn));
+                       std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
+                           std::end(kInchMeasures);
     if (preposition && best && best->count == 1) return std::nullopt;
     // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
     bool per = i + 3 < count && tokens[i + 2].lower == "per";

@@ -477,7 +477,7 @@ const Case kAskedResultCases[] = {
         {"Pressure altitude 3,000 ft and OAT 30 °C: what density altitude am I taking off at?",
          "SOLVED", "skyv_density_altitude", R"j({"hp":"3000 ft","T":"30 °C"})j", "h_rho"},
         {"A rotor of 8 m diameter holds 15 kN in hover at an air density of 1.0 kg/m^3. How much is the ideal power it needs?",
-         "SOLVED", "skyv_actuator_disk_hover", R"j({"D":"8 m","T":"15 kN","rho":"1.0 kg/m^3"})j", "P_ideal"},
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"15 kN","D":"8 m","rho":"1.0 kg/m^3"})j", "P_ideal"},
         // a best reading whose words do not fit gives way to a complete one whose words do,
         // or whose result the question writes as its symbol
         {"p0/p = 5.0 and gamma 1.4: the A/A* at that point?",
@@ -796,6 +796,10 @@ const Case kValueWords[] = {
         // "in" before a word is no inch; a molar mass with no unit is in g/mol; AMSL tells an elevation
         {"Normal shock with p2/p1 = 3.2 in air: what is the upstream Mach number?",
          "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":3.2})j", "M1"},
+        {"Isentropic flow at Mach 1.8 in a wind tunnel nozzle, gamma 1.4: what is T0/T?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":1.8,"gamma":1.4})j", "T0_T"},
+        {"A 72 in propeller gives 400 lbf at 100 kt, air density 1.2 kg/m^3: ideal efficiency?",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"400 lbf","V":"100 kt","D":"72 in","rho":"1.2 kg/m^3"})j", "eta_ideal"},
         {"Characteristic velocity with Tc = 3400 K, Mw = 21 and gamma = 1.21?",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.21})j", "c_star"},
         {"Landing ground roll: W 60 kN, S 25 m2, airfield 1000 ft AMSL, touchdown 55 m/s, mu 0.4, CL 0.3, CD 0.08?",
