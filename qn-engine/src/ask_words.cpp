@@ -339,6 +339,26 @@ std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
     return out;
 }
 
+namespace {
+
+// The end of "2D", "3-D" or "2-d" written as a word at i, else i.
+size_t dimensions_word_end(const std::u32string& c, size_t i) {
+    if (c[i] != '2' && c[i] != '3') return i;
+    if (i > 0 && (is_letter_or_digit(c[i - 1]) || c[i - 1] == '.')) return i;
+    size_t k = i + 1;
+    if (k < c.size() && c[k] == '-') ++k;
+    bool hyphen = k > i + 1;
+    if (k >= c.size() || (c[k] != 'D' && c[k] != 'd')) return i;
+    bool lower = c[k] == 'd';
+    ++k;
+    if (k < c.size() && (is_letter_or_digit(c[k]) || c[k] == '_')) return i;
+    // "3d" alone may be three days: a word only before the noun it describes ("a 2d ramp")
+    if (lower && !hyphen && !(k + 1 < c.size() && is_white_space_char(c[k]) && is_letter(c[k + 1]))) return i;
+    return k;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -398,6 +418,15 @@ std::vector<Token> tokenize(std::string_view text) {
             }
             t.lower = lower_text(t.raw);
             out.push_back(std::move(t));
+        } else if (size_t e = dimensions_word_end(c, i); e > i) {
+            // "a 2D ramp", "3-D flow": a word, not the number 2 or 3
+            Token t;
+            t.raw = to_utf8(c, i, e);
+            t.lower = lower_text(t.raw);
+            t.value = nan;
+            t.kind = TokenKind::Word;
+            out.push_back(std::move(t));
+            next = e;
         } else if (size_t e = number_end(c, i); e > i) {
             Token t;
             t.raw = to_utf8(c, i, e);

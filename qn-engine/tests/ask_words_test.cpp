@@ -50,6 +50,12 @@ TEST(AskTokenize, Shapes) {
         {"don\u2019t lift-to-drag T0 m\u00b2 \u00b5m", "W:don't W:lift-to-drag W:T0 W:m\u00b2 W:\u00b5m"},
         {"x-2", "W:x _S:- _N:2"},
         {"a\u2013b", "W:a-b"},
+        // dimensions written as a word; "3d" alone may be three days
+        {"a 2D ramp", "W:a W:2D W:ramp"},
+        {"3-D flow", "W:3-D W:flow"},
+        {"a 2d wedge", "W:a W:2d W:wedge"},
+        {"tof 3d", "W:tof N:3 _W:d"},
+        {"x 12D", "W:x N:12 _W:D"},
         {"", ""},
         {" \t\n", ""},
     };

@@ -800,6 +800,8 @@ const Case kValueWords[] = {
          "SOLVED", "skyv_isentropic_flow", R"j({"M":1.8,"gamma":1.4})j", "T0_T"},
         {"A 72 in propeller gives 400 lbf at 100 kt, air density 1.2 kg/m^3: ideal efficiency?",
          "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"400 lbf","V":"100 kt","D":"72 in","rho":"1.2 kg/m^3"})j", "eta_ideal"},
+        {"A 2D ramp of 10 degrees deflects a Mach 2 stream. What is p2/p1 across the oblique shock?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.0,"theta":"10 degrees"})j", "p2_p1"},
         {"Characteristic velocity with Tc = 3400 K, Mw = 21 and gamma = 1.21?",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3400 K","Mw":"21 g/mol","gamma":1.21})j", "c_star"},
         {"Landing ground roll: W 60 kN, S 25 m2, airfield 1000 ft AMSL, touchdown 55 m/s, mu 0.4, CL 0.3, CD 0.08?",
