@@ -326,6 +326,24 @@ bool in_group_of(const WordSet& set, std::string_view w) {
     return false;
 }
 
+// The words place a quantity on one side ("behind", "final", "apogee") and
+// the result's words on the other ("upstream", "initial", "perigee").
+bool says_the_opposite(const WordSet& result, const WordSet& words) {
+    static constexpr std::pair<std::string_view, std::string_view> kSides[] = {
+        {"upstream", "downstream"}, {"initial", "final"}, {"apogee", "perigee"}};
+    for (const auto& [a, b] : kSides) {
+        bool words_a = false, words_b = false;
+        for (const std::string& w : words) {
+            words_a = words_a || same_quantity_words(w, a);
+            words_b = words_b || same_quantity_words(w, b);
+        }
+        if (words_a == words_b) continue;
+        bool result_a = in_group_of(result, a), result_b = in_group_of(result, b);
+        if (result_a != result_b && result_a == words_b) return true;
+    }
+    return false;
+}
+
 std::optional<size_t> quantity_group(std::string_view w) {
     static const std::unordered_map<std::string_view, size_t> groups = [] {
         std::unordered_map<std::string_view, size_t> m;
@@ -4039,6 +4057,15 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
                       (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")))
                     add_all(clause, content_words(tokens[i].lower));
+            // A result on the other side of what the clause places ("the Mach number
+            // behind the shock" is no upstream Mach number) is none of them.
+            {
+                std::vector<size_t> kept;
+                for (size_t i : tied)
+                    if (!says_the_opposite(*output_word_set(outs[i]), clause)) kept.push_back(i);
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {

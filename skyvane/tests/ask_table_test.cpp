@@ -471,6 +471,9 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "h_max"},
         {"How long does a full 360° turn take at 120 kt with 30 degrees of bank?",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"30 degrees"})j", "t_360"},
+        // a result on the other side of where the question places the quantity is not the one asked
+        {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
         // the asked phrase ends where the asking clause's subject begins ("what load factor am I pulling", "the power it needs")
         {"Banking 45 degrees at 90 m/s in a level turn, what load factor am I pulling?",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"90 m/s","phi":"45 degrees"})j", "n"},
