@@ -326,6 +326,17 @@ bool in_group_of(const WordSet& set, std::string_view w) {
     return false;
 }
 
+// The text with what its parentheses hold left out ("stall speed in knots (TAS)").
+std::string without_parentheses(std::string_view text) {
+    std::string out;
+    int depth = 0;
+    for (char ch : text) {
+        depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+        if (depth == 0 && ch != ')') out += ch;
+    }
+    return out;
+}
+
 // The words place a quantity on one side ("behind", "final", "apogee") and
 // the result's words on the other ("upstream", "initial", "perigee").
 bool says_the_opposite(const WordSet& result, const WordSet& words) {
@@ -3566,9 +3577,11 @@ std::vector<std::string> variant_words(const Procedure& procedure, const OutputS
     WordSet known;
     add_all(known, content_words(base.meaning));
     for (const InputSpec& in : procedure.inputs) add_all(known, content_words(in.meaning));
+    // (not what its parentheses say of the quantity: "TAS" of "stall speed in knots (TAS)"
+    // is the base's true airspeed)
     std::vector<std::string> out;  // (not a unit's letters: "m", "s" of "in m/s")
-    for (const std::string& w : content_words(variant.meaning))
-        if (!known.contains(w) && code_point_count(w) >= 2) out.push_back(w);
+    for (const std::string& w : content_words(without_parentheses(variant.meaning)))
+        if (!known.contains(w) && !in_group_of(known, w) && code_point_count(w) >= 2) out.push_back(w);
     return out;
 }
 
@@ -3862,9 +3875,11 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
             looked = true;
         }
         if (!unit) return symbol;
-        std::string text = in != std::string::npos && (comma == std::string::npos || in > comma)
-                               ? o.meaning.substr(in + 4)
-                               : o.meaning.substr(comma + 2);  // "degrees per second" as "degrees/second"
+        std::string text = without_parentheses(in != std::string::npos && (comma == std::string::npos || in > comma)
+                                                   ? o.meaning.substr(in + 4)
+                                                   : o.meaning.substr(comma + 2));  // not "(TAS)" of "in knots (TAS)"
+        while (!text.empty() && text.back() == ' ') text.pop_back();
+        // "degrees per second" as "degrees/second"
         for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
         QuestionUnit own = question_unit(text);
         if (!own.quantity || own.quantity->offset != unit->offset) continue;
@@ -3960,7 +3975,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
                 const WordSet& ws = *wsp;
                 size_t s = 0;
-                for (const std::string& w : asked) s += ws.contains(w) ? 1 : 0;
+                for (const std::string& w : asked) s += ws.contains(w) || in_group_of(ws, w) ? 1 : 0;
                 return ws.contains(*head) || in_group_of(ws, *head) ? s : 0;
             };
             size_t most = 0;
@@ -3984,7 +3999,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // is a temperature ratio before a static one)
             size_t s = 0;
             for (const std::string& w : asked)
-                if (ws.contains(w)) s += names_quantity(w) ? 2 : 1;
+                if (ws.contains(w) || in_group_of(ws, w)) s += names_quantity(w) ? 2 : 1;
             if (!scored || s > best) {
                 best = s;
                 tied = {i};
@@ -4018,6 +4033,31 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     break;
                 }
             if (named.size() == 1) return outs[named[0]].symbol;
+            // ... else no unit tells a result from its variant in other units: the
+            // result in its own units ("stall speed TAS" is no stall speed in knots)
+            {
+                // (its name being the result's name and a unit: "stall speed in knots",
+                // not "delta-v of each stage in m/s" beside the total delta-v)
+                auto variant_of = [&](size_t i, size_t j) {
+                    if (i == j || outs[i].kind != "number" || outs[j].kind == "number" ||
+                        !outs[i].symbol.starts_with(outs[j].symbol + "_"))
+                        return false;
+                    size_t in = outs[i].meaning.find(" in ");
+                    if (in == std::string::npos) return false;
+                    std::vector<std::string> base = content_words(outs[j].meaning);
+                    for (const std::string& w : content_words(outs[i].meaning.substr(0, in)))
+                        if (std::find(base.begin(), base.end(), w) == base.end()) return false;
+                    return true;
+                };
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    bool dropped = false;
+                    for (size_t j : tied) dropped = dropped || variant_of(i, j);
+                    if (!dropped) kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
             // ... else the output whose own name the question writes ("geopotential
             // height" beside the difference between two heights).
             std::optional<size_t> own;
@@ -4085,13 +4125,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 std::optional<size_t> in_name;
                 size_t names = 0;
                 for (size_t i : tied) {
-                    std::string meaning;  // its words in parentheses left out
-                    int depth = 0;
-                    for (char ch : outs[i].meaning) {
-                        depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
-                        if (depth == 0 && ch != ')') meaning += ch;
-                    }
-                    std::vector<Token> t = tokenize(meaning);
+                    std::vector<Token> t = tokenize(without_parentheses(outs[i].meaning));
                     bool has = false;
                     for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
                         for (const std::string& piece : collect_split_words(w)) has = has || piece == *head;

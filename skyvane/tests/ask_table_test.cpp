@@ -471,6 +471,12 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "h_max"},
         {"How long does a full 360° turn take at 120 kt with 30 degrees of bank?",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"30 degrees"})j", "t_360"},
+        // a result in other units only when the question names that unit; what a
+        // result's parentheses say ("(TAS)") names no unit
+        {"W 9 kN, S 15 m^2, CLmax 1.6 at 2000 m: stall speed TAS?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.6,"h":"2000 m"})j", "V_stall"},
+        {"Stall speed in kt: W 10 kN, S 16 m^2, CLmax 1.5, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall_kt"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
