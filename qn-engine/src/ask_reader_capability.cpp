@@ -856,21 +856,57 @@ struct Reader {
             bool known = false;
             for (const auto& set : open_words) known = known || set->contains(w.word);
             if (known) continue;
-            if (!known_words) {
-                known_words.emplace();
-                add_all(*known_words, content_words(proc.name));
-                for (const InputSpec& in : proc.inputs)
-                    if (placed.contains(in.symbol))
-                        for (const std::string& iw : input_words(in)) known_words->insert(iw);
-                for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
-                for (const std::string& aw : read_asked_phrase(tokens)) {
-                    known_words->insert(normalize_word(aw));
-                    for (const std::string& piece : split_at(aw, '-')) known_words->insert(normalize_word(piece));
-                }
-            }
-            if (!known_words->contains(w.word)) return true;
+            if (!words_known().contains(w.word)) return true;
         }
         return false;
+    }
+    // The words of the capability's name, of its placed inputs, of its results
+    // and of the asked phrase.
+    const WordSet& words_known() {
+        if (!known_words) {
+            known_words.emplace();
+            add_all(*known_words, content_words(proc.name));
+            for (const InputSpec& in : proc.inputs)
+                if (placed.contains(in.symbol))
+                    for (const std::string& iw : input_words(in)) known_words->insert(iw);
+            for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
+            for (const std::string& aw : read_asked_phrase(tokens)) {
+                known_words->insert(normalize_word(aw));
+                for (const std::string& piece : split_at(aw, '-')) known_words->insert(normalize_word(piece));
+            }
+        }
+        return *known_words;
+    }
+    // "a 50 ft obstacle": the noun after "a", a value and its unit is the thing
+    // the value measures; one that the capability and the open inputs do not know
+    // is something else than an input that the unit alone would fit.
+    bool measures_another_thing(size_t pos, size_t extra,
+                                const std::vector<std::shared_ptr<const WordSet>>& open_words) {
+        if (pos == 0 || (tokens[pos - 1].lower != "a" && tokens[pos - 1].lower != "an")) return false;
+        size_t k = pos + extra + 1;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || !tokens[k].space_before) return false;
+        // the noun and the words it runs on with ("a 3,000 lb re-entry vehicle"); a
+        // name written with a capital is a make ("a 2400 lbf Piper")
+        std::shared_ptr<const WordSet> own;
+        for (size_t e = k; e < tokens.size() && e < k + 3 && tokens[e].kind == TokenKind::Word; ++e) {
+            if (is_connector_word(tokens[e].lower)) break;
+            if (tokens[e].raw[0] >= 'A' && tokens[e].raw[0] <= 'Z') return false;
+            for (const std::string& piece : split_at(without_apostrophes(tokens[e].lower), '-')) {
+                std::string w = normalize_word(piece);
+                if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || question_unit(w).quantity ||
+                    index.input_symbols.contains(w) || words_known().contains(w))
+                    return false;
+                for (const auto& set : open_words)
+                    if (set->contains(w)) return false;
+                if (!own) own = procedure_words(proc, true);
+                if (own->contains(w)) return false;
+                // (the word a known one begins with: "a 1,500 m/s burn" of a "burnout mass")
+                if (code_point_count(w) >= 4)
+                    for (const std::string& o : *own)
+                        if (o.starts_with(w)) return false;
+            }
+        }
+        return !is_connector_word(tokens[k].lower);
     }
     // A group of 1 to 3 digits and a group of exactly 3 digits written apart
     // by a blank ("1 500"): p is either of them.
@@ -2711,7 +2747,8 @@ void Reader::numbers_by_wording() {
                 only = b;
                 ++fitting;
             }
-        if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
+        if (fitting == 1 && !foreign_context(f.ctx, sets) && !measures_another_thing(f.pos, f.extra, sets))
+            scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
 

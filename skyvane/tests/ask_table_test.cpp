@@ -611,6 +611,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "At what temperature does water boil at an altitude of 3000 m?",
         "The geopotential height is 20,000 m. What's the geometric altitude?",
         "Takeoff ground roll for W = 50 kN, S = 20 m^2, a runway of 1,500 m, T = 15 kN, mu = 0.02, CL = 0.8, CD = 0.05, VLO = 40 m/s",
+        // the thing a value measures ("a 50 ft obstacle", "a 30 m hill") is no input its unit fits
+        "Takeoff distance to clear a 50 ft obstacle: W 50 kN, S 20 m^2, thrust 15 kN, sea level, mu 0.02, CL 0.4, CD 0.05, lift-off at 60 m/s?",
+        "Glide distance over a 300 m hill for a sailplane with L/D 40?",
         // a ratio of another quantity, however far its words stand from the value
         "The density ratio across a normal shock wave is 2.5. What is the upstream Mach number?",
         "The stagnation temperature ratio for this nozzle flow is 1.45; find the Mach number.",
