@@ -1693,6 +1693,7 @@ struct Reader {
     void assemble();
     void asked_output_checks();
     void unmentioned_words();
+    void counted_motions();
     void ratio_words();
     void rivals();
     void sibling_words();
@@ -3380,6 +3381,39 @@ void Reader::unmentioned_words() {
     }
 }
 
+// A count of revolutions or laps written in words ("a two-revolution transfer",
+// "multiple revolutions") that no input of the capability takes.
+void Reader::counted_motions() {
+    static constexpr std::string_view kCounts[] = {"two",      "three",    "four", "five", "six",  "several",
+                                                   "multiple", "multi",    "many", "ten",  "twice", "double",
+                                                   "triple",   "numerous", "n"};
+    static constexpr std::string_view kMotions[] = {"revolution", "rev", "lap", "loop"};
+    auto in = [](const auto& list, std::string_view w) {
+        return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    };
+    for (const InputSpec& input : proc.inputs)
+        for (const std::string& w : content_words(input.meaning))
+            if (in(kMotions, w)) return;
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
+        bool counted = false;
+        if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
+            counted = in(kCounts, pieces[0]) && in(kMotions, normalize_word(pieces[1]));
+        } else if (in(kMotions, normalize_word(tokens[i].lower))) {
+            for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
+                counted = counted || in(kCounts, tokens[k].lower);
+            // "2-rev", "3 revolutions" written with a number
+            for (size_t k = i; k-- > 0 && i - k <= 2;)
+                if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;
+        }
+        if (counted) {
+            c.doubts.push_back(fmt1("the question counts '{}', which this capability does not take", tokens[i].raw));
+            return;
+        }
+    }
+}
+
 // A capability of the same topic whose name says what the question says and
 // this one's words do not ("a propeller in forward flight" is no hover, "a
 // turboprop" no jet), unless the question says this one's own words too.
@@ -4428,6 +4462,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.asked_output_checks();
     r.ratio_words();
     r.unmentioned_words();
+    r.counted_motions();
     r.rivals();
     r.sibling_words();
     r.asked_phrase_checks();
