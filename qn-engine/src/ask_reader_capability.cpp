@@ -4170,10 +4170,25 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     add_all(clause, content_words(tokens[i].lower));
             // A result on the other side of what the clause places ("the Mach number
             // behind the shock" is no upstream Mach number) is none of them.
+            // Nor is one that names what the question does not ("of the Hohmann transfer"
+            // beside the bi-elliptic one's own total).
+            auto names_unwritten = [&](size_t i) {
+                std::vector<Token> t = tokenize(outs[i].meaning);
+                for (size_t k = 1; k < t.size(); ++k) {
+                    const std::string& r = t[k].raw;
+                    if (t[k].kind != TokenKind::Word || r.size() < 3 || r[0] < 'A' || r[0] > 'Z' ||
+                        is_capital_abbreviation(r, false) || r.starts_with("Mach"))
+                        continue;
+                    bool written = false;
+                    for (const Token& q : tokens) written = written || q.lower == t[k].lower;
+                    if (!written) return true;
+                }
+                return false;
+            };
             {
                 std::vector<size_t> kept;
                 for (size_t i : tied)
-                    if (!says_the_opposite(*output_word_set(outs[i]), clause)) kept.push_back(i);
+                    if (!says_the_opposite(*output_word_set(outs[i]), clause) && !names_unwritten(i)) kept.push_back(i);
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);
             }

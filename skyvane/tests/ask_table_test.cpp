@@ -477,6 +477,9 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.6,"h":"2000 m"})j", "V_stall"},
         {"Stall speed in kt: W 10 kN, S 16 m^2, CLmax 1.5, sea level",
          "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall_kt"},
+        // nor one whose name holds a name the question does not write ("of the Hohmann transfer")
+        {"Bi-elliptic transfer from 400 km to 50,000 km with the intermediate apoapsis at 150,000 km: total delta-v?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"50000 km","hb":"150000 km"})j", "dv"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
