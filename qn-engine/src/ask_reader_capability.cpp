@@ -4539,6 +4539,19 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             }
     }
     if (rewritten || (c.target && !names && !words_of_given)) return c;
+    // (words before the values that are a result's whole name ask for it, though
+    // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
+    if (c.target && names)
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == *c.target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                std::vector<std::string> name;
+                for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
+                std::vector<std::string> asked = asked_words(tokens);
+                std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
+                if (!name.empty() && name == asked) return c;
+            }
     // (a reading that cannot hold the question's values is not read again for its result)
     if (!c.needs.empty() || c.unread > 0) return c;
     // The result named after the values, when the words before them name none;

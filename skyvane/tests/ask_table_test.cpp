@@ -480,6 +480,9 @@ const Case kAskedResultCases[] = {
         // nor one whose name holds a name the question does not write ("of the Hohmann transfer")
         {"Bi-elliptic transfer from 400 km to 50,000 km with the intermediate apoapsis at 150,000 km: total delta-v?",
          "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"50000 km","hb":"150000 km"})j", "dv"},
+        // a heading that is a result's whole name asks for it, whatever word ends the question
+        {"gravity loss, Isp=220 s, m0=1200 kg, mf=400 kg, tb=40 s, vertical",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"220 s","m0":"1200 kg","mf":"400 kg","tb":"40 s"})j", "loss"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
