@@ -64,7 +64,7 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 WordSet build_output_word_set(const OutputSpec& o);
 
 // The words a capability uses of itself: its name, inputs and results; with
-// `all`, also its key, assumptions and the last part of its topic ("isentropic
+// `all`, also its key, assumptions, keywords and the last part of its topic ("isentropic
 // flow"; the first, "propellers and rotors", is the field of all its kin).
 // Remembered by key.
 std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
@@ -81,6 +81,8 @@ std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
             for (const std::string& piece : split_at(p.key, '_')) set->insert(normalize_word(piece));
             for (const std::string& a : p.assumptions)
                 for (const std::string& w : content_words(a)) set->insert(w);
+            for (const std::string& k : p.keywords)
+                for (const std::string& w : content_words(k)) set->insert(w);
             if (size_t slash = p.topic.rfind('/'); slash != std::string::npos)
                 for (const std::string& w : content_words(std::string_view(p.topic).substr(slash + 1)))
                     set->insert(w);
@@ -4507,6 +4509,36 @@ std::optional<std::string> how_much_names_input(const Procedure& procedure, cons
 
 }  // namespace
 
+// "How fast does the ascending node regress": the words between the question
+// form's verb and the next connector are what the asked quantity is of. The
+// first that some capability uses and this one does not ("node" of a circular
+// orbit's speed); none when all are its own or ordinary words.
+std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
+                                              const std::vector<Token>& tokens) {
+    static constexpr std::string_view kVerbs[] = {"does", "do", "did", "is", "are", "was", "will", "would", "can", "could"};
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how") continue;
+        size_t k = i + 1;
+        if (tokens[k].lower == "much" || tokens[k].lower == "many") ++k;
+        if (k + 2 >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+        ++k;
+        if (std::find(std::begin(kVerbs), std::end(kVerbs), tokens[k].lower) == std::end(kVerbs)) return std::nullopt;
+        std::shared_ptr<const WordSet> own;
+        for (size_t e = k + 1; e < tokens.size() && e < k + 7 && tokens[e].kind == TokenKind::Word; ++e) {
+            if (is_connector_word(tokens[e].lower)) break;
+            for (const std::string& piece : split_at(without_apostrophes(tokens[e].lower), '-')) {
+                std::string w = normalize_word(piece);
+                if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
+                    continue;
+                if (!own) own = procedure_words(procedure, true);
+                if (!own->contains(w) && !in_group_of(*own, w)) return w;
+            }
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& question) {
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
@@ -4518,6 +4550,9 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
         return c;
     }
+    if (rewritten)
+        if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
+            c.doubts.push_back(fmt1("the question asks about '{}', which this capability does not mention", *w));
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;

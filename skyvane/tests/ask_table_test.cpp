@@ -620,6 +620,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         // the thing a value measures ("a 50 ft obstacle", "a 30 m hill") is no input its unit fits
         "Takeoff distance to clear a 50 ft obstacle: W 50 kN, S 20 m^2, thrust 15 kN, sea level, mu 0.02, CL 0.4, CD 0.05, lift-off at 60 m/s?",
         "Glide distance over a 300 m hill for a sailplane with L/D 40?",
+        // what a "how fast does ..." asks of is a thing the capability must know
+        "How fast does the ascending node regress for a satellite in a circular orbit at 700 km altitude?",
+        "How fast does the line of apsides turn for a 500 km circular orbit?",
         // a count of revolutions in words that no input takes
         "Solve Lambert's problem for a two-revolution transfer from [7000, 0, 0] km to [0, 9000, 0] km in 20 hours.",
         "Lambert, r1 [7000,0,0] km, r2 [0,9000,0] km, tof 40 h, multiple revolutions allowed: transfer angle?",
