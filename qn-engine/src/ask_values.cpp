@@ -197,7 +197,15 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
         tokens[i + 2].space_before && (!best || best->count == 1)) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
-        if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, 2, *q.quantity};
+        if (QuestionUnit q = question_unit(two); q.quantity) {
+            // a temperature in words as its sign ("32 degrees Celsius" is 32 °C), short enough for a unit box
+            if (q.quantity->offset != 0.0)
+                for (const char* sign : {"°C", "°F"})
+                    if (QuestionUnit s = question_unit(sign); s.quantity && s.quantity->offset == q.quantity->offset &&
+                                                               s.quantity->factor == q.quantity->factor)
+                        two = sign;
+            best = UnitReading{two, 2, *q.quantity};
+        }
     }
     return best;
 }

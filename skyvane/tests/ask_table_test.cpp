@@ -242,7 +242,7 @@ const Case kCases[] = {
         // "degrees Celsius", a Greek letter for a symbol that shortens its name, a
         // piece of the result's own symbol ("RAAN")
         {"Density altitude for a pressure altitude of 1200 m and 32 degrees Celsius?",
-         "SOLVED", "skyv_density_altitude", R"j({"hp":"1200 m","T":"32 degrees Celsius"})j", "h_rho"},
+         "SOLVED", "skyv_density_altitude", R"j({"hp":"1200 m","T":"32 °C"})j", "h_rho"},
         {"Thrust coefficient for γ = 1.25, ε = 20, pc = 5 MPa, pa = 50 kPa",
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":20.0,"pc":"5 MPa","pa":"50 kPa"})j", "CF"},
         {"RAAN drift rate from J2 for a 600 km circular orbit inclined at 45 deg",
