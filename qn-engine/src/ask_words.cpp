@@ -381,6 +381,15 @@ std::vector<Token> tokenize(std::string_view text) {
     std::vector<Token> out;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     size_t n = c.size();
+    // a word or a symbol: the characters [from, to)
+    auto push_text = [&](size_t from, size_t to, TokenKind kind) {
+        Token t;
+        t.raw = to_utf8(c, from, to);
+        t.lower = lower_text(t.raw);
+        t.value = nan;
+        t.kind = kind;
+        out.push_back(std::move(t));
+    };
     size_t i = 0;
     while (i < n) {
         if (out.size() >= kMaxTokens) break;
@@ -420,12 +429,7 @@ std::vector<Token> tokenize(std::string_view text) {
             out.push_back(std::move(t));
         } else if (size_t e = dimensions_word_end(c, i); e > i) {
             // "a 2D ramp", "3-D flow": a word, not the number 2 or 3
-            Token t;
-            t.raw = to_utf8(c, i, e);
-            t.lower = lower_text(t.raw);
-            t.value = nan;
-            t.kind = TokenKind::Word;
-            out.push_back(std::move(t));
+            push_text(i, e, TokenKind::Word);
             next = e;
         } else if (size_t e = number_end(c, i); e > i) {
             Token t;
@@ -451,20 +455,10 @@ std::vector<Token> tokenize(std::string_view text) {
                 else
                     break;
             }
-            Token t;
-            t.raw = to_utf8(c, i, e);
-            t.lower = lower_text(t.raw);
-            t.value = nan;
-            t.kind = TokenKind::Word;
-            out.push_back(std::move(t));
+            push_text(i, e, TokenKind::Word);
             next = shortened_stop(c, i, e) ? e + 1 : e;
         } else {
-            Token t;
-            t.raw = to_utf8(c, i, i + 1);
-            t.lower = lower_text(t.raw);
-            t.value = nan;
-            t.kind = TokenKind::Symbol;
-            out.push_back(std::move(t));
+            push_text(i, i + 1, TokenKind::Symbol);
         }
         if (out.size() > before) out.back().space_before = space_before;
         i = next;
