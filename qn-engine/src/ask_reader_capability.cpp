@@ -3937,6 +3937,27 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     if (!symbol) return symbol;
     std::optional<Quantity> unit;
     bool looked = false;
+    // A result in a fixed unit asked in another unit ("the rotation rate in rad/s"
+    // of a rate in degrees per day) is the dimensioned result it extends.
+    for (const OutputSpec& o : procedure.outputs) {
+        if (o.symbol != *symbol || o.kind != "number") continue;
+        const OutputSpec* base = nullptr;
+        for (const OutputSpec& b : procedure.outputs)
+            if (b.kind != "number" && !b.kind.empty() && o.symbol.starts_with(b.symbol + "_")) base = &b;
+        size_t in = o.meaning.rfind(" in ");
+        if (!base || in == std::string::npos) break;
+        unit = asked_unit(tokens);
+        looked = true;
+        if (!unit) break;
+        std::string text = o.meaning.substr(in + 4);
+        if (size_t open = text.find(" ("); open != std::string::npos) text.resize(open);
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        QuestionUnit own = question_unit(text);
+        if (own.quantity && !(own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
+                              own.quantity->offset == unit->offset))
+            return base->symbol;
+        break;
+    }
     for (const OutputSpec& o : procedure.outputs) {
         if (o.kind != "number" || !o.symbol.starts_with(*symbol + "_")) continue;
         // the unit after " in " or after the last comma ("as mass per area, kg/m^2")
@@ -4194,6 +4215,64 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);
             }
+            // The words that tell the tied results apart decide: the one result whose
+            // own such word the question writes ("the Hohmann transfer's delta-v"), else
+            // the one result that has no such word beside results whose such words the
+            // question does not write ("total delta-v" beside the "total delta-v of the
+            // Hohmann transfer"). Words of the capability's name ("transfer", "orbit")
+            // tell nothing; a word of an input's name written outside the request is a
+            // stated value's ("a burnout mass of 300 kg" says nothing of the burnout height).
+            // (a result in other units goes with the result it extends)
+            auto variant_of = [&](size_t i, size_t j) {
+                return j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") && outs[i].kind == "number" &&
+                       outs[j].kind != "number";
+            };
+            {
+                WordSet of_name, of_inputs, requested;
+                add_all(of_name, content_words(procedure.name));
+                for (const InputSpec& in : procedure.inputs) add_all(of_inputs, content_words(in.meaning));
+                {
+                    auto [v, e] = find_request_clause(tokens);
+                    for (size_t k = v; k < e && k < tokens.size(); ++k)
+                        if (tokens[k].kind == TokenKind::Word) {
+                            requested.insert(normalize_word(tokens[k].lower));
+                            for (const std::string& w : collect_split_words(tokens[k].lower)) requested.insert(w);
+                        }
+                }
+                auto said = [&](const std::string& w) {
+                    return question.contains(w) && (!of_inputs.contains(w) || requested.contains(w));
+                };
+                std::vector<size_t> marked, plain;
+                for (size_t i : tied) {
+                    bool variant = false;
+                    for (size_t j : tied) variant = variant || variant_of(i, j);
+                    if (variant) continue;
+                    bool tells = false, says = false;
+                    for (const std::string& w : content_words(outs[i].meaning)) {
+                        if (code_point_count(w) < 3 || of_name.contains(w)) continue;
+                        bool shared = false;
+                        for (size_t j : tied)
+                            shared = shared || (j != i && !variant_of(j, i) && output_word_set(outs[j])->contains(w));
+                        if (shared) continue;
+                        tells = true;
+                        says = says || said(w);
+                    }
+                    if (says) marked.push_back(i);
+                    if (!tells) plain.push_back(i);
+                }
+                std::optional<size_t> pick;
+                if (marked.size() == 1) pick = marked[0];
+                else if (marked.empty() && plain.size() == 1) pick = plain[0];
+                // (a plain number or a result of unknown kind may be any quantity)
+                if (pick && outs[*pick].kind != "number" && !outs[*pick].kind.empty()) {
+                    std::vector<size_t> own{*pick};
+                    for (size_t j : tied)
+                        if (variant_of(j, *pick)) own.push_back(j);
+                    if (own.size() == 1) return outs[*pick].symbol;
+                    std::optional<size_t> one = one_quantity(procedure, own, question, asked);
+                    if (one) return outs[*one].symbol;
+                }
+            }
             size_t top = 0, count = 0;
             std::optional<size_t> pick;
             for (size_t i : tied) {
@@ -4323,6 +4402,33 @@ std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, c
     return out;
 }
 
+bool is_auxiliary_verb(std::string_view w) {
+    static constexpr std::string_view kAux[] = {"does", "do", "did", "will", "would", "can", "could", "must", "should"};
+    return std::find(std::begin(kAux), std::end(kAux), w) != std::end(kAux);
+}
+
+// A verb of something moving along, whose "how fast" is a speed (not "climb",
+// "sink" or "turn", whose "how fast" is a rate).
+bool is_motion_verb(std::string_view w) {
+    static constexpr std::string_view kMoving[] = {
+        "go",     "goes",   "going", "fly",    "flies",  "flying",  "travel", "travels", "travelling", "traveling",
+        "move",   "moves",  "moving", "circle",  "circles", "run",    "runs",       "stall",
+        "stalls", "land",   "lands", "touch",  "lift",   "leave",   "leaves", "exit",    "exits",      "flow",
+        "flows",  "come",   "comes", "hit",    "hits",   "reach",   "reaches", "pass",   "passes",     "cruise",
+        "cruises", "need",  "needs", "have",   "has",    "get",     "gets",   "escape",  "enter",      "enters",
+        "arrive", "arrives", "impact", "strike", "strikes", "be", "glide", "glides"};
+    return std::find(std::begin(kMoving), std::end(kMoving), w) != std::end(kMoving);
+}
+
+bool is_sentence_end(const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+bool is_determiner(std::string_view w) {
+    static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "its", "their", "this", "that", "his", "her"};
+    return std::find(std::begin(kDeterminers), std::end(kDeterminers), w) != std::end(kDeterminers);
+}
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
@@ -4355,7 +4461,19 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             if (k == i + 1 && word != "far" && word != "long" && word != "high" && word != "fast") return std::nullopt;
             if (k == i + 2 && (word == "far" || word == "long" || word == "high" || word == "fast")) return std::nullopt;
             std::string_view pick = names.front();
+            // "how fast does the node regress": the rate of what the verb names; a
+            // speed only of what moves ("how fast does it go", "how fast do I stall")
+            if (word == "fast" && k + 1 < tokens.size() && is_auxiliary_verb(tokens[k + 1].lower)) {
+                bool moves = false;
+                // (in the sentence, and not a noun after an article or a preposition:
+                // "in a circular orbit", "at cruise")
+                for (size_t m = k + 2; m < tokens.size() && !is_sentence_end(tokens[m]); ++m)
+                    moves = moves || (is_motion_verb(tokens[m].lower) && !is_determiner(tokens[m - 1].lower) &&
+                                      !is_connector_word(tokens[m - 1].lower));
+                if (!moves) pick = "rate";
+            }
             for (std::string_view n : names) {
+                if (pick == "rate") break;
                 bool has = false;
                 for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o)->contains(n);
                 if (has) {
@@ -4635,6 +4753,15 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
                 for (const std::string& piece : collect_split_words(w)) result.insert(piece);
         }
+    // (a phrase of the capability's own assumptions, "..., vertical" of a vertical
+    // flight, asks for nothing)
+    {
+        WordSet assumed;
+        for (const std::string& a : procedure.assumptions) add_all(assumed, content_words(a));
+        bool only_assumed = !asked.empty();
+        for (const std::string& w : asked) only_assumed = only_assumed && assumed.contains(w);
+        if (only_assumed) return c;
+    }
     for (const InputSpec& in : procedure.inputs) {
         bool given = false;  // by either reading
         for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;

@@ -1045,4 +1045,37 @@ TEST(ModelAskTable, ListsAndPairs) {
         expect_never_solved(q);
 }
 
+// Results that share a name: the words that tell them apart decide, never the
+// words of the capability itself or of a stated value; a result in a fixed unit
+// asked in another is the result it extends; "how fast" a thing moves is a
+// speed, how fast anything else happens is a rate; words after the values that
+// only restate an assumption ask for nothing.
+const Case kResultsThatShareAName[] = {
+        {"What total delta-v does a bi-elliptic transfer from 400 km to 60,000 km through a 200,000 km apoapsis need?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"60000 km","hb":"200000 km"})j", "dv"},
+        {"Bi-elliptic transfer h1 = 400 km, h2 = 60000 km, hb = 200000 km: what is the delta-v of the Hohmann transfer between the same orbits?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"60000 km","hb":"200000 km"})j", "dv_hohmann"},
+        {"Gravity loss with Isp=250 s, m0=2000 kg, mf=900 kg, tb=60 s, vertical",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"250 s","m0":"2000 kg","mf":"900 kg","tb":"60 s"})j", "loss"},
+        {"Nodal regression rate in rad/s for hp = 500 km, ha = 800 km, i = 60 deg",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"60 deg","ha":"800 km"})j", "raan_rate"},
+        {"Nodal regression rate in degrees per day for hp = 500 km, ha = 800 km, i = 60 deg",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"60 deg","ha":"800 km"})j", "raan_rate_deg_day"},
+        {"How fast does the line of apsides rotate for perigee 500 km, apogee 2000 km, i = 40 deg?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"2000 km","i":"40 deg"})j", "argp_rate"},
+        {"How fast does a satellite go in a circular orbit at 500 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"500 km"})j", "v"},
+        {"How fast does a jet of 60 kN with 25 m^2 of wing stall at sea level with CLmax 1.5?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"60 kN","S":"25 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, ResultsThatShareAName) {
+    expect_cases(std::begin(kResultsThatShareAName), std::end(kResultsThatShareAName));
+    // The rate of a node's drift is no orbital speed; the burnout mass's words ask
+    // for no burnout height.
+    for (const char* q : {"How fast does the ascending node drift for a circular orbit at 600 km?",
+                          "A sounding rocket has an Isp of 250 s, 900 kg at lift-off, a burnout mass of 350 kg and a 35 s burn. How high does it go?"})
+        expect_never_solved(q);
+}
+
 }  // namespace
