@@ -698,10 +698,16 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
     return std::nullopt;
 }
 
+// A symbol written as the unknown of an equation: "i = ?", "i=?".
+bool asked_as_unknown(const std::vector<Token>& tokens, const WrittenSymbol& w) {
+    return w.to + 1 < tokens.size() && tokens[w.to].raw == "=" && tokens[w.to + 1].raw == "?";
+}
+
 // A written symbol given a value ("p0/p = 3", "M1 2.2", "L/D of 15") or
 // written after one ("250 kt TAS"): a stated input, not the asked result.
 bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
     size_t k = w.to;
+    if (asked_as_unknown(tokens, w)) return false;
     if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
                               tokens[k].lower == "is" || tokens[k].lower == "was"))
         ++k;
@@ -1548,6 +1554,15 @@ struct Reader {
         if (!c.target || code_point_count(name) < 2) return false;
         size_t cut = c.target->find('_');
         return cut != std::string::npos && text_lower(c.target->substr(0, cut)) == name;
+    }
+
+    // A short word that the capability's name writes ("J2" of the "nodal regression
+    // from the Earth's oblateness (J2)"): a word of the question, no symbol asked.
+    bool short_word_of_name(std::string_view w) const {
+        if (code_point_count(w) < 2) return false;
+        for (const Token& t : tokenize(proc.name))
+            if (t.kind == TokenKind::Word && normalize_word(t.lower) == w) return true;
+        return false;
     }
 
     // Some output's meaning writes the ratio a/b, its parentheses and "sqrt"
@@ -3595,6 +3610,7 @@ void Reader::asked_phrase_checks() {
         if (code_point_count(w) < 3) {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
+            if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -3902,6 +3918,15 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
 }  // namespace
 
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    // the unknown of an equation ("h = 1000 km: i = ?")
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word))
+            continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w || !asked_as_unknown(tokens, *w)) continue;
+        WrittenSymbol exact = *w;
+        if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
+    }
     if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
     return output_symbol_in_question(procedure, tokens);
 }

@@ -13,9 +13,10 @@ namespace {
 
 
 
-constexpr std::array<std::string_view, 19> kRequestVerbs = {
+// (and the verbs of a polite request: "could you tell me the ...", "I'd like to know the ...")
+constexpr std::array<std::string_view, 21> kRequestVerbs = {
     "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine", "solve"};
+    "estimate", "evaluate", "calculate", "determine", "solve", "tell", "know"};
 
 constexpr std::array<std::string_view, 50> kOpeners = {
     "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
@@ -24,7 +25,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 94> kConnectors = {
+constexpr std::array<std::string_view, 99> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -36,14 +37,17 @@ constexpr std::array<std::string_view, 94> kConnectors = {
     "beneath", "toward", "towards", "via", "a", "an",
     // words that end the asked phrase ("efficiency according to", "height corresponding to")
     "according", "corresponding", "corresponds", "correspond", "needed", "required", "including",
+    // a verb or a time after the asked quantity ("the Reynolds number based on", "what
+    // inclination makes", "how long until")
+    "based", "make", "makes", "until", "till",
     // the subject of the asking clause ("what load factor am I pulling", "what groundspeed do we enter")
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its"};
 
-constexpr std::array<std::string_view, 29> kLeadIns = {
+constexpr std::array<std::string_view, 31> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
     "much", "that", "this", "were", "will", "exact", "their", "these", "total", "value",
     "would", "needed", "values", "expected", "required", "numerical", "resulting", "approximate",
-    "corresponding"};
+    "corresponding", "me", "us"};
 
 constexpr std::array<std::string_view, 5> kIntroducers = {"of", "in", "for", "about", "around"};
 
@@ -218,6 +222,12 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         if (is_connector_word(w)) break;
         np.head.push_back(std::move(w));
     }
+    // "delta v" written apart is the one word "delta-v"
+    for (size_t h = 0; h + 1 < np.head.size(); ++h)
+        if (np.head[h] == "delta" && np.head[h + 1] == "v") {
+            np.head[h] = "delta-v";
+            np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
+        }
     if (i >= end) return np;
     if (!is_qualifier_introducer(tokens[i].lower)) return np;
     for (++i; i < end && np.qualifiers.size() < 6; ++i) {

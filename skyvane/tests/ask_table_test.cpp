@@ -1078,4 +1078,31 @@ TEST(ModelAskTable, ResultsThatShareAName) {
         expect_never_solved(q);
 }
 
+// How the asked quantity is written: a polite request ("could you tell me the",
+// "I would like to know the"), "delta v" written apart, a short word of the
+// capability's own name ("J2"), a verb or "until" after the asked quantity, and
+// the unknown of an equation ("T_min = ?").
+const Case kAskedForms[] = {
+        {"Can you tell me the far-wake velocity of a rotor 10 m across lifting 20 kN in hover at 1.225 kg/m^3?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "w"},
+        {"I would like to know the orbital period of a circular orbit at 550 km.",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"550 km"})j", "T"},
+        {"Tell us the wing loading for W = 80 kN and S = 40 m^2.",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"80 kN","S":"40 m^2"})j", "wing_loading"},
+        {"whats the delta v for Isp 300 s, m0 = 5000 kg, mf = 2000 kg",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"J2 nodal regression rate in rad/s for hp = 700 km, i = 98 deg",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"700 km","i":"98 deg"})j", "raan_rate"},
+        {"How long until apogee for a vertical rocket with Isp 250 s, m0 100 kg, mf 40 kg and a 20 s burn?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"100 kg","mf":"40 kg","tb":"20 s"})j", "t_apex"},
+        {"What inclination would make a 600 km circular orbit sun-synchronous?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "i_deg"},
+        {"Orbit at h = 900 km: T_min = ?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"900 km"})j", "T_min"},
+};
+
+TEST(ModelAskTable, HowTheAskedQuantityIsWritten) {
+    expect_cases(std::begin(kAskedForms), std::end(kAskedForms));
+}
+
 }  // namespace
