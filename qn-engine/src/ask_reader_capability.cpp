@@ -1421,9 +1421,36 @@ struct Reader {
         if (index.term_weights.contains(w) || is_request_verb(w) || is_lead_in_word(w)) return false;
         if (initials_of_name(w)) return false;  // "SSO" of a sun-synchronous orbit
         if (piece_of_own_symbol(w)) return false;  // "RAAN" of raan_rate
+        if (cut_short_word(w)) return false;       // "crit" of the critical Mach number
         for (const std::string& piece : collect_split_words(w))
             if (index.term_weights.contains(piece)) return false;
         return true;
+    }
+
+    // The word, four letters or more, is a word of the capability's name or of a
+    // result's cut short, written before the word that follows it there ("crit
+    // Mach" of the critical Mach number); never a word that begins an input's word.
+    bool cut_short_word(std::string_view w) const {
+        if (code_point_count(w) < 4) return false;
+        for (const InputSpec& in : proc.inputs)
+            for (const std::string& x : content_words(in.meaning))
+                if (x.starts_with(w)) return false;
+        auto pair_in = [&](std::string_view text, std::string_view next) {
+            std::vector<std::string> words = content_words(text);
+            for (size_t k = 0; k + 1 < words.size(); ++k)
+                if (words[k].size() > w.size() && words[k].starts_with(w) && words[k + 1] == next) return true;
+            return false;
+        };
+        for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != w ||
+                tokens[k + 1].kind != TokenKind::Word)
+                continue;
+            std::string next = normalize_word(tokens[k + 1].lower);
+            if (pair_in(proc.name, next)) return true;
+            for (const OutputSpec& o : proc.outputs)
+                if (pair_in(o.meaning, next)) return true;
+        }
+        return false;
     }
 
     // The word tells some result of another capability from its kin ("sink" of
@@ -3271,9 +3298,25 @@ void Reader::asked_output_checks() {
         std::vector<Token> mt = tokenize(o.meaning);
         NounPhrase np = read_noun_phrase(mt, 0, mt.size());
         std::vector<std::string> head = head_words(o.meaning);
+        // (a word in parentheses restates the name: "critical (sonic) pressure coefficient")
+        WordSet noted;
+        {
+            std::string inner;
+            int depth = 0;
+            for (char ch : o.meaning) {
+                if (ch == ')') --depth;
+                if (depth > 0) inner += ch;
+                if (ch == '(') {
+                    ++depth;
+                    inner += ' ';
+                }
+            }
+            add_all(noted, content_words(inner));
+        }
         for (size_t h = 0; h + 1 < np.head.size(); ++h) {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
+                if (noted.contains(w)) continue;
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
@@ -4245,7 +4288,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // the one result that has no such word beside results whose such words the
             // question does not write ("total delta-v" beside the "total delta-v of the
             // Hohmann transfer"). Words of the capability's name ("transfer", "orbit")
-            // tell nothing; a word of an input's name written outside the request is a
+            // tell nothing; a word of an input's name written outside the asked phrase is a
             // stated value's ("a burnout mass of 300 kg" says nothing of the burnout height).
             // (a result in other units goes with the result it extends)
             auto variant_of = [&](size_t i, size_t j) {
@@ -4257,7 +4300,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 add_all(of_name, content_words(procedure.name));
                 for (const InputSpec& in : procedure.inputs) add_all(of_inputs, content_words(in.meaning));
                 {
-                    auto [v, e] = find_request_clause(tokens);
+                    auto [v, e] = asked_phrase_span(tokens);
                     for (size_t k = v; k < e && k < tokens.size(); ++k)
                         if (tokens[k].kind == TokenKind::Word) {
                             requested.insert(normalize_word(tokens[k].lower));

@@ -1099,10 +1099,22 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "i_deg"},
         {"Orbit at h = 900 km: T_min = ?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"900 km"})j", "T_min"},
+        // a word in parentheses restates a result's name; a word cut short before the
+        // word that follows it in the name
+        {"What is the critical pressure coefficient for Cp0 = -0.5 with the Prandtl-Glauert rule?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.5,"rule":"prandtl-glauert"})j", "Cp_cr"},
+        {"crit Mach number for Cp0 = -0.45 with the Prandtl-Glauert rule?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.45,"rule":"prandtl-glauert"})j", "M_cr"},
+        {"What is the geopot height for a geometric altitude of 20 km?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"20 km"})j", "H"},
+        {"What is the geopotential altitude for a geometric altitude of 20 km?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"20 km"})j", "H"},
 };
 
 TEST(ModelAskTable, HowTheAskedQuantityIsWritten) {
     expect_cases(std::begin(kAskedForms), std::end(kAskedForms));
+    // a word cut short is that word only before the word that follows it in a result's name
+    expect_never_solved("What is the geopot altitude for a geometric altitude of 20 km?");
 }
 
 }  // namespace
