@@ -3970,6 +3970,17 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         WrittenSymbol exact = *w;
         if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
     }
+    // a ratio in parentheses with its subscript after them ("(L/D)max")
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (tokens[k].raw != "(") continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k + 1, tokens.size());
+        if (!w || !w->joined || w->to + 1 >= tokens.size() || tokens[w->to].raw != ")" ||
+            tokens[w->to + 1].kind != TokenKind::Word || tokens[w->to + 1].space_before)
+            continue;
+        std::string plain = w->plain + tokens[w->to + 1].lower;
+        for (const OutputSpec& o : procedure.outputs)
+            if (plain_symbol(o.symbol) == plain) return o.symbol;
+    }
     if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
     return output_symbol_in_question(procedure, tokens);
 }
@@ -4497,6 +4508,77 @@ bool is_determiner(std::string_view w) {
     return std::find(std::begin(kDeterminers), std::end(kDeterminers), w) != std::end(kDeterminers);
 }
 
+// The question with the "how" at i written as "what <noun>", the noun put in
+// place of the words from i to `to`.
+std::vector<Token> asked_as(const std::vector<Token>& tokens, size_t i, size_t to,
+                            const std::vector<std::string>& noun) {
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    Token what = tokens[i];
+    what.raw = what.lower = "what";
+    out.push_back(what);
+    for (const std::string& word : noun) {
+        Token n = tokens[i];
+        n.raw = n.lower = word;
+        n.space_before = true;
+        out.push_back(n);
+    }
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to), tokens.end());
+    return out;
+}
+
+// Forms of "how" that ask for one result by what it does rather than by its name:
+// "how high does it go" (the top it reaches: an apogee or a ceiling, unless the
+// sentence says when: "at burnout"), "how many times a day" (revolutions per day),
+// "how much is the flow deflected" (the result named by the verb: the deflection).
+// None when the form is not one of these or no result has its noun.
+std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                       size_t i) {
+    auto has = [&](std::string_view n) {
+        for (const OutputSpec& o : procedure.outputs)
+            if (output_word_set(o)->contains(normalize_word(n))) return true;
+        return false;
+    };
+    size_t e = i + 1;
+    while (e < tokens.size() && !is_sentence_end(tokens[e])) ++e;
+    const std::string& next = tokens[i + 1].lower;
+    if (next == "high" && i + 2 < e && is_auxiliary_verb(tokens[i + 2].lower)) {
+        for (size_t m = i + 3; m < e; ++m)
+            if (tokens[m].lower == "at" || tokens[m].lower == "when" || tokens[m].lower == "after" ||
+                tokens[m].lower == "by" || tokens[m].lower == "burnout" || tokens[m].lower == "within")
+                return std::nullopt;
+        // (the height that names the top, by the words of its name: "apogee height")
+        for (std::string_view n : {"apogee", "ceiling"})
+            for (const OutputSpec& o : procedure.outputs) {
+                if (o.kind != "length" || !output_word_set(o)->contains(n)) continue;
+                std::vector<Token> mt = tokenize(o.meaning);
+                std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
+                if (std::find(name.begin(), name.end(), n) == name.end()) continue;
+                return asked_as(tokens, i, i + 2, name);
+            }
+        return std::nullopt;
+    }
+    if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
+        (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
+        has("revolutions"))
+        return asked_as(tokens, i, i + 3, {"revolutions", "per"});
+    if (next == "much" && i + 2 < e &&
+        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was" || tokens[i + 2].lower == "will" ||
+         tokens[i + 2].lower == "does")) {
+        for (size_t m = i + 3; m < e; ++m) {
+            const std::string& w = tokens[m].lower;
+            if (tokens[m].kind != TokenKind::Word || w.size() < 6 || !w.ends_with("ed")) continue;
+            std::string stem = w.substr(0, w.size() - 2);  // "deflected": "deflect"
+            for (const OutputSpec& o : procedure.outputs)
+                for (const std::string& x : content_words(o.meaning))
+                    if (x.starts_with(stem) && (x.ends_with("ion") || x.ends_with("ment")) &&
+                        x.size() <= stem.size() + 4) {
+                        return asked_as(tokens, i, i + 2, {x});
+                    }
+        }
+    }
+    return std::nullopt;
+}
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
@@ -4521,6 +4603,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
+        if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
@@ -4634,6 +4717,13 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (from < tokens.size() && mark(from)) ++from;
     size_t end = tokens.size();
     while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    // the words of the last part ("..., 9 km, linear RC decrease, time to climb?"):
+    // the parts before it tell how the values are had
+    for (size_t k = end; k-- > from;)
+        if (tokens[k].raw == "," || tokens[k].raw == ";") {
+            from = k + 1;
+            break;
+        }
     if (from >= end || end - from > 8) return std::nullopt;
     if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
         return std::nullopt;

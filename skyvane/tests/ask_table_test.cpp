@@ -1071,11 +1071,8 @@ const Case kResultsThatShareAName[] = {
 
 TEST(ModelAskTable, ResultsThatShareAName) {
     expect_cases(std::begin(kResultsThatShareAName), std::end(kResultsThatShareAName));
-    // The rate of a node's drift is no orbital speed; the burnout mass's words ask
-    // for no burnout height.
-    for (const char* q : {"How fast does the ascending node drift for a circular orbit at 600 km?",
-                          "A sounding rocket has an Isp of 250 s, 900 kg at lift-off, a burnout mass of 350 kg and a 35 s burn. How high does it go?"})
-        expect_never_solved(q);
+    // The rate of a node's drift is no orbital speed.
+    expect_never_solved("How fast does the ascending node drift for a circular orbit at 600 km?");
 }
 
 // How the asked quantity is written: a polite request ("could you tell me the",
@@ -1099,6 +1096,22 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "i_deg"},
         {"Orbit at h = 900 km: T_min = ?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"900 km"})j", "T_min"},
+        // how high a thing goes is the top it reaches, unless the question says when;
+        // how many times a day it goes round, its revolutions; how much the flow is
+        // deflected, its deflection (never the burnout height of a "burnout mass")
+        {"A sounding rocket has an Isp of 250 s, 900 kg at lift-off, a burnout mass of 350 kg and a 35 s burn. How high does it go?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"900 kg","mf":"350 kg","tb":"35 s"})j", "h_max"},
+        {"Vertical rocket Isp 220 s, m0 80 kg, mf 30 kg, burn 15 s: how high does it get at burnout?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"220 s","m0":"80 kg","mf":"30 kg","tb":"15 s"})j", "h_b"},
+        {"How many times per day does a satellite at 1200 km circle the Earth?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"1200 km"})j", "revs_per_day"},
+        {"An oblique shock at a wave angle of 50 degrees in a Mach 3 stream: by how much is the flow deflected?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"50 degrees"})j", "theta_deg"},
+        // a ratio in parentheses with its subscript; the last part after the values
+        {"(L/D)max of a polar with CD0 0.02, AR 9 and e 0.85?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":9.0,"e":0.85})j", "LD_max"},
+        {"RC0 = 12 m/s, Hc = 10 km, from 1 km to 6 km, linear decrease of RC, time to climb?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"10 km","h1":"1 km","h2":"6 km"})j", "t"},
         // a word in parentheses restates a result's name; a word cut short before the
         // word that follows it in the name
         {"What is the critical pressure coefficient for Cp0 = -0.5 with the Prandtl-Glauert rule?",
