@@ -4318,8 +4318,10 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                             for (const std::string& w : collect_split_words(tokens[k].lower)) requested.insert(w);
                         }
                 }
+                // (or a word of its group: "TAS" says "true")
                 auto said = [&](const std::string& w) {
-                    return question.contains(w) && (!of_inputs.contains(w) || requested.contains(w));
+                    return (question.contains(w) || in_group_of(question, w)) &&
+                           (!of_inputs.contains(w) || requested.contains(w) || in_group_of(requested, w));
                 };
                 std::vector<size_t> marked, plain;
                 for (size_t i : tied) {

@@ -1067,6 +1067,14 @@ const Case kResultsThatShareAName[] = {
          "SOLVED", "skyv_circular_orbit", R"j({"h":"500 km"})j", "v"},
         {"How fast does a jet of 60 kN with 25 m^2 of wing stall at sea level with CLmax 1.5?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"60 kN","S":"25 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        // an abbreviation is the words it stands for ("TAS" of a true airspeed), and
+        // a note in parentheses of a result in other units does not ask for it
+        {"Stall speed TAS for W = 12 kN, S = 16 m^2, CLmax 1.5 at 2000 m?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"16 m^2","CLmax":1.5,"h":"2000 m"})j", "V_stall"},
+        {"Stall speed in knots for W = 12 kN, S = 16 m^2, CLmax 1.5 at 2000 m?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"16 m^2","CLmax":1.5,"h":"2000 m"})j", "V_stall_kt"},
+        {"W = 12 kN, S = 16 m^2, CLmax 1.5, h = 2000 m: stall EAS?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"16 m^2","CLmax":1.5,"h":"2000 m"})j", "EAS_stall"},
 };
 
 TEST(ModelAskTable, ResultsThatShareAName) {
