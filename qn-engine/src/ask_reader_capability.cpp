@@ -3593,8 +3593,12 @@ void Reader::asked_phrase_checks() {
         }
         // (an input that a stated value of the question holds is not what it asks:
         // "the total air temperature ... with an OAT of -55 °C")
+        // (nor the letters of a result written as its symbol: "W/S" of the wing loading)
+        bool by_symbol = written_symbol().has_value() &&
+                         (*written_symbol() == t || t.starts_with(*written_symbol() + "_"));
         for (const InputSpec& in : proc.inputs)
-            if (!kind_free_placed(in.symbol) && count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+            if (!by_symbol && !kind_free_placed(in.symbol) &&
+                count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
                 !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
@@ -3970,19 +3974,68 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         WrittenSymbol exact = *w;
         if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
     }
-    // a ratio in parentheses with its subscript after them ("(L/D)max")
-    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
-        if (tokens[k].raw != "(") continue;
-        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k + 1, tokens.size());
-        if (!w || !w->joined || w->to + 1 >= tokens.size() || tokens[w->to].raw != ")" ||
-            tokens[w->to + 1].kind != TokenKind::Word || tokens[w->to + 1].space_before)
-            continue;
-        std::string plain = w->plain + tokens[w->to + 1].lower;
-        for (const OutputSpec& o : procedure.outputs)
-            if (plain_symbol(o.symbol) == plain) return o.symbol;
+    // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"); a ratio of two
+    // coefficients is the ratio of what they measure ("CL/CD max" is the best L/D)
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        size_t from = tokens[k].raw == "(" ? k + 1 : k;
+        if (from == k && (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before))) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size());
+        if (!w || w->to > tokens.size()) continue;
+        size_t after = w->to;
+        bool closed = from == k + 1 && after < tokens.size() && tokens[after].raw == ")";
+        if (from == k + 1 && !closed) continue;
+        if (closed) ++after;
+        if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) continue;
+        std::string extreme = tokens[after].lower;
+        if (extreme == "maximum") extreme = "max";
+        if (extreme == "minimum") extreme = "min";
+        if (extreme != "max" && extreme != "min") continue;
+        std::vector<std::string> parts;
+        bool ratio = false;
+        for (size_t m = w->from; m < w->to; ++m)
+            if (tokens[m].raw == "/") ratio = true;
+            else if (tokens[m].kind == TokenKind::Word) parts.push_back(tokens[m].lower);
+        if (!ratio || parts.size() != 2) continue;
+        std::string plain = parts[0] + parts[1], measured;
+        if (parts[0].size() == 2 && parts[1].size() == 2 && parts[0][0] == 'c' && parts[1][0] == 'c')
+            measured = parts[0].substr(1) + parts[1].substr(1);
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string own = plain_symbol(o.symbol);
+            if (own == plain + extreme || (!measured.empty() && own == measured + extreme)) return o.symbol;
+        }
     }
     if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
-    return output_symbol_in_question(procedure, tokens);
+    if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens)) return s;
+    // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S")
+    std::optional<std::string> found;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        bool ratio = false;
+        for (size_t m = w->from; m < w->to; ++m) ratio = ratio || tokens[m].raw == "/";
+        // (a unit is no symbol: "in kg/m^2", "500 N/m^2")
+        bool unit = k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].kind == TokenKind::Number);
+        if (!ratio || unit || written_with_value(tokens, *w)) {
+            k = w->to - 1;
+            continue;
+        }
+        for (const OutputSpec& o : procedure.outputs) {
+            std::vector<Token> mt = tokenize(o.meaning);
+            for (size_t j = 0; j < mt.size(); ++j) {
+                if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
+                std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
+                if (!ow) continue;
+                if (ow->to > ow->from + 1 && ow->plain == w->plain && ow->starred == w->starred) {
+                    if (found && *found != o.symbol) return std::nullopt;
+                    found = o.symbol;
+                }
+                j = ow->to - 1;
+            }
+        }
+        k = w->to - 1;
+    }
+    return found;
 }
 
 namespace {

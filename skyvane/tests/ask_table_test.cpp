@@ -1115,9 +1115,16 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_circular_orbit", R"j({"h":"1200 km"})j", "revs_per_day"},
         {"An oblique shock at a wave angle of 50 degrees in a Mach 3 stream: by how much is the flow deflected?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"50 degrees"})j", "theta_deg"},
-        // a ratio in parentheses with its subscript; the last part after the values
+        // a ratio with "max" after it, in parentheses or not, of two coefficients or not;
+        // a ratio that a result's meaning writes; the last part after the values
         {"(L/D)max of a polar with CD0 0.02, AR 9 and e 0.85?",
          "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":9.0,"e":0.85})j", "LD_max"},
+        {"CL/CD max for CD0 = 0.02, AR 8, e 0.8?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":8.0,"e":0.8})j", "LD_max"},
+        {"W/S in lb/ft^2 for a 2,400 lb airplane with 174 ft^2 of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2400 lb","S":"174 ft^2"})j", "wing_loading_psf"},
+        {"W/S for W = 40 kN and S = 20 m^2?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"40 kN","S":"20 m^2"})j", "wing_loading"},
         {"RC0 = 12 m/s, Hc = 10 km, from 1 km to 6 km, linear decrease of RC, time to climb?",
          "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"10 km","h1":"1 km","h2":"6 km"})j", "t"},
         // a word in parentheses restates a result's name; a word cut short before the
