@@ -146,9 +146,16 @@ size_t clause_end(const std::vector<Token>& tokens, size_t from) {
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
     // The last request verb that a noun phrase follows ("what thrust does it
     // give with ..." asks for the thrust), else the last one.
+    // ("which" after a preposition begins a relative clause: "the largest angle for
+    // which the shock stays attached")
+    auto relative = [&](size_t i) {
+        static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
+        return tokens[i].lower == "which" && i > 0 &&
+               std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
+    };
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower)) verbs.push_back(i);
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && !relative(i)) verbs.push_back(i);
     if (verbs.empty()) {
         // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
         size_t end = tokens.size();

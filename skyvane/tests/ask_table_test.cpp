@@ -1127,6 +1127,11 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_wing_loading", R"j({"W":"40 kN","S":"20 m^2"})j", "wing_loading"},
         {"RC0 = 12 m/s, Hc = 10 km, from 1 km to 6 km, linear decrease of RC, time to climb?",
          "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"10 km","h1":"1 km","h2":"6 km"})j", "t"},
+        // "which" after a preposition begins a relative clause, not the request
+        {"What is the glide range from 2000 m, for which the glide ratio is 15?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
+        {"What wing loading, in which the weight is 50 kN and the wing area 25 m^2, results?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"50 kN","S":"25 m^2"})j", "wing_loading"},
         // a word in parentheses restates a result's name; a word cut short before the
         // word that follows it in the name
         {"What is the critical pressure coefficient for Cp0 = -0.5 with the Prandtl-Glauert rule?",
