@@ -635,12 +635,18 @@ std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens,
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Word || (t.kind == TokenKind::Number && k > i)) {
             std::string lower = t.kind == TokenKind::Word ? greek_letter_name(t.lower) : t.lower;
+            bool leading_greek = false;  // "θmax" as "theta-max"
+            if (t.kind == TokenKind::Word && lower == t.lower) {
+                lower = spell_leading_greek(t.lower);
+                leading_greek = lower != t.lower;
+            }
             for (char ch : lower)
                 if (ch != '_' && ch != '-') {
                     w.plain += ch;
                     w.starred += ch;
                 }
-            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower);
+            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower) ||
+                       leading_greek;
         } else if (t.raw == "*") {
             w.starred += "star";
             w.joined = true;
@@ -688,6 +694,24 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
             ++count;
         }
         if (count == 1) return stemmed;
+    }
+    // the one output whose symbol, less the unit after its last "_", is the written
+    // symbol ("θmax" for theta_max_deg)
+    {
+        std::optional<std::string> found;
+        size_t count = 0;
+        for (const OutputSpec& o : procedure.outputs) {
+            size_t cut = o.symbol.rfind('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            std::string_view unit = std::string_view(o.symbol).substr(cut + 1);
+            if (unit != "deg" && unit != "kt" && unit != "ft" && unit != "km" && unit != "min" && unit != "h")
+                continue;
+            if (plain_symbol(o.symbol.substr(0, cut)) != w.plain || (one_letter && tokens[w.from].raw != o.symbol.substr(0, cut)))
+                continue;
+            found = o.symbol;
+            ++count;
+        }
+        if (count == 1) return found;
     }
     // a Greek name that the symbol shortens ("lambda" for lam, "epsilon" for eps)
     if (w.to == w.from + 1 && greek_name(w.plain))
@@ -3654,6 +3678,14 @@ void Reader::asked_phrase_checks() {
             }
             continue;
         }
+        // the result's own symbol, last in the phrase ("θmax")
+        if (h + 1 == H.size() && c.target && written_symbol() == c.target) {
+            std::optional<WrittenSymbol> own;
+            for (size_t k = 0; k < tokens.size() && !own; ++k)
+                if (tokens[k].kind == TokenKind::Word && without_apostrophes(tokens[k].lower) == word)
+                    own = written_symbol_at(tokens, k, tokens.size());
+            if (own && output_of_written(proc, tokens, *own) == c.target) continue;
+        }
         if (code_point_count(w) < 3) {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
@@ -4943,7 +4975,8 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     bool shares = false;
     for (const std::string& w : m.asked)
         for (const OutputSpec& o : procedure.outputs) shares = shares || output_word_set(o)->contains(w);
-    if (!shares) return c;
+    // (or that writes one of its results as its symbol: "..., γ=1.3, θmax?")
+    if (!shares && !written_output_symbol(procedure, *trailing)) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)

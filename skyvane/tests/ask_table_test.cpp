@@ -1127,6 +1127,11 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_wing_loading", R"j({"W":"40 kN","S":"20 m^2"})j", "wing_loading"},
         {"RC0 = 12 m/s, Hc = 10 km, from 1 km to 6 km, linear decrease of RC, time to climb?",
          "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"10 km","h1":"1 km","h2":"6 km"})j", "t"},
+        // a result's symbol less its unit, a Greek letter joined to its subscript, asked last
+        {"M1=2.4, γ=1.3, θmax?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.4,"gamma":1.3})j", "theta_max_deg"},
+        {"At M1 = 2, gamma 1.4, what is θmax?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0,"gamma":1.4})j", "theta_max_deg"},
         // "which" after a preposition begins a relative clause, not the request
         {"What is the glide range from 2000 m, for which the glide ratio is 15?",
          "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
