@@ -3996,9 +3996,41 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
 
 }  // namespace
 
+namespace {
+
+// The symbols of more than one token that a result's meaning writes ("W/S" of
+// "wing loading W/S"), as (plain, starred); remembered by the result.
+std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o) {
+    using List = std::vector<std::pair<std::string, std::string>>;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const List>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] {
+        auto list = std::make_shared<List>();
+        std::vector<Token> mt = tokenize(o.meaning);
+        for (size_t j = 0; j < mt.size(); ++j) {
+            if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
+            std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
+            if (!ow) continue;
+            if (ow->to > ow->from + 1) list->emplace_back(ow->plain, ow->starred);
+            j = ow->to - 1;
+        }
+        return std::shared_ptr<const List>(std::move(list));
+    });
+}
+
+}  // namespace
+
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    // (what the forms below need, looked for once: "= ?", "max" or "min", a "/")
+    bool unknown = false, extreme = false, ratio = false;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const std::string& w = tokens[k].lower;
+        unknown = unknown || (w == "=" && k + 1 < tokens.size() && tokens[k + 1].raw == "?");
+        extreme = extreme || w == "max" || w == "min" || w == "maximum" || w == "minimum";
+        ratio = ratio || w == "/";
+    }
     // the unknown of an equation ("h = 1000 km: i = ?")
-    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+    for (size_t k = 0; unknown && k + 2 < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word))
             continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
@@ -4008,7 +4040,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     }
     // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"); a ratio of two
     // coefficients is the ratio of what they measure ("CL/CD max" is the best L/D)
-    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+    for (size_t k = 0; extreme && ratio && k + 2 < tokens.size(); ++k) {
         size_t from = tokens[k].raw == "(" ? k + 1 : k;
         if (from == k && (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before))) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size());
@@ -4040,8 +4072,9 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens)) return s;
     // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S")
     std::optional<std::string> found;
-    for (size_t k = 0; k < tokens.size(); ++k) {
+    for (size_t k = 0; ratio && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
+        if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         bool ratio = false;
@@ -4052,19 +4085,12 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
             k = w->to - 1;
             continue;
         }
-        for (const OutputSpec& o : procedure.outputs) {
-            std::vector<Token> mt = tokenize(o.meaning);
-            for (size_t j = 0; j < mt.size(); ++j) {
-                if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
-                std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
-                if (!ow) continue;
-                if (ow->to > ow->from + 1 && ow->plain == w->plain && ow->starred == w->starred) {
+        for (const OutputSpec& o : procedure.outputs)
+            for (const auto& [plain, starred] : *symbols_in_meaning(o))
+                if (plain == w->plain && starred == w->starred) {
                     if (found && *found != o.symbol) return std::nullopt;
                     found = o.symbol;
                 }
-                j = ow->to - 1;
-            }
-        }
         k = w->to - 1;
     }
     return found;
