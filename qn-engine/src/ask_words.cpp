@@ -522,6 +522,9 @@ std::string normalize_word(std::string_view w) {
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
         {"radii", "radius"},
+        // the greatest or the least of a quantity is its maximum or its minimum
+        {"largest", "maximum"}, {"greatest", "maximum"}, {"biggest", "maximum"}, {"highest", "maximum"},
+        {"min", "minimum"}, {"smallest", "minimum"}, {"lowest", "minimum"},
         // a verb of the flight for the noun the capabilities name it by
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
         {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},

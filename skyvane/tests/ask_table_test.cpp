@@ -1132,6 +1132,11 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.4,"gamma":1.3})j", "theta_max_deg"},
         {"At M1 = 2, gamma 1.4, what is θmax?",
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0,"gamma":1.4})j", "theta_max_deg"},
+        // the largest or the smallest of a quantity is its maximum or its minimum
+        {"What's the largest deflection angle for an attached shock at Mach 3?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":3.0})j", "theta_max_deg"},
+        {"What is the highest lift-to-drag ratio for CD0 = 0.02, AR 8, e 0.8?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":8.0,"e":0.8})j", "LD_max"},
         // "which" after a preposition begins a relative clause, not the request
         {"What is the glide range from 2000 m, for which the glide ratio is 15?",
          "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":15.0})j", "range"},
