@@ -14,9 +14,9 @@ namespace {
 
 
 // (and the verbs of a polite request: "could you tell me the ...", "I'd like to know the ...")
-constexpr std::array<std::string_view, 21> kRequestVerbs = {
+constexpr std::array<std::string_view, 22> kRequestVerbs = {
     "how", "what", "what's", "whats", "hows", "how's", "find", "give", "which", "state", "obtain", "compute", "express", "predict",
-    "estimate", "evaluate", "calculate", "determine", "solve", "tell", "know"};
+    "estimate", "evaluate", "calculate", "determine", "solve", "tell", "know", "show"};
 
 constexpr std::array<std::string_view, 50> kOpeners = {
     "verify", "check", "show", "prove", "decide", "test", "confirm", "is", "are", "does",
@@ -43,11 +43,11 @@ constexpr std::array<std::string_view, 99> kConnectors = {
     // the subject of the asking clause ("what load factor am I pulling", "what groundspeed do we enter")
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its"};
 
-constexpr std::array<std::string_view, 31> kLeadIns = {
+constexpr std::array<std::string_view, 34> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
     "much", "that", "this", "were", "will", "exact", "their", "these", "total", "value",
     "would", "needed", "values", "expected", "required", "numerical", "resulting", "approximate",
-    "corresponding", "me", "us"};
+    "corresponding", "me", "us", "like", "need", "want"};
 
 constexpr std::array<std::string_view, 5> kIntroducers = {"of", "in", "for", "about", "around"};
 
@@ -153,9 +153,20 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
         return tokens[i].lower == "which" && i > 0 &&
                std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
     };
+    // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)
+    // ... and "I need the ...", "we want the ...", not "need 9 km/s of delta-v")
+    auto would_like = [&](size_t i) {
+        if ((tokens[i].lower == "need" || tokens[i].lower == "want") && i + 1 < tokens.size() &&
+            tokens[i + 1].lower == "the")
+            return true;
+        return tokens[i].lower == "like" && i > 0 &&
+               (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||
+                tokens[i - 1].lower == "we'd");
+    };
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && !relative(i)) verbs.push_back(i);
+        if (tokens[i].kind == TokenKind::Word && ((is_request_verb(tokens[i].lower) && !relative(i)) || would_like(i)))
+            verbs.push_back(i);
     if (verbs.empty()) {
         // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
         size_t end = tokens.size();
