@@ -4670,6 +4670,30 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             }
         return std::nullopt;
     }
+    // "how big a throat", "how large is the wing": the size of that thing, a result
+    // whose name has the thing's word and "area", "diameter" or "span"
+    if ((next == "big" || next == "large") && i + 3 < e) {
+        size_t from = i + 2;
+        const std::string& joint = tokens[from].lower;
+        if (joint != "a" && joint != "an" && joint != "is" && joint != "are" && joint != "must" && joint != "should")
+            return std::nullopt;
+        ++from;
+        if (from < e && (tokens[from].lower == "the" || tokens[from].lower == "my" || tokens[from].lower == "its")) ++from;
+        size_t to = from;
+        while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
+        if (to == from) return std::nullopt;
+        std::string thing = normalize_word(without_apostrophes(tokens[to - 1].lower));
+        for (std::string_view n : {"area", "diameter", "span", "radius"})
+            for (const OutputSpec& o : procedure.outputs) {
+                std::shared_ptr<const WordSet> ws = output_word_set(o);
+                if (!ws->contains(thing) || !ws->contains(n)) continue;
+                std::vector<std::string> noun;
+                for (size_t k = from; k < to; ++k) noun.push_back(tokens[k].lower);
+                noun.emplace_back(n);
+                return asked_as(tokens, i, to, noun);
+            }
+        return std::nullopt;
+    }
     if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
         has("revolutions"))
@@ -4720,8 +4744,10 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
+        // "how quickly" asks what "how fast" does
+        std::string_view form = tokens[k].lower == "quickly" && k == i + 1 ? "fast" : std::string_view(tokens[k].lower);
         for (const auto& [word, names] : kForms) {
-            if (tokens[k].lower != word) continue;
+            if (form != word) continue;
             if (k == i + 1 && word != "far" && word != "long" && word != "high" && word != "fast") return std::nullopt;
             if (k == i + 2 && (word == "far" || word == "long" || word == "high" || word == "fast")) return std::nullopt;
             std::string_view pick = names.front();

@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 99> kConnectors = {
+constexpr std::array<std::string_view, 102> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -39,15 +39,15 @@ constexpr std::array<std::string_view, 99> kConnectors = {
     "according", "corresponding", "corresponds", "correspond", "needed", "required", "including",
     // a verb or a time after the asked quantity ("the Reynolds number based on", "what
     // inclination makes", "how long until")
-    "based", "make", "makes", "until", "till",
+    "based", "make", "makes", "until", "till", "going", "come", "comes",
     // the subject of the asking clause ("what load factor am I pulling", "what groundspeed do we enter")
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its"};
 
-constexpr std::array<std::string_view, 34> kLeadIns = {
+constexpr std::array<std::string_view, 35> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
     "much", "that", "this", "were", "will", "exact", "their", "these", "total", "value",
     "would", "needed", "values", "expected", "required", "numerical", "resulting", "approximate",
-    "corresponding", "me", "us", "like", "need", "want"};
+    "corresponding", "me", "us", "like", "need", "want", "does"};
 
 constexpr std::array<std::string_view, 5> kIntroducers = {"of", "in", "for", "about", "around"};
 

@@ -1138,6 +1138,13 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.4,"gamma":1.3})j", "theta_max_deg"},
         {"At M1 = 2, gamma 1.4, what is θmax?",
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0,"gamma":1.4})j", "theta_max_deg"},
+        // how big a thing is, its area (or diameter); "going to be", "come out to" after the asked quantity
+        {"How large is the throat for 150 kN of thrust with pc 6 MPa, Tc 3200 K, Mw 21 g/mol, gamma 1.22, eps 25, pa 0?",
+         "SOLVED", "skyv_throat_area_for_thrust", R"j({"F":"150 kN","pc":"6 MPa","Tc":"3200 K","Mw":"21 g/mol","gamma":1.22,"eps":25.0,"pa":"0 Pa"})j", "At"},
+        {"What's the escape speed going to be at 900 km?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"900 km"})j", "v_esc"},
+        {"What does the wing loading come out to for W = 30 kN and S = 18 m^2?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"30 kN","S":"18 m^2"})j", "wing_loading"},
         // the largest or the smallest of a quantity is its maximum or its minimum
         {"What's the largest deflection angle for an attached shock at Mach 3?",
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":3.0})j", "theta_max_deg"},
