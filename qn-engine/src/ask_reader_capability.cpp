@@ -4727,6 +4727,11 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"long", {"time", "endurance", "period", "duration", "roll"}},
         {"high", {"altitude", "height", "ceiling", "apogee"}},
         {"fast", {"speed", "rate"}},
+        {"hot", {"temperature"}},
+        {"cold", {"temperature"}},
+        {"warm", {"temperature"}},
+        {"heavy", {"weight", "mass"}},
+        {"steep", {"angle", "gradient"}},
         {"hours", {"endurance", "time"}},
         {"hour", {"endurance", "time"}},
         {"minutes", {"time", "period"}},
@@ -4748,8 +4753,11 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         std::string_view form = tokens[k].lower == "quickly" && k == i + 1 ? "fast" : std::string_view(tokens[k].lower);
         for (const auto& [word, names] : kForms) {
             if (form != word) continue;
-            if (k == i + 1 && word != "far" && word != "long" && word != "high" && word != "fast") return std::nullopt;
-            if (k == i + 2 && (word == "far" || word == "long" || word == "high" || word == "fast")) return std::nullopt;
+            // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
+            bool adjective = word == "far" || word == "long" || word == "high" || word == "fast" || word == "hot" ||
+                             word == "cold" || word == "warm" || word == "heavy" || word == "steep";
+            if (k == i + 1 && !adjective) return std::nullopt;
+            if (k == i + 2 && adjective) return std::nullopt;
             std::string_view pick = names.front();
             // "how fast does the node regress": the rate of what the verb names; a
             // speed only of what moves ("how fast does it go", "how fast do I stall")

@@ -189,6 +189,19 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
         }
         return {0, clause_end(tokens, 1)};
     }
+    // "The escape speed at 1000 km is what?": the asked phrase is the subject before "is"
+    {
+        size_t v = verbs.back();
+        size_t after = v + 1;
+        while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].raw != ".") ++after;
+        if (tokens[v].lower == "what" && v >= 2 && after >= tokens.size() &&
+            (tokens[v - 1].lower == "is" || tokens[v - 1].lower == "are" || tokens[v - 1].lower == "be" ||
+             tokens[v - 1].lower == "was" || tokens[v - 1].raw == "=")) {
+            size_t start = v - 1;
+            while (start > 0 && !is_sentence_mark(tokens[start - 1])) --start;
+            if (start < v - 1) return {start, v - 1};
+        }
+    }
     for (size_t k = verbs.size(); k-- > 0;) {
         size_t end = clause_end(tokens, verbs[k] + 1);
         NounPhrase np = read_noun_phrase(tokens, verbs[k] + 1, end);

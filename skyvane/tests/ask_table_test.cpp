@@ -1145,6 +1145,11 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_escape_speed", R"j({"h":"900 km"})j", "v_esc"},
         {"What does the wing loading come out to for W = 30 kN and S = 18 m^2?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"30 kN","S":"18 m^2"})j", "wing_loading"},
+        // "X is what?" asks for X; "how hot" for a temperature
+        {"A circular orbit at 600 km. The orbital period is what?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        {"How hot does the air get at the nose at 250 m/s with an outside air temperature of 220 K?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "T0"},
         // the largest or the smallest of a quantity is its maximum or its minimum
         {"What's the largest deflection angle for an attached shock at Mach 3?",
          "SOLVED", "skyv_max_deflection_angle", R"j({"M1":3.0})j", "theta_max_deg"},
