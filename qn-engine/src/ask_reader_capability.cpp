@@ -3812,6 +3812,18 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
     std::vector<std::string> phrase = read_asked_phrase(tokens);
+    // "total" before a pressure or a temperature is its stagnation value ("total pressure
+    // ratio"), not the lead-in of a sum ("total delta-v")
+    if (!phrase.empty() && (phrase[0] == "pressure" || phrase[0] == "temperature")) {
+        std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+        for (size_t k = span.first; k + 1 < span.second && k + 1 < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || !is_lead_in_word(tokens[k].lower)) break;
+            if (tokens[k].lower == "total" && tokens[k + 1].lower == phrase[0]) {
+                phrase.insert(phrase.begin(), "total");
+                break;
+            }
+        }
+    }
     // a generic last word names nothing more than the words before it ("Prandtl-Meyer function")
     if (phrase.size() >= 2 && is_generic_head(normalize_word(phrase.back()))) phrase.pop_back();
     for (const std::string& word : phrase) {

@@ -1067,6 +1067,11 @@ const Case kResultsThatShareAName[] = {
          "SOLVED", "skyv_circular_orbit", R"j({"h":"500 km"})j", "v"},
         {"How fast does a jet of 60 kN with 25 m^2 of wing stall at sea level with CLmax 1.5?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"60 kN","S":"25 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        // "total" before a pressure is its stagnation value, before a delta-v the sum
+        {"What's the total pressure ratio across a normal shock at Mach 2?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.0})j", "p02_p01"},
+        {"Bi-elliptic h1 = 300 km, h2 = 40000 km, hb = 100000 km: total delta-v?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"300 km","h2":"40000 km","hb":"100000 km"})j", "dv"},
         // an abbreviation is the words it stands for ("TAS" of a true airspeed), and
         // a note in parentheses of a result in other units does not ask for it
         {"Stall speed TAS for W = 12 kN, S = 16 m^2, CLmax 1.5 at 2000 m?",
