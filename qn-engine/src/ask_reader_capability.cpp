@@ -4120,6 +4120,28 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        // a unit in words: "in kg per square metre", "in feet per minute"
+        {
+            std::string unit;
+            std::optional<Quantity> best;
+            std::string power;
+            for (size_t k = i + 1; k < tokens.size() && k < i + 7 && tokens[k].kind == TokenKind::Word; ++k) {
+                const std::string& w = tokens[k].lower;
+                if (w == "per") {
+                    if (unit.empty()) break;
+                    unit += '/';
+                    continue;
+                }
+                if (w == "square" || w == "cubic") {
+                    power = w == "square" ? "^2" : "^3";
+                    continue;
+                }
+                unit += tokens[k].raw + power;
+                power.clear();
+                if (QuestionUnit q = question_unit(unit); q.quantity) best = q.quantity;
+            }
+            if (best && unit.find('/') != std::string::npos) return best;
+        }
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) return u->quantity;
     }
     return std::nullopt;

@@ -157,6 +157,26 @@ TEST(AskReaderPhrases, AskedOutput) {
     m.outputs = {{"M_cr", "", "critical Mach number", {}}, {"Cp_cr", "", "critical (sonic) pressure coefficient at M_cr", {}}};
     EXPECT_EQ(qn::read_asked_output(m, tokenize("Critical Mach: Cp0 = -0.43")).value_or("none"), "M_cr");
     EXPECT_EQ(qn::read_asked_output(qn::Procedure{}, tokenize("What is the drag?")).value_or("none"), "none");
+
+    // The unit a result is asked in, written in words or as symbols: the result in
+    // that unit; a result in a fixed unit asked in another is the one it extends.
+    qn::Procedure w;
+    w.primary = "wing_loading";
+    w.outputs = {{"wing_loading", "wing_loading", "wing loading W/S", {}},
+                 {"wing_loading_kg_m2", "number", "wing loading as mass per area, kg/m^2", {}},
+                 {"wing_loading_psf", "number", "wing loading in lbf/ft^2", {}}};
+    auto wing = [&](const char* q) { return qn::read_asked_output(w, tokenize(q)).value_or("none"); };
+    EXPECT_EQ(wing("Wing loading in kg per square metre for W = 500 kN?"), "wing_loading_kg_m2");
+    EXPECT_EQ(wing("Wing loading in kg/m^2 for W = 500 kN?"), "wing_loading_kg_m2");
+    EXPECT_EQ(wing("Wing loading in lbf per square ft?"), "wing_loading_psf");
+    EXPECT_EQ(wing("Wing loading for W = 500 kN?"), "wing_loading");
+    qn::Procedure a;
+    a.primary = "argp_rate_deg_day";
+    a.outputs = {{"argp_rate_deg_day", "number", "perigee rotation rate in degrees per day", {}},
+                 {"argp_rate", "angular_frequency", "perigee rotation rate", {}}};
+    auto apsides = [&](const char* q) { return qn::read_asked_output(a, tokenize(q)).value_or("none"); };
+    EXPECT_EQ(apsides("Perigee rotation rate in degrees per day?"), "argp_rate_deg_day");
+    EXPECT_EQ(apsides("Perigee rotation rate in rad/s?"), "argp_rate");
 }
 
 TEST(AskReaderReplies, ErrorAnswerAndDebugLine) {
