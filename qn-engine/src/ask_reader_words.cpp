@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 102> kConnectors = {
+constexpr std::array<std::string_view, 105> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -39,7 +39,7 @@ constexpr std::array<std::string_view, 102> kConnectors = {
     "according", "corresponding", "corresponds", "correspond", "needed", "required", "including",
     // a verb or a time after the asked quantity ("the Reynolds number based on", "what
     // inclination makes", "how long until")
-    "based", "make", "makes", "until", "till", "going", "come", "comes",
+    "based", "make", "makes", "until", "till", "going", "come", "comes", "keep", "keeps", "like",
     // the subject of the asking clause ("what load factor am I pulling", "what groundspeed do we enter")
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its"};
 

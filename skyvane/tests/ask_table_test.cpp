@@ -1150,6 +1150,10 @@ const Case kAskedForms[] = {
          "SOLVED", "skyv_escape_speed", R"j({"h":"900 km"})j", "v_esc"},
         {"What does the wing loading come out to for W = 30 kN and S = 18 m^2?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"30 kN","S":"18 m^2"})j", "wing_loading"},
+        {"Which inclination keeps a 700 km orbit sun-synchronous?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"700 km"})j", "i_deg"},
+        {"What's the period like for a circular orbit at 500 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"500 km"})j", "T"},
         // "X is what?" asks for X; "how hot" for a temperature
         {"A circular orbit at 600 km. The orbital period is what?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
