@@ -1045,4 +1045,31 @@ TEST(ModelAskTable, ListsAndPairs) {
         expect_never_solved(q);
 }
 
+TEST(ModelAskTable, TheThingWhoseQuantityIsAskedBelongsToTheCapability) {
+    // "How fast does X move": the speed is X's. A node's or a perigee's drift
+    // is no satellite's speed, whatever altitude the question gives.
+    for (const char* q : {"How fast does the node of a 600 km circular orbit drift?",
+                          "How fast does the line of apsides turn for an orbit at 800 km?",
+                          "What speed does the ascending node of a 500 km orbit regress at?",
+                          "How quickly does the perigee of a 700 km circular orbit rotate?"})
+        expect_never_solved(q);
+    // ... while the vehicle, the thing itself or a case of the quantity is no other thing.
+    const Case cases[] = {
+        {"How fast does a satellite go in a circular orbit 400 km up?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"How long does one orbit take for a spacecraft at 1,200 km altitude?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"1200 km"})j", "T"},
+        {"At what altitude does a circular Earth orbit have a period of 100 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
