@@ -284,6 +284,21 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"isp", "impulse"},
 };
 
+// The stem that a noun and the verb or adjective made from it share:
+// "landing" and "lands", "heating" and "heat", "deflected" and "deflection",
+// "orbital" and "orbit". Short words are their own stems.
+std::string word_stem(std::string_view w) {
+    std::string s(w);
+    if (s.size() > 4 && s.back() == 's' && s[s.size() - 2] != 's') s.pop_back();
+    for (std::string_view suffix : {"ation", "ition", "ion", "ing", "ed", "al", "ate"})
+        if (s.size() >= suffix.size() + 4 && s.ends_with(suffix)) {
+            s.resize(s.size() - suffix.size());
+            break;
+        }
+    if (s.size() > 4 && s.back() == 'e') s.pop_back();
+    return s;
+}
+
 // A word written as a symbol: one capital letter, a Greek letter, or a word
 // with a digit or a capital after its first letter ("M", "γ", "CD0", "TSFC"),
 // not a capitalised word ("At").
@@ -1476,9 +1491,11 @@ struct Reader {
         return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
     }
 
-    // The word is a piece of one of the capability's symbols ("raan" of raan_rate).
+    // The word is a piece of one of the capability's symbols ("raan" of raan_rate,
+    // "t0" of T0_T: two characters only with a digit).
     bool piece_of_own_symbol(std::string_view w) const {
-        if (code_point_count(w) < 3) return false;
+        bool digit = std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (code_point_count(w) < (digit ? 2 : 3)) return false;
         auto has = [&](const std::string& symbol) {
             for (const std::string& piece : split_at(text_lower(symbol), '_'))
                 if (piece == w) return true;
@@ -1700,6 +1717,16 @@ struct Reader {
         }
         return std::nullopt;
     }
+
+    // The stems of the question's words ("lands" as "land"), found once.
+    const WordSet& question_stems() {
+        if (!stems) {
+            stems.emplace();
+            for (const std::string& w : qset) stems->insert(word_stem(w));
+        }
+        return *stems;
+    }
+    std::optional<WordSet> stems;
 
     // The word at i follows a negation that states an assumption of the procedure.
     bool negated_assumption(size_t i) const {
@@ -3550,7 +3577,7 @@ void Reader::rivals() {
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
         bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w);
+        for (const std::string& w : distinguishing) said = said || qset.contains(w) || question_stems().contains(word_stem(w));
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.

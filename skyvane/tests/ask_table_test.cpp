@@ -160,8 +160,9 @@ const Case kCases[] = {
          "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"500 kg","CD":1.2,"A":"3 m^2"})j", "beta"},
         {"thrust coefficient for gamma = 1.2, eps = 40, pc = 7 MPa and pa = 0 Pa",
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        // an orbital speed at an altitude is the circular orbit's ("orbital" of an orbit)
         {"Orbital speed at 20,200 km",
-         "NEEDS_INPUT", "skyv_escape_speed", R"j({"h":"20200 km"})j", "v_circ"},
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"20200 km"})j", "v"},
         {"Sun-synchronous inclination for a 700 km orbit",
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"700 km"})j", "i_deg"},
         {"Satellite coverage at an altitude of 800 km",
@@ -1063,6 +1064,34 @@ TEST(ModelAskTable, TheThingWhoseQuantityIsAskedBelongsToTheCapability) {
          "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+// The words that tell a capability from its kin, written as the verb or the
+// adjective of the name's noun ("deflected" of a deflection, "lands" of a
+// landing, "heated" of heat addition, "orbital" of an orbit), and a result
+// asked by its symbol ("T0/T") whose pieces the capability's symbols hold.
+const Case kKinWordsAndSymbols[] = {
+        {"Air at Mach 3 gets deflected through 15 degrees by a wedge; downstream Mach number?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 degrees"})j", "M2"},
+        {"A light aircraft weighing 10 kN with a 15 m^2 wing lands at sea level with a touchdown speed of 30 m/s, braking mu 0.4, CL 0.3, CD 0.07. How long is the ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"10 kN","S":"15 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.3,"CD":0.07})j", "s"},
+        {"heated frictionless duct at M = 0.6 with gamma 1.3, find p/p*",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.6,"gamma":1.3})j", "p_pstar"},
+        {"orbital velocity at 700 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "v"},
+        {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0,"gamma":1.4})j", "T0_T"},
+};
+
+TEST(ModelAskTable, KinWordsAsVerbsAndResultsAsSymbols) {
+    for (const Case& c : kKinWordsAndSymbols) {
         SCOPED_TRACE(c.question);
         qn::Json r = ask(c.question);
         EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
