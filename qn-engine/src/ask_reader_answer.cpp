@@ -471,6 +471,56 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     return std::nullopt;
 }
 
+// How many words of the reading's result's meaning the question does not
+// write ("peak deceleration" of a "speed at peak deceleration").
+size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question) {
+    size_t n = 0;
+    for (const std::string& w : result_words(pack, r))
+        if (!is_stop_word(w) && !is_list_noun(w) && !question.contains(w)) ++n;
+    return n;
+}
+
+// Among complete rivals whose results the asked words all name ("its speed"
+// of a speed at an altitude and of a speed at peak deceleration), the one
+// whose result the question writes more fully ("when it passes 30 km
+// altitude"), or, when they tie, the one whose capability's whole name it
+// writes ("the climb angle at the speed of maximum rate of climb"). None
+// when no one stands out, or when two of them give the same result.
+std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candidate>& readings, size_t ci,
+                                       const std::vector<std::string>& rivals, const std::vector<Token>& tokens) {
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    std::vector<size_t> named;
+    for (size_t i = ci; i < readings.size(); ++i) {
+        bool rival = i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
+        if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) named.push_back(i);
+    }
+    // ("how fast is it going": a question form names no result's words; then every rival)
+    if (named.empty() && asked_words(tokens).size() == 1)
+        for (size_t i = ci; i < readings.size(); ++i)
+            if (i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end())
+                named.push_back(i);
+    if (named.size() < 2) return std::nullopt;
+    // (rivals that give one result by one symbol differ in their method, not in
+    // what the words ask: the words cannot choose between them)
+    for (size_t a = 0; a < named.size(); ++a)
+        for (size_t b = a + 1; b < named.size(); ++b)
+            if (readings[named[a]].target == readings[named[b]].target) return std::nullopt;
+    size_t least = SIZE_MAX;
+    for (size_t i : named) least = std::min(least, unwritten_result_words(pack, readings[i], question));
+    std::vector<size_t> best;
+    for (size_t i : named)
+        if (unwritten_result_words(pack, readings[i], question) == least) best.push_back(i);
+    if (best.size() == 1) return best[0];
+    std::optional<size_t> by_name;
+    for (size_t i : best)
+        if (writes_name(pack, readings[i].key, tokens)) {
+            if (by_name) return std::nullopt;
+            by_name = i;
+        }
+    return by_name;
+}
+
 }  // namespace
 
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
@@ -563,6 +613,8 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 }
             }
             if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
+            if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
+                return answer_reading(model, readings[*fit], "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
             for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);

@@ -66,8 +66,10 @@ const Case kCases[] = {
          "SOLVED", "skyv_escape_speed", R"j({"h":"400 km"})j", "v_esc"},
         {"What's the escape velocity from 300 km?",
          "SOLVED", "skyv_escape_speed", R"j({"h":"300 km"})j", "v_esc"},
+        // the circular orbit's own speed, which the question names in full, not the
+        // escape capability's circular speed "at that altitude"
         {"Circular orbit at h = 400 km: what is the orbital velocity?",
-         "AMBIGUOUS", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
         {"What is the orbital period of a circular orbit at 35,786 km?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
         {"Period of a circular orbit at 400 km altitude?",
@@ -669,9 +671,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
 }
 
 TEST(ModelAskTable, AmbiguousRepliesNameTheCapabilities) {
-    qn::Json r = ask("Circular orbit at h = 400 km: what is the orbital velocity?");
+    qn::Json r = ask("Isp 300 s, m0 1000 kg, mf 400 kg, burn time 60 s, straight up: burnout speed?");
     ASSERT_EQ(r["outcome"].text(), "AMBIGUOUS");
-    EXPECT_NE(r["message"].text().find("Circular orbit at an altitude above the Earth"), std::string::npos)
+    EXPECT_NE(r["message"].text().find("Burnout height and apogee of a vertical rocket"), std::string::npos)
         << r["message"].text();
     EXPECT_EQ(r["message"].text().find("skyv_"), std::string::npos) << r["message"].text();
 }
@@ -1092,6 +1094,42 @@ const Case kKinWordsAndSymbols[] = {
 
 TEST(ModelAskTable, KinWordsAsVerbsAndResultsAsSymbols) {
     for (const Case& c : kKinWordsAndSymbols) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+// Two complete readings of the same values whose results the asked words both
+// fit: the one whose result the question writes more fully ("its speed when it
+// passes 40 km altitude" is no speed at peak deceleration), or, when they tie,
+// the one whose capability's whole name the question writes ("maximum rate of climb").
+const Case kRivalResults[] = {
+        {"A 900 kg lander (CD 1.5, reference area 3 m^2) comes in ballistically at 7.2 km/s on a 12 degree path. How fast is it going when it passes 40 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"900 kg","CD":1.5,"A":"3 m^2","VE":"7.2 km/s","gamma_e":"12 degree","h":"40 km"})j", "V"},
+        {"Entry probe 250 kg, CD 1.0, area 0.5 m^2, entry speed 11 km/s, path angle 20 deg: what is its speed when it crosses 50 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"250 kg","CD":1.0,"A":"0.5 m^2","VE":"11 km/s","gamma_e":"20 deg","h":"50 km"})j", "V"},
+        {"Capsule of 800 kg, CD 1.3, A 4 m^2, entry at 7 km/s and 8 deg: speed at peak deceleration?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"800 kg","CD":1.3,"A":"4 m^2","VE":"7 km/s","gamma_e":"8 deg"})j", "V_peak"},
+        {"What is the climb angle at the speed of the best rate of climb of a jet: W 90 kN, S 40 m^2, h 3000 m, T 25 kN, CD0 0.022, AR 7, e 0.8?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"90 kN","S":"40 m^2","h":"3000 m","T":"25 kN","CD0":0.022,"AR":7.0,"e":0.8})j", "gamma_deg"},
+        {"Jet with W = 70 kN, S = 28 m^2, h = 500 m, T = 18 kN, CD0 = 0.024, AR = 7, e = 0.8: climb angle at the speed for maximum rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"70 kN","S":"28 m^2","h":"500 m","T":"18 kN","CD0":0.024,"AR":7.0,"e":0.8})j", "gamma_deg"},
+        {"What is the rate of climb at the steepest climb angle for a jet with W = 80 kN, S = 30 m^2, h = 0 m, T = 20 kN, CD0 = 0.02, AR = 8, e = 0.8?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"80 kN","S":"30 m^2","h":"0 m","T":"20 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC"},
+};
+
+TEST(ModelAskTable, RivalResultsTheQuestionWritesMoreFully) {
+    for (const Case& c : kRivalResults) {
         SCOPED_TRACE(c.question);
         qn::Json r = ask(c.question);
         EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
