@@ -1718,6 +1718,41 @@ struct Reader {
         return std::nullopt;
     }
 
+    // The abbreviation at i names the thing the capability is about: "CD" or
+    // "C-D" before a nozzle that the capability's words name, or a propellant
+    // ("LOX", "LH2", "RP-1", "MMH") in a capability of propellants or rockets.
+    bool names_own_thing(size_t i) const {
+        static constexpr std::string_view kPropellants[] = {"lox", "lh2", "rp-1", "rp1", "mmh", "udmh", "nto",
+                                                            "htp", "lch4", "ch4", "n2o4", "ap", "htpb"};
+        std::string w = text_lower(tokens[i].raw);
+        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        if ((w == "cd" || w == "c-d") && i + 1 < tokens.size() && normalize_word(tokens[i + 1].lower) == "nozzle")
+            return own->contains("nozzle");
+        if (std::find(std::begin(kPropellants), std::end(kPropellants), w) == std::end(kPropellants)) return false;
+        return own->contains("propellant") || own->contains("rocket") || own->contains("combustion");
+    }
+
+    // The word at i says in what form the result is asked: "as a fraction of
+    // the mean chord", "as a percentage of the chord", where the words after
+    // "of" are the capability's own.
+    bool asked_as_part_of(size_t i) const {
+        static constexpr std::string_view kParts[] = {"fraction", "percentage", "percent", "proportion", "multiple"};
+        if (std::find(std::begin(kParts), std::end(kParts), tokens[i].lower) == std::end(kParts)) return false;
+        size_t k = i;
+        if (k > 0 && (tokens[k - 1].lower == "a" || tokens[k - 1].lower == "an")) --k;
+        if (k == 0 || (tokens[k - 1].lower != "as" && tokens[k - 1].lower != "in")) return false;
+        if (i + 1 >= tokens.size() || tokens[i + 1].lower != "of") return false;
+        size_t words = 0;
+        for (size_t j = i + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
+            std::string w = normalize_word(tokens[j].lower);
+            if (is_stop_word(w)) continue;
+            if (is_connector_word(w)) break;
+            if (!word_in_any_set(index, *document, w)) return false;
+            ++words;
+        }
+        return words > 0;
+    }
+
     // The stems of the question's words ("lands" as "land"), found once.
     const WordSet& question_stems() {
         if (!stems) {
@@ -3402,12 +3437,19 @@ void Reader::unmentioned_words() {
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
                 asked_unit_start = k;
                 asked_unit_end = k + 1 + u->count;
+                // ... with the unit it is per ("in kg per square metre")
+                if (asked_unit_end + 1 < tokens.size() && tokens[asked_unit_end].lower == "per")
+                    if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
+                        asked_unit_end += 1 + per->count;
             }
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
+        // the thing a capability is about, by its usual letters: a "CD nozzle"
+        // (converging-diverging) of a nozzle's capability, "LOX/RP-1" of a propellant's
+        if (names_own_thing(i)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
@@ -3448,6 +3490,8 @@ void Reader::unmentioned_words() {
             if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
                 tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
                 continue;
+            // "LOX/kerosene", "LOX/LH2": a pair of propellants
+            if (t.raw == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
@@ -3466,6 +3510,9 @@ void Reader::unmentioned_words() {
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
+            if (t.raw == "sat" || t.raw == "sats") continue;            // a satellite, not a static air temperature
+            if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
+            if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w)) {
@@ -4011,7 +4058,16 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
-        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) return u->quantity;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) {
+            // "in kg per square metre": the unit over the one after "per"
+            size_t end = i + 1 + u->count;
+            if (end + 1 < tokens.size() && tokens[end].lower == "per")
+                if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), end)) {
+                    QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
+                    if (both.quantity) return both.quantity;
+                }
+            return u->quantity;
+        }
     }
     return std::nullopt;
 }

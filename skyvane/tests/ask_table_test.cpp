@@ -1139,4 +1139,34 @@ TEST(ModelAskTable, RivalResultsTheQuestionWritesMoreFully) {
     }
 }
 
+// Words that say in what form the result is asked ("as a fraction of the
+// mean chord", "in kg per square metre") or name the thing the capability is
+// about by its usual letters ("LOX/LH2"): no quantity the capability lacks.
+const Case kFormsOfTheResult[] = {
+        {"Where is the neutral point, as a fraction of the mean chord: h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.45,"h_cg":0.32})j", "h_n"},
+        {"Characteristic velocity of LOX/LH2 products: Tc 3300 K, molar mass 13 g/mol, gamma 1.25?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"13 g/mol","gamma":1.25})j", "c_star"},
+        {"Wing loading in kg per square metre for a 9,000 kg aircraft with a 30 m^2 wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"9000 kg","S":"30 m^2"})j", "wing_loading_kg_m2"},
+        {"What is the wing loading of a 2,000 lb airplane with 160 sq ft of wing, in pounds per square foot?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2000 lb","S":"160 sq ft"})j", "wing_loading_psf"},
+        // a fraction of something the capability does not have is no form of its result
+        {"Find the neutral point as a fraction of the fuselage length for h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32",
+         "NEEDS_INPUT", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.45,"h_cg":0.32})j", "h_n"},
+};
+
+TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
+    for (const Case& c : kFormsOfTheResult) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
