@@ -324,7 +324,9 @@ std::optional<size_t> quantity_group(std::string_view w);
 bool names_quantity(std::string_view w) {
     static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
                                                  "moment", "heading", "payload", "force", "dose", "cost", "price",
-                                                 "volume", "flow", "acceleration", "deceleration", "load"};
+                                                 "volume", "flow", "acceleration", "deceleration", "load",
+                                                 // the height cleared at the end of a take-off or the start of a landing
+                                                 "obstacle"};
     return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
 }
 
@@ -1751,6 +1753,16 @@ struct Reader {
             ++words;
         }
         return words > 0;
+    }
+
+    // The word is one of the capability's assumptions, a piece of a hyphenated
+    // word counted ("inverse" of "inverse-square gravity").
+    bool assumed(std::string_view w) const {
+        for (const std::string& a : proc.assumptions)
+            for (const std::string& word : content_words(a))
+                for (const std::string& piece : split_at(word, '-'))
+                    if (normalize_word(piece) == w) return true;
+        return false;
     }
 
     // The stems of the question's words ("lands" as "land"), found once.
@@ -3459,6 +3471,21 @@ void Reader::unmentioned_words() {
             return;
         }
     }
+    // "a two-revolution transfer", "multi-rev": a count of whole revolutions,
+    // which a capability that gives one does not read
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i].lower.find('-') == std::string::npos) continue;
+        std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
+        if (pieces.size() != 2) continue;
+        const std::string& n = pieces[0];
+        std::string m = normalize_word(pieces[1]);
+        bool count = count_word(n, false) >= 1 || n == "multi" || n == "multiple" || n == "many" ||
+                     (!n.empty() && std::all_of(n.begin(), n.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
+        if (count && (m == "revolution" || m == "rev" || m == "lap") && !word_in_any_set(index, *document, m)) {
+            c.doubts.push_back(fmt1(pattern, tokens[i].raw));
+            return;
+        }
+    }
     if (std::optional<std::string> w = foreign_subject_word()) {
         c.doubts.push_back(fmt1(pattern, *w));
         return;
@@ -3515,7 +3542,7 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
-                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w)) {
+                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }

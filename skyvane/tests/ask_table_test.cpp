@@ -1169,4 +1169,16 @@ TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
     }
 }
 
+TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
+    // A count of whole revolutions for a transfer of less than one, and the
+    // distance over an obstacle for a ground roll: never answered.
+    for (const char* q : {"Multi-revolution Lambert problem from [8000, 0, 0] km to [0, 9000, 0] km in 30 hours",
+                          "Lambert's problem for a three-rev transfer from [7000, 0, 0] km to [0, 8000, 0] km in 40 hours",
+                          "Landing distance over a 50 ft obstacle for W = 60 kN, S = 25 m^2, sea level, touchdown 40 m/s, mu 0.4, CL 0.3, CD 0.08?",
+                          "Takeoff distance to clear a 35 ft obstacle: W 80 kN, S 30 m^2, T 25 kN, sea level, mu 0.02, CL 0.5, CD 0.06, VLO 70 m/s"})
+        expect_never_solved(q);
+    qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
+
 }  // namespace
