@@ -85,12 +85,20 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
-// The words of a reading's result's meaning; empty without one.
-std::vector<std::string> result_words(const Pack& pack, const Candidate& r) {
+// The words of a reading's result's meaning; empty without one. With the
+// question's tokens, also the words of the quantities its symbol is written
+// with when the question writes that symbol ("static pressure ratio p/p*").
+std::vector<std::string> result_words(const Pack& pack, const Candidate& r,
+                                      const std::vector<Token>* tokens = nullptr) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
     if (!p || !r.target) return {};
     for (const OutputSpec& o : p->outputs)
-        if (o.symbol == *r.target) return content_words(o.meaning);
+        if (o.symbol == *r.target) {
+            std::vector<std::string> words = content_words(o.meaning);
+            if (tokens && written_output_symbol(*p, *tokens) == r.target)
+                for (const std::string& w : words_a_ratio_symbol_spells(o.symbol)) words.push_back(w);
+            return words;
+        }
     return {};
 }
 
@@ -101,7 +109,7 @@ bool claims_asked_word(const Pack& pack, const Candidate& c, const Candidate& x,
     std::vector<std::string> asked = asked_words(tokens);
     const Procedure* p = find_procedure(pack.procedures, c.key);
     if (!p || asked_names_capability(*p, asked)) return false;
-    std::vector<std::string> mine = result_words(pack, c), theirs = result_words(pack, x);
+    std::vector<std::string> mine = result_words(pack, c, &tokens), theirs = result_words(pack, x, &tokens);
     for (const std::string& w : asked)
         if (std::find(theirs.begin(), theirs.end(), w) != theirs.end() &&
             std::find(mine.begin(), mine.end(), w) == mine.end())
@@ -114,14 +122,11 @@ bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>
     const Procedure* p = find_procedure(pack.procedures, r.key);
     std::vector<std::string> asked = asked_words(tokens);
     if (!p || !r.target || asked.empty()) return false;
-    for (const OutputSpec& o : p->outputs) {
-        if (o.symbol != *r.target) continue;
-        std::vector<std::string> own = content_words(o.meaning);
-        for (const std::string& w : asked)
-            if (std::find(own.begin(), own.end(), w) == own.end()) return false;
-        return true;
-    }
-    return false;
+    std::vector<std::string> own = result_words(pack, r, &tokens);
+    if (own.empty()) return false;
+    for (const std::string& w : asked)
+        if (std::find(own.begin(), own.end(), w) == own.end()) return false;
+    return true;
 }
 
 // The question writes every word of the capability's name (two or more).

@@ -1765,6 +1765,17 @@ struct Reader {
         return false;
     }
 
+    // The words of the quantities of the asked result's symbol when the question
+    // writes that symbol ("the static temperature ratio T/T*"); empty otherwise.
+    const WordSet& spelled_target_words() {
+        if (!spelled) {
+            spelled.emplace();
+            if (c.target && written_symbol() == c.target) *spelled = words_a_ratio_symbol_spells(*c.target);
+        }
+        return *spelled;
+    }
+    std::optional<WordSet> spelled;
+
     // The stems of the question's words ("lands" as "land"), found once.
     const WordSet& question_stems() {
         if (!stems) {
@@ -3542,7 +3553,8 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
-                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w)) {
+                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
+                !spelled_target_words().contains(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -3585,24 +3597,51 @@ void Reader::counted_motions() {
 
 // A capability of the same topic whose name says what the question says and
 // this one's words do not ("a propeller in forward flight" is no hover, "a
-// turboprop" no jet), unless the question says this one's own words too.
+// turboprop" no jet), unless the question says this one's own words too. In
+// the same field under another topic, only the proper names of its topic or
+// name count ("Rayleigh flow" is no normal shock; "nozzle" is every rocket's).
 void Reader::sibling_words() {
     if (proc.topic.empty()) return;
-    // the capabilities of the same topic, found once per capability
+    struct Kin {
+        const Procedure* procedure;
+        std::optional<WordSet> names;  // the proper names, for a kin of another topic
+    };
+    // the capabilities of the same field, found once per capability
     static std::mutex lock;
-    static std::unordered_map<std::string, std::shared_ptr<const std::vector<const Procedure*>>, TextHash,
-                              std::equal_to<>>
-        seen;
-    std::shared_ptr<const std::vector<const Procedure*>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
-        auto list = std::make_shared<std::vector<const Procedure*>>();
-        for (const Procedure& other : pack.procedures)
-            if (other.key != proc.key && other.topic == proc.topic) list->push_back(&other);
-        return std::shared_ptr<const std::vector<const Procedure*>>(std::move(list));
+    static std::unordered_map<std::string, std::shared_ptr<const std::vector<Kin>>, TextHash, std::equal_to<>> seen;
+    std::shared_ptr<const std::vector<Kin>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
+        auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
+        // words written with a capital in the topic, or past the first word of the name
+        auto proper = [](const Procedure& p) {
+            WordSet names;
+            auto add = [&](std::string_view text, bool skip_first) {
+                std::vector<Token> t = tokenize(text);
+                bool first = true;
+                for (const Token& w : t) {
+                    if (w.kind != TokenKind::Word) continue;
+                    if (!(first && skip_first) && !w.raw.empty() && w.raw[0] >= 'A' && w.raw[0] <= 'Z')
+                        for (const std::string& x : content_words(w.raw)) names.insert(x);
+                    first = false;
+                }
+            };
+            add(p.topic, false);
+            add(p.name, true);
+            return names;
+        };
+        auto list = std::make_shared<std::vector<Kin>>();
+        for (const Procedure& other : pack.procedures) {
+            if (other.key == proc.key || field(other.topic) != field(proc.topic)) continue;
+            Kin k{&other, std::nullopt};
+            if (other.topic != proc.topic) k.names = proper(other);
+            list->push_back(std::move(k));
+        }
+        return std::shared_ptr<const std::vector<Kin>>(std::move(list));
     });
     std::shared_ptr<const WordSet> own;
     WordSet topic;
-    for (const Procedure* sibling : *kin) {
-        const Procedure& other = *sibling;
+    for (const Kin& sibling : *kin) {
+        const Procedure& other = *sibling.procedure;
+        if (sibling.names && sibling.names->empty()) continue;
         if (!own) {
             own = procedure_words(proc, true);
             add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
@@ -3610,7 +3649,8 @@ void Reader::sibling_words() {
         std::optional<std::string> said;
         for (const std::string& w : content_words(other.name))
             if (!own->contains(w) && !topic.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
-                w != "earth" && !is_connector_word(w) && w != "above" && w != "below")
+                w != "earth" && !is_connector_word(w) && w != "above" && w != "below" &&
+                (!sibling.names || sibling.names->contains(w)))
                 said = w;
         if (!said) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
@@ -3702,8 +3742,10 @@ void Reader::asked_phrase_checks() {
         }
         // (an input that a stated value of the question holds is not what it asks:
         // "the total air temperature ... with an OAT of -55 °C")
+        WordSet TS = T;  // (with the words of its symbol as the question writes it)
+        for (const std::string& w : spelled_target_words()) TS.insert(w);
         for (const InputSpec& in : proc.inputs)
-            if (!kind_free_placed(in.symbol) && count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+            if (!kind_free_placed(in.symbol) && count_shared_words(input_words(in), PH) > count_shared_words(PH, TS) &&
                 !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
@@ -3721,6 +3763,7 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.
                 for (const auto& [phrase, label] : pack.labels) {
@@ -3744,7 +3787,7 @@ void Reader::asked_phrase_checks() {
         // quantity of the same kind ("detachment angle", "hinge moment"), unless it
         // only tells how the value is had ("approximate", "resulting") or whose it is;
         // so may a word that another capability's result is named by ("sink speed").
-        if (h + 2 == H.size() && c.target && written_before_head(word) &&
+        if (h + 2 == H.size() && c.target && written_before_head(word) && !spelled_target_words().contains(w) &&
             (unknown_modifier(word) || names_another_result(w, V))) {
             c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
                                     H.back()));
@@ -4821,6 +4864,34 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
     return t;
+}
+
+// The words of the quantities a ratio's symbol is written with: "T0_T0star"
+// is a stagnation temperature ratio, "p_pstar" a static pressure ratio,
+// "rho_rhostar" a density ratio ("0" a stagnation or total value, "star" the
+// sonic one, no mark a static one). Empty for a symbol that is no such ratio.
+WordSet words_a_ratio_symbol_spells(std::string_view symbol) {
+    static constexpr std::pair<std::string_view, std::string_view> kLetters[] = {
+        {"T", "temperature"}, {"p", "pressure"}, {"rho", "density"}, {"V", "speed"}, {"M", "mach"}, {"A", "area"}};
+    WordSet out;
+    std::vector<std::string> pieces = split_at(symbol, '_');
+    if (pieces.size() != 2) return {};
+    for (std::string piece : pieces) {
+        bool star = piece.ends_with("star");
+        if (star) piece.resize(piece.size() - 4);
+        bool total = !piece.empty() && piece.back() == '0';
+        if (total) piece.pop_back();
+        std::string_view word;
+        for (const auto& [letters, name] : kLetters)
+            if (piece == letters) word = name;
+        if (word.empty()) return {};
+        out.emplace(word);
+        if (star) for (std::string_view w : {"sonic", "critical", "star"}) out.emplace(w);
+        if (total) for (std::string_view w : {"stagnation", "total", "reservoir"}) out.emplace(w);
+        if (!star && !total) out.emplace("static");
+    }
+    out.emplace("ratio");
+    return out;
 }
 
 }  // namespace qn

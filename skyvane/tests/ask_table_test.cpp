@@ -658,8 +658,7 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
     r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
     EXPECT_NE(r["message"].text().find("Earth"), std::string::npos) << r["message"].text();
     // A refusal does not blame a value that was never written for the input.
-    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?",
-                          "Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?"}) {
+    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?"}) {
         SCOPED_TRACE(q);
         r = ask(q);
         EXPECT_NE(r["outcome"].text(), "SOLVED");
@@ -1090,6 +1089,15 @@ const Case kKinWordsAndSymbols[] = {
         {"orbital velocity at 700 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "v"},
         {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
          "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0,"gamma":1.4})j", "T0_T"},
+        // the words of the quantities a ratio's symbol is written with, beside that symbol
+        {"Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5,"gamma":1.3})j", "p0_p0star"},
+        {"Heated constant-area duct, M = 0.4, gamma 1.4: stagnation temperature ratio T0/T0*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.4,"gamma":1.4})j", "T0_T0star"},
+        {"Fanno flow at M = 2, what is the density ratio rho/rho*?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":2.0})j", "rho_rhostar"},
+        {"Rayleigh flow at Mach 2.4: static pressure ratio p/p*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":2.4})j", "p_pstar"},
 };
 
 TEST(ModelAskTable, KinWordsAsVerbsAndResultsAsSymbols) {
@@ -1167,6 +1175,23 @@ TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
         EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
     }
+}
+
+TEST(ModelAskTable, AFlowNamedByItsProperNameIsNoOtherFlow) {
+    // "Rayleigh flow", "Fanno flow": a normal shock's ratios are no answer,
+    // however well its result's words fit the asked ones.
+    for (const char* q : {"Rayleigh flow at Mach 1.8: what is the static pressure ratio?",
+                          "Fanno flow at M 2.2: static pressure ratio?",
+                          "Rayleigh flow at Mach 1.8 — stagnation pressure ratio?",
+                          "Fanno flow, M = 1.6, gamma 1.4: temperature ratio?",
+                          // words of another quantity than the ratio's symbol is written with
+                          "Rayleigh flow at Mach 1.8: stagnation temperature ratio T/T*?",
+                          "Fanno flow at M 0.4: density ratio p/p*?"})
+        expect_never_solved(q);
+    // ... and its ratio written as its symbol is its own.
+    qn::Json r = ask("Rayleigh flow at Mach 1.8: static pressure ratio p/p*?");
+    EXPECT_EQ(r["capability"].text(), "skyv_rayleigh_flow") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "p_pstar");
 }
 
 TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
