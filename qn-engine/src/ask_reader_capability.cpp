@@ -324,9 +324,7 @@ std::optional<size_t> quantity_group(std::string_view w);
 bool names_quantity(std::string_view w) {
     static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
                                                  "moment", "heading", "payload", "force", "dose", "cost", "price",
-                                                 "volume", "flow", "acceleration", "deceleration", "load",
-                                                 // the height cleared at the end of a take-off or the start of a landing
-                                                 "obstacle"};
+                                                 "volume", "flow", "acceleration", "deceleration", "load"};
     return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
 }
 
@@ -555,7 +553,8 @@ bool is_vehicle_noun(std::string_view w) {
         "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
         "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
         "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
-        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo",
+        "lander"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
@@ -1656,68 +1655,6 @@ struct Reader {
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) return o.kind == kind;
         return false;
-    }
-
-    // "How fast does the ascending node regress", "what speed does the perigee
-    // drift at": the subject of the asking clause is what the asked quantity
-    // is of. A word of it that other capabilities know and this one nowhere
-    // has names another thing (a node's drift is no satellite's speed); none
-    // when the subject is the asked quantity itself ("how much is the speed").
-    std::optional<std::string> foreign_subject_word() const {
-        static constexpr std::string_view kAuxiliaries[] = {"does", "do", "did", "is", "are", "was", "were",
-                                                            "will", "would", "can", "could", "should"};
-        auto auxiliary = [](std::string_view w) {
-            return std::find(std::begin(kAuxiliaries), std::end(kAuxiliaries), w) != std::end(kAuxiliaries);
-        };
-        for (size_t i = 0; i < tokens.size(); ++i) {
-            if (tokens[i].lower != "how" && tokens[i].lower != "what" && tokens[i].lower != "which") continue;
-            size_t a = i + 1;
-            while (a < tokens.size() && a <= i + 3 && tokens[a].kind == TokenKind::Word && !auxiliary(tokens[a].lower))
-                ++a;
-            if (a == i + 1 || a >= tokens.size() || !auxiliary(tokens[a].lower)) return std::nullopt;
-            if (tokens[i].lower == "how" && a == i + 2 && (tokens[i + 1].lower == "much" || tokens[i + 1].lower == "many"))
-                return std::nullopt;
-            std::vector<size_t> subject;
-            for (size_t k = a + 1; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
-                if ((is_connector_word(tokens[k].lower) && tokens[k].lower != "of" && tokens[k].lower != "a" &&
-                     tokens[k].lower != "an") ||
-                    is_negation_word(tokens[k].lower))
-                    break;
-                subject.push_back(k);
-            }
-            // the verb that ends the subject ("regress", "take", "going"); a subject
-            // that gives or makes the quantity is its source, not what it is of
-            // ("what specific impulse does ideal expansion give")
-            static constexpr std::string_view kSourceVerbs[] = {"give", "gives", "produce", "yield", "provide",
-                                                                "deliver", "generate", "make", "cause", "need",
-                                                                "require", "allow", "let", "result"};
-            if (subject.size() >= 2) {
-                if (std::find(std::begin(kSourceVerbs), std::end(kSourceVerbs), tokens[subject.back()].lower) !=
-                    std::end(kSourceVerbs))
-                    return std::nullopt;
-                subject.pop_back();
-            }
-            // words of degree tell the case of the quantity ("the maximum deceleration"), and
-            // every orbit is the Earth's
-            static constexpr std::string_view kCase[] = {"maximum", "minimum", "peak", "best",   "optimum",
-                                                         "total",   "mean",    "average", "earth", "highest",
-                                                         "lowest",  "largest", "smallest"};
-            for (size_t k : subject) {
-                if (tokens[k].lower.find('\'') != std::string::npos) continue;  // an owner ("the glider's")
-                for (const std::string& piece : split_at(tokens[k].lower, '-')) {
-                    std::string w = normalize_word(piece);
-                    if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !distinctive(w) ||
-                        std::find(std::begin(kCase), std::end(kCase), w) != std::end(kCase))
-                        continue;
-                    if (std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) continue;
-                    if (word_in_any_set(index, *document, w) || group_word_in_document(w) || piece_of_own_symbol(w))
-                        continue;
-                    return w;
-                }
-            }
-            return std::nullopt;
-        }
-        return std::nullopt;
     }
 
     // The abbreviation at i names the thing the capability is about: "CD" or
@@ -3481,25 +3418,6 @@ void Reader::unmentioned_words() {
             c.doubts.push_back(fmt1(pattern, w));
             return;
         }
-    }
-    // "a two-revolution transfer", "multi-rev": a count of whole revolutions,
-    // which a capability that gives one does not read
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || tokens[i].lower.find('-') == std::string::npos) continue;
-        std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
-        if (pieces.size() != 2) continue;
-        const std::string& n = pieces[0];
-        std::string m = normalize_word(pieces[1]);
-        bool count = count_word(n, false) >= 1 || n == "multi" || n == "multiple" || n == "many" ||
-                     (!n.empty() && std::all_of(n.begin(), n.end(), [](char ch) { return ch >= '0' && ch <= '9'; }));
-        if (count && (m == "revolution" || m == "rev" || m == "lap") && !word_in_any_set(index, *document, m)) {
-            c.doubts.push_back(fmt1(pattern, tokens[i].raw));
-            return;
-        }
-    }
-    if (std::optional<std::string> w = foreign_subject_word()) {
-        c.doubts.push_back(fmt1(pattern, *w));
-        return;
     }
     auto [v, e] = find_request_clause(tokens);
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);

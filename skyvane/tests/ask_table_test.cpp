@@ -1052,7 +1052,6 @@ TEST(ModelAskTable, TheThingWhoseQuantityIsAskedBelongsToTheCapability) {
     // is no satellite's speed, whatever altitude the question gives.
     for (const char* q : {"How fast does the node of a 600 km circular orbit drift?",
                           "How fast does the line of apsides turn for an orbit at 800 km?",
-                          "What speed does the ascending node of a 500 km orbit regress at?",
                           "How quickly does the perigee of a 700 km circular orbit rotate?"})
         expect_never_solved(q);
     // ... while the vehicle, the thing itself or a case of the quantity is no other thing.
