@@ -3374,8 +3374,11 @@ void Reader::ratio_words() {
         if (of != "pressure" && std::find(std::begin(kOther), std::end(kOther), of) == std::end(kOther)) continue;
         bool matching = false;
         std::string other;
+        // (the ratio asked for is no ratio given: "p2/p1 = 10 ... what is the temperature ratio")
+        std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
         for (size_t i = 1; i < tokens.size(); ++i) {
             if (tokens[i].kind != TokenKind::Word || normalize_word(tokens[i].lower) != "ratio") continue;
+            if (i >= asked_span.first && i < asked_span.second) continue;
             for (size_t k = i - 1, n = 0; n < 2 && tokens[k].kind == TokenKind::Word; --k, ++n) {
                 for (const std::string& w : content_words(tokens[k].lower)) {
                     if (std::find(own.begin(), own.end(), w) != own.end()) matching = true;

@@ -1205,4 +1205,28 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
 }
 
+// The ratio a question asks for is no ratio it gives: a pressure ratio given
+// by its symbol and a temperature or density ratio asked.
+const Case kAskedRatios[] = {
+        {"Normal shock, p2/p1 = 4.5: what is the density ratio?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":4.5})j", "rho2_rho1"},
+        {"For a normal shock with p2/p1 = 8, what is the temperature ratio across it?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":8.0})j", "T2_T1"},
+        {"normal shock, gamma 1.3 and p2/p1 = 12: temperature ratio T2/T1?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":12.0,"gamma":1.3})j", "T2_T1"},
+};
+
+TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
+    for (const Case& c : kAskedRatios) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a ratio of another quantity given for the pressure ratio is still never placed
+    expect_never_solved("A normal shock has a temperature ratio of 1.69; what is the density ratio?");
+}
+
 }  // namespace
