@@ -1229,4 +1229,25 @@ TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
     expect_never_solved("A normal shock has a temperature ratio of 1.69; what is the density ratio?");
 }
 
+// Gravity at an altitude: the geopotential capability's gravitational
+// acceleration, whatever a rocket's gravity loss shares of its words.
+const Case kGravityAtAltitude[] = {
+        {"gravity at 800 km altitude", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"800 km"})j", "g"},
+        {"how much is the acceleration of gravity at 300 km altitude, inverse square law?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"300 km"})j", "g"},
+        {"What is the acceleration of gravity at 120 km above sea level?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"120 km"})j", "g"},
+};
+
+TEST(ModelAskTable, GravityAtAnAltitude) {
+    for (const Case& c : kGravityAtAltitude) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
