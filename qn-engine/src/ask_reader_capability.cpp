@@ -1165,12 +1165,23 @@ struct Reader {
         return false;
     }
 
-    // A word of w's quantity group is a word of the capability ("behind" for "downstream").
+    // A word of w's quantity group is a word of the capability ("behind" for "downstream"),
+    // or, for a side of a flow, the word of that side that a meaning writes
+    // ("upstream" of "the Mach number just before the shock", "behind" of "after" it).
     bool group_word_in_document(std::string_view w) const {
         std::optional<size_t> g = quantity_group(w);
         if (!g || !document) return false;
         for (std::string_view x : kQuantityNames[*g])
             if (!x.empty() && word_in_any_set(index, *document, x)) return true;
+        if (g == quantity_group("upstream") || g == quantity_group("downstream")) {
+            std::string_view side = g == quantity_group("upstream") ? "before" : "after";
+            for (const OutputSpec& o : proc.outputs)
+                for (const std::string& x : content_words(o.meaning))
+                    if (x == side) return true;
+            for (const InputSpec& in : proc.inputs)
+                for (const std::string& x : content_words(in.meaning))
+                    if (x == side) return true;
+        }
         return false;
     }
 
@@ -1661,10 +1672,12 @@ struct Reader {
     // "C-D" before a nozzle that the capability's words name, or a propellant
     // ("LOX", "LH2", "RP-1", "MMH") in a capability of propellants or rockets.
     bool names_own_thing(size_t i) const {
-        static constexpr std::string_view kPropellants[] = {"lox", "lh2", "rp-1", "rp1", "mmh", "udmh", "nto",
+        static constexpr std::string_view kPropellants[] = {"lox", "lh2", "rp-1", "rp1", "rp", "mmh", "udmh", "nto",
                                                             "htp", "lch4", "ch4", "n2o4", "ap", "htpb"};
         std::string w = text_lower(tokens[i].raw);
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        // the airspeed indicator of an airspeed's capability
+        if (w == "asi") return own->contains("airspeed");
         if ((w == "cd" || w == "c-d") && i + 1 < tokens.size() && normalize_word(tokens[i + 1].lower) == "nozzle")
             return own->contains("nozzle");
         if (std::find(std::begin(kPropellants), std::end(kPropellants), w) == std::end(kPropellants)) return false;
@@ -3451,6 +3464,21 @@ void Reader::unmentioned_words() {
                 continue;
             // "LOX/kerosene", "LOX/LH2": a pair of propellants
             if (t.raw == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
+            // "5.9 /rad": a slope per angle written apart from its number
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Number) {
+                std::string after = normalize_word(tokens[i + 1].lower);
+                if (after == "rad" || after == "radian" || after == "deg" || after == "degree") continue;
+            }
+            // "tail area / wing area", "lift/drag": a ratio of two of the capability's own quantities
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Word &&
+                tokens[i + 1].kind == TokenKind::Word) {
+                auto own = [&](const Token& x) {
+                    std::string w = normalize_word(without_apostrophes(x.lower));
+                    return code_point_count(w) >= 3 && !is_stop_word(w) &&
+                           (word_in_any_set(index, *document, w) || procedure_words(proc, true)->contains(w));
+                };
+                if (own(tokens[i - 1]) && own(tokens[i + 1])) continue;
+            }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;

@@ -1159,6 +1159,14 @@ const Case kFormsOfTheResult[] = {
          "SOLVED", "skyv_wing_loading", R"j({"W":"9000 kg","S":"30 m^2"})j", "wing_loading_kg_m2"},
         {"What is the wing loading of a 2,000 lb airplane with 160 sq ft of wing, in pounds per square foot?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"2000 lb","S":"160 sq ft"})j", "wing_loading_psf"},
+        {"What's c* of LOX/RP-1 products, Tc 3500 K, Mw 22 g/mol, gamma 1.2?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2})j", "c_star"},
+        {"TAS 300 kt at a pressure altitude of 25,000 ft, standard temperature: what CAS will the ASI show?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"300 kt","hp":"25000 ft"})j", "CAS"},
+        // a slope "per rad" written apart, and a ratio of two of the capability's quantities in words
+        {"Cm_alpha for h_ac 0.25, a_w 5.0 /rad, a_t 4.0 /rad, tail area / wing area 0.2, lt/c 3, downwash slope 0.4, h_cg 0.3?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":5.0,"a_t":4.0,"St_S":0.2,"lt_c":3.0,"deps":0.4,"h_cg":0.3})j", "Cm_alpha"},
         // a fraction of something the capability does not have is no form of its result
         {"Find the neutral point as a fraction of the fuselage length for h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32",
          "NEEDS_INPUT", "skyv_neutral_point",
