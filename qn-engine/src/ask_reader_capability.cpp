@@ -286,10 +286,12 @@ constexpr std::string_view kQuantityNames[][7] = {
 
 // The stem that a noun and the verb or adjective made from it share:
 // "landing" and "lands", "heating" and "heat", "deflected" and "deflection",
-// "orbital" and "orbit". Short words are their own stems.
+// "orbital" and "orbit", "circular" and "circles". Short words are their own stems.
 std::string word_stem(std::string_view w) {
     std::string s(w);
     if (s.size() > 4 && s.back() == 's' && s[s.size() - 2] != 's') s.pop_back();
+    // "circular" of a circle
+    if (s.size() > 6 && s.ends_with("ular")) s.replace(s.size() - 4, 4, "le");
     for (std::string_view suffix : {"ation", "ition", "ion", "ing", "ed", "al", "ate"})
         if (s.size() >= suffix.size() + 4 && s.ends_with(suffix)) {
             s.resize(s.size() - suffix.size());

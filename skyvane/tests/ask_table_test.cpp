@@ -1086,6 +1086,10 @@ const Case kKinWordsAndSymbols[] = {
         {"heated frictionless duct at M = 0.6 with gamma 1.3, find p/p*",
          "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.6,"gamma":1.3})j", "p_pstar"},
         {"orbital velocity at 700 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "v"},
+        {"A spacecraft circles the Earth at 1,000 km. What's its orbital speed?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"1000 km"})j", "v"},
+        {"If a satellite circles at 35,786 km, what's its period in hours?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
         {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
          "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0,"gamma":1.4})j", "T0_T"},
         // the words of the quantities a ratio's symbol is written with, beside that symbol
