@@ -1,4 +1,5 @@
 // The question reader's entry, the choice among readings and the replies.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -526,6 +527,37 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
     return by_name;
 }
 
+// The value of a complete procedure reading's asked result, run; none when it
+// does not solve or the result is no finite number.
+std::optional<double> asked_value(const ModelRecord& model, const Candidate& r) {
+    if (!r.target || !find_procedure(model.pack.procedures, r.key)) return std::nullopt;
+    RunResult result = run(model, r.key, r.inputs, std::nullopt);
+    if (result.outcome != kSolved) return std::nullopt;
+    for (const ValueEntry& v : result.values)
+        if (v.symbol == *r.target) return finite_json_number(v.value);
+    return std::nullopt;
+}
+
+// Every complete rival gives the same result by the same symbol from the same
+// values, and they agree on its value ("the burnout velocity of a vertical
+// rocket" of its trajectory and of its gravity loss): whichever is read, the
+// answer is the same one.
+bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readings, size_t ci,
+                  const std::vector<std::string>& rivals) {
+    const Candidate& c = readings[ci];
+    std::optional<double> mine;
+    for (const std::string& key : rivals) {
+        const Candidate* x = nullptr;
+        for (const Candidate& r : readings)
+            if (r.key == key && r.complete()) x = &r;
+        if (!x || x->target != c.target || !same_values(x->inputs, c.inputs)) return false;
+        if (!mine && !(mine = asked_value(model, c))) return false;
+        std::optional<double> theirs = asked_value(model, *x);
+        if (!theirs || std::abs(*theirs - *mine) > 1e-9 * std::max(1.0, std::abs(*mine))) return false;
+    }
+    return mine.has_value();
+}
+
 }  // namespace
 
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
@@ -620,6 +652,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
             if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
                 return answer_reading(model, readings[*fit], "reader", {});
+            if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
             for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);

@@ -670,11 +670,18 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
 }
 
 TEST(ModelAskTable, AmbiguousRepliesNameTheCapabilities) {
-    qn::Json r = ask("Isp 300 s, m0 1000 kg, mf 400 kg, burn time 60 s, straight up: burnout speed?");
+    qn::Json r = ask("What is the air density at 5,000 ft?");
     ASSERT_EQ(r["outcome"].text(), "AMBIGUOUS");
-    EXPECT_NE(r["message"].text().find("Burnout height and apogee of a vertical rocket"), std::string::npos)
+    EXPECT_NE(r["message"].text().find("Standard atmosphere at an altitude"), std::string::npos)
         << r["message"].text();
     EXPECT_EQ(r["message"].text().find("skyv_"), std::string::npos) << r["message"].text();
+    // Rivals that give the same result from the same values and agree on it are no choice to make.
+    r = ask("Isp 300 s, m0 1000 kg, mf 400 kg, burn time 60 s, straight up: burnout speed?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "v_b");
+    r = ask("What's the burnout velocity of a vertical rocket: Isp 250 s, 100 kg to 40 kg in 20 s?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "v_b");
 }
 
 TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
