@@ -739,6 +739,8 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
     return false;
 }
 
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
+
 // The working state of one reading.
 struct Reader {
     const QuestionIndex& index;
@@ -1727,6 +1729,33 @@ struct Reader {
         return *spelled;
     }
     std::optional<WordSet> spelled;
+
+    // The other capability is a case of this one: its assumptions or input
+    // meanings write this one's subject, the words of its name before the first
+    // connector ("circular orbit" of "Circular orbit at an altitude above the
+    // Earth"), and the question says none of the words of the other's name
+    // that this one's lacks. d, dp: the description words of the two names.
+    bool unnamed_case_of_this(const Procedure& other, const WordSet& d, const WordSet& dp) {
+        std::vector<std::string> subject;
+        for (const std::string& w : label_words(proc.name)) {
+            std::string lw = normalize_word(text_lower(w));
+            if (is_connector_word(lw)) break;
+            if (!is_stop_word(lw)) subject.push_back(lw);
+        }
+        if (subject.size() < 2) return false;
+        bool writes = false;
+        auto holds = [&](std::string_view text) {
+            std::vector<std::string> words;
+            for (const std::string& w : label_words(text)) words.push_back(normalize_word(text_lower(w)));
+            return contains_run(words, subject);
+        };
+        for (const std::string& a : other.assumptions) writes = writes || holds(a);
+        for (const InputSpec& in : other.inputs) writes = writes || holds(in.meaning);
+        if (!writes) return false;
+        for (const std::string& w : dp)
+            if (!d.contains(w) && (qset.contains(w) || question_stems().contains(word_stem(w)))) return false;
+        return true;
+    }
 
     // The stems of the question's words ("lands" as "land"), found once.
     const WordSet& question_stems() {
@@ -3654,7 +3683,10 @@ void Reader::rivals() {
             told = told || !shared;
         }
         // So does an asked result that the other capability does not give.
-        if (!told && !(c.target && !gives_asked(*other))) {
+        // Nor is the other a rival when it is a case of this one that the question
+        // does not name ("the orbital period at 600 km" is no sun-synchronous orbit's,
+        // whose altitude is "of the circular orbit").
+        if (!told && !(c.target && !gives_asked(*other)) && !unnamed_case_of_this(*other, d, dp)) {
             c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
                                     distinguishing[0], other->name));
             return;

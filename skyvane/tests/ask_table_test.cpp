@@ -1097,6 +1097,12 @@ const Case kKinWordsAndSymbols[] = {
          "SOLVED", "skyv_circular_orbit", R"j({"h":"1000 km"})j", "v"},
         {"If a satellite circles at 35,786 km, what's its period in hours?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
+        // a case of a capability that the question does not name (a sun-synchronous
+        // orbit is a circular one) tells nothing from it; named, it is that case
+        {"What is the orbital period at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        {"What's the period of an orbit at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        {"What is the sun-synchronous orbital period at 600 km?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "period_min"},
         {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
          "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0,"gamma":1.4})j", "T0_T"},
         // the words of the quantities a ratio's symbol is written with, beside that symbol
