@@ -681,6 +681,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
             (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
             return answer_reading(model, c, "reader", {});
+        // ... or names no result at all ("how long does it take a satellite to go
+        // around": a coverage gives no time) while this one reads the asked result
+        // and places every value, scoring at least half as well.
+        if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
+            return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
                            describe_capability(pack, c.key).first + ": choose one.";

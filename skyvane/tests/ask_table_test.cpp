@@ -1101,6 +1101,12 @@ const Case kKinWordsAndSymbols[] = {
         // orbit is a circular one) tells nothing from it; named, it is that case
         {"What is the orbital period at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
         {"What's the period of an orbit at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        // a better-scored capability that names no result of the question (a coverage
+        // gives no time) is no choice beside one that reads the asked result
+        {"How long does it take a satellite at 400 km to go around the Earth once?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+        {"What is the orbital speed of a geostationary satellite at 35,786 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "v"},
         {"What is the sun-synchronous orbital period at 600 km?",
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "period_min"},
         {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
