@@ -1825,6 +1825,7 @@ struct Reader {
     void unmentioned_words();
     void counted_motions();
     void ratio_words();
+    void ratio_order();
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
@@ -3436,6 +3437,79 @@ void Reader::ratio_words() {
     }
 }
 
+// The asked ratio written the other way round from the result's symbol ("the
+// static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
+// stagnation temperature" of T0/T): the inverse of the result, no answer.
+void Reader::ratio_order() {
+    if (!c.target) return;
+    std::vector<std::string> pieces = split_at(*c.target, '_');
+    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
+    // the side of the flow each piece of the symbol is at
+    auto piece_side = [](const std::string& piece) -> std::string_view {
+        if (piece.ends_with("star")) return "sonic";
+        if (piece.empty()) return "";
+        if (piece.back() == '0') return "stagnation";
+        if (piece.back() == '1') return "upstream";
+        if (piece.back() == '2') return "downstream";
+        return "static";
+    };
+    auto word_side = [](std::string_view raw) -> std::string_view {
+        std::string w = normalize_word(raw);
+        if (w == "static") return "static";
+        if (w == "sonic" || w == "critical") return "sonic";
+        if (same_quantity_words(w, "stagnation")) return "stagnation";
+        if (same_quantity_words(w, "upstream")) return "upstream";
+        if (same_quantity_words(w, "downstream")) return "downstream";
+        return "";
+    };
+    auto [v, e] = find_request_clause(tokens);
+    // "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
+    // two sides asked, which a result that is no ratio (M2) does not give
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        size_t after = 0;
+        if (parts.size() == 3 && parts[1] == "to" && !word_side(parts[0]).empty() && !word_side(parts[2]).empty())
+            after = i + 1;
+        else if (i + 2 < e && tokens[i + 1].lower == "to" && !word_side(tokens[i].lower).empty() &&
+                 !word_side(tokens[i + 2].lower).empty())
+            after = i + 3;
+        if (after == 0) continue;
+        bool ratio_asked = false;
+        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k)
+            ratio_asked = ratio_asked || normalize_word(tokens[k].lower) == "ratio";
+        if (!ratio_asked) continue;
+        bool ratio_result = !words_a_ratio_symbol_spells(*c.target).empty();
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target)
+                ratio_result = ratio_result || o.meaning.find('/') != std::string::npos ||
+                               std::ranges::count(content_words(o.meaning), std::string("ratio")) > 0;
+        if (!ratio_result) {
+            c.doubts.push_back(fmt1("the question asks for a ratio, which {} is not", *c.target));
+            return;
+        }
+        break;
+    }
+    std::string_view top = piece_side(pieces[0]), bottom = piece_side(pieces[1]);
+    if (top.empty() || bottom.empty() || top == bottom) return;
+    auto inverse = [&](std::string_view a, std::string_view b) {
+        return !word_side(a).empty() && word_side(a) == bottom && word_side(b) == top;
+    };
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        bool from = i > 0 && tokens[i - 1].lower == "from";  // "from upstream to downstream" names no order
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        bool reversed = parts.size() == 3 && parts[1] == "to" && inverse(parts[0], parts[2]);
+        if (!reversed && !from && i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word)
+            reversed = inverse(tokens[i].lower, tokens[i + 2].lower);
+        if (reversed) {
+            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                    *c.target));
+            return;
+        }
+    }
+}
+
 void Reader::unmentioned_words() {
     if (!document) return;
     // the unit the result is asked in, as the unit table reads it
@@ -4680,6 +4754,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.assemble();
     r.asked_output_checks();
     r.ratio_words();
+    r.ratio_order();
     r.unmentioned_words();
     r.counted_motions();
     r.rivals();

@@ -1258,6 +1258,17 @@ TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
     }
     // a ratio of another quantity given for the pressure ratio is still never placed
     expect_never_solved("A normal shock has a temperature ratio of 1.69; what is the density ratio?");
+    // A ratio asked the other way round from the result (static over stagnation for
+    // p0/p), or a ratio of two sides asked of a result that is no ratio, is never answered.
+    for (const char* q : {"Air flows isentropically at Mach 0.6; what's the ratio of static to stagnation temperature?",
+                          "What is the static-to-stagnation pressure ratio at Mach 2?",
+                          "normal shock at M1 = 2: downstream to upstream pressure ratio?"})
+        expect_never_solved(q);
+    for (const char* q : {"What is the stagnation-to-static pressure ratio at Mach 0.85?",
+                          "at Mach 2 what is the stagnation to static density ratio"}) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(ask(q)["outcome"].text(), "SOLVED");
+    }
 }
 
 // Gravity at an altitude: the geopotential capability's gravitational
