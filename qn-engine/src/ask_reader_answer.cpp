@@ -502,7 +502,10 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
         if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) named.push_back(i);
     }
     // ("how fast is it going": a question form names no result's words; then every rival)
-    if (named.empty() && asked_words(tokens).size() == 1)
+    static constexpr std::string_view kForms[] = {"fast", "far", "long", "high", "quickly", "quick"};
+    std::vector<std::string> asked = asked_words(tokens);
+    if (named.empty() && asked.size() == 1 &&
+        std::find(std::begin(kForms), std::end(kForms), asked[0]) != std::end(kForms))
         for (size_t i = ci; i < readings.size(); ++i)
             if (i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end())
                 named.push_back(i);
