@@ -1825,7 +1825,7 @@ struct Reader {
     void unmentioned_words();
     void counted_motions();
     void ratio_words();
-    void ratio_order();
+    void asked_rate_and_ratio();
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
@@ -3437,10 +3437,12 @@ void Reader::ratio_words() {
     }
 }
 
-// The asked ratio written the other way round from the result's symbol ("the
-// static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
-// stagnation temperature" of T0/T): the inverse of the result, no answer.
-void Reader::ratio_order() {
+// The asked quantity's form against the result's: a count per time ("orbits
+// per day") of a result that is none, a ratio of two sides of a result that is
+// no ratio, or the ratio written the other way round from the result's symbol
+// ("the static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
+// stagnation temperature" of T0/T): its inverse. None of them is an answer.
+void Reader::asked_rate_and_ratio() {
     if (!c.target) return;
     std::vector<std::string> pieces = split_at(*c.target, '_');
     if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
@@ -3463,6 +3465,25 @@ void Reader::ratio_order() {
         return "";
     };
     auto [v, e] = find_request_clause(tokens);
+    // "how many orbits per day": a count per time asked, which a result whose
+    // meaning and symbol name no such time (an orbital speed) is not
+    static constexpr std::string_view kTimes[] = {"day", "hour", "minute", "second", "year", "week", "month"};
+    for (size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Number) break;  // (the asked phrase comes before the values)
+        if (tokens[i].lower != "per" || i == v || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (i >= 2 && tokens[i - 2].lower == "in") break;  // "in degrees per second": the unit asked
+        std::string time = normalize_word(tokens[i + 1].lower);
+        if (std::find(std::begin(kTimes), std::end(kTimes), time) == std::end(kTimes)) break;
+        bool named = text_lower(*c.target).find(time.substr(0, 3)) != std::string::npos;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target)
+                for (const std::string& w : content_words(o.meaning)) named = named || w == time;
+        if (!named) {
+            c.doubts.push_back(fmt2("the question asks for a number per {}, which {} is not", time, *c.target));
+            return;
+        }
+        break;
+    }
     // "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
     // two sides asked, which a result that is no ratio (M2) does not give
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
@@ -4754,7 +4775,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.assemble();
     r.asked_output_checks();
     r.ratio_words();
-    r.ratio_order();
+    r.asked_rate_and_ratio();
     r.unmentioned_words();
     r.counted_motions();
     r.rivals();

@@ -1262,8 +1262,17 @@ TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
     // p0/p), or a ratio of two sides asked of a result that is no ratio, is never answered.
     for (const char* q : {"Air flows isentropically at Mach 0.6; what's the ratio of static to stagnation temperature?",
                           "What is the static-to-stagnation pressure ratio at Mach 2?",
-                          "normal shock at M1 = 2: downstream to upstream pressure ratio?"})
+                          "normal shock at M1 = 2: downstream to upstream pressure ratio?",
+                          // a count per day is no orbital speed
+                          "How many orbits per day at 500 km?",
+                          "orbits per day at 800 km"})
         expect_never_solved(q);
+    for (const char* q : {"How many revolutions per day at 500 km?",
+                          "What's the node drift per day for a 600 km orbit at 98 deg?",
+                          "turn rate in degrees per second at 30 deg bank and 100 kt?"}) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(ask(q)["outcome"].text(), "SOLVED");
+    }
     for (const char* q : {"What is the stagnation-to-static pressure ratio at Mach 0.85?",
                           "at Mach 2 what is the stagnation to static density ratio"}) {
         SCOPED_TRACE(q);
