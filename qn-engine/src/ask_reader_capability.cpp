@@ -3626,6 +3626,7 @@ void Reader::unmentioned_words() {
             if (t.raw == "sat" || t.raw == "sats") continue;            // a satellite, not a static air temperature
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
+            if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&

@@ -1184,6 +1184,11 @@ const Case kFormsOfTheResult[] = {
          "SOLVED", "skyv_wing_loading", R"j({"W":"2000 lb","S":"160 sq ft"})j", "wing_loading_psf"},
         {"What's c* of LOX/RP-1 products, Tc 3500 K, Mw 22 g/mol, gamma 1.2?",
          "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2})j", "c_star"},
+        // "ISA" of a capability that reads the standard atmosphere, wherever it is written
+        {"Reynolds number at 80 m/s and 3000 m altitude, ISA, chord 2 m?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"80 m/s","h":"3000 m","L":"2 m"})j", "Re"},
+        {"what is the ISA dynamic pressure at 5 km for 150 m/s?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"150 m/s","h":"5 km"})j", "q"},
         {"TAS 300 kt at a pressure altitude of 25,000 ft, standard temperature: what CAS will the ASI show?",
          "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"300 kt","hp":"25000 ft"})j", "CAS"},
         // a slope "per rad" written apart, and a ratio of two of the capability's quantities in words
