@@ -530,6 +530,21 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
     return by_name;
 }
 
+// The negation at i leaves out a thing no capability of the pack knows
+// ("ignoring instrument and position error"): no model has it to leave out,
+// so the words change no reading. The thing is the last word of the run of
+// words after the negation, up to a mark, a connector or five words.
+bool negates_unknown_thing(const QuestionIndex& index, const std::vector<Token>& tokens, size_t i) {
+    std::optional<std::string> head;
+    for (size_t k = i + 1; k < tokens.size() && k <= i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+        const std::string& w = tokens[k].lower;
+        if (w == "and" || w == "or" || w == "the" || w == "any") continue;
+        if (is_connector_word(w) || is_negation_word(w)) break;
+        head = normalize_word(without_apostrophes(w));
+    }
+    return head && code_point_count(*head) >= 3 && !index.term_weights.contains(*head);
+}
+
 // The value of a complete procedure reading's asked result, run; none when it
 // does not solve or the result is no finite number.
 std::optional<double> asked_value(const ModelRecord& model, const Candidate& r) {
@@ -578,6 +593,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         for (const std::string& piece : token_words({tokens[i]}))
             if (is_negation_word(piece)) w = piece;
         if (w.empty()) continue;
+        if (negates_unknown_thing(index, tokens, i)) continue;
         std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
         for (size_t r = 0; r < readings.size(); ++r) {
             if (negated[r]) continue;

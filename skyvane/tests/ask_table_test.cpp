@@ -1229,6 +1229,16 @@ TEST(ModelAskTable, AFlowNamedByItsProperNameIsNoOtherFlow) {
     EXPECT_EQ(r["target"].text(), "p_pstar");
 }
 
+TEST(ModelAskTable, LeavingOutWhatNoCapabilityModels) {
+    // "neglecting instrument error": no capability has it, so leaving it out
+    // changes no reading; leaving out what the capability does have does.
+    qn::Json r = ask("TAS 220 kt at a pressure altitude of 12,000 ft: what CAS does the airspeed indicator read, "
+                     "neglecting instrument error?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["capability"].text(), "skyv_calibrated_airspeed");
+    expect_never_solved("What is the CAS for 200 kt TAS at 10,000 ft, ignoring compressibility?");
+}
+
 TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
     // A count of whole revolutions for a transfer of less than one, and the
     // distance over an obstacle for a ground roll: never answered.
