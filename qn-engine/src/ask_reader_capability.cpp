@@ -3511,6 +3511,26 @@ void Reader::asked_rate_and_ratio() {
         }
         break;
     }
+    // "what is p01/p02", "T0*/T0": the result's symbol written upside down
+    if (pieces[0] != pieces[1])
+        for (size_t i = std::max<size_t>(v, 1); i + 1 < e && i + 1 < tokens.size(); ++i) {
+            if (tokens[i].raw != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
+            size_t l = i - 1, r = i + 1;
+            bool left_star = tokens[l].raw == "*" && l > 0 && !tokens[l].space_before;
+            if (left_star) --l;
+            if (tokens[l].kind != TokenKind::Word || tokens[r].kind != TokenKind::Word) continue;
+            bool right_star = r + 1 < tokens.size() && tokens[r + 1].raw == "*" && !tokens[r + 1].space_before;
+            size_t end = right_star ? r + 2 : r + 1;
+            // (a ratio given a value is a stated input, not the asked one)
+            if (end < tokens.size() && (tokens[end].raw == "=" || tokens[end].kind == TokenKind::Number)) continue;
+            std::string a = text_lower(tokens[l].raw) + (left_star ? "star" : "");
+            std::string b = text_lower(tokens[r].raw) + (right_star ? "star" : "");
+            if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
+                c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                        *c.target));
+                return;
+            }
+        }
     std::string_view top = piece_side(pieces[0]), bottom = piece_side(pieces[1]);
     if (top.empty() || bottom.empty() || top == bottom) return;
     auto inverse = [&](std::string_view a, std::string_view b) {

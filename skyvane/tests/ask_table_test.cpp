@@ -1278,11 +1278,15 @@ TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
     for (const char* q : {"Air flows isentropically at Mach 0.6; what's the ratio of static to stagnation temperature?",
                           "What is the static-to-stagnation pressure ratio at Mach 2?",
                           "normal shock at M1 = 2: downstream to upstream pressure ratio?",
+                          // the result's symbol written upside down
+                          "Mach 2 normal shock: stagnation pressure ratio p01/p02?",
+                          "Rayleigh flow at M = 0.5: what is T0*/T0?",
                           // a count per day is no orbital speed
                           "How many orbits per day at 500 km?",
                           "orbits per day at 800 km"})
         expect_never_solved(q);
     for (const char* q : {"How many revolutions per day at 500 km?",
+                          "Mach 2 normal shock: stagnation pressure ratio p02/p01?",
                           "What's the node drift per day for a 600 km orbit at 98 deg?",
                           "turn rate in degrees per second at 30 deg bank and 100 kt?"}) {
         SCOPED_TRACE(q);
