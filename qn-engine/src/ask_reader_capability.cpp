@@ -3489,27 +3489,60 @@ void Reader::asked_rate_and_ratio() {
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        auto plain = [](std::string_view w) { return code_point_count(w) >= 2 && !is_stop_word(w); };
         size_t after = 0;
-        if (parts.size() == 3 && parts[1] == "to" && !word_side(parts[0]).empty() && !word_side(parts[2]).empty())
+        if (parts.size() == 3 && parts[1] == "to" && plain(parts[0]) && plain(parts[2]))
             after = i + 1;
-        else if (i + 2 < e && tokens[i + 1].lower == "to" && !word_side(tokens[i].lower).empty() &&
-                 !word_side(tokens[i + 2].lower).empty())
+        else if (i + 2 < e && tokens[i + 1].lower == "to" && plain(tokens[i].lower) &&
+                 tokens[i + 2].kind == TokenKind::Word && plain(tokens[i + 2].lower))
             after = i + 3;
         if (after == 0) continue;
         bool ratio_asked = false;
         for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k)
             ratio_asked = ratio_asked || normalize_word(tokens[k].lower) == "ratio";
         if (!ratio_asked) continue;
+        // (a ratio by its name's head, "maximum lift-to-drag ratio", or by its symbol, "T0/T0*";
+        // not a coefficient "for max sqrt(CL)/CD")
         bool ratio_result = !words_a_ratio_symbol_spells(*c.target).empty();
         for (const OutputSpec& o : proc.outputs)
-            if (o.symbol == *c.target)
-                ratio_result = ratio_result || o.meaning.find('/') != std::string::npos ||
-                               std::ranges::count(content_words(o.meaning), std::string("ratio")) > 0;
+            if (o.symbol == *c.target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                    ratio_result = ratio_result || normalize_word(w) == "ratio" || w.ends_with("-ratio");
+                ratio_result = ratio_result || (mt.size() >= 3 && mt[1].raw == "/" && !mt[1].space_before);
+            }
         if (!ratio_result) {
             c.doubts.push_back(fmt1("the question asks for a ratio, which {} is not", *c.target));
             return;
         }
         break;
+    }
+    // "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
+    // words written the other way round
+    std::string meaning;
+    for (const OutputSpec& o : proc.outputs)
+        if (o.symbol == *c.target) meaning = text_lower(o.meaning);
+    for (size_t i = v; i < e && i < tokens.size() && !meaning.empty(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string a, b;
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        if (parts.size() == 3 && parts[1] == "to") {
+            a = parts[0];
+            b = parts[2];
+        } else if (i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word &&
+                   (i == v || tokens[i - 1].lower != "from")) {
+            a = tokens[i].lower;
+            b = tokens[i + 2].lower;
+        }
+        if (a.empty() || b.empty() || a == b) continue;
+        auto writes = [&](const std::string& x, const std::string& y) {
+            return meaning.find(x + "-to-" + y) != std::string::npos || meaning.find(x + " to " + y) != std::string::npos;
+        };
+        if (writes(b, a) && !writes(a, b)) {
+            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                    *c.target));
+            return;
+        }
     }
     // "what is p01/p02", "T0*/T0": the result's symbol written upside down
     if (pieces[0] != pieces[1])

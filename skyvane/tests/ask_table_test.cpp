@@ -1281,12 +1281,17 @@ TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
                           // the result's symbol written upside down
                           "Mach 2 normal shock: stagnation pressure ratio p01/p02?",
                           "Rayleigh flow at M = 0.5: what is T0*/T0?",
+                          // the result's own words the other way round, and a ratio asked of
+                          // a result that is a coefficient, however its meaning writes a "/"
+                          "What is the drag-to-lift ratio for CD0 0.02, AR 8, e 0.8 at minimum drag?",
+                          "What's the best lift to drag ratio for CD0 0.025, AR 7, e 0.8?",
                           // a count per day is no orbital speed
                           "How many orbits per day at 500 km?",
                           "orbits per day at 800 km"})
         expect_never_solved(q);
     for (const char* q : {"How many revolutions per day at 500 km?",
                           "Mach 2 normal shock: stagnation pressure ratio p02/p01?",
+                          "What is the maximum lift-to-drag ratio for CD0 0.02, AR 8, e 0.8?",
                           "What's the node drift per day for a 600 km orbit at 98 deg?",
                           "turn rate in degrees per second at 30 deg bank and 100 kt?"}) {
         SCOPED_TRACE(q);
