@@ -123,6 +123,9 @@ std::vector<std::string> asked_words(const std::vector<Token>& tokens);
 bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked);
 // The output whose symbol the question asks for as written ("what is fL*/D"), if any.
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens);
+// The words of the quantities a ratio's symbol is written with ("T0_T0star": a
+// stagnation temperature ratio); empty for a symbol that is no such ratio.
+WordSet words_a_ratio_symbol_spells(std::string_view symbol);
 // The output of the procedure that the question asks for, when its words single one out.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens);
 // ... with the question's written_output_symbol already read.

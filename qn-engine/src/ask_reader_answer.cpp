@@ -1,4 +1,5 @@
 // The question reader's entry, the choice among readings and the replies.
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
@@ -85,12 +86,20 @@ Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vecto
     return reply;
 }
 
-// The words of a reading's result's meaning; empty without one.
-std::vector<std::string> result_words(const Pack& pack, const Candidate& r) {
+// The words of a reading's result's meaning; empty without one. With the
+// question's tokens, also the words of the quantities its symbol is written
+// with when the question writes that symbol ("static pressure ratio p/p*").
+std::vector<std::string> result_words(const Pack& pack, const Candidate& r,
+                                      const std::vector<Token>* tokens = nullptr) {
     const Procedure* p = find_procedure(pack.procedures, r.key);
     if (!p || !r.target) return {};
     for (const OutputSpec& o : p->outputs)
-        if (o.symbol == *r.target) return content_words(o.meaning);
+        if (o.symbol == *r.target) {
+            std::vector<std::string> words = content_words(o.meaning);
+            if (tokens && written_output_symbol(*p, *tokens) == r.target)
+                for (const std::string& w : words_a_ratio_symbol_spells(o.symbol)) words.push_back(w);
+            return words;
+        }
     return {};
 }
 
@@ -101,7 +110,7 @@ bool claims_asked_word(const Pack& pack, const Candidate& c, const Candidate& x,
     std::vector<std::string> asked = asked_words(tokens);
     const Procedure* p = find_procedure(pack.procedures, c.key);
     if (!p || asked_names_capability(*p, asked)) return false;
-    std::vector<std::string> mine = result_words(pack, c), theirs = result_words(pack, x);
+    std::vector<std::string> mine = result_words(pack, c, &tokens), theirs = result_words(pack, x, &tokens);
     for (const std::string& w : asked)
         if (std::find(theirs.begin(), theirs.end(), w) != theirs.end() &&
             std::find(mine.begin(), mine.end(), w) == mine.end())
@@ -114,14 +123,11 @@ bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>
     const Procedure* p = find_procedure(pack.procedures, r.key);
     std::vector<std::string> asked = asked_words(tokens);
     if (!p || !r.target || asked.empty()) return false;
-    for (const OutputSpec& o : p->outputs) {
-        if (o.symbol != *r.target) continue;
-        std::vector<std::string> own = content_words(o.meaning);
-        for (const std::string& w : asked)
-            if (std::find(own.begin(), own.end(), w) == own.end()) return false;
-        return true;
-    }
-    return false;
+    std::vector<std::string> own = result_words(pack, r, &tokens);
+    if (own.empty()) return false;
+    for (const std::string& w : asked)
+        if (std::find(own.begin(), own.end(), w) == own.end()) return false;
+    return true;
 }
 
 // The question writes every word of the capability's name (two or more).
@@ -471,6 +477,105 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     return std::nullopt;
 }
 
+// How many words of the reading's result's meaning the question does not
+// write ("peak deceleration" of a "speed at peak deceleration").
+size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question) {
+    size_t n = 0;
+    for (const std::string& w : result_words(pack, r))
+        if (!is_stop_word(w) && !is_list_noun(w) && !question.contains(w)) ++n;
+    return n;
+}
+
+// Among complete rivals whose results the asked words all name ("its speed"
+// of a speed at an altitude and of a speed at peak deceleration), the one
+// whose result the question writes more fully ("when it passes 30 km
+// altitude"), or, when they tie, the one whose capability's whole name it
+// writes ("the climb angle at the speed of maximum rate of climb"). None
+// when no one stands out, or when two of them give the same result.
+std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candidate>& readings, size_t ci,
+                                       const std::vector<std::string>& rivals, const std::vector<Token>& tokens) {
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    std::vector<size_t> named;
+    for (size_t i = ci; i < readings.size(); ++i) {
+        bool rival = i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
+        if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) named.push_back(i);
+    }
+    // ("how fast is it going": a question form names no result's words; then every rival)
+    static constexpr std::string_view kForms[] = {"fast", "far", "long", "high", "quickly", "quick"};
+    std::vector<std::string> asked = asked_words(tokens);
+    if (named.empty() && asked.size() == 1 &&
+        std::find(std::begin(kForms), std::end(kForms), asked[0]) != std::end(kForms))
+        for (size_t i = ci; i < readings.size(); ++i)
+            if (i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end())
+                named.push_back(i);
+    if (named.size() < 2) return std::nullopt;
+    // (rivals that give one result by one symbol differ in their method, not in
+    // what the words ask: the words cannot choose between them)
+    for (size_t a = 0; a < named.size(); ++a)
+        for (size_t b = a + 1; b < named.size(); ++b)
+            if (readings[named[a]].target == readings[named[b]].target) return std::nullopt;
+    size_t least = SIZE_MAX;
+    for (size_t i : named) least = std::min(least, unwritten_result_words(pack, readings[i], question));
+    std::vector<size_t> best;
+    for (size_t i : named)
+        if (unwritten_result_words(pack, readings[i], question) == least) best.push_back(i);
+    if (best.size() == 1) return best[0];
+    std::optional<size_t> by_name;
+    for (size_t i : best)
+        if (writes_name(pack, readings[i].key, tokens)) {
+            if (by_name) return std::nullopt;
+            by_name = i;
+        }
+    return by_name;
+}
+
+// The negation at i leaves out a thing no capability of the pack knows
+// ("ignoring instrument and position error"): no model has it to leave out,
+// so the words change no reading. The thing is the last word of the run of
+// words after the negation, up to a mark, a connector or five words.
+bool negates_unknown_thing(const QuestionIndex& index, const std::vector<Token>& tokens, size_t i) {
+    std::optional<std::string> head;
+    for (size_t k = i + 1; k < tokens.size() && k <= i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+        const std::string& w = tokens[k].lower;
+        if (w == "and" || w == "or" || w == "the" || w == "any") continue;
+        if (is_connector_word(w) || is_negation_word(w)) break;
+        head = normalize_word(without_apostrophes(w));
+    }
+    return head && code_point_count(*head) >= 3 && !index.term_weights.contains(*head);
+}
+
+// The value of a complete procedure reading's asked result, run; none when it
+// does not solve or the result is no finite number.
+std::optional<double> asked_value(const ModelRecord& model, const Candidate& r) {
+    if (!r.target || !find_procedure(model.pack.procedures, r.key)) return std::nullopt;
+    RunResult result = run(model, r.key, r.inputs, std::nullopt);
+    if (result.outcome != kSolved) return std::nullopt;
+    for (const ValueEntry& v : result.values)
+        if (v.symbol == *r.target) return finite_json_number(v.value);
+    return std::nullopt;
+}
+
+// Every complete rival gives the same result by the same symbol from the same
+// values, and they agree on its value ("the burnout velocity of a vertical
+// rocket" of its trajectory and of its gravity loss): whichever is read, the
+// answer is the same one.
+bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readings, size_t ci,
+                  const std::vector<std::string>& rivals) {
+    const Candidate& c = readings[ci];
+    std::optional<double> mine;
+    for (const std::string& key : rivals) {
+        const Candidate* x = nullptr;
+        for (const Candidate& r : readings)
+            if (r.key == key && r.complete()) x = &r;
+        if (!x || x->target != c.target || !same_values(x->inputs, c.inputs)) return false;
+        if (!mine && !(mine = asked_value(model, c))) return false;
+        std::optional<double> theirs = asked_value(model, *x);
+        if (!theirs || std::abs(*theirs - *mine) > 1e-9 * std::max(1.0, std::abs(*mine))) return false;
+    }
+    return mine.has_value();
+}
+
 }  // namespace
 
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
@@ -488,6 +593,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         for (const std::string& piece : token_words({tokens[i]}))
             if (is_negation_word(piece)) w = piece;
         if (w.empty()) continue;
+        if (negates_unknown_thing(index, tokens, i)) continue;
         std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
         for (size_t r = 0; r < readings.size(); ++r) {
             if (negated[r]) continue;
@@ -563,6 +669,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 }
             }
             if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
+            if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
+                return answer_reading(model, readings[*fit], "reader", {});
+            if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
             for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
@@ -590,6 +699,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // as a best-range speed) while this one places every input by its words.
         if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
             (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
+            return answer_reading(model, c, "reader", {});
+        // ... or names no result at all ("how long does it take a satellite to go
+        // around": a coverage gives no time) while this one reads the asked result
+        // and places every value, scoring at least half as well.
+        if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +

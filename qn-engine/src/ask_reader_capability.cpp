@@ -284,6 +284,23 @@ constexpr std::string_view kQuantityNames[][7] = {
     {"isp", "impulse"},
 };
 
+// The stem that a noun and the verb or adjective made from it share:
+// "landing" and "lands", "heating" and "heat", "deflected" and "deflection",
+// "orbital" and "orbit", "circular" and "circles". Short words are their own stems.
+std::string word_stem(std::string_view w) {
+    std::string s(w);
+    if (s.size() > 4 && s.back() == 's' && s[s.size() - 2] != 's') s.pop_back();
+    // "circular" of a circle
+    if (s.size() > 6 && s.ends_with("ular")) s.replace(s.size() - 4, 4, "le");
+    for (std::string_view suffix : {"ation", "ition", "ion", "ing", "ed", "al", "ate"})
+        if (s.size() >= suffix.size() + 4 && s.ends_with(suffix)) {
+            s.resize(s.size() - suffix.size());
+            break;
+        }
+    if (s.size() > 4 && s.back() == 'e') s.pop_back();
+    return s;
+}
+
 // A word written as a symbol: one capital letter, a Greek letter, or a word
 // with a digit or a capital after its first letter ("M", "γ", "CD0", "TSFC"),
 // not a capitalised word ("At").
@@ -538,7 +555,8 @@ bool is_vehicle_noun(std::string_view w) {
         "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
         "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
         "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
-        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
+        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo",
+        "lander"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
@@ -750,6 +768,8 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
     }
     return false;
 }
+
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
 
 // The working state of one reading.
 struct Reader {
@@ -1179,12 +1199,23 @@ struct Reader {
         return false;
     }
 
-    // A word of w's quantity group is a word of the capability ("behind" for "downstream").
+    // A word of w's quantity group is a word of the capability ("behind" for "downstream"),
+    // or, for a side of a flow, the word of that side that a meaning writes
+    // ("upstream" of "the Mach number just before the shock", "behind" of "after" it).
     bool group_word_in_document(std::string_view w) const {
         std::optional<size_t> g = quantity_group(w);
         if (!g || !document) return false;
         for (std::string_view x : kQuantityNames[*g])
             if (!x.empty() && word_in_any_set(index, *document, x)) return true;
+        if (g == quantity_group("upstream") || g == quantity_group("downstream")) {
+            std::string_view side = g == quantity_group("upstream") ? "before" : "after";
+            for (const OutputSpec& o : proc.outputs)
+                for (const std::string& x : content_words(o.meaning))
+                    if (x == side) return true;
+            for (const InputSpec& in : proc.inputs)
+                for (const std::string& x : content_words(in.meaning))
+                    if (x == side) return true;
+        }
         return false;
     }
 
@@ -1533,9 +1564,11 @@ struct Reader {
         return !(document && word_in_any_set(index, *document, w)) && !group_word_in_document(w);
     }
 
-    // The word is a piece of one of the capability's symbols ("raan" of raan_rate).
+    // The word is a piece of one of the capability's symbols ("raan" of raan_rate,
+    // "t0" of T0_T: two characters only with a digit).
     bool piece_of_own_symbol(std::string_view w) const {
-        if (code_point_count(w) < 3) return false;
+        bool digit = std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+        if (code_point_count(w) < (digit ? 2 : 3)) return false;
         auto has = [&](const std::string& symbol) {
             for (const std::string& piece : split_at(text_lower(symbol), '_'))
                 if (piece == w) return true;
@@ -1705,6 +1738,101 @@ struct Reader {
         return false;
     }
 
+    // The abbreviation at i names the thing the capability is about: "CD" or
+    // "C-D" before a nozzle that the capability's words name, or a propellant
+    // ("LOX", "LH2", "RP-1", "MMH") in a capability of propellants or rockets.
+    bool names_own_thing(size_t i) const {
+        static constexpr std::string_view kPropellants[] = {"lox", "lh2", "rp-1", "rp1", "rp", "mmh", "udmh", "nto",
+                                                            "htp", "lch4", "ch4", "n2o4", "ap", "htpb"};
+        std::string w = text_lower(tokens[i].raw);
+        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        // the airspeed indicator of an airspeed's capability
+        if (w == "asi") return own->contains("airspeed");
+        if ((w == "cd" || w == "c-d") && i + 1 < tokens.size() && normalize_word(tokens[i + 1].lower) == "nozzle")
+            return own->contains("nozzle");
+        if (std::find(std::begin(kPropellants), std::end(kPropellants), w) == std::end(kPropellants)) return false;
+        return own->contains("propellant") || own->contains("rocket") || own->contains("combustion");
+    }
+
+    // The word at i says in what form the result is asked: "as a fraction of
+    // the mean chord", "as a percentage of the chord", where the words after
+    // "of" are the capability's own.
+    bool asked_as_part_of(size_t i) const {
+        static constexpr std::string_view kParts[] = {"fraction", "percentage", "percent", "proportion", "multiple"};
+        if (std::find(std::begin(kParts), std::end(kParts), tokens[i].lower) == std::end(kParts)) return false;
+        size_t k = i;
+        if (k > 0 && (tokens[k - 1].lower == "a" || tokens[k - 1].lower == "an")) --k;
+        if (k == 0 || (tokens[k - 1].lower != "as" && tokens[k - 1].lower != "in")) return false;
+        if (i + 1 >= tokens.size() || tokens[i + 1].lower != "of") return false;
+        size_t words = 0;
+        for (size_t j = i + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
+            std::string w = normalize_word(tokens[j].lower);
+            if (is_stop_word(w)) continue;
+            if (is_connector_word(w)) break;
+            if (!word_in_any_set(index, *document, w)) return false;
+            ++words;
+        }
+        return words > 0;
+    }
+
+    // The word is one of the capability's assumptions, a piece of a hyphenated
+    // word counted ("inverse" of "inverse-square gravity").
+    bool assumed(std::string_view w) const {
+        for (const std::string& a : proc.assumptions)
+            for (const std::string& word : content_words(a))
+                for (const std::string& piece : split_at(word, '-'))
+                    if (normalize_word(piece) == w) return true;
+        return false;
+    }
+
+    // The words of the quantities of the asked result's symbol when the question
+    // writes that symbol ("the static temperature ratio T/T*"); empty otherwise.
+    const WordSet& spelled_target_words() {
+        if (!spelled) {
+            spelled.emplace();
+            if (c.target && written_symbol() == c.target) *spelled = words_a_ratio_symbol_spells(*c.target);
+        }
+        return *spelled;
+    }
+    std::optional<WordSet> spelled;
+
+    // The other capability is a case of this one: its assumptions or input
+    // meanings write this one's subject, the words of its name before the first
+    // connector ("circular orbit" of "Circular orbit at an altitude above the
+    // Earth"), and the question says none of the words of the other's name
+    // that this one's lacks. d, dp: the description words of the two names.
+    bool unnamed_case_of_this(const Procedure& other, const WordSet& d, const WordSet& dp) {
+        std::vector<std::string> subject;
+        for (const std::string& w : label_words(proc.name)) {
+            std::string lw = normalize_word(text_lower(w));
+            if (is_connector_word(lw)) break;
+            if (!is_stop_word(lw)) subject.push_back(lw);
+        }
+        if (subject.size() < 2) return false;
+        bool writes = false;
+        auto holds = [&](std::string_view text) {
+            std::vector<std::string> words;
+            for (const std::string& w : label_words(text)) words.push_back(normalize_word(text_lower(w)));
+            return contains_run(words, subject);
+        };
+        for (const std::string& a : other.assumptions) writes = writes || holds(a);
+        for (const InputSpec& in : other.inputs) writes = writes || holds(in.meaning);
+        if (!writes) return false;
+        for (const std::string& w : dp)
+            if (!d.contains(w) && (qset.contains(w) || question_stems().contains(word_stem(w)))) return false;
+        return true;
+    }
+
+    // The stems of the question's words ("lands" as "land"), found once.
+    const WordSet& question_stems() {
+        if (!stems) {
+            stems.emplace();
+            for (const std::string& w : qset) stems->insert(word_stem(w));
+        }
+        return *stems;
+    }
+    std::optional<WordSet> stems;
+
     // The word at i follows a negation that states an assumption of the procedure.
     bool negated_assumption(size_t i) const {
         for (size_t k = i, n = 0; k-- > 0 && n < 3; ++n)
@@ -1763,6 +1891,7 @@ struct Reader {
     void unmentioned_words();
     void counted_motions();
     void ratio_words();
+    void asked_rate_and_ratio();
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
@@ -3372,8 +3501,11 @@ void Reader::ratio_words() {
         if (of != "pressure" && std::find(std::begin(kOther), std::end(kOther), of) == std::end(kOther)) continue;
         bool matching = false;
         std::string other;
+        // (the ratio asked for is no ratio given: "p2/p1 = 10 ... what is the temperature ratio")
+        std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
         for (size_t i = 1; i < tokens.size(); ++i) {
             if (tokens[i].kind != TokenKind::Word || normalize_word(tokens[i].lower) != "ratio") continue;
+            if (i >= asked_span.first && i < asked_span.second) continue;
             for (size_t k = i - 1, n = 0; n < 2 && tokens[k].kind == TokenKind::Word; --k, ++n) {
                 for (const std::string& w : content_words(tokens[k].lower)) {
                     if (std::find(own.begin(), own.end(), w) != own.end()) matching = true;
@@ -3387,6 +3519,153 @@ void Reader::ratio_words() {
     }
 }
 
+// The asked quantity's form against the result's: a count per time ("orbits
+// per day") of a result that is none, a ratio of two sides of a result that is
+// no ratio, or the ratio written the other way round from the result's symbol
+// ("the static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
+// stagnation temperature" of T0/T): its inverse. None of them is an answer.
+void Reader::asked_rate_and_ratio() {
+    if (!c.target) return;
+    std::vector<std::string> pieces = split_at(*c.target, '_');
+    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
+    // the side of the flow each piece of the symbol is at
+    auto piece_side = [](const std::string& piece) -> std::string_view {
+        if (piece.ends_with("star")) return "sonic";
+        if (piece.empty()) return "";
+        if (piece.back() == '0') return "stagnation";
+        if (piece.back() == '1') return "upstream";
+        if (piece.back() == '2') return "downstream";
+        return "static";
+    };
+    auto word_side = [](std::string_view raw) -> std::string_view {
+        std::string w = normalize_word(raw);
+        if (w == "static") return "static";
+        if (w == "sonic" || w == "critical") return "sonic";
+        if (same_quantity_words(w, "stagnation")) return "stagnation";
+        if (same_quantity_words(w, "upstream")) return "upstream";
+        if (same_quantity_words(w, "downstream")) return "downstream";
+        return "";
+    };
+    auto [v, e] = find_request_clause(tokens);
+    // "how many orbits per day": a count per time asked, which a result whose
+    // meaning and symbol name no such time (an orbital speed) is not
+    static constexpr std::string_view kTimes[] = {"day", "hour", "minute", "second", "year", "week", "month"};
+    for (size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind == TokenKind::Number) break;  // (the asked phrase comes before the values)
+        if (tokens[i].lower != "per" || i == v || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (i >= 2 && tokens[i - 2].lower == "in") break;  // "in degrees per second": the unit asked
+        std::string time = normalize_word(tokens[i + 1].lower);
+        if (std::find(std::begin(kTimes), std::end(kTimes), time) == std::end(kTimes)) break;
+        bool named = text_lower(*c.target).find(time.substr(0, 3)) != std::string::npos;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target)
+                for (const std::string& w : content_words(o.meaning)) named = named || w == time;
+        if (!named) {
+            c.doubts.push_back(fmt2("the question asks for a number per {}, which {} is not", time, *c.target));
+            return;
+        }
+        break;
+    }
+    // "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
+    // two sides asked, which a result that is no ratio (M2) does not give
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        auto plain = [](std::string_view w) { return code_point_count(w) >= 2 && !is_stop_word(w); };
+        size_t after = 0;
+        if (parts.size() == 3 && parts[1] == "to" && plain(parts[0]) && plain(parts[2]))
+            after = i + 1;
+        else if (i + 2 < e && tokens[i + 1].lower == "to" && plain(tokens[i].lower) &&
+                 tokens[i + 2].kind == TokenKind::Word && plain(tokens[i + 2].lower))
+            after = i + 3;
+        if (after == 0) continue;
+        bool ratio_asked = false;
+        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k)
+            ratio_asked = ratio_asked || normalize_word(tokens[k].lower) == "ratio";
+        if (!ratio_asked) continue;
+        // (a ratio by its name's head, "maximum lift-to-drag ratio", or by its symbol, "T0/T0*";
+        // not a coefficient "for max sqrt(CL)/CD")
+        bool ratio_result = !words_a_ratio_symbol_spells(*c.target).empty();
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                    ratio_result = ratio_result || normalize_word(w) == "ratio" || w.ends_with("-ratio");
+                ratio_result = ratio_result || (mt.size() >= 3 && mt[1].raw == "/" && !mt[1].space_before);
+            }
+        if (!ratio_result) {
+            c.doubts.push_back(fmt1("the question asks for a ratio, which {} is not", *c.target));
+            return;
+        }
+        break;
+    }
+    // "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
+    // words written the other way round
+    std::string meaning;
+    for (const OutputSpec& o : proc.outputs)
+        if (o.symbol == *c.target) meaning = text_lower(o.meaning);
+    for (size_t i = v; i < e && i < tokens.size() && !meaning.empty(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string a, b;
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        if (parts.size() == 3 && parts[1] == "to") {
+            a = parts[0];
+            b = parts[2];
+        } else if (i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word &&
+                   (i == v || tokens[i - 1].lower != "from")) {
+            a = tokens[i].lower;
+            b = tokens[i + 2].lower;
+        }
+        if (a.empty() || b.empty() || a == b) continue;
+        auto writes = [&](const std::string& x, const std::string& y) {
+            return meaning.find(x + "-to-" + y) != std::string::npos || meaning.find(x + " to " + y) != std::string::npos;
+        };
+        if (writes(b, a) && !writes(a, b)) {
+            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                    *c.target));
+            return;
+        }
+    }
+    // "what is p01/p02", "T0*/T0": the result's symbol written upside down
+    if (pieces[0] != pieces[1])
+        for (size_t i = std::max<size_t>(v, 1); i + 1 < e && i + 1 < tokens.size(); ++i) {
+            if (tokens[i].raw != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
+            size_t l = i - 1, r = i + 1;
+            bool left_star = tokens[l].raw == "*" && l > 0 && !tokens[l].space_before;
+            if (left_star) --l;
+            if (tokens[l].kind != TokenKind::Word || tokens[r].kind != TokenKind::Word) continue;
+            bool right_star = r + 1 < tokens.size() && tokens[r + 1].raw == "*" && !tokens[r + 1].space_before;
+            size_t end = right_star ? r + 2 : r + 1;
+            // (a ratio given a value is a stated input, not the asked one)
+            if (end < tokens.size() && (tokens[end].raw == "=" || tokens[end].kind == TokenKind::Number)) continue;
+            std::string a = text_lower(tokens[l].raw) + (left_star ? "star" : "");
+            std::string b = text_lower(tokens[r].raw) + (right_star ? "star" : "");
+            if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
+                c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                        *c.target));
+                return;
+            }
+        }
+    std::string_view top = piece_side(pieces[0]), bottom = piece_side(pieces[1]);
+    if (top.empty() || bottom.empty() || top == bottom) return;
+    auto inverse = [&](std::string_view a, std::string_view b) {
+        return !word_side(a).empty() && word_side(a) == bottom && word_side(b) == top;
+    };
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        bool from = i > 0 && tokens[i - 1].lower == "from";  // "from upstream to downstream" names no order
+        std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+        bool reversed = parts.size() == 3 && parts[1] == "to" && inverse(parts[0], parts[2]);
+        if (!reversed && !from && i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word)
+            reversed = inverse(tokens[i].lower, tokens[i + 2].lower);
+        if (reversed) {
+            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
+                                    *c.target));
+            return;
+        }
+    }
+}
+
 void Reader::unmentioned_words() {
     if (!document) return;
     // the unit the result is asked in, as the unit table reads it
@@ -3395,12 +3674,19 @@ void Reader::unmentioned_words() {
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
                 asked_unit_start = k;
                 asked_unit_end = k + 1 + u->count;
+                // ... with the unit it is per ("in kg per square metre")
+                if (asked_unit_end + 1 < tokens.size() && tokens[asked_unit_end].lower == "per")
+                    if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
+                        asked_unit_end += 1 + per->count;
             }
     const char* pattern = "the question asks about '{}', which this capability does not mention";
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
         if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
+        // the thing a capability is about, by its usual letters: a "CD nozzle"
+        // (converging-diverging) of a nozzle's capability, "LOX/RP-1" of a propellant's
+        if (names_own_thing(i)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
@@ -3437,6 +3723,23 @@ void Reader::unmentioned_words() {
             if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
                 tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
                 continue;
+            // "LOX/kerosene", "LOX/LH2": a pair of propellants
+            if (t.raw == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
+            // "5.9 /rad": a slope per angle written apart from its number
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Number) {
+                std::string after = normalize_word(tokens[i + 1].lower);
+                if (after == "rad" || after == "radian" || after == "deg" || after == "degree") continue;
+            }
+            // "tail area / wing area", "lift/drag": a ratio of two of the capability's own quantities
+            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Word &&
+                tokens[i + 1].kind == TokenKind::Word) {
+                auto own = [&](const Token& x) {
+                    std::string w = normalize_word(without_apostrophes(x.lower));
+                    return code_point_count(w) >= 3 && !is_stop_word(w) &&
+                           (word_in_any_set(index, *document, w) || procedure_words(proc, true)->contains(w));
+                };
+                if (own(tokens[i - 1]) && own(tokens[i + 1])) continue;
+            }
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
@@ -3455,9 +3758,14 @@ void Reader::unmentioned_words() {
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
+            if (t.raw == "sat" || t.raw == "sats") continue;            // a satellite, not a static air temperature
+            if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
+            if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
+            if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
-                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w)) {
+                !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
+                !spelled_target_words().contains(w)) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }
@@ -3500,24 +3808,51 @@ void Reader::counted_motions() {
 
 // A capability of the same topic whose name says what the question says and
 // this one's words do not ("a propeller in forward flight" is no hover, "a
-// turboprop" no jet), unless the question says this one's own words too.
+// turboprop" no jet), unless the question says this one's own words too. In
+// the same field under another topic, only the proper names of its topic or
+// name count ("Rayleigh flow" is no normal shock; "nozzle" is every rocket's).
 void Reader::sibling_words() {
     if (proc.topic.empty()) return;
-    // the capabilities of the same topic, found once per capability
+    struct Kin {
+        const Procedure* procedure;
+        std::optional<WordSet> names;  // the proper names, for a kin of another topic
+    };
+    // the capabilities of the same field, found once per capability
     static std::mutex lock;
-    static std::unordered_map<std::string, std::shared_ptr<const std::vector<const Procedure*>>, TextHash,
-                              std::equal_to<>>
-        seen;
-    std::shared_ptr<const std::vector<const Procedure*>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
-        auto list = std::make_shared<std::vector<const Procedure*>>();
-        for (const Procedure& other : pack.procedures)
-            if (other.key != proc.key && other.topic == proc.topic) list->push_back(&other);
-        return std::shared_ptr<const std::vector<const Procedure*>>(std::move(list));
+    static std::unordered_map<std::string, std::shared_ptr<const std::vector<Kin>>, TextHash, std::equal_to<>> seen;
+    std::shared_ptr<const std::vector<Kin>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
+        auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
+        // words written with a capital in the topic, or past the first word of the name
+        auto proper = [](const Procedure& p) {
+            WordSet names;
+            auto add = [&](std::string_view text, bool skip_first) {
+                std::vector<Token> t = tokenize(text);
+                bool first = true;
+                for (const Token& w : t) {
+                    if (w.kind != TokenKind::Word) continue;
+                    if (!(first && skip_first) && !w.raw.empty() && w.raw[0] >= 'A' && w.raw[0] <= 'Z')
+                        for (const std::string& x : content_words(w.raw)) names.insert(x);
+                    first = false;
+                }
+            };
+            add(p.topic, false);
+            add(p.name, true);
+            return names;
+        };
+        auto list = std::make_shared<std::vector<Kin>>();
+        for (const Procedure& other : pack.procedures) {
+            if (other.key == proc.key || field(other.topic) != field(proc.topic)) continue;
+            Kin k{&other, std::nullopt};
+            if (other.topic != proc.topic) k.names = proper(other);
+            list->push_back(std::move(k));
+        }
+        return std::shared_ptr<const std::vector<Kin>>(std::move(list));
     });
     std::shared_ptr<const WordSet> own;
     WordSet topic;
-    for (const Procedure* sibling : *kin) {
-        const Procedure& other = *sibling;
+    for (const Kin& sibling : *kin) {
+        const Procedure& other = *sibling.procedure;
+        if (sibling.names && sibling.names->empty()) continue;
         if (!own) {
             own = procedure_words(proc, true);
             add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
@@ -3525,7 +3860,8 @@ void Reader::sibling_words() {
         std::optional<std::string> said;
         for (const std::string& w : content_words(other.name))
             if (!own->contains(w) && !topic.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
-                w != "earth" && !is_connector_word(w) && w != "above" && w != "below")
+                w != "earth" && !is_connector_word(w) && w != "above" && w != "below" &&
+                (!sibling.names || sibling.names->contains(w)))
                 said = w;
         if (!said) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
@@ -3566,7 +3902,7 @@ void Reader::rivals() {
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
         bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w);
+        for (const std::string& w : distinguishing) said = said || qset.contains(w) || question_stems().contains(word_stem(w));
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
@@ -3578,7 +3914,10 @@ void Reader::rivals() {
             told = told || !shared;
         }
         // So does an asked result that the other capability does not give.
-        if (!told && !(c.target && !gives_asked(*other))) {
+        // Nor is the other a rival when it is a case of this one that the question
+        // does not name ("the orbital period at 600 km" is no sun-synchronous orbit's,
+        // whose altitude is "of the circular orbit").
+        if (!told && !(c.target && !gives_asked(*other)) && !unnamed_case_of_this(*other, d, dp)) {
             c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
                                     distinguishing[0], other->name));
             return;
@@ -3620,9 +3959,11 @@ void Reader::asked_phrase_checks() {
         // (nor the letters of a result written as its symbol: "W/S" of the wing loading)
         bool by_symbol = written_symbol().has_value() &&
                          (*written_symbol() == t || t.starts_with(*written_symbol() + "_"));
+        WordSet TS = T;  // (with the words of its symbol as the question writes it)
+        for (const std::string& w : spelled_target_words()) TS.insert(w);
         for (const InputSpec& in : proc.inputs)
             if (!by_symbol && !kind_free_placed(in.symbol) &&
-                count_shared_words(input_words(in), PH) > count_shared_words(PH, T) &&
+                count_shared_words(input_words(in), PH) > count_shared_words(PH, TS) &&
                 !asked_names_capability(proc, asked)) {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
@@ -3640,6 +3981,7 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.
                 for (const auto& [phrase, label] : pack.labels) {
@@ -3663,7 +4005,7 @@ void Reader::asked_phrase_checks() {
         // quantity of the same kind ("detachment angle", "hinge moment"), unless it
         // only tells how the value is had ("approximate", "resulting") or whose it is;
         // so may a word that another capability's result is named by ("sink speed").
-        if (h + 2 == H.size() && c.target && written_before_head(word) &&
+        if (h + 2 == H.size() && c.target && written_before_head(word) && !spelled_target_words().contains(w) &&
             (unknown_modifier(word) || names_another_result(w, V))) {
             c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
                                     H.back()));
@@ -4120,29 +4462,16 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
-        // a unit in words: "in kg per square metre", "in feet per minute"
-        {
-            std::string unit;
-            std::optional<Quantity> best;
-            std::string power;
-            for (size_t k = i + 1; k < tokens.size() && k < i + 7 && tokens[k].kind == TokenKind::Word; ++k) {
-                const std::string& w = tokens[k].lower;
-                if (w == "per") {
-                    if (unit.empty()) break;
-                    unit += '/';
-                    continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) {
+            // "in kg per square metre": the unit over the one after "per"
+            size_t end = i + 1 + u->count;
+            if (end + 1 < tokens.size() && tokens[end].lower == "per")
+                if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), end)) {
+                    QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
+                    if (both.quantity) return both.quantity;
                 }
-                if (w == "square" || w == "cubic") {
-                    power = w == "square" ? "^2" : "^3";
-                    continue;
-                }
-                unit += tokens[k].raw + power;
-                power.clear();
-                if (QuestionUnit q = question_unit(unit); q.quantity) best = q.quantity;
-            }
-            if (best && unit.find('/') != std::string::npos) return best;
+            return u->quantity;
         }
-        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) return u->quantity;
     }
     return std::nullopt;
 }
@@ -4935,6 +5264,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.assemble();
     r.asked_output_checks();
     r.ratio_words();
+    r.asked_rate_and_ratio();
     r.unmentioned_words();
     r.counted_motions();
     r.rivals();
@@ -5112,6 +5442,34 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
     return t;
+}
+
+// The words of the quantities a ratio's symbol is written with: "T0_T0star"
+// is a stagnation temperature ratio, "p_pstar" a static pressure ratio,
+// "rho_rhostar" a density ratio ("0" a stagnation or total value, "star" the
+// sonic one, no mark a static one). Empty for a symbol that is no such ratio.
+WordSet words_a_ratio_symbol_spells(std::string_view symbol) {
+    static constexpr std::pair<std::string_view, std::string_view> kLetters[] = {
+        {"T", "temperature"}, {"p", "pressure"}, {"rho", "density"}, {"V", "speed"}, {"M", "mach"}, {"A", "area"}};
+    WordSet out;
+    std::vector<std::string> pieces = split_at(symbol, '_');
+    if (pieces.size() != 2) return {};
+    for (std::string piece : pieces) {
+        bool star = piece.ends_with("star");
+        if (star) piece.resize(piece.size() - 4);
+        bool total = !piece.empty() && piece.back() == '0';
+        if (total) piece.pop_back();
+        std::string_view word;
+        for (const auto& [letters, name] : kLetters)
+            if (piece == letters) word = name;
+        if (word.empty()) return {};
+        out.emplace(word);
+        if (star) for (std::string_view w : {"sonic", "critical", "star"}) out.emplace(w);
+        if (total) for (std::string_view w : {"stagnation", "total", "reservoir"}) out.emplace(w);
+        if (!star && !total) out.emplace("static");
+    }
+    out.emplace("ratio");
+    return out;
 }
 
 }  // namespace qn

@@ -531,7 +531,9 @@ std::string normalize_word(std::string_view w) {
         {"cruising", "cruise"}, {"cruises", "cruise"}, {"hovering", "hover"}, {"hovers", "hover"},
         {"burning", "burn"}, {"burns", "burn"}, {"burned", "burn"}, {"burnt", "burn"},
         // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
-        {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"}};
+        {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"},
+        // the adjective of gravity for gravity ("gravitational acceleration")
+        {"gravitational", "gravity"}};
     // (as maps, built once: every word of every reading is normalised)
     using Map = std::unordered_map<std::string_view, std::string_view>;
     static const Map before = [] {

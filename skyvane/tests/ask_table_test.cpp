@@ -66,8 +66,10 @@ const Case kCases[] = {
          "SOLVED", "skyv_escape_speed", R"j({"h":"400 km"})j", "v_esc"},
         {"What's the escape velocity from 300 km?",
          "SOLVED", "skyv_escape_speed", R"j({"h":"300 km"})j", "v_esc"},
+        // the circular orbit's own speed, which the question names in full, not the
+        // escape capability's circular speed "at that altitude"
         {"Circular orbit at h = 400 km: what is the orbital velocity?",
-         "AMBIGUOUS", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
         {"What is the orbital period of a circular orbit at 35,786 km?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
         {"Period of a circular orbit at 400 km altitude?",
@@ -160,8 +162,9 @@ const Case kCases[] = {
          "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"500 kg","CD":1.2,"A":"3 m^2"})j", "beta"},
         {"thrust coefficient for gamma = 1.2, eps = 40, pc = 7 MPa and pa = 0 Pa",
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        // an orbital speed at an altitude is the circular orbit's ("orbital" of an orbit)
         {"Orbital speed at 20,200 km",
-         "NEEDS_INPUT", "skyv_escape_speed", R"j({"h":"20200 km"})j", "v_circ"},
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"20200 km"})j", "v"},
         {"Sun-synchronous inclination for a 700 km orbit",
          "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"700 km"})j", "i_deg"},
         {"Satellite coverage at an altitude of 800 km",
@@ -655,8 +658,7 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
     r = ask("What is the escape speed from Jupiter at 1000 km altitude?");
     EXPECT_NE(r["message"].text().find("Earth"), std::string::npos) << r["message"].text();
     // A refusal does not blame a value that was never written for the input.
-    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?",
-                          "Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?"}) {
+    for (const char* q : {"What is the upstream Mach number of a normal shock if the downstream Mach is 0.5?"}) {
         SCOPED_TRACE(q);
         r = ask(q);
         EXPECT_NE(r["outcome"].text(), "SOLVED");
@@ -668,11 +670,18 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
 }
 
 TEST(ModelAskTable, AmbiguousRepliesNameTheCapabilities) {
-    qn::Json r = ask("Circular orbit at h = 400 km: what is the orbital velocity?");
+    qn::Json r = ask("What is the air density at 5,000 ft?");
     ASSERT_EQ(r["outcome"].text(), "AMBIGUOUS");
-    EXPECT_NE(r["message"].text().find("Circular orbit at an altitude above the Earth"), std::string::npos)
+    EXPECT_NE(r["message"].text().find("Standard atmosphere at an altitude"), std::string::npos)
         << r["message"].text();
     EXPECT_EQ(r["message"].text().find("skyv_"), std::string::npos) << r["message"].text();
+    // Rivals that give the same result from the same values and agree on it are no choice to make.
+    r = ask("Isp 300 s, m0 1000 kg, mf 400 kg, burn time 60 s, straight up: burnout speed?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "v_b");
+    r = ask("What's the burnout velocity of a vertical rocket: Isp 250 s, 100 kg to 40 kg in 20 s?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "v_b");
 }
 
 TEST(ModelAskTable, QuestionsFromOtherFieldsAreNeverSolved) {
@@ -1185,6 +1194,277 @@ TEST(ModelAskTable, HowTheAskedQuantityIsWritten) {
     expect_cases(std::begin(kAskedForms), std::end(kAskedForms));
     // a word cut short is that word only before the word that follows it in a result's name
     expect_never_solved("What is the geopot altitude for a geometric altitude of 20 km?");
+}
+
+TEST(ModelAskTable, TheThingWhoseQuantityIsAskedBelongsToTheCapability) {
+    // "How fast does X move": the speed is X's. A node's or a perigee's drift
+    // is no satellite's speed, whatever altitude the question gives.
+    for (const char* q : {"How fast does the node of a 600 km circular orbit drift?",
+                          "How fast does the line of apsides turn for an orbit at 800 km?",
+                          "How quickly does the perigee of a 700 km circular orbit rotate?"})
+        expect_never_solved(q);
+    // ... while the vehicle, the thing itself or a case of the quantity is no other thing.
+    const Case cases[] = {
+        {"How fast does a satellite go in a circular orbit 400 km up?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"How long does one orbit take for a spacecraft at 1,200 km altitude?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"1200 km"})j", "T"},
+        {"At what altitude does a circular Earth orbit have a period of 100 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"100 minutes"})j", "h"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+// The words that tell a capability from its kin, written as the verb or the
+// adjective of the name's noun ("deflected" of a deflection, "lands" of a
+// landing, "heated" of heat addition, "orbital" of an orbit), and a result
+// asked by its symbol ("T0/T") whose pieces the capability's symbols hold.
+const Case kKinWordsAndSymbols[] = {
+        {"Air at Mach 3 gets deflected through 15 degrees by a wedge; downstream Mach number?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 degrees"})j", "M2"},
+        {"A light aircraft weighing 10 kN with a 15 m^2 wing lands at sea level with a touchdown speed of 30 m/s, braking mu 0.4, CL 0.3, CD 0.07. How long is the ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"10 kN","S":"15 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.3,"CD":0.07})j", "s"},
+        {"heated frictionless duct at M = 0.6 with gamma 1.3, find p/p*",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.6,"gamma":1.3})j", "p_pstar"},
+        {"orbital velocity at 700 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"700 km"})j", "v"},
+        {"A spacecraft circles the Earth at 1,000 km. What's its orbital speed?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"1000 km"})j", "v"},
+        {"If a satellite circles at 35,786 km, what's its period in hours?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "T"},
+        // a case of a capability that the question does not name (a sun-synchronous
+        // orbit is a circular one) tells nothing from it; named, it is that case
+        {"What is the orbital period at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        {"What's the period of an orbit at 600 km?", "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T"},
+        // a better-scored capability that names no result of the question (a coverage
+        // gives no time) is no choice beside one that reads the asked result
+        {"How long does it take a satellite at 400 km to go around the Earth once?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+        {"What is the orbital speed of a geostationary satellite at 35,786 km?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"35786 km"})j", "v"},
+        {"What is the sun-synchronous orbital period at 600 km?",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "period_min"},
+        {"For a total-to-static pressure ratio of 3, gamma 1.4, what is T0/T?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0,"gamma":1.4})j", "T0_T"},
+        // the words of the quantities a ratio's symbol is written with, beside that symbol
+        {"Fanno line, gamma 1.3, M 0.5: stagnation pressure ratio p0/p0*?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5,"gamma":1.3})j", "p0_p0star"},
+        {"Heated constant-area duct, M = 0.4, gamma 1.4: stagnation temperature ratio T0/T0*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.4,"gamma":1.4})j", "T0_T0star"},
+        {"Fanno flow at M = 2, what is the density ratio rho/rho*?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":2.0})j", "rho_rhostar"},
+        {"Rayleigh flow at Mach 2.4: static pressure ratio p/p*?",
+         "SOLVED", "skyv_rayleigh_flow", R"j({"M":2.4})j", "p_pstar"},
+};
+
+TEST(ModelAskTable, KinWordsAsVerbsAndResultsAsSymbols) {
+    for (const Case& c : kKinWordsAndSymbols) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+// Two complete readings of the same values whose results the asked words both
+// fit: the one whose result the question writes more fully ("its speed when it
+// passes 40 km altitude" is no speed at peak deceleration), or, when they tie,
+// the one whose capability's whole name the question writes ("maximum rate of climb").
+const Case kRivalResults[] = {
+        {"A 900 kg lander (CD 1.5, reference area 3 m^2) comes in ballistically at 7.2 km/s on a 12 degree path. How fast is it going when it passes 40 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"900 kg","CD":1.5,"A":"3 m^2","VE":"7.2 km/s","gamma_e":"12 degree","h":"40 km"})j", "V"},
+        {"Entry probe 250 kg, CD 1.0, area 0.5 m^2, entry speed 11 km/s, path angle 20 deg: what is its speed when it crosses 50 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"250 kg","CD":1.0,"A":"0.5 m^2","VE":"11 km/s","gamma_e":"20 deg","h":"50 km"})j", "V"},
+        {"Capsule of 800 kg, CD 1.3, A 4 m^2, entry at 7 km/s and 8 deg: speed at peak deceleration?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"800 kg","CD":1.3,"A":"4 m^2","VE":"7 km/s","gamma_e":"8 deg"})j", "V_peak"},
+        {"What is the climb angle at the speed of the best rate of climb of a jet: W 90 kN, S 40 m^2, h 3000 m, T 25 kN, CD0 0.022, AR 7, e 0.8?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"90 kN","S":"40 m^2","h":"3000 m","T":"25 kN","CD0":0.022,"AR":7.0,"e":0.8})j", "gamma_deg"},
+        {"Jet with W = 70 kN, S = 28 m^2, h = 500 m, T = 18 kN, CD0 = 0.024, AR = 7, e = 0.8: climb angle at the speed for maximum rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"70 kN","S":"28 m^2","h":"500 m","T":"18 kN","CD0":0.024,"AR":7.0,"e":0.8})j", "gamma_deg"},
+        {"What is the rate of climb at the steepest climb angle for a jet with W = 80 kN, S = 30 m^2, h = 0 m, T = 20 kN, CD0 = 0.02, AR = 8, e = 0.8?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"80 kN","S":"30 m^2","h":"0 m","T":"20 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC"},
+};
+
+TEST(ModelAskTable, RivalResultsTheQuestionWritesMoreFully) {
+    for (const Case& c : kRivalResults) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+// Words that say in what form the result is asked ("as a fraction of the
+// mean chord", "in kg per square metre") or name the thing the capability is
+// about by its usual letters ("LOX/LH2"): no quantity the capability lacks.
+const Case kFormsOfTheResult[] = {
+        {"Where is the neutral point, as a fraction of the mean chord: h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.45,"h_cg":0.32})j", "h_n"},
+        {"Characteristic velocity of LOX/LH2 products: Tc 3300 K, molar mass 13 g/mol, gamma 1.25?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"13 g/mol","gamma":1.25})j", "c_star"},
+        {"Wing loading in kg per square metre for a 9,000 kg aircraft with a 30 m^2 wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"9000 kg","S":"30 m^2"})j", "wing_loading_kg_m2"},
+        {"What is the wing loading of a 2,000 lb airplane with 160 sq ft of wing, in pounds per square foot?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2000 lb","S":"160 sq ft"})j", "wing_loading_psf"},
+        {"What's c* of LOX/RP-1 products, Tc 3500 K, Mw 22 g/mol, gamma 1.2?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3500 K","Mw":"22 g/mol","gamma":1.2})j", "c_star"},
+        // "ISA" of a capability that reads the standard atmosphere, wherever it is written
+        {"Reynolds number at 80 m/s and 3000 m altitude, ISA, chord 2 m?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"80 m/s","h":"3000 m","L":"2 m"})j", "Re"},
+        {"what is the ISA dynamic pressure at 5 km for 150 m/s?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"150 m/s","h":"5 km"})j", "q"},
+        {"TAS 300 kt at a pressure altitude of 25,000 ft, standard temperature: what CAS will the ASI show?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"300 kt","hp":"25000 ft"})j", "CAS"},
+        // a slope "per rad" written apart, and a ratio of two of the capability's quantities in words
+        {"Cm_alpha for h_ac 0.25, a_w 5.0 /rad, a_t 4.0 /rad, tail area / wing area 0.2, lt/c 3, downwash slope 0.4, h_cg 0.3?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":5.0,"a_t":4.0,"St_S":0.2,"lt_c":3.0,"deps":0.4,"h_cg":0.3})j", "Cm_alpha"},
+        // a fraction of something the capability does not have is no form of its result
+        {"Find the neutral point as a fraction of the fuselage length for h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32",
+         "NEEDS_INPUT", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.45,"h_cg":0.32})j", "h_n"},
+};
+
+TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
+    for (const Case& c : kFormsOfTheResult) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+TEST(ModelAskTable, AFlowNamedByItsProperNameIsNoOtherFlow) {
+    // "Rayleigh flow", "Fanno flow": a normal shock's ratios are no answer,
+    // however well its result's words fit the asked ones.
+    for (const char* q : {"Rayleigh flow at Mach 1.8: what is the static pressure ratio?",
+                          "Fanno flow at M 2.2: static pressure ratio?",
+                          "Rayleigh flow at Mach 1.8 — stagnation pressure ratio?",
+                          "Fanno flow, M = 1.6, gamma 1.4: temperature ratio?",
+                          // words of another quantity than the ratio's symbol is written with
+                          "Rayleigh flow at Mach 1.8: stagnation temperature ratio T/T*?",
+                          "Fanno flow at M 0.4: density ratio p/p*?"})
+        expect_never_solved(q);
+    // ... and its ratio written as its symbol is its own.
+    qn::Json r = ask("Rayleigh flow at Mach 1.8: static pressure ratio p/p*?");
+    EXPECT_EQ(r["capability"].text(), "skyv_rayleigh_flow") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "p_pstar");
+}
+
+TEST(ModelAskTable, LeavingOutWhatNoCapabilityModels) {
+    // "neglecting instrument error": no capability has it, so leaving it out
+    // changes no reading; leaving out what the capability does have does.
+    qn::Json r = ask("TAS 220 kt at a pressure altitude of 12,000 ft: what CAS does the airspeed indicator read, "
+                     "neglecting instrument error?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["capability"].text(), "skyv_calibrated_airspeed");
+    expect_never_solved("What is the CAS for 200 kt TAS at 10,000 ft, ignoring compressibility?");
+}
+
+TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
+    // A count of whole revolutions for a transfer of less than one, and the
+    // distance over an obstacle for a ground roll: never answered.
+    for (const char* q : {"Multi-revolution Lambert problem from [8000, 0, 0] km to [0, 9000, 0] km in 30 hours",
+                          "Lambert's problem for a three-rev transfer from [7000, 0, 0] km to [0, 8000, 0] km in 40 hours",
+                          "Landing distance over a 50 ft obstacle for W = 60 kN, S = 25 m^2, sea level, touchdown 40 m/s, mu 0.4, CL 0.3, CD 0.08?",
+                          "Takeoff distance to clear a 35 ft obstacle: W 80 kN, S 30 m^2, T 25 kN, sea level, mu 0.02, CL 0.5, CD 0.06, VLO 70 m/s"})
+        expect_never_solved(q);
+    qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
+
+// The ratio a question asks for is no ratio it gives: a pressure ratio given
+// by its symbol and a temperature or density ratio asked.
+const Case kAskedRatios[] = {
+        {"Normal shock, p2/p1 = 4.5: what is the density ratio?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":4.5})j", "rho2_rho1"},
+        {"For a normal shock with p2/p1 = 8, what is the temperature ratio across it?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":8.0})j", "T2_T1"},
+        {"normal shock, gamma 1.3 and p2/p1 = 12: temperature ratio T2/T1?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":12.0,"gamma":1.3})j", "T2_T1"},
+};
+
+TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
+    for (const Case& c : kAskedRatios) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a ratio of another quantity given for the pressure ratio is still never placed
+    expect_never_solved("A normal shock has a temperature ratio of 1.69; what is the density ratio?");
+    // A ratio asked the other way round from the result (static over stagnation for
+    // p0/p), or a ratio of two sides asked of a result that is no ratio, is never answered.
+    for (const char* q : {"Air flows isentropically at Mach 0.6; what's the ratio of static to stagnation temperature?",
+                          "What is the static-to-stagnation pressure ratio at Mach 2?",
+                          "normal shock at M1 = 2: downstream to upstream pressure ratio?",
+                          // the result's symbol written upside down
+                          "Mach 2 normal shock: stagnation pressure ratio p01/p02?",
+                          "Rayleigh flow at M = 0.5: what is T0*/T0?",
+                          // the result's own words the other way round, and a ratio asked of
+                          // a result that is a coefficient, however its meaning writes a "/"
+                          "What is the drag-to-lift ratio for CD0 0.02, AR 8, e 0.8 at minimum drag?",
+                          "What's the best lift to drag ratio for CD0 0.025, AR 7, e 0.8?",
+                          // a count per day is no orbital speed
+                          "How many orbits per day at 500 km?",
+                          "orbits per day at 800 km"})
+        expect_never_solved(q);
+    for (const char* q : {"How many revolutions per day at 500 km?",
+                          "Mach 2 normal shock: stagnation pressure ratio p02/p01?",
+                          "What is the maximum lift-to-drag ratio for CD0 0.02, AR 8, e 0.8?",
+                          "What's the node drift per day for a 600 km orbit at 98 deg?",
+                          "turn rate in degrees per second at 30 deg bank and 100 kt?"}) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(ask(q)["outcome"].text(), "SOLVED");
+    }
+    for (const char* q : {"What is the stagnation-to-static pressure ratio at Mach 0.85?",
+                          "at Mach 2 what is the stagnation to static density ratio"}) {
+        SCOPED_TRACE(q);
+        EXPECT_EQ(ask(q)["outcome"].text(), "SOLVED");
+    }
+}
+
+// Gravity at an altitude: the geopotential capability's gravitational
+// acceleration, whatever a rocket's gravity loss shares of its words.
+const Case kGravityAtAltitude[] = {
+        {"gravity at 800 km altitude", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"800 km"})j", "g"},
+        {"how much is the acceleration of gravity at 300 km altitude, inverse square law?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"300 km"})j", "g"},
+        {"What is the acceleration of gravity at 120 km above sea level?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"120 km"})j", "g"},
+};
+
+TEST(ModelAskTable, GravityAtAnAltitude) {
+    for (const Case& c : kGravityAtAltitude) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
 }
 
 }  // namespace
