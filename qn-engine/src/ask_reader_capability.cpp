@@ -577,6 +577,15 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         ++taken;
         if (i >= asked.first && i < asked.second) continue;
         if (std::optional<std::string> w = check(t)) return w;
+        // the input's own quantity word nearest the value names it; the words
+        // before that word are another thing's ("a runway with a touchdown speed of 40 m/s")
+        // (with the word written before it: a "density altitude", a "downstream Mach")
+        if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
+            input.contains(normalize_word(without_apostrophes(t.lower)))) {
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second))
+                if (std::optional<std::string> w = check(tokens[i - 1])) return w;
+            break;
+        }
     }
     for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
         const Token& t = tokens[i];
@@ -2703,6 +2712,56 @@ void Reader::numbers_by_wording() {
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
+    // Once the values that words name are placed, a value with a unit that
+    // fits exactly one input still open goes there, when no other value left
+    // fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12
+    // kg vehicle" beside "7 kg at burnout" the initial mass).
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t i = 0; i < a.values_left.size() && !moved; ++i) {
+            size_t r = a.values_left[i];
+            const Free& f = free[r];
+            if (f.unitless || f.in_words) continue;
+            auto fitting = [&](size_t v, size_t b) {
+                return dimensioned(*open[b]) && fits(*free[v].unit, *open[b]) && !forbidden[v][b];
+            };
+            // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
+            size_t after = f.pos + f.extra + 1;
+            bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
+            std::optional<size_t> slot;
+            size_t count = 0;
+            for (bool weight_only : {false, true}) {
+                if (weight_only && (count < 2 || !of_vehicle)) break;
+                slot.reset();
+                count = 0;
+                for (size_t b : a.slots_left)
+                    if (fitting(r, b) && (!weight_only || sets[b]->contains("weight") || sets[b]->contains("mass"))) {
+                        slot = b;
+                        ++count;
+                    }
+            }
+            if (count != 1 || foreign_context(f.ctx, sets)) continue;
+            bool rival = false;
+            for (size_t v : a.values_left)
+                rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
+            // nor beside another value of its kind with nothing between ("12,000 lbf and 3,500 lbf")
+            auto joined = [&](const Free& x, const Free& y) {
+                if (x.pos > y.pos) return false;
+                for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
+                    if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
+                return true;
+            };
+            for (size_t v = 0; v < free.size(); ++v)
+                if (v != r && !free[v].unitless && !free[v].in_words && fits(*free[v].unit, *open[*slot]) &&
+                    (joined(free[v], f) || joined(f, free[v])))
+                    rival = true;
+            if (rival) continue;
+            a.pairs.emplace_back(r, *slot);
+            a.values_left.erase(a.values_left.begin() + static_cast<std::ptrdiff_t>(i));
+            std::erase(a.slots_left, *slot);
+            moved = true;
+        }
+    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {

@@ -1024,4 +1024,43 @@ TEST(ModelAskTable, ListsAndPairs) {
         expect_never_solved(q);
 }
 
+
+// Values placed with the evidence left once the worded ones are read: the one
+// open input a unit still fits (a weight beside a thrust that its words name),
+// a value written before the vehicle as its weight or mass, the input's own
+// word nearest the value over the words of another thing before it, and a
+// heading before a colon that is not the value's label.
+const Case kPlacementByWhatIsLeft[] = {
+        {"Takeoff ground roll at sea level: 12,000 lbf, 220 ft^2 wing, 3,500 lbf of thrust, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"12000 lbf","S":"220 ft^2","h":"0 m","T":"3500 lbf","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
+        {"Steepest climb angle of an 80 kN jet at 5000 m: wing 30 m^2, available thrust 25 kN, CD0 0.02, AR 8, e 0.85",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"80 kN","S":"30 m^2","h":"5000 m","T":"25 kN","CD0":0.02,"AR":8.0,"e":0.85})j", "gamma_max_deg"},
+        {"A 40 t launcher with a 300 s engine burns down to a final mass of 14 t. What delta-v does it get?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"40 t","mf":"14 t"})j", "dv"},
+        {"A 9,000 N airplane touches down at 30 m/s on a sea-level runway; wing 16 m^2, braking friction 0.4, CL 0.4, CD 0.07. Landing ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"9000 N","S":"16 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.4,"CD":0.07})j", "s"},
+        // two values of one kind side by side: neither is told from the other
+        {"Takeoff ground roll at sea level: 12,000 lbf and 3,500 lbf, 220 ft^2 wing, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"S":"220 ft^2","h":"0 m","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
+};
+
+TEST(ModelAskTable, PlacementByWhatIsLeft) {
+    for (const Case& c : kPlacementByWhatIsLeft) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a quantity word before the input's own word still names another quantity
+    for (const char* q : {"What true airspeed gives an equivalent airspeed of 180 kt at 15,000 ft?",
+                          "What pressure altitude corresponds to a density altitude of 6,000 ft on a 25 °C day?"})
+        expect_never_solved(q);
+}
+
 }  // namespace
