@@ -2815,10 +2815,43 @@ void Reader::numbers_by_wording() {
             before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
         if (!before_result) continue;
         if (!not_results) not_results = build_not_results();
+        const Free& f = free[r];
+        // A word of the input written right next to the value names it ("at an
+        // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
+        // before that word is another thing's.
+        {
+            const WordSet& own_words = *sets[b];
+            auto names_input = [&](size_t k) {
+                if (k >= n || tokens[k].kind != TokenKind::Word) return false;
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                    if (own_words.contains(normalize_word(piece))) return true;
+                return own_words.contains(normalize_word(without_apostrophes(tokens[k].lower)));
+            };
+            size_t k = f.pos;
+            while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+                   (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "a" ||
+                    tokens[k - 1].lower == "an" || tokens[k - 1].lower == "the" || tokens[k - 1].lower == "at"))
+                --k;
+            if (k > 0 && tokens[k - 1].raw == "=") --k;
+            if ((k > 0 && k < f.pos + 1 && names_input(k - 1)) || names_input(f.pos + f.extra + 1)) continue;
+        }
+        // The words of the asking clause before its first value ask for the
+        // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
+        WordSet asking;
+        {
+            auto [v, e] = find_request_clause(tokens);
+            bool first = v <= f.pos && f.pos < e;
+            for (size_t k = v; first && k < f.pos; ++k) first = tokens[k].kind != TokenKind::Number;
+            for (size_t k = v; first && k < f.pos; ++k)
+                if (tokens[k].kind == TokenKind::Word)
+                    for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                        asking.insert(normalize_word(piece));
+        }
         std::vector<ContextWord> unasked;
         // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
         for (const ContextWord& w : free[r].ctx)
-            if (!not_results->contains(w.word) && !question_unit(w.word).quantity) unasked.push_back(w);
+            if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
+                unasked.push_back(w);
         for (const WordSet& ws : out_sets)
             if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,

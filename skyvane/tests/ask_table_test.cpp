@@ -1063,4 +1063,35 @@ TEST(ModelAskTable, PlacementByWhatIsLeft) {
         expect_never_solved(q);
 }
 
+
+// Words before a value that ask for the result are not the value's: the
+// words of the asking clause before its first value ("how much fuel does a
+// jet burn over 1,500 nmi"), and any words before the input's own word written
+// next to the value ("the ratio T/T0 at an altitude of 8 km").
+const Case kAskingWordsBeforeAValue[] = {
+        {"What's the minimum power needed to keep my 3,000 lbf plane level at 8000 ft? Wing 180 ft², CD0 0.028, aspect ratio 7.5, Oswald 0.78.",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"3000 lbf","S":"180 ft²","h":"8000 ft","CD0":0.028,"AR":7.5,"e":0.78})j", "P_min"},
+        {"How much fuel does a bizjet burn over 1,500 nmi at 430 kt with TSFC 0.7 1/h, L/D 15 and a starting weight of 80 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1500 nmi","V":"430 kt","c":"0.7 1/h","LD":15.0,"W0":"80 kN"})j", "Wf"},
+        {"Find the temperature ratio theta = T/T0 at an altitude of 8 km in the standard atmosphere.",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"8 km"})j", "theta"},
+        {"Find the density ratio sigma = rho/rho0 at a height of 5 km in the standard atmosphere.",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"5 km"})j", "sigma"},
+        {"How long does a bi-elliptic transfer from 400 km to 60,000 km take via a 120,000 km apoapsis altitude?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"60000 km","hb":"120000 km"})j", "t"},
+};
+
+TEST(ModelAskTable, AskingWordsBeforeAValue) {
+    for (const Case& c : kAskingWordsBeforeAValue) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
