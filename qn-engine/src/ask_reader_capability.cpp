@@ -1637,6 +1637,27 @@ struct Reader {
         if (!(d != 0.0) || !std::isfinite(tokens[p].value / d)) return std::nullopt;
         return tokens[p].value / d;
     }
+    // A word of the set written right next to the value at p (its unit to p +
+    // extra): the first word after it, or the last before it with "of", "is",
+    // "at", "=" or an article between ("an altitude of 30 km", "150,000 km altitude").
+    bool named_next_to(size_t p, size_t extra, const WordSet& words) const {
+        size_t n = tokens.size();
+        auto names = [&](size_t k) {
+            if (k >= n || tokens[k].kind != TokenKind::Word) return false;
+            std::string lower = without_apostrophes(tokens[k].lower);
+            if (words.contains(normalize_word(lower))) return true;
+            for (const std::string& piece : split_at(lower, '-'))
+                if (words.contains(normalize_word(piece))) return true;
+            return false;
+        };
+        size_t k = p;
+        while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+               (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "a" ||
+                tokens[k - 1].lower == "an" || tokens[k - 1].lower == "the" || tokens[k - 1].lower == "at"))
+            --k;
+        if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
+        return (k > 0 && names(k - 1)) || names(p + extra + 1);
+    }
     void symbol_pairs();
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
@@ -2656,8 +2677,10 @@ void Reader::numbers_by_wording() {
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
+            // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
             if (dimensioned(in))
-                ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
+                ok = (f.unit && fits(*f.unit, in)) ||
+                     (!f.unit && (bare_angle(in) || (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -2819,22 +2842,7 @@ void Reader::numbers_by_wording() {
         // A word of the input written right next to the value names it ("at an
         // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
         // before that word is another thing's.
-        {
-            const WordSet& own_words = *sets[b];
-            auto names_input = [&](size_t k) {
-                if (k >= n || tokens[k].kind != TokenKind::Word) return false;
-                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
-                    if (own_words.contains(normalize_word(piece))) return true;
-                return own_words.contains(normalize_word(without_apostrophes(tokens[k].lower)));
-            };
-            size_t k = f.pos;
-            while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
-                   (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "a" ||
-                    tokens[k - 1].lower == "an" || tokens[k - 1].lower == "the" || tokens[k - 1].lower == "at"))
-                --k;
-            if (k > 0 && tokens[k - 1].raw == "=") --k;
-            if ((k > 0 && k < f.pos + 1 && names_input(k - 1)) || names_input(f.pos + f.extra + 1)) continue;
-        }
+        if (named_next_to(f.pos, f.extra, *sets[b])) continue;
         // The words of the asking clause before its first value ask for the
         // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
         WordSet asking;
@@ -2865,7 +2873,9 @@ void Reader::numbers_by_wording() {
         const std::string& written = f.number;
         for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
         spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
-        if (dimensioned(in) && !f.unit)
+        if (dimensioned(in) && !f.unit && !bare_angle(in))
+            place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
+        else if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));

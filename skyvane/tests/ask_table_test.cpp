@@ -1094,4 +1094,32 @@ TEST(ModelAskTable, AskingWordsBeforeAValue) {
     }
 }
 
+
+// A zero written without a unit is zero in any unit of a kind without an
+// offset, and goes on the input whose own word is written right next to it
+// ("ambient pressure 0", "(ambient 0)"); nowhere else.
+const Case kBareZero[] = {
+        {"Thrust coefficient for gamma 1.25, area ratio 40, chamber pressure 7 MPa and an ambient pressure of 0?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        {"Rocket engine: pc 8 MPa, Tc 3300 K, Mw 23 g/mol, gamma 1.2, throat area 0.02 m², area ratio 30, ambient pressure 0. Specific impulse?",
+         "SOLVED", "skyv_rocket_engine_performance",
+         R"j({"pc":"8 MPa","Tc":"3300 K","Mw":"23 g/mol","gamma":1.2,"At":"0.02 m²","eps":30.0,"pa":"0 Pa"})j", "Isp"},
+        {"What is the thrust coefficient of a nozzle with gamma 1.3, expansion ratio 15 and chamber pressure 4 MPa, in vacuum (ambient 0)?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.3,"eps":15.0,"pc":"4 MPa","pa":"0 Pa"})j", "CF"},
+        {"Thrust coefficient with gamma 1.2, area ratio 25, chamber pressure 6 MPa, 0?",
+         "NEEDS_INPUT", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":25.0,"pc":"6 MPa"})j", "CF"},
+        {"What is the speed of sound at 0?", "NEEDS_INPUT", "skyv_flight_condition", R"j({})j", "a"},
+};
+
+TEST(ModelAskTable, AZeroWithoutAUnit) {
+    for (const Case& c : kBareZero) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
