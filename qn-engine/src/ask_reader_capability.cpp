@@ -477,10 +477,15 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
         i = strip_request_phrase(tokens).first;
     e = std::min(e, tokens.size());
     size_t start = i;
-    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
-    // "revolutions per day": "per" joins the words of one quantity
+    // (an owner's word begins the phrase too: "what's my turn radius")
+    auto owner = [](std::string_view w) { return w == "my" || w == "our" || w == "your" || w == "its" || w == "their"; };
+    while (i < e && tokens[i].kind == TokenKind::Word && (is_lead_in_word(tokens[i].lower) || owner(tokens[i].lower)))
+        ++i;
+    // "revolutions per day": "per" joins the words of one quantity, and
+    // "outside" is a word of the "outside air temperature"
     auto joins = [&](size_t k) {
-        return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
+        return (tokens[k].lower == "per" || tokens[k].lower == "outside") && k + 1 < e &&
+               tokens[k + 1].kind == TokenKind::Word && (tokens[k].lower == "per" || tokens[k + 1].lower == "air");
     };
     // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
     auto in_symbol = [&](size_t k) {
@@ -537,7 +542,7 @@ bool is_vehicle_noun(std::string_view w) {
 std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
                                            size_t p, size_t extra, const WordSet& input,
                                            std::pair<size_t, size_t> asked) {
-    auto check = [&](const Token& t) -> std::optional<std::string> {
+    auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
         std::string lower = without_apostrophes(t.lower);
         std::vector<std::string> words{normalize_word(lower)};
         if (lower.find('-') != std::string::npos)
@@ -545,9 +550,18 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         // a true airspeed is what a plain speed of flight is, unless the input
         // is a calibrated or equivalent one
         bool plain_speed = input.contains("speed") && !input.contains("cas") && !input.contains("eas");
-        for (const std::string& w : words)
+        auto word_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word ? tokens[k].lower : std::string(); };
+        for (const std::string& w : words) {
+            // "total" names the stagnation state only of a pressure or temperature ("total thrust" is all of it)
+            if (w == "total" && at < tokens.size()) {
+                std::string next = normalize_word(word_at(at + 1));
+                if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
+            }
+            // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
+            if (w == "sat" && t.raw == "sat") continue;
             if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
                 return w;
+        }
         return std::nullopt;
     };
     auto ends = [](const Token& t) {
@@ -576,14 +590,14 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (owned_by_value(tokens, unit_marks, i)) break;
         ++taken;
         if (i >= asked.first && i < asked.second) continue;
-        if (std::optional<std::string> w = check(t)) return w;
+        if (std::optional<std::string> w = check(t, i)) return w;
         // the input's own quantity word nearest the value names it; the words
         // before that word are another thing's ("a runway with a touchdown speed of 40 m/s")
         // (with the word written before it: a "density altitude", a "downstream Mach")
         if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
             input.contains(normalize_word(without_apostrophes(t.lower)))) {
             if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second))
-                if (std::optional<std::string> w = check(tokens[i - 1])) return w;
+                if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
             break;
         }
     }
@@ -593,7 +607,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
-        if (std::optional<std::string> w = check(t)) return w;
+        if (std::optional<std::string> w = check(t, i)) return w;
         break;
     }
     return std::nullopt;

@@ -1122,4 +1122,42 @@ TEST(ModelAskTable, AZeroWithoutAUnit) {
     }
 }
 
+
+// Words next to a value that name no other quantity of it: an owner before
+// the asked result ("what's my turn rate"), the "outside air" of a
+// temperature, "total" before a thrust (only a total pressure or temperature
+// is a stagnation one), a "sat" that is a satellite (a "SAT" is a static air
+// temperature).
+const Case kWordsThatNameNoOtherQuantity[] = {
+        {"What's my turn rate at 150 kt in a 45° bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"150 kt","phi":"45 °"})j", "omega"},
+        {"What's our turn radius at 95 knots in a 20 degree bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"95 knots","phi":"20 degree"})j", "R"},
+        {"What's the outside air temperature at FL300 in the ISA?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "T"},
+        {"Total thrust 20 kN, weight 90 kN, wing 25 m^2, CD0 0.022, AR 8, e 0.8 at 3000 m: steepest climb angle?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"90 kN","S":"25 m^2","h":"3000 m","T":"20 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "gamma_max_deg"},
+        {"A jet of 9,000 kg with a 28 m^2 wing at sea level has a total thrust of 30 kN, CD0 0.02, AR 8, e 0.8. Maximum rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"9000 kg","S":"28 m^2","h":"0 m","T":"30 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
+        {"Total pressure 150 kPa, static pressure 100 kPa: Mach number?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"sat at 1,200 km altitude: earth central angle of its coverage?",
+         "SOLVED", "skyv_satellite_coverage", R"j({"h":"1200 km"})j", "lambda_deg"},
+};
+
+TEST(ModelAskTable, WordsThatNameNoOtherQuantity) {
+    for (const Case& c : kWordsThatNameNoOtherQuantity) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a total pressure is still no static one
+    expect_never_solved("What static pressure gives a Mach number of 0.8 if the total pressure is 150 kPa?");
+}
+
 }  // namespace
