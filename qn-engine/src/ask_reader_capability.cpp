@@ -2564,6 +2564,7 @@ void Reader::numbers_by_wording() {
         size_t extra = 0;    // the tokens after pos that the value and its unit take
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
         bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
+        std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -2605,6 +2606,7 @@ void Reader::numbers_by_wording() {
         }
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;
+        if (value_units[p]) continue;  // a number of the unit of the value before ("0.55 1/h")
         if (split_digit_group(p)) {
             // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
             // a unit may be two values, so neither is read.
@@ -2618,6 +2620,31 @@ void Reader::numbers_by_wording() {
                 continue;
             }
             if (!used[p]) not_placed(p, value_end(p));
+            continue;
+        }
+        // ... and the "to 1" of a ratio that a symbol already took ("L/D of 15 to 1")
+        if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
+            tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !unit_after(p - 2) && !unit_after(p) &&
+            !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
+            used[p - 1] = used[p] = true;
+            continue;
+        }
+        // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
+        if (p + 2 < n && !unit_after(p) && (tokens[p + 1].lower == "to" || (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
+            ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
+            !unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        // "a 3-stage rocket": a count of stages, for the input that counts them alone
+        if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
+            tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !unit_after(p)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            f.counts = normalize_word(tokens[p + 2].lower);
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
             continue;
         }
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
@@ -2700,6 +2727,9 @@ void Reader::numbers_by_wording() {
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
+            bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
+                           text_lower(in.meaning).starts_with("number of");
+            if (!f.counts.empty() && !counted) ok = false;
             char role = end ? path_role(in) : 0;
             // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
             if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
@@ -2734,6 +2764,7 @@ void Reader::numbers_by_wording() {
                 by_role[r][b] = true;
             }
             if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
+            if (ok && counted) scores[r][b] += kOnlyKindBonus;
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -2910,6 +2941,7 @@ void Reader::numbers_by_wording() {
         // a motion repeated ("two complete revolutions", "three full turns"): the
         // capability gives one
         if (f.in_words && !counts_repeated_motion(f.pos)) continue;
+        if (!f.counts.empty()) continue;  // "a 4-engine jet": a word of the vehicle where no count is asked
         not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
     }
 }

@@ -1160,4 +1160,34 @@ TEST(ModelAskTable, WordsThatNameNoOtherQuantity) {
     expect_never_solved("What static pressure gives a Mach number of 0.8 if the total pressure is 150 kPa?");
 }
 
+
+// Numbers that are not values of their own: the number of a unit ("0.6 1/h"),
+// the one of a ratio written against one ("40 to 1", "12:1"), and a count
+// joined to its noun ("a 3-stage rocket"), which only the input that counts
+// that noun takes and which is an ordinary word elsewhere ("a 4-engine jet").
+const Case kNumbersInsideAValue[] = {
+        {"How long can a jet stay up with a fuel consumption of 0.6 1/h and L/D 16, going from 60,000 lb down to 48,000 lb?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
+        {"Glide ratio 12:1, how far from 2000 m?", "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":12.0})j", "range"},
+        {"A glider with a glide ratio of 30 to 1 loses 600 m of height. Glide range?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"600 m","LD":30.0})j", "range"},
+        {"With an L/D of 15 to 1, how far can a glider go from 1,500 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":15.0})j", "range"},
+        {"Payload fraction of a 4-stage launcher with identical stages, delta-v 10 km/s, Isp 330 s, structural coefficient 0.12?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":4,"dv":"10 km/s","Isp":"330 s","eps":0.12})j", "payload_fraction"},
+        {"Stall speed of a 4-engine jet: W 700 kN, S 280 m^2, CLmax 2.2, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"700 kN","S":"280 m^2","CLmax":2.2,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, NumbersInsideAValue) {
+    for (const Case& c : kNumbersInsideAValue) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
