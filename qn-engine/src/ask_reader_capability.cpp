@@ -967,6 +967,26 @@ struct Reader {
         std::string joined = plain(r.over) + plain(r.under), underscored = plain(r.over) + "_" + plain(r.under);
         for (size_t k = 0; k < proc.inputs.size(); ++k)
             if (lower_symbols[k] == joined || lower_symbols[k] == underscored) return &proc.inputs[k];
+        // a derivative written short ("de/da", "deps/dalpha") for the one meaning
+        // that writes it in full ("d(epsilon)/d(alpha)")
+        if (r.over.size() >= 2 && r.under.size() >= 2 && r.over[0] == 'd' && r.under[0] == 'd') {
+            const InputSpec* derivative = nullptr;
+            size_t count = 0;
+            for (const InputSpec& s : proc.inputs) {
+                std::string m = text_lower(s.meaning);
+                size_t a = m.find("d("), b = a == std::string::npos ? a : m.find(")/d(", a);
+                size_t c = b == std::string::npos ? b : m.find(')', b + 4);
+                if (c == std::string::npos) continue;
+                std::string top = m.substr(a + 2, b - a - 2), bottom = m.substr(b + 4, c - b - 4);
+                // (a Greek letter by its name: "dε/dα")
+                if (top.starts_with(greek_letter_name(r.over.substr(1))) &&
+                    bottom.starts_with(greek_letter_name(r.under.substr(1)))) {
+                    derivative = &s;
+                    ++count;
+                }
+            }
+            if (count == 1) return derivative;
+        }
         std::string text = r.over + "/" + r.under;
         const InputSpec* found = nullptr;
         for (const InputSpec& s : proc.inputs) {
@@ -4474,6 +4494,23 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (from < tokens.size() && mark(from)) ++from;
     size_t end = tokens.size();
     while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    // "..., deceleration in g at 25 km?": the asked words after the last mark,
+    // then "at" or "for" and the last value, which ends the question
+    if (from >= end && last >= 2 && (tokens[last - 1].lower == "at" || tokens[last - 1].lower == "for")) {
+        size_t start = last - 1;
+        while (start > 0 && start + 8 > last && tokens[start - 1].kind == TokenKind::Word) --start;
+        if (start > 0 && (tokens[start - 1].raw == "," || tokens[start - 1].raw == ":" || tokens[start - 1].raw == ";") &&
+            start + 1 < last && !is_connector_word(tokens[start].lower) && !is_stop_word(tokens[start].lower) &&
+            !is_request_verb(tokens[start].lower)) {
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start));
+            Token what = tokens[start];
+            what.raw = what.lower = "what";
+            what.space_before = true;
+            out.push_back(what);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end());
+            return out;
+        }
+    }
     if (from >= end || end - from > 8) return std::nullopt;
     if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
         return std::nullopt;

@@ -199,6 +199,9 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, 2, *q.quantity};
     }
+    // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit
+    if (best && best->count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=")
+        return std::nullopt;
     return best;
 }
 

@@ -1190,4 +1190,38 @@ TEST(ModelAskTable, NumbersInsideAValue) {
     }
 }
 
+
+// Symbols as people write them beside their values: a derivative written
+// short ("de/da", "dε/dα") for the meaning that writes it in full, and a
+// symbol given a value right after another value ("CD=1 A=2 m^2"), which is no
+// unit of the value before; the result asked after the values with the value
+// that places it ("..., deceleration in g at 25 km?").
+const Case kSymbolsBesideValues[] = {
+        {"neutral point with h_ac 0.25, a_w 4.9/rad, a_t 4.0/rad, St/S 0.22, lt/c 3.1, dε/dα 0.42, h_cg 0.3",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.9,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.42,"h_cg":0.3})j", "h_n"},
+        {"static margin: h_ac=0.26, a_w=5/rad, a_t=4.4/rad, St/S=0.16, lt/c=3, de/da=0.38, h_cg=0.31",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.4,"St_S":0.16,"lt_c":3.0,"deps":0.38,"h_cg":0.31})j", "SM"},
+        {"ballistic coefficient for m=800 kg CD=1.2 A=1.5 m^2",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"800 kg","CD":1.2,"A":"1.5 m^2"})j", "beta"},
+        {"peak deceleration of a ballistic entry with m=2000 kg, CD=1 A=3 m^2, VE=7.5 km/s, gamma_e=10 deg",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"2000 kg","CD":1.0,"A":"3 m^2","VE":"7.5 km/s","gamma_e":"10 deg"})j", "n_max"},
+        {"ballistic entry m=1200 kg CD=1.1 A=2.5 m^2 VE=7.4 km/s gamma_e=12 deg, deceleration in g at 30 km?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1200 kg","CD":1.1,"A":"2.5 m^2","VE":"7.4 km/s","gamma_e":"12 deg","h":"30 km"})j", "n"},
+};
+
+TEST(ModelAskTable, SymbolsBesideValues) {
+    for (const Case& c : kSymbolsBesideValues) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
