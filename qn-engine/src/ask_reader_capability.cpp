@@ -534,6 +534,16 @@ bool is_vehicle_noun(std::string_view w) {
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
+// The value at p (its unit to p + extra) is written between an article or an
+// owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
+bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
+    size_t after = p + extra + 1;
+    if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
+        return false;
+    static constexpr std::string_view kBefore[] = {"a", "an", "the", "my", "our", "your", "its", "their", "this"};
+    return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -564,9 +574,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         }
         return std::nullopt;
     };
+    // (a parenthesis too: "(dry mass with payload) a delta-v of 2 km/s")
     auto ends = [](const Token& t) {
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
-               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
+               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:()").find(t.raw) != std::string_view::npos);
     };
     // "250 KTAS": the airspeed that a unit of knots names by its letters
     if (extra >= 1 && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word)
@@ -575,8 +586,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             letters.lower = *kind;
             if (std::optional<std::string> w = check(letters)) return w;
         }
+    // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
+    bool of_vehicle = value_of_vehicle(tokens, p, extra);
     size_t taken = 0;
-    for (size_t i = p; i-- > 0 && taken < 6;) {
+    for (size_t i = p; !of_vehicle && i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
@@ -607,6 +620,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
+        // the name of the next value ("perigee 250 km apogee 1000 km") is not this one's
+        if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
         if (std::optional<std::string> w = check(t, i)) return w;
         break;
     }
@@ -2596,6 +2611,7 @@ void Reader::numbers_by_wording() {
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
         for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);

@@ -1224,4 +1224,31 @@ TEST(ModelAskTable, SymbolsBesideValues) {
     }
 }
 
+
+// Where a value's words end: at a parenthesis ("(dry mass 500 kg) a delta-v
+// of 800 m/s"), and before the name of the next value ("perigee 400 km apogee
+// 2000 km": "apogee" is the next value's), and at the article before the
+// vehicle a value is of ("a 12,000 lb jet").
+const Case kWhereAValuesWordsEnd[] = {
+        {"perigee 400 km apogee 2000 km inclination 60 deg, apsidal rotation rate in degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"2000 km","i":"60 deg"})j", "argp_rate_deg_day"},
+        {"apogee 35000 km perigee 500 km i 63.4 deg: nodal regression in degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"35000 km"})j", "raan_rate_deg_day"},
+        {"For a spacecraft (dry mass 500 kg) a delta-v of 800 m/s with a 310 s engine: propellant mass?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"800 m/s","Isp":"310 s","mf":"500 kg"})j", "mp"},
+        {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, WhereAValuesWordsEnd) {
+    for (const Case& c : kWhereAValuesWordsEnd) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
