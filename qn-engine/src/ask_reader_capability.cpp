@@ -2816,6 +2816,27 @@ void Reader::numbers_by_wording() {
         if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
+    // Values whose words name several inputs alike ("the wing lift-curve slope"
+    // and "the tail lift-curve slope" share three words) are placed by the
+    // words that tell those inputs apart ("wing", "tail").
+    if (!a.values_left.empty() && a.slots_left.size() >= 2) {
+        std::vector<std::vector<float>> apart(free.size(), std::vector<float>(open.size(), 0.0f));
+        for (size_t r : a.values_left)
+            for (size_t b : a.slots_left) {
+                if (scores[r][b] <= 0.0f) continue;
+                WordSet own = *own_sets[b];
+                for (size_t o : a.slots_left)
+                    if (o != b && scores[r][o] > 0.0f)
+                        for (const std::string& w : *own_sets[o]) own.erase(w);
+                apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
+            }
+        Assignment d = assign_by_scores(apart, 1.5f);
+        for (auto [r, b] : d.pairs) {
+            a.pairs.emplace_back(r, b);
+            std::erase(a.values_left, r);
+            std::erase(a.slots_left, b);
+        }
+    }
     // Once the values that words name are placed, a value with a unit that
     // fits exactly one input still open goes there, when no other value left
     // fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12

@@ -37,7 +37,8 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"metre", "m"},         {"metres", "m"},         {"meter", "m"},            {"meters", "m"},
         {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
         {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},
-        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"}};
+        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"},
+        {"radian", "rad"},      {"radians", "rad"}};
     std::string lower;
     for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [w, symbol] : kWords)
@@ -160,6 +161,11 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
             std::string rate = "1/" + tokens[i + 2].raw;
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+            // ... with its unit in words the table does not read ("4.8 per radian")
+            if (std::optional<std::string> under = unit_in_words(tokens[i + 2].raw)) {
+                rate = "1/" + *under;
+                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+            }
         }
     }
     // "4.5 in air", "3 in isentropic flow": the word "in" before a word is no

@@ -527,7 +527,7 @@ std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
-        {"radii", "radius"},
+        {"radii", "radius"}, {"tailplane", "tail"},
         // a verb of the flight for the noun the capabilities name it by
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},
         {"climbing", "climb"}, {"climbs", "climb"}, {"climbed", "climb"}, {"glides", "glide"}, {"gliding", "glide"},

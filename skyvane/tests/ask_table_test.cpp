@@ -1251,4 +1251,30 @@ TEST(ModelAskTable, WhereAValuesWordsEnd) {
     }
 }
 
+
+// Values whose words name two inputs alike ("lift-curve slope") go by the
+// words that tell the inputs apart ("wing", "tail", "tailplane"); with none,
+// neither is placed. A rate per an angle in words ("per radian").
+const Case kWordsThatTellInputsApart[] = {
+        {"Neutral point: wing-body aerodynamic centre 0.25, wing lift-curve slope 5.0 per radian, tailplane lift-curve slope 4.2 per radian, St/S 0.2, lt/c 3.0, downwash gradient 0.35, centre of gravity 0.3?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.0,"deps":0.35,"h_cg":0.3})j", "h_n"},
+        {"Static margin with aerodynamic centre 0.24, lift-curve slopes 5.1 per radian for the wing and 4.0 per radian for the tail, St/S 0.18, lt/c 2.9, downwash gradient 0.4, centre of gravity 0.29?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.24,"a_w":5.1,"a_t":4.0,"St_S":0.18,"lt_c":2.9,"deps":0.4,"h_cg":0.29})j", "SM"},
+        {"Static margin: aerodynamic centre 0.24, lift-curve slope 5.1 per radian and 4.0 per radian, St/S 0.18, lt/c 2.9, downwash gradient 0.4, centre of gravity 0.29?",
+         "NEEDS_INPUT", "skyv_neutral_point", R"j({"h_ac":0.24,"St_S":0.18,"lt_c":2.9,"deps":0.4,"h_cg":0.29})j", "SM"},
+};
+
+TEST(ModelAskTable, WordsThatTellInputsApart) {
+    for (const Case& c : kWordsThatTellInputsApart) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
