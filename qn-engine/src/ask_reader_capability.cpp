@@ -2629,6 +2629,39 @@ void Reader::numbers_by_wording() {
             if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
             continue;
         }
+        // "load factor two,", "L/D nine to one": a number in words after the words
+        // that name it, a plain number that only those words place
+        auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
+            if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+            return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
+                   !is_connector_word(tokens[k - 1].lower);
+        };
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p > 0 && named_before(p)) {
+            static constexpr std::string_view kNumbers[] = {"two", "three", "four",  "five",  "six",   "seven",
+                                                            "eight", "nine", "ten", "eleven", "twelve"};
+            auto it = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[p].lower);
+            bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
+            bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
+            if (it != std::end(kNumbers) && (against_one || ends)) {
+                std::string number = std::to_string(it - std::begin(kNumbers) + 2);
+                // after a ratio written as its symbol ("L/D nine to one"): that input's
+                size_t named_end = p - 1;
+                if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
+                if (std::optional<WrittenRatio> ratio = written_ratio(named_end))
+                    if (const InputSpec* in = input_by_ratio(*ratio);
+                        in && is_number_type(in->type) && !dimensioned(*in) && !placed.contains(in->symbol)) {
+                        place(in->symbol, InputValue::floating(double(it - std::begin(kNumbers) + 2)), p,
+                              p + (against_one ? 3 : 1));
+                        for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
+                        continue;
+                    }
+                Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
+                       size_t(against_one ? 2 : 0)};
+                if (against_one) used[p + 1] = used[p + 2] = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
         if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
             // "two identical stages": a count written as a word before a noun
             static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};

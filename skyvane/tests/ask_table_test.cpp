@@ -1277,4 +1277,32 @@ TEST(ModelAskTable, WordsThatTellInputsApart) {
     }
 }
 
+
+// A number in words after the words or the symbol that name it ("load factor
+// three", "a load factor of two", "L/D of ten to one"); nowhere else ("with
+// two people on board" is no load factor).
+const Case kNumbersInWordsAfterTheirName[] = {
+        {"Level turn at load factor three, speed 250 kt: turn radius?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"250 kt","n":3.0})j", "R"},
+        {"What is the turn rate at 150 kt with a load factor of two?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"150 kt","n":2.0})j", "omega"},
+        {"Glide ratio twelve to one, how far from 1,000 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1000 m","LD":12.0})j", "range"},
+        {"With L/D of ten to one, how far can I glide from 5,000 ft?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"5000 ft","LD":10.0})j", "range"},
+        {"turn radius at 120 kt in a level turn with two people on board?",
+         "NEEDS_INPUT", "skyv_level_turn_load_factor", R"j({"V":"120 kt"})j", "R"},
+};
+
+TEST(ModelAskTable, NumbersInWordsAfterTheirName) {
+    for (const Case& c : kNumbersInWordsAfterTheirName) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
