@@ -1084,6 +1084,31 @@ struct Reader {
     const InputSpec* input_by_alias(const Token& name, size_t vp) const {
         std::optional<UnitReading> unit = unit_after(vp);
         auto open_number = [&](const InputSpec& s) { return is_number_type(s.type) && !placed.contains(s.symbol); };
+        // Symbols that books write for an input the capability names otherwise:
+        // "A" for the aspect ratio, "p0" or "pt" for a stagnation (reservoir,
+        // chamber, total) pressure; the one open input whose meaning says so,
+        // where no input has the symbol as written.
+        {
+            static constexpr std::pair<std::string_view, std::string_view> kBookSymbols[] = {
+                {"A", "aspect ratio"}, {"p0", "stagnation"}, {"P0", "stagnation"}, {"pt", "stagnation"},
+                {"p0", "chamber"}, {"P0", "chamber"}, {"pt", "total pressure"}, {"p0", "total pressure"}};
+            bool own = false;
+            for (const InputSpec& s : proc.inputs) own = own || text_lower(s.symbol) == name.lower;
+            for (const auto& [symbol, meaning] : kBookSymbols) {
+                if (own || name.raw != symbol) continue;
+                bool pressure = symbol != "A";
+                if (pressure != (unit && !is_dimensionless(unit->quantity.dim))) continue;
+                const InputSpec* only = nullptr;
+                size_t count = 0;
+                for (const InputSpec& s : proc.inputs) {
+                    if (!open_number(s) || (pressure ? s.kind != "pressure" || !fits(*unit, s) : dimensioned(s))) continue;
+                    if (text_lower(s.meaning).find(meaning) == std::string::npos) continue;
+                    only = &s;
+                    ++count;
+                }
+                if (count == 1) return only;
+            }
+        }
         if (!unit || is_dimensionless(unit->quantity.dim)) {
             if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
             const InputSpec* only = nullptr;

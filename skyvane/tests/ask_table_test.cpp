@@ -1305,4 +1305,28 @@ TEST(ModelAskTable, NumbersInWordsAfterTheirName) {
     }
 }
 
+
+// Symbols that books write for an input the capability names otherwise: "A"
+// for the aspect ratio (a plain number; never an area), "p0" for the
+// reservoir or chamber (stagnation) pressure.
+const Case kBookSymbols[] = {
+        {"Normal shock position in a nozzle with Ae/At = 3, p0 = 800 kPa and pb = 600 kPa: shock area ratio?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "As_At"},
+        {"Maximum L/D for CD0 = 0.02, A = 9, e = 0.85?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":9.0,"e":0.85})j", "LD_max"},
+        {"Chamber p0 = 7 MPa, gamma 1.2, expansion ratio 30, vacuum: thrust coefficient?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":30.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+};
+
+TEST(ModelAskTable, BookSymbols) {
+    for (const Case& c : kBookSymbols) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
