@@ -3335,6 +3335,22 @@ void Reader::sea_level() {
     if (count == 1) {
         place(*only, InputValue::text("0 m"));
         sea_level_read = true;
+        return;
+    }
+    // with no altitude to place, the one air density is the standard one at sea level
+    if (count == 0) {
+        const InputSpec* air = nullptr;
+        size_t airs = 0;
+        for (const InputSpec& in : proc.inputs)
+            if (!placed.contains(in.symbol) && is_number_type(in.type) && in.kind == "density" &&
+                text_lower(in.meaning).find("air density") != std::string::npos) {
+                air = &in;
+                ++airs;
+            }
+        if (airs == 1) {
+            place(air->symbol, InputValue::text("1.225 kg/m^3"));
+            sea_level_read = true;
+        }
     }
 }
 

@@ -1329,4 +1329,28 @@ TEST(ModelAskTable, BookSymbols) {
     }
 }
 
+
+// "At sea level" where a capability takes the air density and no altitude: the
+// standard density at sea level; without it the density is still asked for.
+const Case kSeaLevelDensity[] = {
+        {"Hover power of a rotor with a 10 m diameter disc lifting 20 kN at sea level?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
+        {"A propeller of 2.5 m diameter gives 3 kN of thrust at 60 m/s at sea level. Ideal efficiency?",
+         "SOLVED", "skyv_actuator_disk_forward",
+         R"j({"T":"3 kN","V":"60 m/s","D":"2.5 m","rho":"1.225 kg/m^3"})j", "eta_ideal"},
+        {"Hover power of a 3 m rotor lifting 5 kN at 2000 m?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"5 kN","D":"3 m"})j", "P_ideal"},
+};
+
+TEST(ModelAskTable, SeaLevelDensity) {
+    for (const Case& c : kSeaLevelDensity) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
