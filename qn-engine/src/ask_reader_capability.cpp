@@ -588,6 +588,11 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         }
     // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
     bool of_vehicle = value_of_vehicle(tokens, p, extra);
+    // "1,500 m elevation": the input's own quantity word right after the value names it
+    if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
+        std::string w = normalize_word(without_apostrophes(tokens[a].lower));
+        if (quantity_group(w) && input.contains(w)) return std::nullopt;
+    }
     size_t taken = 0;
     for (size_t i = p; !of_vehicle && i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
@@ -2721,6 +2726,16 @@ void Reader::numbers_by_wording() {
             tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !unit_after(p - 2) && !unit_after(p) &&
             !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
             used[p - 1] = used[p] = true;
+            continue;
+        }
+        // "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
+        if (p + 2 < n && tokens[p].raw == "1" && (!unit_after(p) || tokens[p + 1].lower == "in") &&
+            ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
+             tokens[p + 1].lower == "in") &&
+            tokens[p + 2].kind == TokenKind::Number && !unit_after(p + 2) && tokens[p + 2].value > 1.0) {
+            Free f{p, tokens[p + 2].value, false, std::nullopt, true, {}, tokens[p + 2].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
             continue;
         }
         // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number

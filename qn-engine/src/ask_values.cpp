@@ -136,6 +136,25 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             case TokenKind::List: take = false; break;
             case TokenKind::Symbol: take = unit_symbol_ok(t.raw, k == 1); break;
         }
+        // a power written in superscripts after a unit ("hr⁻¹", "s⁻²"): "^-1"
+        static constexpr std::pair<std::string_view, std::string_view> kPowers[] = {
+            {"\u207B", "-"}, {"\u00B9", "1"}, {"\u00B2", "2"}, {"\u00B3", "3"}};
+        std::optional<std::string_view> power;
+        if (k > 1 && t.kind == TokenKind::Symbol && !unit.empty())
+            for (const auto& [sign, plain] : kPowers)
+                if (t.raw == sign) power = plain;
+        if (power) {
+            unit += unit.back() == '^' || unit.back() == '-' ? std::string(*power) : "^" + std::string(*power);
+            if (unit_incomplete(unit)) {
+                ++k;
+                if (k == 8) break;
+                continue;
+            }
+            if (QuestionUnit q = question_unit(unit); q.quantity) best = UnitReading{unit, k, *q.quantity};
+            if (k == 7) break;
+            ++k;
+            continue;
+        }
         if (!take) break;
         unit += t.raw;
         if (unit_incomplete(unit)) {

@@ -176,6 +176,8 @@ size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
         for (++m; is_ascii_digit(at(m));) ++m;
     while (m < n && is_white_space_char(c[m])) ++m;
     if (m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%')) return k;
+    // a unit joined by a hyphen: "a 1,000-kg aircraft"
+    if (m == k && at(m) == '-' && is_letter(at(m + 1))) return k;
     // the next element of a list of grouped numbers: ", 150,000"
     if (m == k && at(m) == ',' && is_white_space_char(at(m + 1))) {
         size_t q = m + 1;

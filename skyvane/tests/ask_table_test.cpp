@@ -1353,4 +1353,35 @@ TEST(ModelAskTable, SeaLevelDensity) {
     }
 }
 
+
+// Units and numbers written as people write them: a grouped number joined to
+// its unit by a hyphen ("a 1,000-kg aircraft"), a power in superscripts
+// ("0.6 hr⁻¹"), a glide of one in a number ("1:20", "1 in 35"), and the
+// input's own word right after a value ("1,500 m elevation"), which the words
+// before it do not overrule.
+const Case kWrittenForms[] = {
+        {"Stall speed of a 1,000-kg aircraft with a 16-m² wing, CLmax 1.5, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1000 kg","S":"16 m²","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Jet endurance with c = 0.6 hr⁻¹, L/D = 16, W0 = 300 kN and W1 = 240 kN",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 hr^-1","LD":16.0,"W0":"300 kN","W1":"240 kN"})j", "E"},
+        {"Glide range from 2 km with a glide ratio of 1:20?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2 km","LD":20.0})j", "range"},
+        {"A sailplane glides 1 in 35. How far from 1,200 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":35.0})j", "range"},
+        {"Takeoff ground roll: weight 20 kN, wing area 16 m^2, thrust 4 kN, an airstrip at 1,500 m elevation, mu 0.02, CL 0.4, CD 0.05, VLO 35 m/s",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"20 kN","S":"16 m^2","h":"1500 m","T":"4 kN","mu":0.02,"CL":0.4,"CD":0.05,"VLO":"35 m/s"})j", "s"},
+};
+
+TEST(ModelAskTable, WrittenForms) {
+    for (const Case& c : kWrittenForms) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
 }  // namespace
