@@ -1033,7 +1033,9 @@ struct Reader {
         for (size_t k = 0; k < proc.inputs.size(); ++k) {
             const InputSpec& s = proc.inputs[k];
             // a Greek letter for a symbol that shortens its name ("ε" for eps, "λ" for lam)
-            bool greek = lower != name.lower && lower_symbols[k].size() >= 2 && lower.starts_with(lower_symbols[k]);
+            // (or the letter's name typed out: "epsilon = 40" for eps)
+            bool greek = (lower != name.lower || greek_name(lower)) && lower_symbols[k].size() >= 2 &&
+                         lower != lower_symbols[k] && lower.starts_with(lower_symbols[k]);
             if (lower_symbols[k] != lower && !greek) continue;
             if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
             if (name.raw == "a" && s.symbol != "a") continue;

@@ -1203,6 +1203,9 @@ const Case kSymbolsBesideValues[] = {
         {"static margin: h_ac=0.26, a_w=5/rad, a_t=4.4/rad, St/S=0.16, lt/c=3, de/da=0.38, h_cg=0.31",
          "SOLVED", "skyv_neutral_point",
          R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.4,"St_S":0.16,"lt_c":3.0,"deps":0.38,"h_cg":0.31})j", "SM"},
+        // a Greek letter's name typed out for a symbol that shortens it
+        {"Thrust coefficient for epsilon = 25, gamma 1.2, pc = 7 MPa, pa = 20 kPa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":25.0,"pc":"7 MPa","pa":"20 kPa"})j", "CF"},
         {"ballistic coefficient for m=800 kg CD=1.2 A=1.5 m^2",
          "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"800 kg","CD":1.2,"A":"1.5 m^2"})j", "beta"},
         {"peak deceleration of a ballistic entry with m=2000 kg, CD=1 A=3 m^2, VE=7.5 km/s, gamma_e=10 deg",
