@@ -569,6 +569,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             }
             // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
             if (w == "sat" && t.raw == "sat") continue;
+            // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
+            if (w == "gross" && (input.contains("weight") || input.contains("mass")) && !input.contains("final")) continue;
             if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
                 return w;
         }

@@ -1141,6 +1141,11 @@ const Case kWordsThatNameNoOtherQuantity[] = {
         {"A jet of 9,000 kg with a 28 m^2 wing at sea level has a total thrust of 30 kN, CD0 0.02, AR 8, e 0.8. Maximum rate of climb?",
          "SOLVED", "skyv_max_rate_of_climb_jet",
          R"j({"W":"9000 kg","S":"28 m^2","h":"0 m","T":"30 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
+        // a gross weight is the weight, and the start of a pair of weights
+        {"Wing loading at a gross weight of 2,300 lb with a 160 sq ft wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2300 lb","S":"160 sq ft"})j", "wing_loading"},
+        {"Jet endurance: TSFC 0.6 1/h, L/D 15, gross weight 60,000 lb, final weight 48,000 lb",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
         {"Total pressure 150 kPa, static pressure 100 kPa: Mach number?",
          "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
         {"sat at 1,200 km altitude: earth central angle of its coverage?",
