@@ -1273,10 +1273,10 @@ struct Reader {
     static char order_text(std::string_view w, bool lists = false) {
         static constexpr std::string_view kStart[] = {
             "initial",   "starting",  "start",  "beginning", "begin",     "takeoff",  "take-off", "before",
-            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off"};
+            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off", "full", "fueled", "wet"};
         static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "land",    "lands",
                                                     "after",   "arrival", "arrive",   "arrives", "arriving", "burnout",
-                                                    "touchdown"};
+                                                    "touchdown", "empty"};
         if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
         if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
         if (lists && w == "first") return '1';

@@ -1042,6 +1042,11 @@ const Case kPlacementByWhatIsLeft[] = {
         {"A 9,000 N airplane touches down at 30 m/s on a sea-level runway; wing 16 m^2, braking friction 0.4, CL 0.4, CD 0.07. Landing ground roll?",
          "SOLVED", "skyv_landing_ground_roll",
          R"j({"W":"9000 N","S":"16 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.4,"CD":0.07})j", "s"},
+        // the start and the end of a pair told as full and empty
+        {"How much delta-v do I get from a 300 s engine if the rocket masses 1,000 kg full and 400 kg empty?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"Delta-v for Isp 320 s with a wet mass of 900 kg and an empty mass of 300 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"320 s","m0":"900 kg","mf":"300 kg"})j", "dv"},
         // two values of one kind side by side: neither is told from the other
         {"Takeoff ground roll at sea level: 12,000 lbf and 3,500 lbf, 220 ft^2 wing, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
          "NEEDS_INPUT", "skyv_takeoff_ground_roll",
