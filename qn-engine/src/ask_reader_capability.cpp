@@ -529,7 +529,7 @@ bool is_vehicle_noun(std::string_view w) {
     static constexpr std::string_view kVehicles[] = {
         "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
         "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
-        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
+        "uav",      "fighter",  "single",  "twin",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
         "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
@@ -1741,6 +1741,21 @@ struct Reader {
         if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
         return (k > 0 && names(k - 1)) || names(p + extra + 1);
     }
+    // "a 50 ft obstacle": a length written between an article and a noun that
+    // the capability has nowhere sizes that thing, and its unit alone does not
+    // make it one of the capability's inputs.
+    bool sizes_another_thing(size_t p, size_t extra) const {
+        size_t after = p + extra + 1;
+        if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word) return false;
+        std::optional<UnitReading> unit = unit_after(p);
+        if (!unit || !(unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) return false;
+        const std::string& before = tokens[p - 1].lower;
+        if (before != "a" && before != "an") return false;
+        std::string w = normalize_word(without_apostrophes(tokens[after].lower));
+        if (is_stop_word(w) || is_connector_word(w) || is_vehicle_noun(w) || question_unit(tokens[after].raw).quantity)
+            return false;
+        return document && !word_in_any_set(index, *document, w) && !group_word_in_document(w);
+    }
     void symbol_pairs();
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
@@ -2890,7 +2905,8 @@ void Reader::numbers_by_wording() {
                 only = b;
                 ++fitting;
             }
-        if (fitting == 1 && !foreign_context(f.ctx, sets)) scores[r][*only] += kOnlyKindBonus;
+        if (fitting == 1 && !foreign_context(f.ctx, sets) && !sizes_another_thing(f.pos, f.extra))
+            scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
     // Values whose words name several inputs alike ("the wing lift-curve slope"
@@ -2942,7 +2958,7 @@ void Reader::numbers_by_wording() {
                         ++count;
                     }
             }
-            if (count != 1 || foreign_context(f.ctx, sets)) continue;
+            if (count != 1 || foreign_context(f.ctx, sets) || sizes_another_thing(f.pos, f.extra)) continue;
             bool rival = false;
             for (size_t v : a.values_left)
                 rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));

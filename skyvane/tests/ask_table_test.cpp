@@ -1262,6 +1262,10 @@ TEST(ModelAskTable, WhereAValuesWordsEnd) {
         EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
     }
+    // a length that sizes a thing the capability does not have is none of its inputs
+    for (const char* q : {"Takeoff distance over a 35 ft obstacle: W 60 kN, S 25 m^2, thrust 18 kN, mu 0.02, CL 0.4, CD 0.05, liftoff at 55 m/s?",
+                          "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?"})
+        expect_never_solved(q);
 }
 
 
