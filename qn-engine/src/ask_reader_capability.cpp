@@ -1739,7 +1739,9 @@ struct Reader {
                 tokens[k - 1].lower == "an" || tokens[k - 1].lower == "the" || tokens[k - 1].lower == "at"))
             --k;
         if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
-        return (k > 0 && names(k - 1)) || names(p + extra + 1);
+        size_t after = p + extra + 1;  // "3 kN of thrust"
+        if (after + 1 < n && tokens[after].lower == "of") ++after;
+        return (k > 0 && names(k - 1)) || names(after);
     }
     // "a 50 ft obstacle": a length written between an article and a noun that
     // the capability has nowhere sizes that thing, and its unit alone does not
@@ -2860,6 +2862,21 @@ void Reader::numbers_by_wording() {
             if (!f.counts.empty() && !counted) ok = false;
             char role = end ? path_role(in) : 0;
             // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
+            // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
+            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
+                // (a part that the meaning adds in parentheses is not the whole: "burnout
+                // mass (dry mass plus payload)" is no payload)
+                static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                WordSet other_words;
+                for (const std::string& w : kOtherMasses)
+                    if (head.find(w) == std::string::npos) other_words.insert(w);
+                if (named_next_to(f.pos, f.extra, other_words)) {
+                    ok = false;
+                    forbidden[r][b] = true;
+                }
+            }
             if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
                 for (const ContextWord& w : f.ctx)
                     if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&

@@ -1262,6 +1262,12 @@ TEST(ModelAskTable, WhereAValuesWordsEnd) {
         EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
     }
+    // a mass whose own words name the propellant, the fuel or the payload alone is no
+    // burnout or initial mass
+    for (const char* q : {"Rocket with Isp 300 s and 2 t of propellant burned leaving 1 t: delta-v?",
+                          "Propellant needed for 1.5 km/s with Isp 310 s and 500 kg of payload?",
+                          "Delta-v with Isp 290 s, 3 t of fuel and a 1 t dry mass?"})
+        expect_never_solved(q);
     // a length that sizes a thing the capability does not have is none of its inputs
     for (const char* q : {"Takeoff distance over a 35 ft obstacle: W 60 kN, S 25 m^2, thrust 18 kN, mu 0.02, CL 0.4, CD 0.05, liftoff at 55 m/s?",
                           "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?"})
