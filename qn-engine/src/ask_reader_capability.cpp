@@ -589,7 +589,12 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             if (std::optional<std::string> w = check(letters)) return w;
         }
     // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
+    // (so is "a 2,000 km cruise" with a word of the input after the value)
     bool of_vehicle = value_of_vehicle(tokens, p, extra);
+    if (size_t a = p + extra + 1; !of_vehicle && p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an") &&
+                                  a < tokens.size() && tokens[a].kind == TokenKind::Word &&
+                                  input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
+        of_vehicle = true;
     // "1,500 m elevation": the input's own quantity word right after the value names it
     if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
         std::string w = normalize_word(without_apostrophes(tokens[a].lower));

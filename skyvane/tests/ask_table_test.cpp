@@ -1249,6 +1249,9 @@ const Case kWhereAValuesWordsEnd[] = {
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"35000 km"})j", "raan_rate_deg_day"},
         {"For a spacecraft (dry mass 500 kg) a delta-v of 800 m/s with a 310 s engine: propellant mass?",
          "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"800 m/s","Isp":"310 s","mf":"500 kg"})j", "mp"},
+        {"What's the weight at the end of a 1,500 km cruise at 230 m/s with TSFC 0.65 1/h and L/D 16, starting at 500 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1500 km","V":"230 m/s","c":"0.65 1/h","LD":16.0,"W0":"500 kN"})j", "W1"},
         {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
 };
@@ -1270,7 +1273,8 @@ TEST(ModelAskTable, WhereAValuesWordsEnd) {
         expect_never_solved(q);
     // a length that sizes a thing the capability does not have is none of its inputs
     for (const char* q : {"Takeoff distance over a 35 ft obstacle: W 60 kN, S 25 m^2, thrust 18 kN, mu 0.02, CL 0.4, CD 0.05, liftoff at 55 m/s?",
-                          "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?"})
+                          "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?",
+                          "What pressure altitude gives an 8,000 ft density altitude at 30 °C?"})
         expect_never_solved(q);
 }
 
