@@ -38,7 +38,10 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
         {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},
         {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"},
-        {"radian", "rad"},      {"radians", "rad"}};
+        {"radian", "rad"},      {"radians", "rad"},      {"millibar", "mbar"},      {"millibars", "mbar"},
+        {"hectopascal", "hPa"}, {"hectopascals", "hPa"}, {"kilopascal", "kPa"},     {"kilopascals", "kPa"},
+        {"megapascal", "MPa"},  {"megapascals", "MPa"},  {"pascal", "Pa"},          {"pascals", "Pa"},
+        {"mile", "mi"},         {"miles", "mi"},         {"inch", "in"},            {"inches", "in"}};
     std::string lower;
     for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [w, symbol] : kWords)
@@ -218,11 +221,18 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (over && !best)
             if (QuestionUnit q = question_unit(*over); q.quantity) best = UnitReading{*over, 1, *q.quantity};
     }
-    // A unit of two words: "174 sq ft", "30 degrees C".
+    // A unit of two words: "174 sq ft", "30 degrees C" (or "180 sq. ft.", its words cut short).
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
         tokens[i + 2].space_before && (!best || best->count == 1)) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, 2, *q.quantity};
+    }
+    if (!best && i + 3 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "." &&
+        !tokens[i + 2].space_before && tokens[i + 3].kind == TokenKind::Word && tokens[i + 3].space_before) {
+        std::string two = tokens[i + 1].raw + " " + tokens[i + 3].raw;
+        size_t taken = 3;
+        if (i + 4 < count && tokens[i + 4].raw == "." && !tokens[i + 4].space_before) ++taken;
+        if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, taken, *q.quantity};
     }
     // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit
     if (best && best->count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=")
