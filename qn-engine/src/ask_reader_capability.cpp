@@ -2732,6 +2732,16 @@ void Reader::numbers_by_wording() {
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;
         if (value_units[p]) continue;  // a number of the unit of the value before ("0.55 1/h")
+        // "4fL*/D": a number joined to letters that a star or a stroke carries on is a symbol's
+        if (p + 2 < n && tokens[p + 1].kind == TokenKind::Word && !tokens[p + 1].space_before) {
+            std::optional<UnitReading> u = unit_after(p);
+            size_t k = p + 1 + (u ? u->count : 1);
+            if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
+                !tokens[k + 1].space_before) {
+                for (size_t j = p; j < k; ++j) used[j] = true;
+                continue;
+            }
+        }
         if (split_digit_group(p)) {
             // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
             // a unit may be two values, so neither is read.

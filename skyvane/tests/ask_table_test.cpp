@@ -1415,6 +1415,10 @@ TEST(ModelAskTable, WrittenForms) {
         EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
     }
+    // "4fL*/D" is a symbol, not the number 4 in femtolitres
+    qn::Json r = ask("Air at Mach 0.3 enters a duct with friction; what is 4fL*/D?");
+    EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"M":0.3})j");
+    EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
 }  // namespace
