@@ -600,6 +600,15 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         std::string w = normalize_word(without_apostrophes(tokens[a].lower));
         if (quantity_group(w) && input.contains(w)) return std::nullopt;
     }
+    // "fly for minimum drag at 10,000 ft": a height after "at" is where the words
+    // before it happen, unless they name a height themselves ("density altitude at 8,000 ft")
+    if (p >= 2 && tokens[p - 1].lower == "at" && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
+        (input.contains("altitude") || input.contains("height"))) {
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
+        if (u && u->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            !same_quantity_words(normalize_word(tokens[p - 2].lower), "altitude"))
+            of_vehicle = true;
+    }
     size_t taken = 0;
     for (size_t i = p; !of_vehicle && i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];

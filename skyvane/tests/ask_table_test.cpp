@@ -1252,6 +1252,10 @@ const Case kWhereAValuesWordsEnd[] = {
         {"What's the weight at the end of a 1,500 km cruise at 230 m/s with TSFC 0.65 1/h and L/D 16, starting at 500 kN?",
          "SOLVED", "skyv_jet_fuel_for_range",
          R"j({"R":"1500 km","V":"230 m/s","c":"0.65 1/h","LD":16.0,"W0":"500 kN"})j", "W1"},
+        // a height after "at" is where the words before it happen
+        {"At what speed does a 12,000 lb jet with a 250 sq ft wing, CD0 0.02, AR 8 and e 0.8 fly for minimum drag at 10,000 ft?",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"12000 lb","S":"250 sq ft","h":"10000 ft","CD0":0.02,"AR":8.0,"e":0.8})j", "V_md"},
         {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
 };
@@ -1274,7 +1278,8 @@ TEST(ModelAskTable, WhereAValuesWordsEnd) {
     // a length that sizes a thing the capability does not have is none of its inputs
     for (const char* q : {"Takeoff distance over a 35 ft obstacle: W 60 kN, S 25 m^2, thrust 18 kN, mu 0.02, CL 0.4, CD 0.05, liftoff at 55 m/s?",
                           "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?",
-                          "What pressure altitude gives an 8,000 ft density altitude at 30 °C?"})
+                          "What pressure altitude gives an 8,000 ft density altitude at 30 °C?",
+                          "What pressure altitude gives a density altitude at 8,000 ft on a 30 °C day?"})
         expect_never_solved(q);
 }
 
