@@ -2665,6 +2665,7 @@ void Reader::numbers_by_wording() {
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
         bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
         std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
+        std::vector<ContextWord> clause;  // "a 600 kg probe": the words before the article, not the value's own
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -2676,6 +2677,12 @@ void Reader::numbers_by_wording() {
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        // "a 12,000 lbf jet": only the vehicle after the value is its word; the words
+        // before the article are the clause's (kept to tell a propellant's mass)
+        if (value_of_vehicle(tokens, f.pos, f.extra)) {
+            f.clause = f.ctx;
+            std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
+        }
 
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
@@ -2866,7 +2873,8 @@ void Reader::numbers_by_wording() {
         if (!end) end = starts_path(f.pos + f.extra);
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         bool respective = end && respective_word(f.pos, f.extra);
-        bool other_mass = std::any_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+        const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
+        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [](const ContextWord& w) {
             return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
         });
         for (size_t b = 0; b < open.size(); ++b) {
@@ -2902,7 +2910,7 @@ void Reader::numbers_by_wording() {
                 }
             }
             if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
-                for (const ContextWord& w : f.ctx)
+                for (const ContextWord& w : all_words)
                     if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
                         !sets[b]->contains(w.word)) {
                         ok = false;

@@ -1047,6 +1047,10 @@ const Case kPlacementByWhatIsLeft[] = {
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
         {"Delta-v for Isp 320 s with a wet mass of 900 kg and an empty mass of 300 kg?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"320 s","m0":"900 kg","mf":"300 kg"})j", "dv"},
+        // the words before the article are not the vehicle's weight's: no thrust is stated
+        {"Takeoff roll for a 12,000 lbf jet with 220 ft² wing, mu 0.02, CL 0.6, CD 0.04, liftoff 110 kt at sea level",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"W":"12000 lbf","S":"220 ft²","h":"0 m","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
         // two values of one kind side by side: neither is told from the other
         {"Takeoff ground roll at sea level: 12,000 lbf and 3,500 lbf, 220 ft^2 wing, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
          "NEEDS_INPUT", "skyv_takeoff_ground_roll",
