@@ -1747,10 +1747,11 @@ struct Reader {
                 if (words.contains(normalize_word(piece))) return true;
             return false;
         };
+        static constexpr std::string_view kBetween[] = {"of", "is", "a", "an", "the", "at", "was",
+                                                        "equals", "equal", "to", "set"};
         size_t k = p;
         while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
-               (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is" || tokens[k - 1].lower == "a" ||
-                tokens[k - 1].lower == "an" || tokens[k - 1].lower == "the" || tokens[k - 1].lower == "at"))
+               std::find(std::begin(kBetween), std::end(kBetween), tokens[k - 1].lower) != std::end(kBetween))
             --k;
         if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
         size_t after = p + extra + 1;  // "3 kN of thrust"
