@@ -356,6 +356,40 @@ std::string without_parentheses(std::string_view text) {
     return out;
 }
 
+std::optional<Quantity> asked_unit(const std::vector<Token>& tokens);
+
+// Of tied results, one a weight and one a mass, the one the asked words or the
+// asked unit name ("fuel mass", "in kg"), else the one whose kind the question's values are written in:
+// weights in a force unit, masses in a mass unit; none when it writes both or neither.
+std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                const std::vector<size_t>& tied, const std::vector<std::string>& asked) {
+    std::optional<size_t> weight, mass;
+    for (size_t i : tied) {
+        if (procedure.outputs[i].kind == "force") weight = weight ? std::optional<size_t>() : std::optional<size_t>(i);
+        if (procedure.outputs[i].kind == "mass") mass = mass ? std::optional<size_t>() : std::optional<size_t>(i);
+    }
+    if (!weight || !mass) return std::nullopt;
+    for (const std::string& w : asked) {
+        if (w == "mass") return mass;
+        if (w == "weight") return weight;
+    }
+    static const Dimension force = parse_quantity("N")->dim;
+    if (std::optional<Quantity> unit = asked_unit(tokens)) {
+        if (unit->dim == force) return weight;
+        if (is_mass_unit(*unit)) return mass;
+    }
+    bool forces = false, masses = false;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
+        if (!u) continue;
+        forces = forces || u->quantity.dim == force;
+        masses = masses || is_mass_unit(u->quantity);
+    }
+    if (forces == masses) return std::nullopt;
+    return forces ? weight : mass;
+}
+
 // The words place a quantity on one side ("behind", "final", "apogee") and
 // the result's words on the other ("upstream", "initial", "perigee").
 bool says_the_opposite(const WordSet& result, const WordSet& words) {
@@ -507,10 +541,15 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
         i = strip_request_phrase(tokens).first;
     e = std::min(e, tokens.size());
     size_t start = i;
-    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
-    // "revolutions per day": "per" joins the words of one quantity
+    // (an owner's word begins the phrase too: "what's my turn radius")
+    auto owner = [](std::string_view w) { return w == "my" || w == "our" || w == "your" || w == "its" || w == "their"; };
+    while (i < e && tokens[i].kind == TokenKind::Word && (is_lead_in_word(tokens[i].lower) || owner(tokens[i].lower)))
+        ++i;
+    // "revolutions per day": "per" joins the words of one quantity, and
+    // "outside" is a word of the "outside air temperature"
     auto joins = [&](size_t k) {
-        return tokens[k].lower == "per" && k + 1 < e && tokens[k + 1].kind == TokenKind::Word;
+        return (tokens[k].lower == "per" || tokens[k].lower == "outside") && k + 1 < e &&
+               tokens[k + 1].kind == TokenKind::Word && (tokens[k].lower == "per" || tokens[k + 1].lower == "air");
     };
     // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
     auto in_symbol = [&](size_t k) {
@@ -554,10 +593,20 @@ bool is_vehicle_noun(std::string_view w) {
     static constexpr std::string_view kVehicles[] = {
         "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
         "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
-        "uav",      "fighter",  "bizjet",    "turboprop", "cessna",     "boeing",  "airbus",  "sailplane",  "orbiter",
-        "iss",      "booster",  "stage",     "body",      "projectile", "airship", "quadcopter", "trainer", "geo", "leo",
-        "lander"};
+        "uav",      "fighter",  "single",    "twin",      "bizjet",     "turboprop", "cessna", "boeing",   "airbus",
+        "sailplane", "orbiter", "iss",       "booster",   "stage",      "body",    "projectile", "airship", "quadcopter",
+        "trainer",  "geo",      "leo",       "lander"};
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
+// The value at p (its unit to p + extra) is written between an article or an
+// owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
+bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
+    size_t after = p + extra + 1;
+    if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
+        return false;
+    static constexpr std::string_view kBefore[] = {"a", "an", "the", "my", "our", "your", "its", "their", "this"};
+    return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
 }
 
 // The word near the value at p that names another quantity than the input: a
@@ -568,7 +617,7 @@ bool is_vehicle_noun(std::string_view w) {
 std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
                                            size_t p, size_t extra, const WordSet& input,
                                            std::pair<size_t, size_t> asked) {
-    auto check = [&](const Token& t) -> std::optional<std::string> {
+    auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
         std::string lower = without_apostrophes(t.lower);
         std::vector<std::string> words{normalize_word(lower)};
         if (lower.find('-') != std::string::npos)
@@ -576,14 +625,26 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         // a true airspeed is what a plain speed of flight is, unless the input
         // is a calibrated or equivalent one
         bool plain_speed = input.contains("speed") && !input.contains("cas") && !input.contains("eas");
-        for (const std::string& w : words)
+        auto word_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word ? tokens[k].lower : std::string(); };
+        for (const std::string& w : words) {
+            // "total" names the stagnation state only of a pressure or temperature ("total thrust" is all of it)
+            if (w == "total" && at < tokens.size()) {
+                std::string next = normalize_word(word_at(at + 1));
+                if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
+            }
+            // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
+            if (w == "sat" && t.raw == "sat") continue;
+            // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
+            if (w == "gross" && (input.contains("weight") || input.contains("mass")) && !input.contains("final")) continue;
             if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
                 return w;
+        }
         return std::nullopt;
     };
+    // (a parenthesis too: "(dry mass with payload) a delta-v of 2 km/s")
     auto ends = [](const Token& t) {
         return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
-               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
+               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:()").find(t.raw) != std::string_view::npos);
     };
     // "250 KTAS": the airspeed that a unit of knots names by its letters
     if (extra >= 1 && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word)
@@ -592,8 +653,29 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             letters.lower = *kind;
             if (std::optional<std::string> w = check(letters)) return w;
         }
+    // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
+    // (so is "a 2,000 km cruise" with a word of the input after the value)
+    bool of_vehicle = value_of_vehicle(tokens, p, extra);
+    if (size_t a = p + extra + 1; !of_vehicle && p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an") &&
+                                  a < tokens.size() && tokens[a].kind == TokenKind::Word &&
+                                  input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
+        of_vehicle = true;
+    // "1,500 m elevation": the input's own quantity word right after the value names it
+    if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
+        std::string w = normalize_word(without_apostrophes(tokens[a].lower));
+        if (quantity_group(w) && input.contains(w)) return std::nullopt;
+    }
+    // "fly for minimum drag at 10,000 ft": a height after "at" is where the words
+    // before it happen, unless they name a height themselves ("density altitude at 8,000 ft")
+    if (p >= 2 && tokens[p - 1].lower == "at" && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
+        (input.contains("altitude") || input.contains("height"))) {
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
+        if (u && u->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            !same_quantity_words(normalize_word(tokens[p - 2].lower), "altitude"))
+            of_vehicle = true;
+    }
     size_t taken = 0;
-    for (size_t i = p; i-- > 0 && taken < 6;) {
+    for (size_t i = p; !of_vehicle && i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
         if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
         if (t.kind != TokenKind::Word) continue;
@@ -607,7 +689,16 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (owned_by_value(tokens, unit_marks, i)) break;
         ++taken;
         if (i >= asked.first && i < asked.second) continue;
-        if (std::optional<std::string> w = check(t)) return w;
+        if (std::optional<std::string> w = check(t, i)) return w;
+        // the input's own quantity word nearest the value names it; the words
+        // before that word are another thing's ("a runway with a touchdown speed of 40 m/s")
+        // (with the word written before it: a "density altitude", a "downstream Mach")
+        if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
+            input.contains(normalize_word(without_apostrophes(t.lower)))) {
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second))
+                if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
+            break;
+        }
     }
     for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
         const Token& t = tokens[i];
@@ -615,7 +706,9 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
-        if (std::optional<std::string> w = check(t)) return w;
+        // the name of the next value ("perigee 250 km apogee 1000 km") is not this one's
+        if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
+        if (std::optional<std::string> w = check(t, i)) return w;
         break;
     }
     return std::nullopt;
@@ -929,12 +1022,15 @@ struct Reader {
         }
         return *known_words;
     }
-    // "a 50 ft obstacle": the noun after "a", a value and its unit is the thing
-    // the value measures; one that the capability and the open inputs do not know
+    // "a 50 ft obstacle": the noun after "a", a length and its unit is the thing
+    // the length sizes; one that the capability and the open inputs do not know
     // is something else than an input that the unit alone would fit.
     bool measures_another_thing(size_t pos, size_t extra,
                                 const std::vector<std::shared_ptr<const WordSet>>& open_words) {
         if (pos == 0 || (tokens[pos - 1].lower != "a" && tokens[pos - 1].lower != "an")) return false;
+        // (a length: "a 300 s engine" or "a 60 kN jet" is what has the value, not what it sizes)
+        std::optional<UnitReading> unit = unit_after(pos);
+        if (!unit || !(unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) return false;
         size_t k = pos + extra + 1;
         if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || !tokens[k].space_before) return false;
         // the noun and the words it runs on with ("a 3,000 lb re-entry vehicle"); a
@@ -1043,6 +1139,26 @@ struct Reader {
         std::string joined = plain(r.over) + plain(r.under), underscored = plain(r.over) + "_" + plain(r.under);
         for (size_t k = 0; k < proc.inputs.size(); ++k)
             if (lower_symbols[k] == joined || lower_symbols[k] == underscored) return &proc.inputs[k];
+        // a derivative written short ("de/da", "deps/dalpha") for the one meaning
+        // that writes it in full ("d(epsilon)/d(alpha)")
+        if (r.over.size() >= 2 && r.under.size() >= 2 && r.over[0] == 'd' && r.under[0] == 'd') {
+            const InputSpec* derivative = nullptr;
+            size_t count = 0;
+            for (const InputSpec& s : proc.inputs) {
+                std::string m = text_lower(s.meaning);
+                size_t a = m.find("d("), b = a == std::string::npos ? a : m.find(")/d(", a);
+                size_t c = b == std::string::npos ? b : m.find(')', b + 4);
+                if (c == std::string::npos) continue;
+                std::string top = m.substr(a + 2, b - a - 2), bottom = m.substr(b + 4, c - b - 4);
+                // (a Greek letter by its name: "dε/dα")
+                if (top.starts_with(greek_letter_name(r.over.substr(1))) &&
+                    bottom.starts_with(greek_letter_name(r.under.substr(1)))) {
+                    derivative = &s;
+                    ++count;
+                }
+            }
+            if (count == 1) return derivative;
+        }
         std::string text = r.over + "/" + r.under;
         const InputSpec* found = nullptr;
         for (const InputSpec& s : proc.inputs) {
@@ -1069,7 +1185,9 @@ struct Reader {
         for (size_t k = 0; k < proc.inputs.size(); ++k) {
             const InputSpec& s = proc.inputs[k];
             // a Greek letter for a symbol that shortens its name ("ε" for eps, "λ" for lam)
-            bool greek = lower != name.lower && lower_symbols[k].size() >= 2 && lower.starts_with(lower_symbols[k]);
+            // (or the letter's name typed out: "epsilon = 40" for eps)
+            bool greek = (lower != name.lower || greek_name(lower)) && lower_symbols[k].size() >= 2 &&
+                         lower != lower_symbols[k] && lower.starts_with(lower_symbols[k]);
             if (lower_symbols[k] != lower && !greek) continue;
             if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
             if (name.raw == "a" && s.symbol != "a") continue;
@@ -1125,6 +1243,31 @@ struct Reader {
     const InputSpec* input_by_alias(const Token& name, size_t vp) const {
         std::optional<UnitReading> unit = unit_after(vp);
         auto open_number = [&](const InputSpec& s) { return is_number_type(s.type) && !placed.contains(s.symbol); };
+        // Symbols that books write for an input the capability names otherwise:
+        // "A" for the aspect ratio, "p0" or "pt" for a stagnation (reservoir,
+        // chamber, total) pressure; the one open input whose meaning says so,
+        // where no input has the symbol as written.
+        {
+            static constexpr std::pair<std::string_view, std::string_view> kBookSymbols[] = {
+                {"A", "aspect ratio"}, {"p0", "stagnation"}, {"P0", "stagnation"}, {"pt", "stagnation"},
+                {"p0", "chamber"}, {"P0", "chamber"}, {"pt", "total pressure"}, {"p0", "total pressure"}};
+            bool own = false;
+            for (const InputSpec& s : proc.inputs) own = own || text_lower(s.symbol) == name.lower;
+            for (const auto& [symbol, meaning] : kBookSymbols) {
+                if (own || name.raw != symbol) continue;
+                bool pressure = symbol != "A";
+                if (pressure != (unit && !is_dimensionless(unit->quantity.dim))) continue;
+                const InputSpec* only = nullptr;
+                size_t count = 0;
+                for (const InputSpec& s : proc.inputs) {
+                    if (!open_number(s) || (pressure ? s.kind != "pressure" || !fits(*unit, s) : dimensioned(s))) continue;
+                    if (text_lower(s.meaning).find(meaning) == std::string::npos) continue;
+                    only = &s;
+                    ++count;
+                }
+                if (count == 1) return only;
+            }
+        }
         if (!unit || is_dimensionless(unit->quantity.dim)) {
             if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
             const InputSpec* only = nullptr;
@@ -1291,10 +1434,10 @@ struct Reader {
     static char order_text(std::string_view w, bool lists = false) {
         static constexpr std::string_view kStart[] = {
             "initial",   "starting",  "start",  "beginning", "begin",     "takeoff",  "take-off", "before",
-            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off"};
+            "departure", "depart",    "departs", "departing", "ignition", "liftoff", "lift-off", "full", "fueled", "wet"};
         static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "land",    "lands",
                                                     "after",   "arrival", "arrive",   "arrives", "arriving", "burnout",
-                                                    "touchdown"};
+                                                    "touchdown", "empty"};
         if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
         if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
         if (lists && w == "first") return '1';
@@ -1870,6 +2013,42 @@ struct Reader {
         double d = tokens[p + 2].value;
         if (!(d != 0.0) || !std::isfinite(tokens[p].value / d)) return std::nullopt;
         return tokens[p].value / d;
+    }
+    // A word of the set written right next to the value at p (its unit to p +
+    // extra): the first word after it, or the last before it with "of", "is",
+    // "at", "=" or an article between ("an altitude of 30 km", "150,000 km altitude").
+    bool named_next_to(size_t p, size_t extra, const WordSet& words) const {
+        size_t n = tokens.size();
+        auto names = [&](size_t k) {
+            if (k >= n || tokens[k].kind != TokenKind::Word) return false;
+            std::string lower = without_apostrophes(tokens[k].lower);
+            if (words.contains(normalize_word(lower))) return true;
+            for (const std::string& piece : split_at(lower, '-'))
+                if (words.contains(normalize_word(piece))) return true;
+            return false;
+        };
+        static constexpr std::string_view kBetween[] = {"of", "is", "a", "an", "the", "at", "was",
+                                                        "equals", "equal", "to", "set"};
+        size_t k = p;
+        while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+               std::find(std::begin(kBetween), std::end(kBetween), tokens[k - 1].lower) != std::end(kBetween))
+            --k;
+        if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
+        size_t after = p + extra + 1;  // "3 kN of thrust"
+        if (after + 1 < n && tokens[after].lower == "of") ++after;
+        return (k > 0 && names(k - 1)) || names(after);
+    }
+    // The word w at i tells which end of a weight or mass it is ("gross",
+    // "empty", "dry") right before the word of an input that holds a value.
+    bool end_of_placed_weight(size_t i, std::string_view w) const {
+        if (!same_quantity_words(w, "initial") && !same_quantity_words(w, "final")) return false;
+        if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+        std::string next = normalize_word(tokens[i + 1].lower);
+        if (!same_quantity_words(next, "weight")) return false;
+        for (const NamedInput& given : c.inputs)
+            for (const InputSpec& in : proc.inputs)
+                if (in.symbol == given.name && in_group_of(input_words(in), next)) return true;
+        return false;
     }
     void symbol_pairs();
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
@@ -2765,6 +2944,8 @@ void Reader::numbers_by_wording() {
         size_t extra = 0;    // the tokens after pos that the value and its unit take
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
         bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
+        std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
+        std::vector<ContextWord> clause;  // "a 600 kg probe": the words before the article, not the value's own
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -2776,6 +2957,13 @@ void Reader::numbers_by_wording() {
     auto add_free = [&](Free f) {
         f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
         f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        // "a 12,000 lbf jet": only the vehicle after the value is its word; the words
+        // before the article are the clause's (kept to tell a propellant's mass)
+        if (value_of_vehicle(tokens, f.pos, f.extra)) {
+            f.clause = f.ctx;
+            std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
+        }
+
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
         for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);
@@ -2793,6 +2981,39 @@ void Reader::numbers_by_wording() {
             if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
             continue;
         }
+        // "load factor two,", "L/D nine to one": a number in words after the words
+        // that name it, a plain number that only those words place
+        auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
+            if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+            return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
+                   !is_connector_word(tokens[k - 1].lower);
+        };
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p > 0 && named_before(p)) {
+            static constexpr std::string_view kNumbers[] = {"two", "three", "four",  "five",  "six",   "seven",
+                                                            "eight", "nine", "ten", "eleven", "twelve"};
+            auto it = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[p].lower);
+            bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
+            bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
+            if (it != std::end(kNumbers) && (against_one || ends)) {
+                std::string number = std::to_string(it - std::begin(kNumbers) + 2);
+                // after a ratio written as its symbol ("L/D nine to one"): that input's
+                size_t named_end = p - 1;
+                if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
+                if (std::optional<WrittenRatio> ratio = written_ratio(named_end))
+                    if (const InputSpec* in = input_by_ratio(*ratio);
+                        in && is_number_type(in->type) && !dimensioned(*in) && !placed.contains(in->symbol)) {
+                        place(in->symbol, InputValue::floating(double(it - std::begin(kNumbers) + 2)), p,
+                              p + (against_one ? 3 : 1));
+                        for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
+                        continue;
+                    }
+                Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
+                       size_t(against_one ? 2 : 0)};
+                if (against_one) used[p + 1] = used[p + 2] = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
         if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
             // "two identical stages": a count written as a word before a noun
             static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
@@ -2806,6 +3027,17 @@ void Reader::numbers_by_wording() {
         }
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         if (p > 0 && tokens[p - 1].raw == "^") continue;
+        if (value_units[p]) continue;  // a number of the unit of the value before ("0.55 1/h")
+        // "4fL*/D": a number joined to letters that a star or a stroke carries on is a symbol's
+        if (p + 2 < n && tokens[p + 1].kind == TokenKind::Word && !tokens[p + 1].space_before) {
+            std::optional<UnitReading> u = unit_after(p);
+            size_t k = p + 1 + (u ? u->count : 1);
+            if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
+                !tokens[k + 1].space_before) {
+                for (size_t j = p; j < k; ++j) used[j] = true;
+                continue;
+            }
+        }
         if (split_digit_group(p)) {
             // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
             // a unit may be two values, so neither is read.
@@ -2819,6 +3051,41 @@ void Reader::numbers_by_wording() {
                 continue;
             }
             if (!used[p]) not_placed(p, value_end(p));
+            continue;
+        }
+        // ... and the "to 1" of a ratio that a symbol already took ("L/D of 15 to 1")
+        if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
+            tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !unit_after(p - 2) && !unit_after(p) &&
+            !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
+            used[p - 1] = used[p] = true;
+            continue;
+        }
+        // "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
+        if (p + 2 < n && tokens[p].raw == "1" && (!unit_after(p) || tokens[p + 1].lower == "in") &&
+            ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
+             tokens[p + 1].lower == "in") &&
+            tokens[p + 2].kind == TokenKind::Number && !unit_after(p + 2) && tokens[p + 2].value > 1.0) {
+            Free f{p, tokens[p + 2].value, false, std::nullopt, true, {}, tokens[p + 2].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
+        if (p + 2 < n && !unit_after(p) && (tokens[p + 1].lower == "to" || (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
+            ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
+            !unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        // "a 3-stage rocket": a count of stages, for the input that counts them alone
+        if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
+            tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !unit_after(p)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            f.counts = normalize_word(tokens[p + 2].lower);
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
             continue;
         }
         bool percent = p + 1 < n && tokens[p + 1].raw == "%";
@@ -2886,23 +3153,44 @@ void Reader::numbers_by_wording() {
         if (!end) end = starts_path(f.pos + f.extra);
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         bool respective = end && respective_word(f.pos, f.extra);
-        bool other_mass = std::any_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+        const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
+        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [](const ContextWord& w) {
             return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
         });
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
             bool ok;
+            // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
             if (dimensioned(in))
-                ok = (f.unit && fits(*f.unit, in)) || (!f.unit && bare_angle(in));
+                ok = (f.unit && fits(*f.unit, in)) ||
+                     (!f.unit && (bare_angle(in) || (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
             if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
+            bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
+                           text_lower(in.meaning).starts_with("number of");
+            if (!f.counts.empty() && !counted) ok = false;
             char role = end ? path_role(in) : 0;
             // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
+            // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
+            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
+                // (a part that the meaning adds in parentheses is not the whole: "burnout
+                // mass (dry mass plus payload)" is no payload)
+                static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                WordSet other_words;
+                for (const std::string& w : kOtherMasses)
+                    if (head.find(w) == std::string::npos) other_words.insert(w);
+                if (named_next_to(f.pos, f.extra, other_words)) {
+                    ok = false;
+                    forbidden[r][b] = true;
+                }
+            }
             if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
-                for (const ContextWord& w : f.ctx)
+                for (const ContextWord& w : all_words)
                     if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
                         !sets[b]->contains(w.word)) {
                         ok = false;
@@ -2933,6 +3221,7 @@ void Reader::numbers_by_wording() {
                 by_role[r][b] = true;
             }
             if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
+            if (ok && counted) scores[r][b] += kOnlyKindBonus;
         }
         // A value whose unit fits exactly one open input goes there ("at 100
         // m/s" when the speed is the only one), unless a word next to it names
@@ -2949,6 +3238,77 @@ void Reader::numbers_by_wording() {
             scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
+    // Values whose words name several inputs alike ("the wing lift-curve slope"
+    // and "the tail lift-curve slope" share three words) are placed by the
+    // words that tell those inputs apart ("wing", "tail").
+    if (!a.values_left.empty() && a.slots_left.size() >= 2) {
+        std::vector<std::vector<float>> apart(free.size(), std::vector<float>(open.size(), 0.0f));
+        for (size_t r : a.values_left)
+            for (size_t b : a.slots_left) {
+                if (scores[r][b] <= 0.0f) continue;
+                WordSet own = *own_sets[b];
+                for (size_t o : a.slots_left)
+                    if (o != b && scores[r][o] > 0.0f)
+                        for (const std::string& w : *own_sets[o]) own.erase(w);
+                apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
+            }
+        Assignment d = assign_by_scores(apart, 1.5f);
+        for (auto [r, b] : d.pairs) {
+            a.pairs.emplace_back(r, b);
+            std::erase(a.values_left, r);
+            std::erase(a.slots_left, b);
+        }
+    }
+    // Once the values that words name are placed, a value with a unit that
+    // fits exactly one input still open goes there, when no other value left
+    // fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12
+    // kg vehicle" beside "7 kg at burnout" the initial mass).
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t i = 0; i < a.values_left.size() && !moved; ++i) {
+            size_t r = a.values_left[i];
+            const Free& f = free[r];
+            if (f.unitless || f.in_words) continue;
+            auto fitting = [&](size_t v, size_t b) {
+                return dimensioned(*open[b]) && fits(*free[v].unit, *open[b]) && !forbidden[v][b];
+            };
+            // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
+            size_t after = f.pos + f.extra + 1;
+            bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
+            std::optional<size_t> slot;
+            size_t count = 0;
+            for (bool weight_only : {false, true}) {
+                if (weight_only && (count < 2 || !of_vehicle)) break;
+                slot.reset();
+                count = 0;
+                for (size_t b : a.slots_left)
+                    if (fitting(r, b) && (!weight_only || sets[b]->contains("weight") || sets[b]->contains("mass"))) {
+                        slot = b;
+                        ++count;
+                    }
+            }
+            if (count != 1 || foreign_context(f.ctx, sets) || measures_another_thing(f.pos, f.extra, sets)) continue;
+            bool rival = false;
+            for (size_t v : a.values_left)
+                rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
+            // nor beside another value of its kind with nothing between ("12,000 lbf and 3,500 lbf")
+            auto joined = [&](const Free& x, const Free& y) {
+                if (x.pos > y.pos) return false;
+                for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
+                    if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
+                return true;
+            };
+            for (size_t v = 0; v < free.size(); ++v)
+                if (v != r && !free[v].unitless && !free[v].in_words && fits(*free[v].unit, *open[*slot]) &&
+                    (joined(free[v], f) || joined(f, free[v])))
+                    rival = true;
+            if (rival) continue;
+            a.pairs.emplace_back(r, *slot);
+            a.values_left.erase(a.values_left.begin() + static_cast<std::ptrdiff_t>(i));
+            std::erase(a.slots_left, *slot);
+            moved = true;
+        }
+    }
 
     std::vector<WordSet> out_sets;
     for (const OutputSpec& o : proc.outputs) {
@@ -3002,10 +3362,28 @@ void Reader::numbers_by_wording() {
             before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
         if (!before_result) continue;
         if (!not_results) not_results = build_not_results();
+        const Free& f = free[r];
+        // A word of the input written right next to the value names it ("at an
+        // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
+        // before that word is another thing's.
+        if (named_next_to(f.pos, f.extra, *sets[b])) continue;
+        // The words of the asking clause before its first value ask for the
+        // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
+        WordSet asking;
+        {
+            auto [v, e] = find_request_clause(tokens);
+            bool first = v <= f.pos && f.pos < e;
+            for (size_t k = v; first && k < f.pos; ++k) first = tokens[k].kind != TokenKind::Number;
+            for (size_t k = v; first && k < f.pos; ++k)
+                if (tokens[k].kind == TokenKind::Word)
+                    for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                        asking.insert(normalize_word(piece));
+        }
         std::vector<ContextWord> unasked;
         // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
         for (const ContextWord& w : free[r].ctx)
-            if (!not_results->contains(w.word) && !question_unit(w.word).quantity) unasked.push_back(w);
+            if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
+                unasked.push_back(w);
         for (const WordSet& ws : out_sets)
             if (phrase_score(unasked, ws, index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
@@ -3019,7 +3397,9 @@ void Reader::numbers_by_wording() {
         const std::string& written = f.number;
         for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
         spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
-        if (dimensioned(in) && !f.unit)
+        if (dimensioned(in) && !f.unit && !bare_angle(in))
+            place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
+        else if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
         else if (dimensioned(in))
             place(in.symbol, InputValue::text(written + " " + f.unit->unit));
@@ -3040,6 +3420,7 @@ void Reader::numbers_by_wording() {
         // a motion repeated ("two complete revolutions", "three full turns"): the
         // capability gives one
         if (f.in_words && !counts_repeated_motion(f.pos)) continue;
+        if (!f.counts.empty()) continue;  // "a 4-engine jet": a word of the vehicle where no count is asked
         not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
     }
 }
@@ -3318,6 +3699,22 @@ void Reader::sea_level() {
     if (count == 1) {
         place(*only, InputValue::text("0 m"));
         sea_level_read = true;
+        return;
+    }
+    // with no altitude to place, the one air density is the standard one at sea level
+    if (count == 0) {
+        const InputSpec* air = nullptr;
+        size_t airs = 0;
+        for (const InputSpec& in : proc.inputs)
+            if (!placed.contains(in.symbol) && is_number_type(in.type) && in.kind == "density" &&
+                text_lower(in.meaning).find("air density") != std::string::npos) {
+                air = &in;
+                ++airs;
+            }
+        if (airs == 1) {
+            place(air->symbol, InputValue::text("1.225 kg/m^3"));
+            sea_level_read = true;
+        }
     }
 }
 
@@ -3470,6 +3867,16 @@ void Reader::asked_output_checks() {
             for (const std::string& piece : split_at(np.head[h], '-')) {
                 std::string w = normalize_word(piece);
                 if (noted.contains(w)) continue;
+                // (a weight beside a mass of the same name, told by the values' units: "W0 = 600 kN")
+                if (w == "weight" || w == "mass") {
+                    std::vector<size_t> pair;
+                    for (size_t k = 0; k < proc.outputs.size(); ++k) {
+                        std::vector<std::string> oh = head_words(proc.outputs[k].meaning);
+                        if (!oh.empty() && oh.back() == head.back()) pair.push_back(k);
+                    }
+                    std::optional<size_t> as_written = weight_or_mass_as_written(proc, tokens, pair, asked);
+                    if (as_written && proc.outputs[*as_written].symbol == o.symbol) continue;
+                }
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
@@ -3762,6 +4169,7 @@ void Reader::unmentioned_words() {
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
+            if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
@@ -4705,6 +5113,10 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);
             }
+            // ... else, of a weight and a mass alike named ("fuel weight burned", "fuel
+            // mass burned"), the one the question's values are written as ("80 kN")
+            if (std::optional<size_t> as_written = weight_or_mass_as_written(procedure, tokens, tied, asked))
+                return outs[*as_written].symbol;
             // ... else the output whose own name the question writes ("geopotential
             // height" beside the difference between two heights).
             std::optional<size_t> own;
@@ -5128,9 +5540,14 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                 bool moves = false;
                 // (in the sentence, and not a noun after an article or a preposition:
                 // "in a circular orbit", "at cruise")
+                // (a pronoun before the verb is its subject: "how fast should I fly")
+                static constexpr std::string_view kSubjects[] = {"i", "we", "you", "they", "he", "she", "it"};
+                auto subject = [&](std::string_view w) {
+                    return std::find(std::begin(kSubjects), std::end(kSubjects), w) != std::end(kSubjects);
+                };
                 for (size_t m = k + 2; m < tokens.size() && !is_sentence_end(tokens[m]); ++m)
                     moves = moves || (is_motion_verb(tokens[m].lower) && !is_determiner(tokens[m - 1].lower) &&
-                                      !is_connector_word(tokens[m - 1].lower));
+                                      (!is_connector_word(tokens[m - 1].lower) || subject(tokens[m - 1].lower)));
                 if (!moves) pick = "rate";
             }
             for (std::string_view n : names) {
@@ -5227,6 +5644,23 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (from < tokens.size() && mark(from)) ++from;
     size_t end = tokens.size();
     while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    // "..., deceleration in g at 25 km?": the asked words after the last mark,
+    // then "at" or "for" and the last value, which ends the question
+    if (from >= end && last >= 2 && (tokens[last - 1].lower == "at" || tokens[last - 1].lower == "for")) {
+        size_t start = last - 1;
+        while (start > 0 && start + 8 > last && tokens[start - 1].kind == TokenKind::Word) --start;
+        if (start > 0 && (tokens[start - 1].raw == "," || tokens[start - 1].raw == ":" || tokens[start - 1].raw == ";") &&
+            start + 1 < last && !is_connector_word(tokens[start].lower) && !is_stop_word(tokens[start].lower) &&
+            !is_request_verb(tokens[start].lower)) {
+            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start));
+            Token what = tokens[start];
+            what.raw = what.lower = "what";
+            what.space_before = true;
+            out.push_back(what);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end());
+            return out;
+        }
+    }
     // the words of the last part ("..., 9 km, linear RC decrease, time to climb?"):
     // the parts before it tell how the values are had
     for (size_t k = end; k-- > from;)

@@ -260,6 +260,16 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
             np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
         }
     if (i >= end) return np;
+    // "rate of climb speed": a rate of a motion named before the speed it is
+    // flown at is one name, whose last word is the speed
+    if (np.head.back() == "rate" && tokens[i].lower == "of" && i + 2 < end && tokens[i + 1].kind == TokenKind::Word &&
+        tokens[i + 2].kind == TokenKind::Word &&
+        (tokens[i + 2].lower == "speed" || tokens[i + 2].lower == "airspeed" || tokens[i + 2].lower == "velocity") &&
+        !is_connector_word(tokens[i + 1].lower)) {
+        np.head.push_back(tokens[i + 1].lower);
+        np.head.push_back(tokens[i + 2].lower);
+        return np;
+    }
     if (!is_qualifier_introducer(tokens[i].lower)) return np;
     for (++i; i < end && np.qualifiers.size() < 6; ++i) {
         const Token& t = tokens[i];
@@ -325,10 +335,23 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         bool apart = t.space_before && (i + 1 >= tokens.size() || tokens[i + 1].space_before);
         return t.raw == "-" && (apart || (i + 1 < tokens.size() && tokens[i + 1].raw == "-"));
     };
+    // A colon right before the value ends a heading, not a symbol's or a short
+    // label's own words ("Mach: 2", "wing area: 16 m^2"), when the words before it
+    // run on past a connector or four words ("Takeoff roll at sea level: 12,000 lbf").
+    auto heading_colon = [&](size_t i) {
+        size_t words = 0;
+        for (size_t k = i; k-- > 0;) {
+            const Token& t = tokens[k];
+            if (ends_scan(t) || clause_mark(k)) break;
+            if (t.kind != TokenKind::Word) continue;
+            if (is_connector_word(t.lower) || ++words > 3) return true;
+        }
+        return false;
+    };
     size_t taken = 0;
     for (size_t i = position; i-- > 0 && taken < 6;) {
         const Token& t = tokens[i];
-        if (ends_scan(t) || unit_of_earlier(i) || (taken > 0 && clause_mark(i))) break;
+        if (ends_scan(t) || unit_of_earlier(i) || (clause_mark(i) && (taken > 0 || heading_colon(i)))) break;
         if (t.kind != TokenKind::Word) continue;
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;

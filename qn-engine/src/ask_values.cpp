@@ -37,7 +37,11 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"metre", "m"},         {"metres", "m"},         {"meter", "m"},            {"meters", "m"},
         {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
         {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},
-        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"}};
+        {"tonne", "t"},         {"tonnes", "t"},         {"knot", "kt"},            {"knots", "kt"},
+        {"radian", "rad"},      {"radians", "rad"},      {"millibar", "mbar"},      {"millibars", "mbar"},
+        {"hectopascal", "hPa"}, {"hectopascals", "hPa"}, {"kilopascal", "kPa"},     {"kilopascals", "kPa"},
+        {"megapascal", "MPa"},  {"megapascals", "MPa"},  {"pascal", "Pa"},          {"pascals", "Pa"},
+        {"mile", "mi"},         {"miles", "mi"},         {"inch", "in"},            {"inches", "in"}};
     std::string lower;
     for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [w, symbol] : kWords)
@@ -135,6 +139,25 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             case TokenKind::List: take = false; break;
             case TokenKind::Symbol: take = unit_symbol_ok(t.raw, k == 1); break;
         }
+        // a power written in superscripts after a unit ("hr⁻¹", "s⁻²"): "^-1"
+        static constexpr std::pair<std::string_view, std::string_view> kPowers[] = {
+            {"\u207B", "-"}, {"\u00B9", "1"}, {"\u00B2", "2"}, {"\u00B3", "3"}};
+        std::optional<std::string_view> power;
+        if (k > 1 && t.kind == TokenKind::Symbol && !unit.empty())
+            for (const auto& [sign, plain] : kPowers)
+                if (t.raw == sign) power = plain;
+        if (power) {
+            unit += unit.back() == '^' || unit.back() == '-' ? std::string(*power) : "^" + std::string(*power);
+            if (unit_incomplete(unit)) {
+                ++k;
+                if (k == 8) break;
+                continue;
+            }
+            if (QuestionUnit q = question_unit(unit); q.quantity) best = UnitReading{unit, k, *q.quantity};
+            if (k == 7) break;
+            ++k;
+            continue;
+        }
         if (!take) break;
         unit += t.raw;
         if (unit_incomplete(unit)) {
@@ -160,6 +183,11 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
             std::string rate = "1/" + tokens[i + 2].raw;
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+            // ... with its unit in words the table does not read ("4.8 per radian")
+            if (std::optional<std::string> under = unit_in_words(tokens[i + 2].raw)) {
+                rate = "1/" + *under;
+                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+            }
         }
     }
     // "4.5 in air", "3 in isentropic flow": the word "in" before a word is no
@@ -193,7 +221,7 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (over && !best)
             if (QuestionUnit q = question_unit(*over); q.quantity) best = UnitReading{*over, 1, *q.quantity};
     }
-    // A unit of two words: "174 sq ft", "30 degrees C".
+    // A unit of two words: "174 sq ft", "30 degrees C" (or "180 sq. ft.", its words cut short).
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
         tokens[i + 2].space_before && (!best || best->count == 1)) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
@@ -207,6 +235,16 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             best = UnitReading{two, 2, *q.quantity};
         }
     }
+    if (!best && i + 3 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "." &&
+        !tokens[i + 2].space_before && tokens[i + 3].kind == TokenKind::Word && tokens[i + 3].space_before) {
+        std::string two = tokens[i + 1].raw + " " + tokens[i + 3].raw;
+        size_t taken = 3;
+        if (i + 4 < count && tokens[i + 4].raw == "." && !tokens[i + 4].space_before) ++taken;
+        if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, taken, *q.quantity};
+    }
+    // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit
+    if (best && best->count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=")
+        return std::nullopt;
     return best;
 }
 

@@ -176,6 +176,8 @@ size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
         for (++m; is_ascii_digit(at(m));) ++m;
     while (m < n && is_white_space_char(c[m])) ++m;
     if (m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%')) return k;
+    // a unit joined by a hyphen: "a 1,000-kg aircraft"
+    if (m == k && at(m) == '-' && is_letter(at(m + 1))) return k;
     // the next element of a list of grouped numbers: ", 150,000"
     if (m == k && at(m) == ',' && is_white_space_char(at(m + 1))) {
         size_t q = m + 1;
@@ -521,7 +523,7 @@ std::string normalize_word(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
-        {"radii", "radius"},
+        {"radii", "radius"}, {"tailplane", "tail"},
         // the greatest or the least of a quantity is its maximum or its minimum
         {"largest", "maximum"}, {"greatest", "maximum"}, {"biggest", "maximum"}, {"highest", "maximum"},
         {"min", "minimum"}, {"smallest", "minimum"}, {"lowest", "minimum"},

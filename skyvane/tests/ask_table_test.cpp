@@ -277,8 +277,13 @@ const Case kCases[] = {
          "NEEDS_INPUT", "skyv_takeoff_ground_roll", R"j({"W":"50 kN","S":"20 m^2","T":"15 kN","mu":0.02,"CL":0.8,"CD":0.05,"VLO":"40 m/s"})j", "s"},
         {"Stall speed for W = 10 kN, S = 16 m^2, CLmax = 1.6 with a wingspan of 11 m",
          "NEEDS_INPUT", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.6})j", "V_stall"},
+        // "how much fuel": its weight or its mass as the question writes the weights, or asks the unit
         {"How much fuel does a jet need for a range of 2,000 nmi at V = 450 kt with c = 0.6 lb/(lbf*h), L/D = 16 and W0 = 600 kN?",
-         "NEEDS_INPUT", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", ""},
+         "SOLVED", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", "Wf"},
+        {"How much fuel does a jet need for a range of 2,000 nmi at V = 450 kt with c = 0.6 lb/(lbf*h), L/D = 16 and W0 = 60000 kg?",
+         "SOLVED", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"60000 kg"})j", "mf"},
+        {"How much fuel does a jet need for a range of 2,000 nmi at V = 450 kt with c = 0.6 lb/(lbf*h), L/D = 16 and W0 = 600 kN, in kg?",
+         "SOLVED", "skyv_jet_fuel_for_range", R"j({"R":"2000 nmi","V":"450 kt","c":"0.6 lb/(lbf*h)","LD":16.0,"W0":"600 kN"})j", "mf"},
         {"Mach number from a pitot pressure of 20 psi and a static pressure of 14.7 psi",
          "SOLVED", "skyv_mach_from_pitot", R"j({"p":"14.7 psi","pt":"20 psi"})j", "M"},
         // A symbol and its value without "=", Greek letters, abbreviations.
@@ -486,6 +491,9 @@ const Case kAskedResultCases[] = {
         // a heading that is a result's whole name asks for it, whatever word ends the question
         {"gravity loss, Isp=220 s, m0=1200 kg, mf=400 kg, tb=40 s, vertical",
          "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"220 s","m0":"1200 kg","mf":"400 kg","tb":"40 s"})j", "loss"},
+        // "how fast should I fly": a pronoun before the verb is its subject, so what moves is asked its speed
+        {"A 50 kN jet with 25 m^2 of wing at sea level, thrust 15 kN, CD0 0.02, AR 8, e 0.8: how fast should I fly for the best rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"50 kN","S":"25 m^2","h":"0 m","T":"15 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "V"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
@@ -1465,6 +1473,416 @@ TEST(ModelAskTable, GravityAtAnAltitude) {
         EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
     }
+}
+
+
+// Values placed with the evidence left once the worded ones are read: the one
+// open input a unit still fits (a weight beside a thrust that its words name),
+// a value written before the vehicle as its weight or mass, the input's own
+// word nearest the value over the words of another thing before it, and a
+// heading before a colon that is not the value's label.
+const Case kPlacementByWhatIsLeft[] = {
+        {"Takeoff ground roll at sea level: 12,000 lbf, 220 ft^2 wing, 3,500 lbf of thrust, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"12000 lbf","S":"220 ft^2","h":"0 m","T":"3500 lbf","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
+        {"Steepest climb angle of an 80 kN jet at 5000 m: wing 30 m^2, available thrust 25 kN, CD0 0.02, AR 8, e 0.85",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"80 kN","S":"30 m^2","h":"5000 m","T":"25 kN","CD0":0.02,"AR":8.0,"e":0.85})j", "gamma_max_deg"},
+        {"A 40 t launcher with a 300 s engine burns down to a final mass of 14 t. What delta-v does it get?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"40 t","mf":"14 t"})j", "dv"},
+        {"A 9,000 N airplane touches down at 30 m/s on a sea-level runway; wing 16 m^2, braking friction 0.4, CL 0.4, CD 0.07. Landing ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"9000 N","S":"16 m^2","h":"0 m","VTD":"30 m/s","mu":0.4,"CL":0.4,"CD":0.07})j", "s"},
+        // the start and the end of a pair told as full and empty
+        {"How much delta-v do I get from a 300 s engine if the rocket masses 1,000 kg full and 400 kg empty?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"Delta-v for Isp 320 s with a wet mass of 900 kg and an empty mass of 300 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"320 s","m0":"900 kg","mf":"300 kg"})j", "dv"},
+        // the words before the article are not the vehicle's weight's: no thrust is stated
+        {"Takeoff roll for a 12,000 lbf jet with 220 ft² wing, mu 0.02, CL 0.6, CD 0.04, liftoff 110 kt at sea level",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"W":"12000 lbf","S":"220 ft²","h":"0 m","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
+        // two values of one kind side by side: neither is told from the other
+        {"Takeoff ground roll at sea level: 12,000 lbf and 3,500 lbf, 220 ft^2 wing, mu 0.02, CL 0.6, CD 0.04, liftoff at 110 kt?",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"S":"220 ft^2","h":"0 m","mu":0.02,"CL":0.6,"CD":0.04,"VLO":"110 kt"})j", "s"},
+};
+
+TEST(ModelAskTable, PlacementByWhatIsLeft) {
+    for (const Case& c : kPlacementByWhatIsLeft) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a quantity word before the input's own word still names another quantity
+    for (const char* q : {"What true airspeed gives an equivalent airspeed of 180 kt at 15,000 ft?",
+                          "What pressure altitude corresponds to a density altitude of 6,000 ft on a 25 °C day?"})
+        expect_never_solved(q);
+}
+
+
+// Words before a value that ask for the result are not the value's: the
+// words of the asking clause before its first value ("how much fuel does a
+// jet burn over 1,500 nmi"), and any words before the input's own word written
+// next to the value ("the ratio T/T0 at an altitude of 8 km").
+const Case kAskingWordsBeforeAValue[] = {
+        {"What's the minimum power needed to keep my 3,000 lbf plane level at 8000 ft? Wing 180 ft², CD0 0.028, aspect ratio 7.5, Oswald 0.78.",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"3000 lbf","S":"180 ft²","h":"8000 ft","CD0":0.028,"AR":7.5,"e":0.78})j", "P_min"},
+        {"How much fuel does a bizjet burn over 1,500 nmi at 430 kt with TSFC 0.7 1/h, L/D 15 and a starting weight of 80 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1500 nmi","V":"430 kt","c":"0.7 1/h","LD":15.0,"W0":"80 kN"})j", "Wf"},
+        {"Find the temperature ratio theta = T/T0 at an altitude of 8 km in the standard atmosphere.",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"8 km"})j", "theta"},
+        {"Find the density ratio sigma = rho/rho0 at a height of 5 km in the standard atmosphere.",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"5 km"})j", "sigma"},
+        {"How long does a bi-elliptic transfer from 400 km to 60,000 km take via a 120,000 km apoapsis altitude?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"400 km","h2":"60000 km","hb":"120000 km"})j", "t"},
+};
+
+TEST(ModelAskTable, AskingWordsBeforeAValue) {
+    for (const Case& c : kAskingWordsBeforeAValue) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// A zero written without a unit is zero in any unit of a kind without an
+// offset, and goes on the input whose own word is written right next to it
+// ("ambient pressure 0", "(ambient 0)"); nowhere else.
+const Case kBareZero[] = {
+        {"Thrust coefficient for gamma 1.25, area ratio 40, chamber pressure 7 MPa and an ambient pressure of 0?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":40.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+        {"Rocket engine: pc 8 MPa, Tc 3300 K, Mw 23 g/mol, gamma 1.2, throat area 0.02 m², area ratio 30, ambient pressure 0. Specific impulse?",
+         "SOLVED", "skyv_rocket_engine_performance",
+         R"j({"pc":"8 MPa","Tc":"3300 K","Mw":"23 g/mol","gamma":1.2,"At":"0.02 m²","eps":30.0,"pa":"0 Pa"})j", "Isp"},
+        {"What is the thrust coefficient of a nozzle with gamma 1.3, expansion ratio 15 and chamber pressure 4 MPa, in vacuum (ambient 0)?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.3,"eps":15.0,"pc":"4 MPa","pa":"0 Pa"})j", "CF"},
+        {"Stall speed: W equals 10 kN, S equals 15 m^2, CLmax equals 1.5, h equals 0",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"15 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Thrust coefficient: gamma 1.2, area ratio 20, chamber pressure 5 MPa, ambient pressure set to 0",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":20.0,"pc":"5 MPa","pa":"0 Pa"})j", "CF"},
+        {"Thrust coefficient with gamma 1.2, area ratio 25, chamber pressure 6 MPa, 0?",
+         "NEEDS_INPUT", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":25.0,"pc":"6 MPa"})j", "CF"},
+        {"What is the speed of sound at 0?", "NEEDS_INPUT", "skyv_flight_condition", R"j({})j", "a"},
+};
+
+TEST(ModelAskTable, AZeroWithoutAUnit) {
+    for (const Case& c : kBareZero) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// Words next to a value that name no other quantity of it: an owner before
+// the asked result ("what's my turn rate"), the "outside air" of a
+// temperature, "total" before a thrust (only a total pressure or temperature
+// is a stagnation one), a "sat" that is a satellite (a "SAT" is a static air
+// temperature).
+const Case kWordsThatNameNoOtherQuantity[] = {
+        {"What's my turn rate at 150 kt in a 45° bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"150 kt","phi":"45 °"})j", "omega"},
+        {"What's our turn radius at 95 knots in a 20 degree bank?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"95 knots","phi":"20 degree"})j", "R"},
+        {"What's the outside air temperature at FL300 in the ISA?",
+         "SOLVED", "skyv_isa_properties", R"j({"h":"30000 ft"})j", "T"},
+        {"Total thrust 20 kN, weight 90 kN, wing 25 m^2, CD0 0.022, AR 8, e 0.8 at 3000 m: steepest climb angle?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"90 kN","S":"25 m^2","h":"3000 m","T":"20 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "gamma_max_deg"},
+        {"A jet of 9,000 kg with a 28 m^2 wing at sea level has a total thrust of 30 kN, CD0 0.02, AR 8, e 0.8. Maximum rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"9000 kg","S":"28 m^2","h":"0 m","T":"30 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "RC_max"},
+        // a gross weight is the weight, and the start of a pair of weights
+        {"Wing loading at a gross weight of 2,300 lb with a 160 sq ft wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2300 lb","S":"160 sq ft"})j", "wing_loading"},
+        {"Jet endurance: TSFC 0.6 1/h, L/D 15, gross weight 60,000 lb, final weight 48,000 lb",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
+        {"Total pressure 150 kPa, static pressure 100 kPa: Mach number?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"sat at 1,200 km altitude: earth central angle of its coverage?",
+         "SOLVED", "skyv_satellite_coverage", R"j({"h":"1200 km"})j", "lambda_deg"},
+};
+
+TEST(ModelAskTable, WordsThatNameNoOtherQuantity) {
+    for (const Case& c : kWordsThatNameNoOtherQuantity) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a total pressure is still no static one
+    expect_never_solved("What static pressure gives a Mach number of 0.8 if the total pressure is 150 kPa?");
+}
+
+
+// Numbers that are not values of their own: the number of a unit ("0.6 1/h"),
+// the one of a ratio written against one ("40 to 1", "12:1"), and a count
+// joined to its noun ("a 3-stage rocket"), which only the input that counts
+// that noun takes and which is an ordinary word elsewhere ("a 4-engine jet").
+const Case kNumbersInsideAValue[] = {
+        {"How long can a jet stay up with a fuel consumption of 0.6 1/h and L/D 16, going from 60,000 lb down to 48,000 lb?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":16.0,"W0":"60000 lb","W1":"48000 lb"})j", "E"},
+        {"Glide ratio 12:1, how far from 2000 m?", "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":12.0})j", "range"},
+        {"A glider with a glide ratio of 30 to 1 loses 600 m of height. Glide range?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"600 m","LD":30.0})j", "range"},
+        {"With an L/D of 15 to 1, how far can a glider go from 1,500 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":15.0})j", "range"},
+        {"Payload fraction of a 4-stage launcher with identical stages, delta-v 10 km/s, Isp 330 s, structural coefficient 0.12?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":4,"dv":"10 km/s","Isp":"330 s","eps":0.12})j", "payload_fraction"},
+        {"Stall speed of a 4-engine jet: W 700 kN, S 280 m^2, CLmax 2.2, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"700 kN","S":"280 m^2","CLmax":2.2,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, NumbersInsideAValue) {
+    for (const Case& c : kNumbersInsideAValue) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// Symbols as people write them beside their values: a derivative written
+// short ("de/da", "dε/dα") for the meaning that writes it in full, and a
+// symbol given a value right after another value ("CD=1 A=2 m^2"), which is no
+// unit of the value before; the result asked after the values with the value
+// that places it ("..., deceleration in g at 25 km?").
+const Case kSymbolsBesideValues[] = {
+        {"neutral point with h_ac 0.25, a_w 4.9/rad, a_t 4.0/rad, St/S 0.22, lt/c 3.1, dε/dα 0.42, h_cg 0.3",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.9,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.42,"h_cg":0.3})j", "h_n"},
+        {"static margin: h_ac=0.26, a_w=5/rad, a_t=4.4/rad, St/S=0.16, lt/c=3, de/da=0.38, h_cg=0.31",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.4,"St_S":0.16,"lt_c":3.0,"deps":0.38,"h_cg":0.31})j", "SM"},
+        // a Greek letter's name typed out for a symbol that shortens it
+        {"Thrust coefficient for epsilon = 25, gamma 1.2, pc = 7 MPa, pa = 20 kPa",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":25.0,"pc":"7 MPa","pa":"20 kPa"})j", "CF"},
+        {"ballistic coefficient for m=800 kg CD=1.2 A=1.5 m^2",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"800 kg","CD":1.2,"A":"1.5 m^2"})j", "beta"},
+        {"peak deceleration of a ballistic entry with m=2000 kg, CD=1 A=3 m^2, VE=7.5 km/s, gamma_e=10 deg",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"2000 kg","CD":1.0,"A":"3 m^2","VE":"7.5 km/s","gamma_e":"10 deg"})j", "n_max"},
+        {"ballistic entry m=1200 kg CD=1.1 A=2.5 m^2 VE=7.4 km/s gamma_e=12 deg, deceleration in g at 30 km?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1200 kg","CD":1.1,"A":"2.5 m^2","VE":"7.4 km/s","gamma_e":"12 deg","h":"30 km"})j", "n"},
+};
+
+TEST(ModelAskTable, SymbolsBesideValues) {
+    for (const Case& c : kSymbolsBesideValues) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// Where a value's words end: at a parenthesis ("(dry mass 500 kg) a delta-v
+// of 800 m/s"), and before the name of the next value ("perigee 400 km apogee
+// 2000 km": "apogee" is the next value's), and at the article before the
+// vehicle a value is of ("a 12,000 lb jet").
+const Case kWhereAValuesWordsEnd[] = {
+        {"perigee 400 km apogee 2000 km inclination 60 deg, apsidal rotation rate in degrees per day?",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"2000 km","i":"60 deg"})j", "argp_rate_deg_day"},
+        {"apogee 35000 km perigee 500 km i 63.4 deg: nodal regression in degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"63.4 deg","ha":"35000 km"})j", "raan_rate_deg_day"},
+        {"For a spacecraft (dry mass 500 kg) a delta-v of 800 m/s with a 310 s engine: propellant mass?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"800 m/s","Isp":"310 s","mf":"500 kg"})j", "mp"},
+        {"What's the weight at the end of a 1,500 km cruise at 230 m/s with TSFC 0.65 1/h and L/D 16, starting at 500 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1500 km","V":"230 m/s","c":"0.65 1/h","LD":16.0,"W0":"500 kN"})j", "W1"},
+        // a height after "at" is where the words before it happen
+        {"At what speed does a 12,000 lb jet with a 250 sq ft wing, CD0 0.02, AR 8 and e 0.8 fly for minimum drag at 10,000 ft?",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"12000 lb","S":"250 sq ft","h":"10000 ft","CD0":0.02,"AR":8.0,"e":0.8})j", "V_md"},
+        {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, WhereAValuesWordsEnd) {
+    for (const Case& c : kWhereAValuesWordsEnd) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // a mass whose own words name the propellant, the fuel or the payload alone is no
+    // burnout or initial mass
+    for (const char* q : {"Rocket with Isp 300 s and 2 t of propellant burned leaving 1 t: delta-v?",
+                          "Propellant needed for 1.5 km/s with Isp 310 s and 500 kg of payload?",
+                          "Delta-v with Isp 290 s, 3 t of fuel and a 1 t dry mass?"})
+        expect_never_solved(q);
+    // a length that sizes a thing the capability does not have is none of its inputs
+    for (const char* q : {"Takeoff distance over a 35 ft obstacle: W 60 kN, S 25 m^2, thrust 18 kN, mu 0.02, CL 0.4, CD 0.05, liftoff at 55 m/s?",
+                          "Stall speed for W 12 kN, S 15 m^2, CLmax 1.5 flying over a 300 m hill?",
+                          "What pressure altitude gives an 8,000 ft density altitude at 30 °C?",
+                          "What pressure altitude gives a density altitude at 8,000 ft on a 30 °C day?"})
+        expect_never_solved(q);
+}
+
+
+// Values whose words name two inputs alike ("lift-curve slope") go by the
+// words that tell the inputs apart ("wing", "tail", "tailplane"); with none,
+// neither is placed. A rate per an angle in words ("per radian").
+const Case kWordsThatTellInputsApart[] = {
+        {"Neutral point: wing-body aerodynamic centre 0.25, wing lift-curve slope 5.0 per radian, tailplane lift-curve slope 4.2 per radian, St/S 0.2, lt/c 3.0, downwash gradient 0.35, centre of gravity 0.3?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":5.0,"a_t":4.2,"St_S":0.2,"lt_c":3.0,"deps":0.35,"h_cg":0.3})j", "h_n"},
+        {"Static margin with aerodynamic centre 0.24, lift-curve slopes 5.1 per radian for the wing and 4.0 per radian for the tail, St/S 0.18, lt/c 2.9, downwash gradient 0.4, centre of gravity 0.29?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.24,"a_w":5.1,"a_t":4.0,"St_S":0.18,"lt_c":2.9,"deps":0.4,"h_cg":0.29})j", "SM"},
+        {"Static margin: aerodynamic centre 0.24, lift-curve slope 5.1 per radian and 4.0 per radian, St/S 0.18, lt/c 2.9, downwash gradient 0.4, centre of gravity 0.29?",
+         "NEEDS_INPUT", "skyv_neutral_point", R"j({"h_ac":0.24,"St_S":0.18,"lt_c":2.9,"deps":0.4,"h_cg":0.29})j", "SM"},
+};
+
+TEST(ModelAskTable, WordsThatTellInputsApart) {
+    for (const Case& c : kWordsThatTellInputsApart) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// A number in words after the words or the symbol that name it ("load factor
+// three", "a load factor of two", "L/D of ten to one"); nowhere else ("with
+// two people on board" is no load factor).
+const Case kNumbersInWordsAfterTheirName[] = {
+        {"Level turn at load factor three, speed 250 kt: turn radius?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"250 kt","n":3.0})j", "R"},
+        {"What is the turn rate at 150 kt with a load factor of two?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"150 kt","n":2.0})j", "omega"},
+        {"Glide ratio twelve to one, how far from 1,000 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1000 m","LD":12.0})j", "range"},
+        {"With L/D of ten to one, how far can I glide from 5,000 ft?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"5000 ft","LD":10.0})j", "range"},
+        {"turn radius at 120 kt in a level turn with two people on board?",
+         "NEEDS_INPUT", "skyv_level_turn_load_factor", R"j({"V":"120 kt"})j", "R"},
+};
+
+TEST(ModelAskTable, NumbersInWordsAfterTheirName) {
+    for (const Case& c : kNumbersInWordsAfterTheirName) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// Symbols that books write for an input the capability names otherwise: "A"
+// for the aspect ratio (a plain number; never an area), "p0" for the
+// reservoir or chamber (stagnation) pressure.
+const Case kBookSymbols[] = {
+        {"Normal shock position in a nozzle with Ae/At = 3, p0 = 800 kPa and pb = 600 kPa: shock area ratio?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "As_At"},
+        {"Maximum L/D for CD0 = 0.02, A = 9, e = 0.85?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.02,"AR":9.0,"e":0.85})j", "LD_max"},
+        {"Chamber p0 = 7 MPa, gamma 1.2, expansion ratio 30, vacuum: thrust coefficient?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":30.0,"pc":"7 MPa","pa":"0 Pa"})j", "CF"},
+};
+
+TEST(ModelAskTable, BookSymbols) {
+    for (const Case& c : kBookSymbols) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// "At sea level" where a capability takes the air density and no altitude: the
+// standard density at sea level; without it the density is still asked for.
+const Case kSeaLevelDensity[] = {
+        {"Hover power of a rotor with a 10 m diameter disc lifting 20 kN at sea level?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
+        {"A propeller of 2.5 m diameter gives 3 kN of thrust at 60 m/s at sea level. Ideal efficiency?",
+         "SOLVED", "skyv_actuator_disk_forward",
+         R"j({"T":"3 kN","V":"60 m/s","D":"2.5 m","rho":"1.225 kg/m^3"})j", "eta_ideal"},
+        {"Hover power of a 3 m rotor lifting 5 kN at 2000 m?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"5 kN","D":"3 m"})j", "P_ideal"},
+};
+
+TEST(ModelAskTable, SeaLevelDensity) {
+    for (const Case& c : kSeaLevelDensity) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+}
+
+
+// Units and numbers written as people write them: a grouped number joined to
+// its unit by a hyphen ("a 1,000-kg aircraft"), a power in superscripts
+// ("0.6 hr⁻¹"), a glide of one in a number ("1:20", "1 in 35"), and the
+// input's own word right after a value ("1,500 m elevation"), which the words
+// before it do not overrule.
+const Case kWrittenForms[] = {
+        {"Stall speed of a 1,000-kg aircraft with a 16-m² wing, CLmax 1.5, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1000 kg","S":"16 m²","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Jet endurance with c = 0.6 hr⁻¹, L/D = 16, W0 = 300 kN and W1 = 240 kN",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 hr^-1","LD":16.0,"W0":"300 kN","W1":"240 kN"})j", "E"},
+        {"Pressure altitude where the pressure is 700 millibars?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"700 mbar"})j", "h"},
+        {"Pressure altitude for a static pressure of 80 kilopascals?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"80 kPa"})j", "h"},
+        {"Stall speed: 3,000 lbs, 180 sq. ft. wing, CLmax 1.5, sea level",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"3000 lbs","S":"180 sq ft","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Glide range from 2 km with a glide ratio of 1:20?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2 km","LD":20.0})j", "range"},
+        {"A sailplane glides 1 in 35. How far from 1,200 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":35.0})j", "range"},
+        {"Takeoff ground roll: weight 20 kN, wing area 16 m^2, thrust 4 kN, an airstrip at 1,500 m elevation, mu 0.02, CL 0.4, CD 0.05, VLO 35 m/s",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"20 kN","S":"16 m^2","h":"1500 m","T":"4 kN","mu":0.02,"CL":0.4,"CD":0.05,"VLO":"35 m/s"})j", "s"},
+};
+
+TEST(ModelAskTable, WrittenForms) {
+    for (const Case& c : kWrittenForms) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
+        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
+        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
+        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
+    }
+    // "4fL*/D" is a symbol, not the number 4 in femtolitres
+    qn::Json r = ask("Air at Mach 0.3 enters a duct with friction; what is 4fL*/D?");
+    EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"M":0.3})j");
+    EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
 }  // namespace
