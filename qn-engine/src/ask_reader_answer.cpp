@@ -250,7 +250,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
                                          const std::vector<Token>& tokens) {
     static constexpr std::string_view kBodies[] = {
         "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
-        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury"};
+        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury",
+        // orbits named by another body ("areostationary" about Mars, "heliocentric" about the Sun)
+        "areostationary", "areosynchronous", "selenocentric", "selenostationary", "heliocentric", "interplanetary"};
     static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk",
                                                     "ocean", "underwater", "submarine", "seabed", "lake",
                                                     "helium", "argon", "neon", "co2"};
@@ -260,7 +262,11 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     std::vector<std::string> words, written;
     for (const Token& t : tokens)
         if (t.kind == TokenKind::Word) {
-            written.push_back(without_apostrophes(t.lower));
+            // (a possessive is the name: "Mars's surface", "Venus' atmosphere")
+            std::string_view name = t.lower;
+            if (name.ends_with("'s")) name.remove_suffix(2);
+            else if (name.ends_with("'")) name.remove_suffix(1);
+            written.push_back(without_apostrophes(name));
             words.push_back(normalize_word(written.back()));
         }
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };

@@ -5089,7 +5089,9 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 }
             if (named.size() == 1) return outs[named[0]].symbol;
             // ... else no unit tells a result from its variant in other units: the
-            // result in its own units ("stall speed TAS" is no stall speed in knots)
+            // capability's primary result where it is one of them ("RAAN drift" in
+            // degrees per day), else the result in its own units ("stall speed TAS"
+            // is no stall speed in knots)
             {
                 // (its name being the result's name and a unit: "stall speed in knots",
                 // not "delta-v of each stage in m/s" beside the total delta-v)
@@ -5107,8 +5109,29 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 std::vector<size_t> kept;
                 for (size_t i : tied) {
                     bool dropped = false;
-                    for (size_t j : tied) dropped = dropped || variant_of(i, j);
+                    for (size_t j : tied)
+                        dropped = dropped || (variant_of(i, j) && outs[i].symbol != procedure.primary) ||
+                                  (variant_of(j, i) && outs[j].symbol == procedure.primary);
                     if (!dropped) kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+            // ... else not a plain number in a unit of its own other than the asked one
+            // ("peak deceleration in g" asked "in m/s^2")
+            if (std::optional<Quantity> unit = asked_unit(tokens)) {
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    size_t in = outs[i].meaning.rfind(" in ");
+                    if (outs[i].kind == "number" && in != std::string::npos) {
+                        std::string own = without_parentheses(outs[i].meaning.substr(in + 4));
+                        while (!own.empty() && own.back() == ' ') own.pop_back();
+                        QuestionUnit q = question_unit(own);
+                        if (q.quantity && !(q.quantity->dim == unit->dim && numbers_close(q.quantity->factor, unit->factor) &&
+                                            q.quantity->offset == unit->offset))
+                            continue;
+                    }
+                    kept.push_back(i);
                 }
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);

@@ -525,7 +525,7 @@ std::string normalize_word(std::string_view w) {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
         {"radii", "radius"}, {"tailplane", "tail"},
         // the greatest or the least of a quantity is its maximum or its minimum
-        {"largest", "maximum"}, {"greatest", "maximum"}, {"biggest", "maximum"}, {"highest", "maximum"},
+        {"largest", "maximum"}, {"greatest", "maximum"}, {"peak", "maximum"}, {"biggest", "maximum"}, {"highest", "maximum"},
         {"min", "minimum"}, {"smallest", "minimum"}, {"lowest", "minimum"},
         // a verb of the flight for the noun the capabilities name it by
         {"expand", "expansion"}, {"expands", "expansion"}, {"expanding", "expansion"}, {"expanded", "expansion"},

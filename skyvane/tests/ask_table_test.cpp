@@ -249,7 +249,7 @@ const Case kCases[] = {
         {"Thrust coefficient for γ = 1.25, ε = 20, pc = 5 MPa, pa = 50 kPa",
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":20.0,"pc":"5 MPa","pa":"50 kPa"})j", "CF"},
         {"RAAN drift rate from J2 for a 600 km circular orbit inclined at 45 deg",
-         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"45 deg"})j", "raan_rate"},
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"45 deg"})j", "raan_rate_deg_day"},
         // words before the first value that are a given input's ask for nothing; the
         // phrase after the values does
         {"field pressure altitude 900 m, temperature 28 C, density altitude?",
@@ -494,6 +494,16 @@ const Case kAskedResultCases[] = {
         // "how fast should I fly": a pronoun before the verb is its subject, so what moves is asked its speed
         {"A 50 kN jet with 25 m^2 of wing at sea level, thrust 15 kN, CD0 0.02, AR 8, e 0.8: how fast should I fly for the best rate of climb?",
          "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"50 kN","S":"25 m^2","h":"0 m","T":"15 kN","CD0":0.02,"AR":8.0,"e":0.8})j", "V"},
+        // a verb of what the asked quantity brings about ends its name ("yields optimum expansion");
+        // a result given in a unit of its own is not the one asked in another ("in m/s^2", not "in g");
+        // "peak" is the maximum
+        {"Which expansion ratio yields optimum expansion for a chamber at 5 MPa, ambient 50 kPa, gamma 1.2?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"5 MPa","pa":"50 kPa"})j", "eps"},
+        {"Maximum deceleration in m/s^2 for a 300 kg probe, CD 1.0, A 1.5 m^2, entry at 7 km/s and 25 degrees",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration", R"j({"m":"300 kg","CD":1.0,"A":"1.5 m^2","VE":"7 km/s","gamma_e":"25 degrees"})j", "a_max"},
+        // with no unit asked, a result beside its variant in other units is the capability's primary one
+        {"Nodal regression rate of a 500 km circular orbit at 60 degrees inclination?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"60 degrees"})j", "raan_rate_deg_day"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
@@ -634,6 +644,10 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         // what a "how fast does ..." asks of is a thing the capability must know
         "How fast does the ascending node regress for a satellite in a circular orbit at 700 km altitude?",
         "How fast does the line of apsides turn for a 500 km circular orbit?",
+        // another body, by its name in the possessive or by the orbit named after it
+        "What fraction of Mars's surface does a satellite at 17,000 km altitude see?",
+        "Coverage fraction of a satellite at 2000 km above Venus' surface?",
+        "Earth central angle of coverage for an areostationary satellite at 17,032 km?",
         // a count of revolutions in words that no input takes
         "Solve Lambert's problem for a two-revolution transfer from [7000, 0, 0] km to [0, 9000, 0] km in 20 hours.",
         "Lambert, r1 [7000,0,0] km, r2 [0,9000,0] km, tof 40 h, multiple revolutions allowed: transfer angle?",
@@ -998,7 +1012,7 @@ const Case kListsAndPairs[] = {
         {"Nodal regression rate for an 800 km circular orbit at 98.6 deg inclination in degrees per day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"800 km","i":"98.6 deg"})j", "raan_rate_deg_day"},
         {"Rotation of the line of apsides for a 600 km circular orbit at 45 deg",
-         "INVALID_INPUT", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"600 km","i":"45 deg"})j", "argp_rate"},
+         "INVALID_INPUT", "skyv_j2_apsidal_rotation", R"j({"hp":"600 km","ha":"600 km","i":"45 deg"})j", "argp_rate_deg_day"},
         // An altitude is read only when its words name an orbit's altitude.
         {"Nodal regression of an orbit with semi-major axis 7000 km at 45 deg",
          "NEEDS_INPUT", "skyv_j2_nodal_regression", R"j({"i":"45 deg"})j", "raan_rate_deg_day"},
@@ -1079,7 +1093,7 @@ const Case kResultsThatShareAName[] = {
         {"Nodal regression rate in degrees per day for hp = 500 km, ha = 800 km, i = 60 deg",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"60 deg","ha":"800 km"})j", "raan_rate_deg_day"},
         {"How fast does the line of apsides rotate for perigee 500 km, apogee 2000 km, i = 40 deg?",
-         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"2000 km","i":"40 deg"})j", "argp_rate"},
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"2000 km","i":"40 deg"})j", "argp_rate_deg_day"},
         {"How fast does a satellite go in a circular orbit at 500 km?",
          "SOLVED", "skyv_circular_orbit", R"j({"h":"500 km"})j", "v"},
         {"How fast does a jet of 60 kN with 25 m^2 of wing stall at sea level with CLmax 1.5?",
