@@ -183,8 +183,13 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
         q.asked = *best;
         WordSet label_set;
         for (const std::string& w : best_words) label_set.insert(normalize_word(w));
-        for (const std::string& w : asked_set)
-            if (!label_set.contains(w)) q.extra_asked.push_back(w);
+        // (quoted as the question writes them: "peak", not its normal form "maximum")
+        for (const std::string& w : asked) {
+            std::string n = normalize_word(w);
+            if (asked_set.contains(n) && !label_set.contains(n) &&
+                std::find(q.extra_asked.begin(), q.extra_asked.end(), w) == q.extra_asked.end())
+                q.extra_asked.push_back(w);
+        }
         std::sort(q.extra_asked.begin(), q.extra_asked.end());
     }
     q.asked_set = std::move(asked_set);
@@ -331,7 +336,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
     for (const std::string& piece : split_at(target->role, '_'))
         if (!piece.empty()) own.insert(normalize_word(piece));
     for (const std::string& w : q.extra_asked)
-        if (!own.contains(w) && !is_list_noun(w))
+        if (!own.contains(normalize_word(w)) && !is_list_noun(normalize_word(w)))
             c.doubts.push_back("the asked '" + w + "' is not part of " + target->desc);
     return c;
 }
