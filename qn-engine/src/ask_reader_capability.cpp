@@ -4130,6 +4130,11 @@ void Reader::unmentioned_words() {
             if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
                 tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
                 continue;
+            // "w/" is "with", "w/o" "without"
+            if (t.raw == "/" && i >= 1 && tokens[i - 1].lower == "w" && !tokens[i].space_before &&
+                (i == 1 || tokens[i - 1].space_before) &&
+                (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].lower == "o"))
+                continue;
             // "LOX/kerosene", "LOX/LH2": a pair of propellants
             if (t.raw == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
             // "5.9 /rad": a slope per angle written apart from its number

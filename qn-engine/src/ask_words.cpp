@@ -261,7 +261,9 @@ constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
 // Forms of one word read as that word, before a plural ending is taken off.
 constexpr std::pair<std::string_view, std::string_view> kSameForms[] = {
     // where a thing sits ("camber located at 30% chord" is its position)
-    {"located", "position"}, {"location", "position"}, {"situated", "position"}};
+    {"located", "position"}, {"location", "position"}, {"situated", "position"},
+    // a verb in "-oes" is no plural ("goes" is not "goe")
+    {"goes", "go"}, {"does", "do"}};
 
 // A shortened word ends with a stop that does not end the sentence when a
 // number or a word in lower case follows ("prop. eff. 0.85").

@@ -504,6 +504,11 @@ const Case kAskedResultCases[] = {
         // with no unit asked, a result beside its variant in other units is the capability's primary one
         {"Nodal regression rate of a 500 km circular orbit at 60 degrees inclination?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"500 km","i":"60 degrees"})j", "raan_rate_deg_day"},
+        // "goes" is no plural, and it ends the asked phrase; "w/" is "with"
+        {"How much power goes into induced drag for a 12 kN airplane with 16 m^2 of wing at 60 m/s at sea level, aspect ratio 8, e 0.8?",
+         "SOLVED", "skyv_induced_drag", R"j({"W":"12 kN","S":"16 m^2","V":"60 m/s","h":"0 m","AR":8.0,"e":0.8})j", "P_induced"},
+        {"critical mach w/ karman-tsien, Cp0 = -0.5",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.5,"rule":"karman-tsien"})j", "M_cr"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
