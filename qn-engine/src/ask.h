@@ -205,6 +205,9 @@ struct QuestionIndex {
     std::unordered_map<std::string, float, TextHash, std::equal_to<>> term_weights;
     std::unordered_set<std::string, TextHash, std::equal_to<>> input_symbols;  // lower-cased
     std::unordered_map<TextPairs, std::vector<std::string>, TextPairsHash> input_signatures;
+    // For each word, the documents that hold it, each with the greatest weight
+    // of its fields that holds it, in document order.
+    std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>, TextHash, std::equal_to<>> postings;
 
     // The term weight of a word, 0 when the index lacks it.
     float term_weight(std::string_view word) const {

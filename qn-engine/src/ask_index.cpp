@@ -161,6 +161,16 @@ QuestionIndex build_question_index(const Pack& pack) {
         ix.documents.push_back(std::move(d));
     }
 
+    for (uint32_t d = 0; d < ix.documents.size(); ++d)
+        for (const IndexField& f : ix.documents[d].fields)
+            for (const std::string& w : f.words) {
+                std::vector<std::pair<uint32_t, float>>& list = ix.postings[w];
+                if (!list.empty() && list.back().first == d)
+                    list.back().second = std::max(list.back().second, f.weight);
+                else
+                    list.emplace_back(d, f.weight);
+            }
+
     // Document frequencies: a word counts once per document.
     std::unordered_map<std::string, uint32_t, TextHash, std::equal_to<>> df;
     for (const IndexDocument& d : ix.documents) {

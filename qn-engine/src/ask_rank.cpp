@@ -95,24 +95,26 @@ std::vector<ScoredDocument> score_candidates(const QuestionIndex& index,
     for (size_t q = 0; q < query.size(); ++q)
         for (const Expansion& e : query[q]) idf[q].push_back(index.term_weight(e.term));
 
-    for (size_t d = 0; d < index.documents.size(); ++d) {
-        const IndexDocument& doc = index.documents[d];
-        float score = 0.0f;
-        for (size_t q = 0; q < query.size(); ++q) {
-            float best = 0.0f;
-            for (size_t k = 0; k < query[q].size(); ++k) {
-                const Expansion& e = query[q][k];
-                float weight = idf[q][k];
-                for (const IndexField& f : doc.fields) {
-                    if (!f.words.contains(e.term)) continue;
-                    float c = (f.weight * e.weight) * weight;
-                    if (c > best) best = c;
-                }
+    // Each query word scores a document by its best expansion in the document's
+    // best field that holds it; the documents that hold a term come from its postings.
+    size_t n = index.documents.size();
+    std::vector<float> scores(n, 0.0f), best(n);
+    for (size_t q = 0; q < query.size(); ++q) {
+        std::fill(best.begin(), best.end(), 0.0f);
+        for (size_t k = 0; k < query[q].size(); ++k) {
+            const Expansion& e = query[q][k];
+            auto it = index.postings.find(e.term);
+            if (it == index.postings.end()) continue;
+            float weight = idf[q][k];
+            for (const auto& [d, field_weight] : it->second) {
+                float c = (field_weight * e.weight) * weight;
+                if (c > best[d]) best[d] = c;
             }
-            score = score + best;
         }
-        if (score > 0.0f) out.push_back({d, score});
+        for (size_t d = 0; d < n; ++d) scores[d] = scores[d] + best[d];
     }
+    for (size_t d = 0; d < n; ++d)
+        if (scores[d] > 0.0f) out.push_back({d, scores[d]});
 
     std::unordered_set<std::string_view> exact;
     for (const auto& entry : query)
