@@ -1022,6 +1022,10 @@ struct Reader {
         }
         return *known_words;
     }
+    // The input has a default that its meaning states ("scale height (default 7.2 km)").
+    static bool defaulted(const InputSpec& in) {
+        return !in.required && default_clause(in.meaning).first != std::string::npos;
+    }
     // "a 50 ft obstacle": the noun after "a", a length and its unit is the thing
     // the length sizes; one that the capability and the open inputs do not know
     // is something else than an input that the unit alone would fit.
@@ -3234,7 +3238,10 @@ void Reader::numbers_by_wording() {
                 only = b;
                 ++fitting;
             }
-        if (fitting == 1 && !foreign_context(f.ctx, sets) && !measures_another_thing(f.pos, f.extra, sets))
+        // (not an input with a default, which stands for what the question does not
+        // name: "when it passes 20 km" is no scale height)
+        if (fitting == 1 && !defaulted(*open[*only]) && !foreign_context(f.ctx, sets) &&
+            !measures_another_thing(f.pos, f.extra, sets))
             scores[r][*only] += kOnlyKindBonus;
     }
     Assignment a = assign_by_scores(scores, 1.5f);
@@ -3287,7 +3294,9 @@ void Reader::numbers_by_wording() {
                         ++count;
                     }
             }
-            if (count != 1 || foreign_context(f.ctx, sets) || measures_another_thing(f.pos, f.extra, sets)) continue;
+            if (count != 1 || defaulted(*open[*slot]) || foreign_context(f.ctx, sets) ||
+                measures_another_thing(f.pos, f.extra, sets))
+                continue;
             bool rival = false;
             for (size_t v : a.values_left)
                 rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
@@ -5145,6 +5154,29 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // mass burned"), the one the question's values are written as ("80 kN")
             if (std::optional<size_t> as_written = weight_or_mass_as_written(procedure, tokens, tied, asked))
                 return outs[*as_written].symbol;
+            // ... else the one that the form the result is asked "as" names ("which pressure
+            // altitude is that, as a geopotential height?"), by a word the others lack
+            {
+                WordSet as_words;
+                for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+                    if (tokens[k].lower != "as") continue;
+                    for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
+                        if (!is_stop_word(normalize_word(tokens[m].lower)))
+                            for (const std::string& w : collect_split_words(tokens[m].lower)) as_words.insert(w);
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    bool names = false;
+                    for (const std::string& w : as_words) {
+                        if (!output_word_set(outs[i])->contains(w)) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
             // ... else the output whose own name the question writes ("geopotential
             // height" beside the difference between two heights).
             std::optional<size_t> own;
@@ -5232,10 +5264,22 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                             for (const std::string& w : collect_split_words(tokens[k].lower)) requested.insert(w);
                         }
                 }
+                // (nor the words a value is written after: "lift-off mass 500 kg" says
+                // nothing of the time from lift-off)
+                WordSet labels;
+                for (size_t k = 0; k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Number) continue;
+                    for (size_t b = k; b-- > 0 && k - b <= 3 && tokens[b].kind == TokenKind::Word;) {
+                        labels.insert(normalize_word(tokens[b].lower));
+                        for (const std::string& w : collect_split_words(tokens[b].lower)) labels.insert(w);
+                    }
+                }
                 // (or a word of its group: "TAS" says "true")
                 auto said = [&](const std::string& w) {
+                    bool asked_here = requested.contains(w) || in_group_of(requested, w);
                     return (question.contains(w) || in_group_of(question, w)) &&
-                           (!of_inputs.contains(w) || requested.contains(w) || in_group_of(requested, w));
+                           (!(of_inputs.contains(w) || in_group_of(of_inputs, w)) || asked_here) &&
+                           (!labels.contains(w) || asked_here);
                 };
                 std::vector<size_t> marked, plain;
                 for (size_t i : tied) {
@@ -5811,14 +5855,16 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         // (the asked words the capability uses at all: "airfield" is none of them)
         std::shared_ptr<const WordSet> known = procedure_words(procedure, false);
         std::vector<std::string> asked;
+        // (or an input's symbol: "TAS 460 kt, ..." gives the true airspeed)
         for (const std::string& w : asked_words(tokens))
-            if (known->contains(w)) asked.push_back(w);
+            if (known->contains(w) || index.input_symbols.contains(w)) asked.push_back(w);
         for (const NamedInput& given : c.inputs)
             for (const InputSpec& in : procedure.inputs) {
                 if (in.symbol != given.name || asked.empty()) continue;
                 std::shared_ptr<const WordSet> own = evidence_words(in);
                 bool all = true;
-                for (const std::string& w : asked) all = all && own->contains(w);
+                std::string symbol = text_lower(in.symbol);
+                for (const std::string& w : asked) all = all && (own->contains(w) || w == symbol);
                 words_of_given = words_of_given || all;
             }
     }
@@ -5890,9 +5936,13 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     {
         WordSet assumed;
         for (const std::string& a : procedure.assumptions) add_all(assumed, content_words(a));
+        // (unless the phrase is the result's whole name: "..., groundspeed in knots?"
+        // beside an assumed "positive ground speed")
         bool only_assumed = !asked.empty();
         for (const std::string& w : asked) only_assumed = only_assumed && assumed.contains(w);
-        if (only_assumed) return c;
+        bool whole_name = !asked.empty() && asked.size() >= result.size();
+        for (const std::string& w : asked) whole_name = whole_name && result.contains(w);
+        if (only_assumed && !whole_name) return c;
     }
     for (const InputSpec& in : procedure.inputs) {
         bool given = false;  // by either reading

@@ -34,6 +34,7 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"kilowatt", "kW"},     {"kilowatts", "kW"},     {"megawatt", "MW"},        {"megawatts", "MW"},
         {"horsepower", "hp"},   {"hour", "h"},           {"hours", "h"},            {"hr", "h"},
         {"minute", "min"},      {"minutes", "min"},      {"second", "s"},           {"seconds", "s"},
+        {"sec", "s"},           {"secs", "s"},           {"mins", "min"},           {"hrs", "h"},
         {"metre", "m"},         {"metres", "m"},         {"meter", "m"},            {"meters", "m"},
         {"kilometre", "km"},    {"kilometres", "km"},    {"kilometer", "km"},       {"kilometers", "km"},
         {"foot", "ft"},         {"feet", "ft"},          {"ton", "t"},              {"tons", "t"},

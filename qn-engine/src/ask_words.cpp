@@ -345,6 +345,25 @@ std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
 
 namespace {
 
+// Words run together that the capabilities write apart ("groundspeed" is a
+// ground speed): the last token becomes the two words.
+void split_run_together(std::vector<Token>& out) {
+    static constexpr std::array<std::pair<std::string_view, size_t>, 3> kJoined = {
+        {{"groundspeed", 6}, {"windspeed", 4}, {"glidepath", 5}}};
+    Token& t = out.back();
+    for (const auto& [word, cut] : kJoined) {
+        if (t.lower != word) continue;
+        Token second = t;
+        second.raw = t.raw.substr(cut);
+        second.lower = t.lower.substr(cut);
+        second.space_before = true;
+        t.raw.resize(cut);
+        t.lower.resize(cut);
+        out.push_back(std::move(second));
+        return;
+    }
+}
+
 // The end of "2D", "3-D" or "2-d" written as a word at i, else i.
 size_t dimensions_word_end(const std::u32string& c, size_t i) {
     if (c[i] != '2' && c[i] != '3') return i;
@@ -464,7 +483,10 @@ std::vector<Token> tokenize(std::string_view text) {
         } else {
             push_text(i, i + 1, TokenKind::Symbol);
         }
-        if (out.size() > before) out.back().space_before = space_before;
+        if (out.size() > before) {
+            out.back().space_before = space_before;
+            if (out.back().kind == TokenKind::Word) split_run_together(out);
+        }
         i = next;
     }
     return with_powers_of_ten(std::move(out));

@@ -509,6 +509,16 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_induced_drag", R"j({"W":"12 kN","S":"16 m^2","V":"60 m/s","h":"0 m","AR":8.0,"e":0.8})j", "P_induced"},
         {"critical mach w/ karman-tsien, Cp0 = -0.5",
          "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.5,"rule":"karman-tsien"})j", "M_cr"},
+        // a one-word asked point is its height, whatever a value's own words say ("lift-off mass")
+        {"Sounding rocket: Isp 250 s, lift-off mass 600 kg, burnout mass 250 kg, burn time 35 s, no drag. Apogee?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"250 s","m0":"600 kg","mf":"250 kg","tb":"35 s"})j", "h_max"},
+        // a unit asked in words ("deg per sec"); the form a result is asked "as"; words run together
+        {"fighter pulling 6g in a level turn at 400 kt, turn rate in deg per sec?",
+         "SOLVED", "skyv_level_turn_load_factor", R"j({"V":"400 kt","n":6.0})j", "omega_deg"},
+        {"The static pressure is 30 kPa. Which pressure altitude is that, as a geopotential height?",
+         "SOLVED", "skyv_pressure_altitude", R"j({"p":"30 kPa"})j", "H"},
+        {"TAS 300 kt, course 090, wind from 180 at 40 kt, groundspeed in knots?",
+         "SOLVED", "skyv_wind_triangle", R"j({"TAS":"300 kt","course":"090 deg","wind_from":"180 deg","wind_speed":"40 kt"})j", "GS_kt"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
@@ -653,6 +663,9 @@ TEST(ModelAskTable, AValueWhoseWordsNameAnotherQuantityIsNeverPlaced) {
         "What fraction of Mars's surface does a satellite at 17,000 km altitude see?",
         "Coverage fraction of a satellite at 2000 km above Venus' surface?",
         "Earth central angle of coverage for an areostationary satellite at 17,032 km?",
+        // a value with nothing to name it is never put on an input that has a default ("when it
+        // passes 20 km" is no scale height)
+        "A 45 kg probe (CD 0.9, area 0.3 m^2) enters ballistically at 7,200 m/s, 35 degrees below the horizontal. Speed at peak deceleration when it passes 20 km?",
         // a count of revolutions in words that no input takes
         "Solve Lambert's problem for a two-revolution transfer from [7000, 0, 0] km to [0, 9000, 0] km in 20 hours.",
         "Lambert, r1 [7000,0,0] km, r2 [0,9000,0] km, tof 40 h, multiple revolutions allowed: transfer angle?",
