@@ -1076,15 +1076,7 @@ const Case kListsAndPairs[] = {
 };
 
 TEST(ModelAskTable, ListsAndPairs) {
-    for (const Case& c : kListsAndPairs) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-        if (std::string_view(c.outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
-    }
+    expect_cases(std::begin(kListsAndPairs), std::end(kListsAndPairs));
     // Masses and radii that are not the ends of the pair: never read as them.
     for (const char* q : {"Two-stage rocket: Isp 290 s and 340 s, propellant masses 80 t and 20 t, burnout masses 40 t and 10 t: total delta-v?",
                           "Rocket delta-v with Isp 300 s, propellant mass 8 t and burnout mass 4 t",
@@ -1305,14 +1297,7 @@ const Case kKinWordsAndSymbols[] = {
 };
 
 TEST(ModelAskTable, KinWordsAsVerbsAndResultsAsSymbols) {
-    for (const Case& c : kKinWordsAndSymbols) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kKinWordsAndSymbols), std::end(kKinWordsAndSymbols));
 }
 
 // Two complete readings of the same values whose results the asked words both
@@ -1341,14 +1326,7 @@ const Case kRivalResults[] = {
 };
 
 TEST(ModelAskTable, RivalResultsTheQuestionWritesMoreFully) {
-    for (const Case& c : kRivalResults) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kRivalResults), std::end(kRivalResults));
 }
 
 // Words that say in what form the result is asked ("as a fraction of the
@@ -1384,14 +1362,7 @@ const Case kFormsOfTheResult[] = {
 };
 
 TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
-    for (const Case& c : kFormsOfTheResult) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kFormsOfTheResult), std::end(kFormsOfTheResult));
 }
 
 TEST(ModelAskTable, AFlowNamedByItsProperNameIsNoOtherFlow) {
@@ -1445,14 +1416,7 @@ const Case kAskedRatios[] = {
 };
 
 TEST(ModelAskTable, TheAskedRatioIsNoGivenRatio) {
-    for (const Case& c : kAskedRatios) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kAskedRatios), std::end(kAskedRatios));
     // a ratio of another quantity given for the pressure ratio is still never placed
     expect_never_solved("A normal shock has a temperature ratio of 1.69; what is the density ratio?");
     // A ratio asked the other way round from the result (static over stagnation for
@@ -1497,14 +1461,7 @@ const Case kGravityAtAltitude[] = {
 };
 
 TEST(ModelAskTable, GravityAtAnAltitude) {
-    for (const Case& c : kGravityAtAltitude) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kGravityAtAltitude), std::end(kGravityAtAltitude));
 }
 
 
@@ -1541,14 +1498,7 @@ const Case kPlacementByWhatIsLeft[] = {
 };
 
 TEST(ModelAskTable, PlacementByWhatIsLeft) {
-    for (const Case& c : kPlacementByWhatIsLeft) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kPlacementByWhatIsLeft), std::end(kPlacementByWhatIsLeft));
     // a quantity word before the input's own word still names another quantity
     for (const char* q : {"What true airspeed gives an equivalent airspeed of 180 kt at 15,000 ft?",
                           "What pressure altitude corresponds to a density altitude of 6,000 ft on a 25 °C day?"})
@@ -1576,14 +1526,7 @@ const Case kAskingWordsBeforeAValue[] = {
 };
 
 TEST(ModelAskTable, AskingWordsBeforeAValue) {
-    for (const Case& c : kAskingWordsBeforeAValue) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kAskingWordsBeforeAValue), std::end(kAskingWordsBeforeAValue));
 }
 
 
@@ -1608,14 +1551,7 @@ const Case kBareZero[] = {
 };
 
 TEST(ModelAskTable, AZeroWithoutAUnit) {
-    for (const Case& c : kBareZero) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kBareZero), std::end(kBareZero));
 }
 
 
@@ -1649,14 +1585,7 @@ const Case kWordsThatNameNoOtherQuantity[] = {
 };
 
 TEST(ModelAskTable, WordsThatNameNoOtherQuantity) {
-    for (const Case& c : kWordsThatNameNoOtherQuantity) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kWordsThatNameNoOtherQuantity), std::end(kWordsThatNameNoOtherQuantity));
     // a total pressure is still no static one
     expect_never_solved("What static pressure gives a Mach number of 0.8 if the total pressure is 150 kPa?");
 }
@@ -1681,14 +1610,7 @@ const Case kNumbersInsideAValue[] = {
 };
 
 TEST(ModelAskTable, NumbersInsideAValue) {
-    for (const Case& c : kNumbersInsideAValue) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kNumbersInsideAValue), std::end(kNumbersInsideAValue));
 }
 
 
@@ -1718,14 +1640,7 @@ const Case kSymbolsBesideValues[] = {
 };
 
 TEST(ModelAskTable, SymbolsBesideValues) {
-    for (const Case& c : kSymbolsBesideValues) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kSymbolsBesideValues), std::end(kSymbolsBesideValues));
 }
 
 
@@ -1752,14 +1667,7 @@ const Case kWhereAValuesWordsEnd[] = {
 };
 
 TEST(ModelAskTable, WhereAValuesWordsEnd) {
-    for (const Case& c : kWhereAValuesWordsEnd) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kWhereAValuesWordsEnd), std::end(kWhereAValuesWordsEnd));
     // a mass whose own words name the propellant, the fuel or the payload alone is no
     // burnout or initial mass
     for (const char* q : {"Rocket with Isp 300 s and 2 t of propellant burned leaving 1 t: delta-v?",
@@ -1790,14 +1698,7 @@ const Case kWordsThatTellInputsApart[] = {
 };
 
 TEST(ModelAskTable, WordsThatTellInputsApart) {
-    for (const Case& c : kWordsThatTellInputsApart) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kWordsThatTellInputsApart), std::end(kWordsThatTellInputsApart));
 }
 
 
@@ -1818,14 +1719,7 @@ const Case kNumbersInWordsAfterTheirName[] = {
 };
 
 TEST(ModelAskTable, NumbersInWordsAfterTheirName) {
-    for (const Case& c : kNumbersInWordsAfterTheirName) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kNumbersInWordsAfterTheirName), std::end(kNumbersInWordsAfterTheirName));
 }
 
 
@@ -1842,14 +1736,7 @@ const Case kBookSymbols[] = {
 };
 
 TEST(ModelAskTable, BookSymbols) {
-    for (const Case& c : kBookSymbols) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kBookSymbols), std::end(kBookSymbols));
 }
 
 
@@ -1866,14 +1753,7 @@ const Case kSeaLevelDensity[] = {
 };
 
 TEST(ModelAskTable, SeaLevelDensity) {
-    for (const Case& c : kSeaLevelDensity) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kSeaLevelDensity), std::end(kSeaLevelDensity));
 }
 
 
@@ -1903,14 +1783,7 @@ const Case kWrittenForms[] = {
 };
 
 TEST(ModelAskTable, WrittenForms) {
-    for (const Case& c : kWrittenForms) {
-        SCOPED_TRACE(c.question);
-        qn::Json r = ask(c.question);
-        EXPECT_EQ(r["outcome"].text(), c.outcome) << qn::json_write(r);
-        EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c.key);
-        EXPECT_EQ(qn::json_write(r["inputs"]), c.inputs);
-        EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c.target);
-    }
+    expect_cases(std::begin(kWrittenForms), std::end(kWrittenForms));
     // "4fL*/D" is a symbol, not the number 4 in femtolitres
     qn::Json r = ask("Air at Mach 0.3 enters a duct with friction; what is 4fL*/D?");
     EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"M":0.3})j");
