@@ -274,8 +274,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     bool sun_synchronous = false;
     for (size_t i = 0; i < words.size(); ++i)
         sun_synchronous = sun_synchronous || words[i] == "sun-synchronous" || words[i] == "sun-sync" ||
-                          words[i] == "sso" ||
-                          (words[i] == "sun" && i + 1 < words.size() && words[i + 1] == "synchronous");
+                          words[i] == "sun-synch" || words[i] == "sso" ||
+                          (words[i] == "sun" && i + 1 < words.size() &&
+                           (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch"));
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& w = words[i];
         // the sea, unless it is the level of the standard atmosphere ("sea level",
@@ -288,7 +289,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
-        bool sun = w == "sun" && !(i + 1 < words.size() && (words[i + 1] == "synchronous" || words[i + 1] == "sync")) &&
+        bool sun = w == "sun" &&
+                   !(i + 1 < words.size() &&
+                     (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch")) &&
                    !sun_synchronous;
         // the body as written: the normal form of "Mars" is no body's name
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)

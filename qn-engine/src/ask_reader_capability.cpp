@@ -5588,6 +5588,9 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"metres", {"distance", "roll", "altitude"}},
         {"feet", {"distance", "roll", "altitude"}},
         {"degrees", {"angle"}},
+        // "how many g do I pull": the load factor, counted in g
+        {"g", {"load"}},
+        {"gs", {"load"}},
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;

@@ -256,7 +256,9 @@ constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
     {"temp", "temperature"}, {"press", "pressure"},    {"pres", "pressure"},    {"dens", "density"},
     {"vel", "speed"},        {"coeff", "coefficient"}, {"coef", "coefficient"}, {"coeffs", "coefficient"},
     {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
-    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"}};
+    {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"},
+    // the rate of climb by its initials ("max ROC")
+    {"roc", "climb"}};
 
 // Forms of one word read as that word, before a plural ending is taken off.
 constexpr std::pair<std::string_view, std::string_view> kSameForms[] = {

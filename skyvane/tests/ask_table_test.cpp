@@ -519,6 +519,13 @@ const Case kAskedResultCases[] = {
          "SOLVED", "skyv_pressure_altitude", R"j({"p":"30 kPa"})j", "H"},
         {"TAS 300 kt, course 090, wind from 180 at 40 kt, groundspeed in knots?",
          "SOLVED", "skyv_wind_triangle", R"j({"TAS":"300 kt","course":"090 deg","wind_from":"180 deg","wind_speed":"40 kt"})j", "GS_kt"},
+        // "how many g": the load factor; "ROC" the rate of climb; "sun synch" no body of its own
+        {"how many g do I pull in a level 45 degree bank turn at 90 knots",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"90 knots","phi":"45 degree"})j", "n"},
+        {"jet max ROC? W 80 kN, S 30 m^2, sea level, T 20 kN, CD0 .02, AR 7, e .8",
+         "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"80 kN","S":"30 m^2","h":"0 m","T":"20 kN","CD0":0.02,"AR":7.0,"e":0.8})j", "RC_max"},
+        {"sun synch inclination for a circular orbit 600 km up",
+         "SOLVED", "skyv_sun_synchronous_inclination", R"j({"h":"600 km"})j", "i_deg"},
         // a result on the other side of where the question places the quantity is not the one asked
         {"A 12-degree wedge in a Mach 3 stream: what's the Mach number behind the weak oblique shock?",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degree","branch":"weak"})j", "M2"},
