@@ -345,7 +345,8 @@ bool in_group_of(const WordSet& set, std::string_view w) {
     return false;
 }
 
-// The text with what its parentheses hold left out ("stall speed in knots (TAS)").
+// The text with what its parentheses hold left out ("stall speed in knots (TAS)"),
+// and the blanks that then end it.
 std::string without_parentheses(std::string_view text) {
     std::string out;
     int depth = 0;
@@ -353,6 +354,7 @@ std::string without_parentheses(std::string_view text) {
         depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
         if (depth == 0 && ch != ')') out += ch;
     }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
     return out;
 }
 
@@ -588,6 +590,9 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
     }
     return false;
 }
+
+// Words of a motion that a count repeats ("two revolutions", "three laps").
+constexpr std::string_view kRepeatedMotions[] = {"revolution", "rev", "lap", "loop"};
 
 bool is_vehicle_noun(std::string_view w) {
     static constexpr std::string_view kVehicles[] = {
@@ -1746,7 +1751,6 @@ struct Reader {
     // The count at p counts revolutions, orbits, turns or laps ("two complete revolutions").
     bool counts_repeated_motion(size_t p) const {
         // (an orbit, a turn or a circle only when whole: "two circular orbits" are two orbits)
-        static constexpr std::string_view kMotions[] = {"revolution", "lap", "loop", "rev"};
         static constexpr std::string_view kWhole[] = {"orbit", "turn", "circle"};
         auto in = [](const auto& list, std::string_view w) {
             return std::find(std::begin(list), std::end(list), w) != std::end(list);
@@ -1755,7 +1759,7 @@ struct Reader {
         for (size_t k = p + 1; k < tokens.size() && k <= p + 3 && tokens[k].kind == TokenKind::Word; ++k) {
             std::string w = normalize_word(tokens[k].lower);
             whole = whole || w == "full" || w == "complete" || w == "whole";
-            if (in(kMotions, w) || (whole && in(kWhole, w))) return true;
+            if (in(kRepeatedMotions, w) || (whole && in(kWhole, w))) return true;
         }
         return false;
     }
@@ -4201,20 +4205,19 @@ void Reader::counted_motions() {
     static constexpr std::string_view kCounts[] = {"two",      "three",    "four", "five", "six",  "several",
                                                    "multiple", "multi",    "many", "ten",  "twice", "double",
                                                    "triple",   "numerous", "n"};
-    static constexpr std::string_view kMotions[] = {"revolution", "rev", "lap", "loop"};
     auto in = [](const auto& list, std::string_view w) {
         return std::find(std::begin(list), std::end(list), w) != std::end(list);
     };
     for (const InputSpec& input : proc.inputs)
         for (const std::string& w : content_words(input.meaning))
-            if (in(kMotions, w)) return;
+            if (in(kRepeatedMotions, w)) return;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
         bool counted = false;
         if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
-            counted = in(kCounts, pieces[0]) && in(kMotions, normalize_word(pieces[1]));
-        } else if (in(kMotions, normalize_word(tokens[i].lower))) {
+            counted = in(kCounts, pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
+        } else if (in(kRepeatedMotions, normalize_word(tokens[i].lower))) {
             for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
                 counted = counted || in(kCounts, tokens[k].lower);
             // "2-rev", "3 revolutions" written with a number
@@ -4947,7 +4950,6 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         std::string text = without_parentheses(in != std::string::npos && (comma == std::string::npos || in > comma)
                                                    ? o.meaning.substr(in + 4)
                                                    : o.meaning.substr(comma + 2));  // not "(TAS)" of "in knots (TAS)"
-        while (!text.empty() && text.back() == ' ') text.pop_back();
         // "degrees per second" as "degrees/second"
         for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
         QuestionUnit own = question_unit(text);
@@ -5139,7 +5141,6 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     size_t in = outs[i].meaning.rfind(" in ");
                     if (outs[i].kind == "number" && in != std::string::npos) {
                         std::string own = without_parentheses(outs[i].meaning.substr(in + 4));
-                        while (!own.empty() && own.back() == ' ') own.pop_back();
                         QuestionUnit q = question_unit(own);
                         if (q.quantity && !(q.quantity->dim == unit->dim && numbers_close(q.quantity->factor, unit->factor) &&
                                             q.quantity->offset == unit->offset))
@@ -5386,6 +5387,17 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
 
 namespace {
 
+// The tokens before `at`, then "what" in the place of the token at `at` (written
+// apart when `apart`): the start of a question rewritten to ask "what ...".
+std::vector<Token> tokens_then_what(const std::vector<Token>& tokens, size_t at, bool apart = false) {
+    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(at));
+    Token what = tokens[at];
+    what.raw = what.lower = "what";
+    if (apart) what.space_before = true;
+    out.push_back(std::move(what));
+    return out;
+}
+
 // "How long is the ground roll", "how long a runway": the length of a thing, not
 // a time ("how long does it take"). The question as "what is the ground roll
 // distance", the noun being the first of its names that some length result of
@@ -5424,10 +5436,7 @@ std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, c
         if (pick) break;
     }
     if (!pick) return std::nullopt;
-    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
-    Token what = tokens[i];
-    what.raw = what.lower = "what";
-    out.push_back(what);
+    std::vector<Token> out = tokens_then_what(tokens, i);
     // "how long is the ground roll": "what is the ground roll distance"; "how long a
     // runway": "what distance", the thing being what has that length
     if (is) {
@@ -5472,10 +5481,7 @@ bool is_determiner(std::string_view w) {
 // place of the words from i to `to`.
 std::vector<Token> asked_as(const std::vector<Token>& tokens, size_t i, size_t to,
                             const std::vector<std::string>& noun) {
-    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
-    Token what = tokens[i];
-    what.raw = what.lower = "what";
-    out.push_back(what);
+    std::vector<Token> out = tokens_then_what(tokens, i);
     for (const std::string& word : noun) {
         Token n = tokens[i];
         n.raw = n.lower = word;
@@ -5634,10 +5640,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                     break;
                 }
             }
-            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
-            Token what = tokens[i];
-            what.raw = what.lower = "what";
-            out.push_back(what);
+            std::vector<Token> out = tokens_then_what(tokens, i);
             Token noun = tokens[k];
             noun.raw = noun.lower = std::string(pick);
             out.push_back(noun);
@@ -5660,10 +5663,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         // "how much fuel", "how many revolutions": the quantity the noun names;
         // "how much delta-v is lost to gravity": the loss of it, where a result is one
         if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
-            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i));
-            Token what = tokens[i];
-            what.raw = what.lower = "what";
-            out.push_back(what);
+            std::vector<Token> out = tokens_then_what(tokens, i);
             out.push_back(tokens[k]);
             bool lost = false;
             for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
@@ -5727,11 +5727,7 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
         if (start > 0 && (tokens[start - 1].raw == "," || tokens[start - 1].raw == ":" || tokens[start - 1].raw == ";") &&
             start + 1 < last && !is_connector_word(tokens[start].lower) && !is_stop_word(tokens[start].lower) &&
             !is_request_verb(tokens[start].lower)) {
-            std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(start));
-            Token what = tokens[start];
-            what.raw = what.lower = "what";
-            what.space_before = true;
-            out.push_back(what);
+            std::vector<Token> out = tokens_then_what(tokens, start, true);
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end());
             return out;
         }
@@ -5748,11 +5744,7 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
         return std::nullopt;
     for (size_t k = from; k < end; ++k)
         if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "/" && tokens[k].raw != "*") return std::nullopt;
-    std::vector<Token> out(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(from));
-    Token what = tokens[from];
-    what.raw = what.lower = "what";
-    what.space_before = true;
-    out.push_back(what);
+    std::vector<Token> out = tokens_then_what(tokens, from, true);
     out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end());
     return out;
 }
