@@ -5606,7 +5606,9 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
         // "how quickly" asks what "how fast" does
-        std::string_view form = tokens[k].lower == "quickly" && k == i + 1 ? "fast" : std::string_view(tokens[k].lower);
+        // ("g's" as "gs")
+        std::string plain = without_apostrophes(tokens[k].lower);
+        std::string_view form = plain == "quickly" && k == i + 1 ? "fast" : std::string_view(plain);
         for (const auto& [word, names] : kForms) {
             if (form != word) continue;
             // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")

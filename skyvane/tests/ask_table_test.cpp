@@ -522,6 +522,8 @@ const Case kAskedResultCases[] = {
         // "how many g": the load factor; "ROC" the rate of climb; "sun synch" no body of its own
         {"how many g do I pull in a level 45 degree bank turn at 90 knots",
          "SOLVED", "skyv_level_turn_bank", R"j({"V":"90 knots","phi":"45 degree"})j", "n"},
+        {"how many g's in a 75 degree bank level turn at 300 kt",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"300 kt","phi":"75 degree"})j", "n"},
         {"jet max ROC? W 80 kN, S 30 m^2, sea level, T 20 kN, CD0 .02, AR 7, e .8",
          "SOLVED", "skyv_max_rate_of_climb_jet", R"j({"W":"80 kN","S":"30 m^2","h":"0 m","T":"20 kN","CD0":0.02,"AR":7.0,"e":0.8})j", "RC_max"},
         {"sun synch inclination for a circular orbit 600 km up",
