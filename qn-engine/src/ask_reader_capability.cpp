@@ -360,6 +360,52 @@ std::string without_parentheses(std::string_view text) {
 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens);
 
+// The unit a question asks its result in: an "in" and a unit that no value
+// follows ("the range in km?", not "weight in lb: 2,400").
+std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
+        if (!u) continue;
+        size_t k = i + 1 + u->count;
+        // "in kg per square metre": the unit over the one after "per"
+        if (k + 1 < tokens.size() && tokens[k].lower == "per")
+            if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), k)) {
+                QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
+                if (both.quantity) {
+                    u->unit += "/(" + per->unit + ")";
+                    u->quantity = *both.quantity;
+                    k += 1 + per->count;
+                }
+            }
+        while (k < tokens.size() && k <= i + 3 + u->count &&
+               (tokens[k].raw == ":" || tokens[k].raw == "=" || tokens[k].lower == "is" || tokens[k].lower == "of"))
+            ++k;
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number) continue;
+        return u;
+    }
+    return std::nullopt;
+}
+
+// The unit a plain-number result is given in, as its meaning writes it ("range
+// in km", "bank angle, degrees", "Prandtl-Meyer angle (deg)"); a pure number where
+// the meaning writes none; none where what it writes there reads as no unit.
+std::optional<Quantity> number_result_unit(const OutputSpec& o) {
+    auto read = [](std::string text) -> std::optional<Quantity> {
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        return question_unit(text).quantity;
+    };
+    std::string bare = without_parentheses(o.meaning);
+    size_t in = bare.rfind(" in "), comma = bare.rfind(", ");
+    if (in != std::string::npos && (comma == std::string::npos || in > comma)) return read(bare.substr(in + 4));
+    if (comma != std::string::npos)
+        if (std::optional<Quantity> q = read(bare.substr(comma + 2))) return q;
+    size_t open = o.meaning.rfind('('), close = o.meaning.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        if (std::optional<Quantity> q = read(o.meaning.substr(open + 1, close - open - 1))) return q;
+    return Quantity{};
+}
+
 // Of tied results, one a weight and one a mass, the one the asked words or the
 // asked unit name ("fuel mass", "in kg"), else the one whose kind the question's values are written in:
 // weights in a force unit, masses in a mass unit; none when it writes both or neither.
@@ -935,6 +981,30 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // The result may be given in the unit the question asks for: one of its
+    // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
+    // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
+    bool result_in_asked_unit(const OutputSpec& o) const {
+        std::optional<UnitReading> asked = unit_asked_for_result(tokens);
+        if (!asked || asked->unit == "g") return true;
+        const Quantity& u = asked->quantity;
+        if (o.kind != "number" && !o.kind.empty()) {
+            const QuantityKind* k = pack.find_kind(o.kind);
+            return !k || stated_value_in_si(1.0, u, *k, true).has_value();
+        }
+        std::optional<Quantity> own = number_result_unit(o);
+        if (!own || own->dim == u.dim) return true;
+        Dimension weighed = u.dim;  // a mass asked for a weight ("in lb/ft^2" of lbf/ft^2)
+        weighed.exp[kDimM].num += 1;
+        weighed.exp[kDimS].num -= 2;
+        if (u.dim.exp[kDimKg] == Rational64{1, 1} && own->dim == weighed) return true;
+        if (is_dimensionless(own->dim)) {  // a slope per radian, a ratio "in degrees"
+            Dimension angle = u.dim;
+            angle.exp[kDimRad] = {};
+            return is_dimensionless(angle);
+        }
+        return false;
+    }
     // A zero written without a unit ("h = 0") is zero in every unit of a kind
     // without an offset: the kind's own unit; none otherwise.
     std::optional<std::string> bare_zero(size_t p, const InputSpec& in) const {
@@ -3800,6 +3870,14 @@ void Reader::asked_output_checks() {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
     }
+    // A result asked in a unit of another quantity ("the groundspeed in knots" of a
+    // heading in degrees) is not the one asked, whatever its words.
+    for (const OutputSpec& o : proc.outputs)
+        if (o.symbol == *c.target && !result_in_asked_unit(o)) {
+            c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
+                                    unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
+            return;
+        }
     // A number of the asked result's own name is no stated value ("how long does one
     // full 360° circle take" of the time for a 360-degree turn).
     if (c.unread > 0) {

@@ -1368,6 +1368,19 @@ const Case kFormsOfTheResult[] = {
         {"Find the neutral point as a fraction of the fuselage length for h_ac 0.26, a_w 5.0 per rad, a_t 4.0 per rad, St/S 0.22, lt/c 3.1, downwash gradient 0.45, cg 0.32",
          "NEEDS_INPUT", "skyv_neutral_point",
          R"j({"h_ac":0.26,"a_w":5.0,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.45,"h_cg":0.32})j", "h_n"},
+        // a unit asked that the read result is not measured in: the asked result is
+        // another (or none the capability gives), never this one
+        {"TAS 300 kt, course 090, wind from 180 at 40 kt. Wind correction angle in knots?",
+         "NEEDS_INPUT", "skyv_wind_triangle",
+         R"j({"TAS":"300 kt","course":"090 deg","wind_from":"180 deg","wind_speed":"40 kt"})j", "wca_deg"},
+        {"What is the Mach number behind a normal shock at M1 = 2 in m/s?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", "M2"},
+        {"Sounding rocket: Isp 230 s, lift-off mass 500 kg, burnout mass 200 kg, burn time 30 s, no drag. Apogee in seconds?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory",
+         R"j({"Isp":"230 s","m0":"500 kg","mf":"200 kg","tb":"30 s"})j", "h_max"},
+        // ... but a mass unit fits a weight
+        {"Ballistic coefficient in lb/ft^2 of a 900 kg body, Cd 0.5, frontal area 0.8 m^2?",
+         "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"900 kg","CD":0.5,"A":"0.8 m^2"})j", "beta_psf"},
 };
 
 TEST(ModelAskTable, TheFormOfTheResultAndTheThingByItsLetters) {
