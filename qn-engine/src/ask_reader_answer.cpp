@@ -774,6 +774,38 @@ void state_signs_in_words(std::vector<Token>& tokens) {
     }
 }
 
+// "weight in pounds: 2,400", "wing area (ft^2) 174": a unit written between a
+// value's name and the value moves after the value ("weight 2,400 pounds"), so the
+// value is read with it, as when it is written there.
+void units_before_values(std::vector<Token>& tokens) {
+    for (size_t i = 1; i + 2 < tokens.size(); ++i) {
+        bool in = tokens[i].lower == "in", open = tokens[i].raw == "(";
+        if ((!in && !open) || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
+        if (!u) continue;
+        size_t end = i + 1 + u->count;  // past the unit
+        if (open) {
+            if (end >= tokens.size() || tokens[end].raw != ")") continue;
+            ++end;
+        }
+        size_t number = end;
+        if (number < tokens.size() && (tokens[number].raw == ":" || tokens[number].raw == "=")) ++number;
+        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number ||
+            read_unit_after_number(tokens, tokens.size(), number))
+            continue;
+        std::vector<Token> unit(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1),
+                                tokens.begin() + static_cast<std::ptrdiff_t>(i + 1 + u->count));
+        unit.front().space_before = true;
+        Token value = tokens[number];
+        value.space_before = true;
+        std::vector<Token> moved{value};
+        moved.insert(moved.end(), unit.begin(), unit.end());
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(number + 1));
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), moved.begin(), moved.end());
+        i += moved.size() - 1;
+    }
+}
+
 }  // namespace
 
 Json answer_question(const ModelRecord& model, std::string_view question) {
@@ -785,6 +817,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     std::vector<Token> tokens = tokenize(question);
     if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
     state_signs_in_words(tokens);
+    units_before_values(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

@@ -160,8 +160,10 @@ bool is_group_separator(char32_t c) { return c == ',' || c == 0x2009 || c == 0x2
 // digits and each separator (a comma or a thin space) is followed by exactly
 // three digits ("36,000", "10 500"); the number must then be followed by a
 // unit or a word, so that lists ("300, 450" with a blank, "[1,2]") read as
-// before, or by a comma, a blank and a number written with groups too
-// ("500,000, 150,000 and 40,000 kg"). The end of the number's whole part.
+// before, by a mark that ends a clause and a word or the end of the question
+// ("2,400, wing area ...", "35,000?"), or by a comma, a blank and a number
+// written with groups too ("500,000, 150,000 and 40,000 kg"). The end of the
+// number's whole part.
 size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
     size_t n = c.size();
     auto at = [&](size_t k) -> char32_t { return k < n ? c[k] : 0; };
@@ -178,6 +180,12 @@ size_t after_digit_groups(const std::u32string& c, size_t digits, size_t j) {
     if (m < n && (is_letter(c[m]) || c[m] == 0x00B0 || c[m] == '%')) return k;
     // a unit joined by a hyphen: "a 1,000-kg aircraft"
     if (m == k && at(m) == '-' && is_letter(at(m + 1))) return k;
+    // the end of a clause or of the question: "a weight in lb: 2,400, a wing of ...", "... is 35,000?"
+    if (m == k && (at(m) == ',' || at(m) == ';' || at(m) == '?' || at(m) == '!' || at(m) == '.')) {
+        size_t q = m + 1;
+        while (q < n && is_white_space_char(c[q])) ++q;
+        if ((q == n || (q > m + 1 && is_letter(c[q]))) && !(at(m) == '.' && is_ascii_digit(at(m + 1)))) return k;
+    }
     // the next element of a list of grouped numbers: ", 150,000"
     if (m == k && at(m) == ',' && is_white_space_char(at(m + 1))) {
         size_t q = m + 1;

@@ -77,6 +77,10 @@ TEST(AskTokenize, ThousandsSeparators) {
         // a list of grouped numbers
         {"500,000, 150,000 and 40,000 kg", "N:500000 _S:, N:150000 W:and N:40000 W:kg", 500000},
         {"1,500, 2,000", "N:1500 _S:, N:2 _S:, _N:000", 1500},
+        // at the end of a clause or of the question, after its unit was written before it
+        {"2,400, wing area", "N:2400 _S:, W:wing W:area", 2400},
+        {"35,000?", "N:35000 _S:?", 35000},
+        {"12,500. Then", "N:12500 _S:. W:Then", 12500},
         // Lists and other commas read as before.
         {"300, 450 s", "N:300 _S:, N:450 W:s", 300},
         {"1,2345 m", "N:1 _S:, _N:2345 W:m", 1},

@@ -1686,6 +1686,11 @@ const Case kWhereAValuesWordsEnd[] = {
          R"j({"W":"12000 lb","S":"250 sq ft","h":"10000 ft","CD0":0.02,"AR":8.0,"e":0.8})j", "V_md"},
         {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+        // a unit written between a value's name and the value
+        {"Gross weight in pounds: 2,400, wing area in sq ft 174, CLmax 1.6, sea level. Stall speed?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"174 sq ft","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"Weight (lb) 2400, wing area (ft^2) 174, CLmax 1.6, sea level: stall speed in knots?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"174 ft^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
 };
 
 TEST(ModelAskTable, WhereAValuesWordsEnd) {
