@@ -3878,6 +3878,36 @@ void Reader::asked_output_checks() {
                                     unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
             return;
         }
+    // A result that holds where its meaning says ("speed at peak deceleration") is
+    // not the one asked where the question says otherwise ("its speed at that altitude").
+    if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {
+        WordSet where;
+        size_t k = at + 1;
+        while (k < tokens.size() && (tokens[k].lower == "that" || tokens[k].lower == "this" || tokens[k].lower == "the" ||
+                                     tokens[k].lower == "its" || tokens[k].lower == "a" || tokens[k].lower == "an"))
+            ++k;
+        for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_connector_word(tokens[k].lower); ++k)
+            if (!is_stop_word(normalize_word(tokens[k].lower))) add_all(where, content_words(tokens[k].lower));
+        bool value = k < tokens.size() && tokens[k].kind == TokenKind::Number;
+        for (const OutputSpec& o : proc.outputs) {
+            if (o.symbol != *c.target || value || where.empty()) continue;
+            std::string meaning = without_parentheses(o.meaning);
+            size_t own = meaning.find(" at ");
+            if (own == std::string::npos) continue;
+            WordSet there;  // (a result named by its symbol: "at M_cr", the critical Mach number)
+            for (const std::string& w : split_at(meaning.substr(own + 4), ' ')) {
+                add_all(there, content_words(w));
+                for (const OutputSpec& named : proc.outputs)
+                    if (named.symbol == w) add_all(there, content_words(named.meaning));
+            }
+            bool shared = false;
+            for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
+            if (!shared) {
+                c.doubts.push_back(fmt1("the question asks for the {}, elsewhere", meaning));
+                return;
+            }
+        }
+    }
     // A number of the asked result's own name is no stated value ("how long does one
     // full 360° circle take" of the time for a 360-degree turn).
     if (c.unread > 0) {
