@@ -3893,7 +3893,10 @@ void Reader::asked_output_checks() {
             if (o.symbol != *c.target || value || where.empty()) continue;
             std::string meaning = without_parentheses(o.meaning);
             size_t own = meaning.find(" at ");
-            if (own == std::string::npos) continue;
+            // ("at that speed": the point the capability itself is about)
+            if (own == std::string::npos || meaning.compare(own + 4, 5, "that ") == 0 ||
+                meaning.compare(own + 4, 5, "this ") == 0)
+                continue;
             WordSet there;  // (a result named by its symbol: "at M_cr", the critical Mach number)
             for (const std::string& w : split_at(meaning.substr(own + 4), ' ')) {
                 add_all(there, content_words(w));

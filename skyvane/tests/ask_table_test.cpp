@@ -1378,6 +1378,10 @@ const Case kFormsOfTheResult[] = {
         {"Sounding rocket: Isp 230 s, lift-off mass 500 kg, burnout mass 200 kg, burn time 30 s, no drag. Apogee in seconds?",
          "NEEDS_INPUT", "skyv_vertical_rocket_trajectory",
          R"j({"Isp":"230 s","m0":"500 kg","mf":"200 kg","tb":"30 s"})j", "h_max"},
+        // a result that holds at a point its meaning names, asked at another point
+        {"Ballistic re-entry: mass 1000 kg, Cd 1.0, area 1.5 m^2, entry speed 7.5 km/s, entry angle 10 degrees. What is its speed at that altitude?",
+         "NEEDS_INPUT", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1000 kg","CD":1.0,"A":"1.5 m^2","VE":"7.5 km/s","gamma_e":"10 degrees"})j", "V"},
         // ... but a mass unit fits a weight
         {"Ballistic coefficient in lb/ft^2 of a 900 kg body, Cd 0.5, frontal area 0.8 m^2?",
          "SOLVED", "skyv_ballistic_coefficient", R"j({"m":"900 kg","CD":0.5,"A":"0.8 m^2"})j", "beta_psf"},
