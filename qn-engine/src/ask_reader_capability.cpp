@@ -4996,20 +4996,8 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
 // The unit a question asks its result in ("range in km", "in knots"): the
 // unit read after an "in"; none when the question writes none.
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
-        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i)) {
-            // "in kg per square metre": the unit over the one after "per"
-            size_t end = i + 1 + u->count;
-            if (end + 1 < tokens.size() && tokens[end].lower == "per")
-                if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), end)) {
-                    QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
-                    if (both.quantity) return both.quantity;
-                }
-            return u->quantity;
-        }
-    }
-    return std::nullopt;
+    std::optional<UnitReading> u = unit_asked_for_result(tokens);
+    return u ? std::optional<Quantity>(u->quantity) : std::nullopt;
 }
 
 }  // namespace
