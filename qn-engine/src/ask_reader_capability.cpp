@@ -3878,6 +3878,44 @@ void Reader::asked_output_checks() {
                                     unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
             return;
         }
+    // An asked word that, of this capability, only an input has, while a result of a
+    // capability of the same topic has it ("the perigee drift": the perigee's rotation,
+    // not the node's drift of a capability that reads a perigee height), asks for that result.
+    // (only where the result's own word that takes its place is unsaid: "node")
+    for (const OutputSpec& o : proc.outputs) {
+        if (o.symbol != *c.target) continue;
+        std::shared_ptr<const WordSet> own = output_word_set(o);
+        std::vector<std::string> name = content_words(proc.name);
+        bool unsaid = false;
+        {
+            std::vector<Token> mt = tokenize(without_parentheses(o.meaning));
+            std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
+            for (size_t h = 0; h + 1 < head.size(); ++h) {
+                std::string w = normalize_word(head[h]);
+                unsaid = unsaid || (code_point_count(w) >= 3 && !is_stop_word(w) && !qset.contains(w) && !qsame.contains(w));
+            }
+        }
+        if (!unsaid) break;
+        for (const std::string& w : asked) {
+            if (code_point_count(w) < 3 || own->contains(w) || in_group_of(*own, w) ||
+                std::find(name.begin(), name.end(), w) != name.end())
+                continue;
+            for (const InputSpec& in : proc.inputs) {
+                std::vector<std::string> words = content_words(in.meaning);
+                if (std::find(words.begin(), words.end(), w) == words.end()) continue;
+                for (const Procedure& kin : pack.procedures) {
+                    if (kin.key == proc.key || kin.topic != proc.topic) continue;
+                    for (const OutputSpec& theirs : kin.outputs)
+                        if (output_word_set(theirs)->contains(w)) {
+                            c.doubts.push_back(fmt2("the asked '{}' is a word of a result of {}, not of this one", w,
+                                                    kin.name));
+                            return;
+                        }
+                }
+                break;
+            }
+        }
+    }
     // A result that holds where its meaning says ("speed at peak deceleration") is
     // not the one asked where the question says otherwise ("its speed at that altitude").
     if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {

@@ -166,9 +166,20 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||
                 tokens[i - 1].lower == "we'd");
     };
+    // ("what pressure altitude would give a density altitude of ...": a "give" after an
+    // auxiliary says what the asked quantity brings about, unless it gives "me" or "us")
+    auto brought_about = [&](size_t i) {
+        if (tokens[i].lower != "give" || (i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us")))
+            return false;
+        static constexpr std::string_view kAux[] = {"would", "will", "does", "do", "did", "could", "can", "should", "to"};
+        for (size_t b = i; b-- > 0 && i - b <= 2;)
+            if (std::find(std::begin(kAux), std::end(kAux), tokens[b].lower) != std::end(kAux)) return true;
+        return false;
+    };
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && ((is_request_verb(tokens[i].lower) && !relative(i)) || would_like(i)))
+        if (tokens[i].kind == TokenKind::Word &&
+            ((is_request_verb(tokens[i].lower) && !relative(i) && !brought_about(i)) || would_like(i)))
             verbs.push_back(i);
     if (verbs.empty()) {
         // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
@@ -189,6 +200,14 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
             while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
             if (start > 0 && !values && end - start <= 12) return {start, end - 1};
+            // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
+            if (end >= 3 && tokens[end - 2].raw == "=") {
+                size_t first = end - 2;
+                while (first > 0 && end - 2 - first < 6 && tokens[first - 1].kind == TokenKind::Word) --first;
+                if (first < end - 2 && (first == 0 || tokens[first - 1].kind == TokenKind::Symbol) &&
+                    !read_noun_phrase(tokens, first, end - 2).head.empty())
+                    return {first, end - 2};
+            }
         }
         return {0, clause_end(tokens, 1)};
     }

@@ -1378,6 +1378,11 @@ const Case kFormsOfTheResult[] = {
         {"Sounding rocket: Isp 230 s, lift-off mass 500 kg, burnout mass 200 kg, burn time 30 s, no drag. Apogee in seconds?",
          "NEEDS_INPUT", "skyv_vertical_rocket_trajectory",
          R"j({"Isp":"230 s","m0":"500 kg","mf":"200 kg","tb":"30 s"})j", "h_max"},
+        // "X = ?" after the values asks for X
+        {"hover, T=400 N, D=0.8 m, rho=1.2 kg/m3, far wake velocity = ?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"400 N","D":"0.8 m","rho":"1.2 kg/m3"})j", "w"},
+        {"Isp 300 s, m0 = 1000 kg, mf = 400 kg, ideal delta-v = ?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
         // a result that holds at a point its meaning names, asked at another point
         {"Ballistic re-entry: mass 1000 kg, Cd 1.0, area 1.5 m^2, entry speed 7.5 km/s, entry angle 10 degrees. What is its speed at that altitude?",
          "NEEDS_INPUT", "skyv_ballistic_entry_velocity",
@@ -1425,6 +1430,13 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "Lambert's problem for a three-rev transfer from [7000, 0, 0] km to [0, 8000, 0] km in 40 hours",
                           "Landing distance over a 50 ft obstacle for W = 60 kN, S = 25 m^2, sea level, touchdown 40 m/s, mu 0.4, CL 0.3, CD 0.08?",
                           "Takeoff distance to clear a 35 ft obstacle: W 80 kN, S 30 m^2, T 25 kN, sea level, mu 0.02, CL 0.5, CD 0.06, VLO 70 m/s"})
+        expect_never_solved(q);
+    // An input asked for by what it brings about, and a result asked by a word that
+    // only an input of this capability has but a kin capability's result has.
+    for (const char* q : {"What pressure altitude would give a density altitude of 8000 ft when the OAT is 30 deg C?",
+                          "Which Isp will give a delta-v of 3 km/s with m0 = 1000 kg and mf = 400 kg?",
+                          "What is the perigee drift for perigee 700 km, apogee 2000 km, inclination 28.5 deg?",
+                          "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
