@@ -3885,7 +3885,6 @@ void Reader::asked_output_checks() {
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::shared_ptr<const WordSet> own = output_word_set(o);
-        std::vector<std::string> name = content_words(proc.name);
         bool unsaid = false;
         {
             std::vector<Token> mt = tokenize(without_parentheses(o.meaning));
@@ -3895,11 +3894,10 @@ void Reader::asked_output_checks() {
                 unsaid = unsaid || (code_point_count(w) >= 3 && !is_stop_word(w) && !qset.contains(w) && !qsame.contains(w));
             }
         }
-        if (!unsaid) break;
+        if (!unsaid || asked_names_capability(proc, asked)) break;  // ("circular orbit": the capability itself)
         for (const std::string& w : asked) {
-            if (code_point_count(w) < 3 || own->contains(w) || in_group_of(*own, w) ||
-                std::find(name.begin(), name.end(), w) != name.end())
-                continue;
+            // (the capability's name may hold the input's word: "from the deflection angle")
+            if (code_point_count(w) < 3 || own->contains(w) || in_group_of(*own, w)) continue;
             for (const InputSpec& in : proc.inputs) {
                 std::vector<std::string> words = content_words(in.meaning);
                 if (std::find(words.begin(), words.end(), w) == words.end()) continue;

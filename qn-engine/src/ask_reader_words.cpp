@@ -200,6 +200,21 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
             while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
             if (start > 0 && !values && end - start <= 12) return {start, end - 1};
+            // "Mach 3 flow, shock angle 30 deg, flow deflection angle?": where the words that
+            // open the question name a value, the words after its last comma, if they name none
+            {
+                size_t first_value = 0;
+                while (first_value < tokens.size() && first_value < 3 && tokens[first_value].kind == TokenKind::Word)
+                    ++first_value;
+                size_t last = end - 1;
+                while (last > 0 && tokens[last - 1].raw != ",") --last;
+                bool labelled = first_value > 0 && first_value < tokens.size() &&
+                                tokens[first_value].kind == TokenKind::Number &&
+                                !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
+                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 6;
+                for (size_t k = last; plain && k < end - 1; ++k) plain = tokens[k].kind == TokenKind::Word;
+                if (labelled && plain && !read_noun_phrase(tokens, last, end - 1).head.empty()) return {last, end - 1};
+            }
             // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
             if (end >= 3 && tokens[end - 2].raw == "=") {
                 size_t first = end - 2;

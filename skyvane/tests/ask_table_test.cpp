@@ -1383,6 +1383,11 @@ const Case kFormsOfTheResult[] = {
          "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"400 N","D":"0.8 m","rho":"1.2 kg/m3"})j", "w"},
         {"Isp 300 s, m0 = 1000 kg, mf = 400 kg, ideal delta-v = ?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        // a short question after values whose opening words name a value: the words after the last comma
+        {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
+        {"TAS 480 kt, SAT -56.5 C, TAT?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"480 kt","T":"-56.5 C"})j", "T0"},
         // a result that holds at a point its meaning names, asked at another point
         {"Ballistic re-entry: mass 1000 kg, Cd 1.0, area 1.5 m^2, entry speed 7.5 km/s, entry angle 10 degrees. What is its speed at that altitude?",
          "NEEDS_INPUT", "skyv_ballistic_entry_velocity",
@@ -1436,7 +1441,9 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
     for (const char* q : {"What pressure altitude would give a density altitude of 8000 ft when the OAT is 30 deg C?",
                           "Which Isp will give a delta-v of 3 km/s with m0 = 1000 kg and mf = 400 kg?",
                           "What is the perigee drift for perigee 700 km, apogee 2000 km, inclination 28.5 deg?",
-                          "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please"})
+                          "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please",
+                          // the deflection asked of a capability that takes it
+                          "M=3, shock angle 25 deg -> deflection angle?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
