@@ -96,6 +96,7 @@ std::optional<std::string> airspeed_knots_kind(std::string_view raw);
 struct QuestionUnit {
     std::optional<Quantity> quantity;
     std::string error;
+    std::string spelled;  // the unit text as the unit table reads it, where the question spells it otherwise ("m/s" of "m/sec")
 };
 QuestionUnit question_unit(std::string_view unit_text);
 // A list text ("[1, 2]", "(1,2)", "[[1,2],[3,4]]") as a JSON list of numbers of

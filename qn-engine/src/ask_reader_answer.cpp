@@ -806,6 +806,21 @@ void units_before_values(std::vector<Token>& tokens) {
     }
 }
 
+// "Problem 2.3:", "Exercise 11.7.", "from chapter 5:": the number of an exercise
+// copied with it is no value of the question.
+void exercise_numbers(std::vector<Token>& tokens) {
+    static constexpr std::string_view kLabels[] = {"problem", "exercise", "example", "question",
+                                                   "chapter", "task",     "section", "homework"};
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Number ||
+            std::find(std::begin(kLabels), std::end(kLabels), tokens[i].lower) == std::end(kLabels))
+            continue;
+        const std::string& mark = tokens[i + 2].raw;
+        if (mark != ":" && mark != "." && mark != ")" && mark != "," && mark != "-") continue;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    }
+}
+
 }  // namespace
 
 Json answer_question(const ModelRecord& model, std::string_view question) {
@@ -818,6 +833,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
     state_signs_in_words(tokens);
     units_before_values(tokens);
+    exercise_numbers(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

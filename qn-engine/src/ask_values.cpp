@@ -92,6 +92,27 @@ QuestionUnit question_unit(std::string_view unit_text) {
     }
     QuestionUnit u;
     PyResult<Quantity> q = parse_quantity(unit_text);
+    if (!q && unit_text.find_first_of("/*^") != std::string_view::npos) {
+        // a unit of several written with words the table does not read as units ("m/sec", "ft/secs")
+        std::string spelled;
+        for (size_t i = 0; i < unit_text.size();) {
+            size_t j = i;
+            while (j < unit_text.size() && std::isalpha(static_cast<unsigned char>(unit_text[j]))) ++j;
+            if (j == i) {
+                spelled += unit_text[i++];
+                continue;
+            }
+            std::string_view word = unit_text.substr(i, j - i);
+            std::optional<std::string> symbol = unit_in_words(word);
+            spelled += symbol ? *symbol : std::string(word);
+            i = j;
+        }
+        if (spelled != unit_text)
+            if (PyResult<Quantity> again = parse_quantity(spelled)) {
+                q = std::move(again);
+                u.spelled = spelled;
+            }
+    }
     if (q)
         u.quantity = *q;
     else
@@ -168,7 +189,7 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         }
         if (unit != "1") {
             QuestionUnit q = question_unit(unit);
-            if (q.quantity) best = UnitReading{unit, k, *q.quantity};
+            if (q.quantity) best = UnitReading{q.spelled.empty() ? unit : q.spelled, k, *q.quantity};
         }
         if (k == 7) break;
         ++k;

@@ -1709,6 +1709,13 @@ const Case kWhereAValuesWordsEnd[] = {
          R"j({"W":"12000 lb","S":"250 sq ft","h":"10000 ft","CD0":0.02,"AR":8.0,"e":0.8})j", "V_md"},
         {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+        // the number of a copied exercise is no value; a unit spelled in a compound ("m/sec")
+        {"Problem 2.3: A helicopter rotor of diameter 11 m must produce a thrust of 25 kN in hover in air of density 1.225 kg/m^3. Using momentum theory, find the ideal induced power.",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"25 kN","D":"11 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
+        {"Exercise 4.12. What is the escape speed at 800 km altitude?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"800 km"})j", "v_esc"},
+        {"True airspeed 180 m/sec, pressure altitude 6000 m, OAT -30 deg C. Calibrated airspeed?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"180 m/s","hp":"6000 m","T":"-30 °C"})j", "CAS"},
         // a unit written between a value's name and the value
         {"Gross weight in pounds: 2,400, wing area in sq ft 174, CLmax 1.6, sea level. Stall speed?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"174 sq ft","CLmax":1.6,"h":"0 m"})j", "V_stall"},
