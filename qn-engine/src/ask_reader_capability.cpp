@@ -2148,6 +2148,7 @@ struct Reader {
     void unmentioned_words();
     void counted_motions();
     void ratio_words();
+    void kin_value_words();
     void asked_rate_and_ratio();
     void rivals();
     void sibling_words();
@@ -4086,6 +4087,62 @@ void Reader::ratio_words() {
     }
 }
 
+// A value whose own words name, past the input's, the input of a kin capability
+// of the same kind ("shock angle 25 deg" of a capability that takes the deflection
+// angle, beside the one that takes the shock wave angle) is that input's, not this one's.
+void Reader::kin_value_words() {
+    for (const auto& [symbol, span] : spans) {
+        const InputSpec* in = nullptr;
+        for (const InputSpec& x : proc.inputs)
+            if (x.symbol == symbol) in = &x;
+        if (!in || span.first >= tokens.size()) continue;
+        size_t number = span.first;
+        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
+        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number) continue;
+        std::vector<std::string> own = content_words(in->meaning);
+        std::optional<std::string> head = last_head_word_normalized(without_parentheses(in->meaning));
+        if (!head) continue;
+        size_t k = number;
+        while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
+                         tokens[k - 1].lower == "is"))
+            --k;
+        for (size_t n = 0; k > 0 && n < 3 && tokens[k - 1].kind == TokenKind::Word &&
+                           !is_connector_word(tokens[k - 1].lower);
+             --k, ++n) {
+            // (the word that sets the kind apart, right before the kind's own word: "shock angle")
+            if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != *head)
+                continue;
+            for (const std::string& w : content_words(tokens[k - 1].lower)) {
+                if (code_point_count(w) < 4 || std::find(own.begin(), own.end(), w) != own.end()) continue;
+                WordSet mine;
+                add_all(mine, own);
+                if (in_group_of(mine, w)) continue;
+                // (a word of another of its inputs is the placing's own business: "apogee and perigee altitudes of ...")
+                bool ours = false;
+                for (const InputSpec& other : proc.inputs) {
+                    std::vector<std::string> words = content_words(other.meaning);
+                    ours = ours || (std::find(words.begin(), words.end(), w) != words.end() &&
+                                    last_head_word_normalized(without_parentheses(other.meaning)) == head);
+                }
+                if (ours) continue;
+                for (const Procedure& kin : pack.procedures) {
+                    if (kin.key == proc.key || kin.topic != proc.topic) continue;
+                    for (const InputSpec& theirs : kin.inputs) {
+                        std::vector<std::string> words = content_words(theirs.meaning);
+                        if (std::find(words.begin(), words.end(), w) == words.end() ||
+                            last_head_word_normalized(without_parentheses(theirs.meaning)) != head)
+                            continue;
+                        c.doubts.push_back(fmt2("the words before {} name the {}, not ", tokens[number].raw,
+                                                without_parentheses(theirs.meaning)) +
+                                           without_parentheses(in->meaning));
+                        return;
+                    }
+                }
+            }
+        }
+    }
+}
+
 // The asked quantity's form against the result's: a count per time ("orbits
 // per day") of a result that is none, a ratio of two sides of a result that is
 // no ratio, or the ratio written the other way round from the result's symbol
@@ -5902,6 +5959,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.assemble();
     r.asked_output_checks();
     r.ratio_words();
+    r.kin_value_words();
     r.asked_rate_and_ratio();
     r.unmentioned_words();
     r.counted_motions();

@@ -1386,6 +1386,10 @@ const Case kFormsOfTheResult[] = {
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
+        {"Mach 2.5 flow, shock angle 40 deg, what is the wedge angle?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":2.5,"beta":"40 deg"})j", "theta_deg"},
+        {"Mach 2.5 flow, wedge angle 15 deg, what is the wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"15 deg"})j", "beta_deg"},
         {"TAS 480 kt, SAT -56.5 C, TAT?",
          "SOLVED", "skyv_total_temperature", R"j({"V":"480 kt","T":"-56.5 C"})j", "T0"},
         // a result that holds at a point its meaning names, asked at another point
@@ -1443,7 +1447,9 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "What is the perigee drift for perigee 700 km, apogee 2000 km, inclination 28.5 deg?",
                           "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please",
                           // the deflection asked of a capability that takes it
-                          "M=3, shock angle 25 deg -> deflection angle?"})
+                          "M=3, shock angle 25 deg -> deflection angle?",
+                          // a value named as a kin capability's input of the same kind is never this one's
+                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
