@@ -830,6 +830,76 @@ std::string plain_symbol(std::string_view symbol) {
     return out;
 }
 
+// The output a one-token symbol names by a subscript written longer or shorter
+// than its own ("M_crit" for M_cr, "V_s" for V_stall), or by a Greek
+// delta before the rest of its symbol ("Δv" for dv): the letters before the "_"
+// are the same (a one-letter one as written), and one subscript begins the other.
+// None when more than one output, or any input, is written so: the symbol then
+// tells nothing. (A result in other units, "V_stall_kt" beside V_stall, goes with
+// the result it extends.)
+std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t) {
+    const std::string& raw = t.raw;
+    std::string lower = text_lower(raw);
+    auto split = [](std::string_view s) -> std::pair<std::string, std::string> {
+        size_t cut = s.find('_');
+        if (cut == std::string_view::npos || cut == 0 || cut + 1 >= s.size()) return {};
+        std::string sub;
+        for (char ch : s.substr(cut + 1))
+            if (ch != '_' && ch != ',') sub += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return {std::string(s.substr(0, cut)), sub};
+    };
+    // the delta: "Δv", "δv", "ΔV" (a symbol "d" and the rest)
+    std::string delta_rest;
+    {
+        std::string spelled = spell_leading_greek(t.lower);
+        if (spelled != t.lower && spelled.starts_with("delta-") && spelled.size() > 6 && spelled.size() <= 9)
+            delta_rest = spelled.substr(6);
+    }
+    auto [stem, sub] = split(raw);
+    if (stem.empty() && delta_rest.empty()) return std::nullopt;
+    auto same_stem = [&](const std::string& a, const std::string& b) {
+        return code_point_count(a) == 1 ? a == b : text_lower(a) == text_lower(b);
+    };
+    auto matches = [&](std::string_view symbol) {
+        if (!delta_rest.empty()) return plain_symbol(symbol) == "d" + delta_rest;
+        auto [os, osub] = split(symbol);
+        if (os.empty() || !same_stem(os, stem) || osub == sub) return false;
+        // (the subscript up to its own next "_": "stall" of V_stall_kt)
+        std::string own = osub;
+        if (size_t cut = std::string(symbol).find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(std::string(symbol.substr(os.size() + 1, cut - os.size() - 1)));
+        return own.starts_with(sub) || sub.starts_with(own);
+    };
+    // (the longer subscript begins a word of the result's meaning: "crit" of the
+    // "critical Mach number", "stall" of the "stall speed"; "T_s" is no "T_star")
+    auto spelled_in_meaning = [&](const OutputSpec& o) {
+        if (!delta_rest.empty()) return true;
+        auto [os, osub] = split(o.symbol);
+        std::string own = osub;
+        if (size_t cut = o.symbol.find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(o.symbol.substr(os.size() + 1, cut - os.size() - 1));
+        const std::string& longer = own.size() >= sub.size() ? own : sub;
+        for (const std::string& w : content_words(o.meaning))
+            if (w.starts_with(longer)) return true;
+        return false;
+    };
+    for (const InputSpec& in : procedure.inputs)
+        if (matches(in.symbol) || plain_symbol(in.symbol) == plain_symbol(lower)) return std::nullopt;
+    std::vector<const OutputSpec*> found;
+    for (const OutputSpec& o : procedure.outputs)
+        if (matches(o.symbol)) found.push_back(&o);
+    std::vector<const OutputSpec*> own;
+    std::erase_if(found, [&](const OutputSpec* o) { return !spelled_in_meaning(*o); });
+    for (const OutputSpec* o : found) {
+        bool variant = false;
+        for (const OutputSpec* b : found)
+            variant = variant || (b != o && o->symbol.starts_with(b->symbol + "_") && o->kind == "number" && b->kind != "number");
+        if (!variant) own.push_back(o);
+    }
+    if (own.size() != 1) return std::nullopt;
+    return own[0]->symbol;
+}
+
 // The output a written symbol names: its symbol in any case, a one-letter
 // symbol only as written ("M", not "m"), with or without its star.
 std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
@@ -881,6 +951,8 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
             std::string plain = plain_symbol(o.symbol);
             if (plain.size() >= 3 && plain != w.plain && w.plain.starts_with(plain)) return o.symbol;
         }
+    if (w.to == w.from + 1)
+        if (std::optional<std::string> s = output_of_subscript(procedure, tokens[w.from])) return s;
     return std::nullopt;
 }
 
@@ -5656,7 +5728,36 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
                 noun.emplace_back(n);
                 return asked_as(tokens, i, to, noun);
             }
+        // "how big is the induced angle": no size, the named result itself ("what is
+        // the induced angle"), when the thing's last word is the last word of a
+        // result's name (not "how big is the wing" beside the wing loading)
+        if (joint == "is" || joint == "are" || joint == "was")
+            for (const OutputSpec& o : procedure.outputs)
+                if (last_head_word_normalized(o.meaning) == std::optional<std::string>(thing))
+                    return asked_as(tokens, i, i + 2, {});
         return std::nullopt;
+    }
+    // "how much does the temperature rise", "how much will its velocity change": the
+    // change that the verb names, of the thing before it ("what is the temperature rise")
+    if (next == "much" && i + 4 < e &&
+        (tokens[i + 2].lower == "does" || tokens[i + 2].lower == "will" || tokens[i + 2].lower == "did" ||
+         tokens[i + 2].lower == "do")) {
+        static constexpr std::string_view kChanges[] = {"rise", "change", "increase", "decrease", "drop", "fall", "grow"};
+        size_t to = i + 3;
+        while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower) &&
+               std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) == std::end(kChanges))
+            ++to;
+        if (to > i + 3 && to < e &&
+            std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) != std::end(kChanges) &&
+            (to + 1 >= tokens.size() || tokens[to + 1].kind != TokenKind::Word || is_connector_word(tokens[to + 1].lower) ||
+             tokens[to + 1].lower == "because" || tokens[to + 1].lower == "due")) {
+            std::vector<Token> out = tokens_then_what(tokens, i);
+            Token is = tokens[i + 2];
+            is.raw = is.lower = "is";
+            out.push_back(is);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3), tokens.end());
+            return out;
+        }
     }
     if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&

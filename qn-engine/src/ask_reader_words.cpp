@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 121> kConnectors = {
+constexpr std::array<std::string_view, 124> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -44,7 +44,9 @@ constexpr std::array<std::string_view, 121> kConnectors = {
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its",
     // a verb of what the asked quantity brings about ("what area ratio gives optimum expansion")
     "gives", "yields", "produces", "provides", "results", "achieves", "delivers", "maximizes", "maximises",
-    "minimizes", "minimises", "ensures", "goes", "went", "gets", "takes"};
+    "minimizes", "minimises", "ensures", "goes", "went", "gets", "takes",
+    // the cause of the asked quantity ("the temperature rise due to ram compression")
+    "because", "due", "owing"};
 
 constexpr std::array<std::string_view, 35> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",

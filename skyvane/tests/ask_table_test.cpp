@@ -1821,4 +1821,47 @@ TEST(ModelAskTable, WrittenForms) {
     EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
+// A result's symbol written with a longer or shorter subscript than its own
+// ("M_crit" for M_cr, "V_s" for V_stall, its variant in knots when asked so), or
+// with a Greek delta ("Δv" for dv); a subscript that begins no word of the
+// result's name ("T_s" beside the throat temperature T_star) names nothing.
+const Case kSubscriptSpellings[] = {
+        {"Karman-Tsien rule, Cp0 = -0.45: what is M_crit?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.45,"rule":"karman-tsien"})j", "M_cr"},
+        {"Find V_s for a weight of 9 kN, a 14 m^2 wing and CLmax = 1.5 at 1000 m",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m^2","CLmax":1.5,"h":"1000 m"})j", "V_stall"},
+        {"What is V_s in knots for W = 9 kN, S = 14 m2, CLmax = 1.5 at 1000 m?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m2","CLmax":1.5,"h":"1000 m"})j", "V_stall_kt"},
+        {"What is the Δv of a rocket with an Isp of 300 s, m0 = 1000 kg and mf = 400 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"Choked nozzle from a reservoir at 500 kPa and 300 K through a 10 cm^2 throat: what is T_s?",
+         "NEEDS_INPUT", "skyv_choked_mass_flow", R"j({"p0":"500 kPa","T0":"300 K","A":"10 cm^2"})j", ""},
+};
+
+TEST(ModelAskTable, ResultSymbolsWithAnotherSubscript) {
+    expect_cases(std::begin(kSubscriptSpellings), std::end(kSubscriptSpellings));
+}
+
+
+// "How big is the X" asks for X when no size of it is a result; "how much does
+// the X rise (change)" asks for the rise (change) of X, and "due to" or "because
+// of" end the asked phrase ("acceleration due to gravity" is the acceleration).
+// A rise that no result gives is not its ratio.
+const Case kHowBigAndHowMuchChange[] = {
+        {"How large is the density ratio across a normal shock at Mach 3?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.0})j", "rho2_rho1"},
+        {"At 230 m/s true airspeed in air of 230 K, how much does the air temperature rise due to compression?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"230 m/s","T":"230 K"})j", "dT"},
+        {"An engine with an Isp of 300 s burns a stage from 2000 kg down to 1500 kg. How much does the velocity change?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"2000 kg","mf":"1500 kg"})j", "dv"},
+        {"What is the acceleration due to gravity at 200 km geometric altitude?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"200 km"})j", "g"},
+        {"How much does the pressure rise across a normal shock at Mach 2?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", ""},
+};
+
+TEST(ModelAskTable, HowBigAndHowMuchItChanges) {
+    expect_cases(std::begin(kHowBigAndHowMuchChange), std::end(kHowBigAndHowMuchChange));
+}
+
 }  // namespace
