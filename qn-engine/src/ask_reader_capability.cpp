@@ -604,7 +604,8 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
         return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
                !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
     };
-    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ||
+    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i)) &&
+                      !place_adverb(tokens, i)) ||
                      in_symbol(i)))
         ++i;
     if (i < e && is_qualifier_introducer(tokens[i].lower)) {
@@ -4372,6 +4373,15 @@ void Reader::unmentioned_words() {
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
+            // "upstream" of a result "just before the shock", "downstream" of one "just after" it
+            if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
+                std::string_view side = same_quantity_words(w, "upstream") ? "before" : "after";
+                bool said = false;
+                for (const OutputSpec& o : proc.outputs)
+                    if (o.symbol == *c.target)
+                        for (const Token& m : tokenize(o.meaning)) said = said || m.lower == side;
+                if (said) continue;
+            }
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
                 !spelled_target_words().contains(w)) {
@@ -5419,8 +5429,17 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             };
             {
                 std::vector<size_t> kept;
+                // (a result "just before" or "just after" the shock is on one side of it)
+                auto sided = [&](size_t i) {
+                    WordSet ws = *output_word_set(outs[i]);
+                    for (const Token& t : tokenize(outs[i].meaning)) {
+                        if (t.lower == "before") ws.insert("upstream");
+                        if (t.lower == "after") ws.insert("downstream");
+                    }
+                    return ws;
+                };
                 for (size_t i : tied)
-                    if (!says_the_opposite(*output_word_set(outs[i]), clause) && !names_unwritten(i)) kept.push_back(i);
+                    if (!says_the_opposite(sided(i), clause) && !names_unwritten(i)) kept.push_back(i);
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);
             }

@@ -215,6 +215,20 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
 }
 
+// "right" or "just" before a word of place ("the Mach number right behind it",
+// "just upstream of the shock"), or "upstream" or "downstream" before what it is
+// of ("the Mach number upstream of the shock"): the asked phrase ends there.
+bool place_adverb(const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kAdverbs[] = {"right", "just", "immediately", "directly"};
+    static constexpr std::string_view kPlaces[] = {"behind", "after", "before", "ahead", "upstream", "downstream"};
+    if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+    if ((tokens[i].lower == "upstream" || tokens[i].lower == "downstream") && i > 0 &&
+        (tokens[i + 1].lower == "of" || tokens[i + 1].lower == "from"))
+        return true;
+    return std::find(std::begin(kAdverbs), std::end(kAdverbs), tokens[i].lower) != std::end(kAdverbs) &&
+           std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
+}
+
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
     NounPhrase np;
     end = std::min(end, tokens.size());
@@ -255,7 +269,7 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         }
         if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
-        if (is_connector_word(w)) break;
+        if (is_connector_word(w) || place_adverb(tokens, i)) break;
         np.head.push_back(std::move(w));
     }
     // "delta v" written apart is the one word "delta-v"

@@ -1864,4 +1864,25 @@ TEST(ModelAskTable, HowBigAndHowMuchItChanges) {
     expect_cases(std::begin(kHowBigAndHowMuchChange), std::end(kHowBigAndHowMuchChange));
 }
 
+// The side of a shock a result is on, as people write it: "right" or "just"
+// before "behind" or "upstream" add nothing, "upstream of" and "downstream of"
+// end the asked phrase, and a result "just before" ("just after") the shock is
+// the upstream (downstream) one.
+const Case kSideOfTheShock[] = {
+        {"Nozzle with Ae/At = 3, p0 = 800 kPa and pb = 600 kPa: what is the Mach number immediately downstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "M2"},
+        {"A C-D nozzle with an exit-to-throat area ratio of 2.2 runs from a 300 kPa reservoir against 240 kPa back pressure. What is the Mach number ahead of the normal shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"300 kPa","pb":"240 kPa","eps":2.2})j", "M1"},
+        {"Nozzle, eps 3, p0 800 kPa, pb 600 kPa: Mach number upstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "M1"},
+        {"What is the Mach number downstream of a normal shock at Mach 2.2?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.2})j", "M2"},
+        {"Expansion fan: M1 = 1.8 turned by 12 degrees; Prandtl-Meyer angle downstream of the fan?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.8,"theta":"12 degrees"})j", "nu2_deg"},
+};
+
+TEST(ModelAskTable, TheSideOfTheShockAsPeopleWriteIt) {
+    expect_cases(std::begin(kSideOfTheShock), std::end(kSideOfTheShock));
+}
+
 }  // namespace
