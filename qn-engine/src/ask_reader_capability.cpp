@@ -4372,6 +4372,7 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
+            if (w == "half" && t.lower == "half-angle" && i > 0 && tokens[i - 1].lower == "wedge") continue;  // the wedge angle
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
@@ -4611,11 +4612,19 @@ void Reader::asked_phrase_checks() {
                 break;
             }
     }
+    // Words that name what the result's own words do: a node's "precession" is its
+    // drift or regression; the "freestream" the flight or upstream flow.
+    auto said_otherwise = [&](const std::string& w) {
+        if (w == "precession") return V.contains("drift") || V.contains("regression");
+        if (w == "freestream") return V.contains("flight") || in_group_of(V, "upstream");
+        return false;
+    };
     for (size_t h = 0; h < H.size(); ++h) {
         const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
         if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
+        if (h + 1 < H.size() && said_otherwise(w)) continue;
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
         // it tells the case ("light airplane", "supersonic Mach number") ...
@@ -6051,6 +6060,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
+                if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }

@@ -278,6 +278,22 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
             np.head[h] = "delta-v";
             np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
         }
+    // "free stream" and "free-stream" are the one word "freestream" (the flow ahead)
+    for (size_t h = 0; h < np.head.size(); ++h) {
+        if (np.head[h] == "free-stream") np.head[h] = "freestream";
+        if (np.head[h] == "free" && h + 1 < np.head.size() && np.head[h + 1] == "stream") {
+            np.head[h] = "freestream";
+            np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
+        }
+    }
+    // words that add nothing to the name they stand in: a wedge's "half-angle" is
+    // the wedge angle; the "characteristic exhaust velocity" the characteristic velocity
+    for (size_t h = 0; h + 1 < np.head.size(); ++h) {
+        if (np.head[h] == "wedge" && np.head[h + 1] == "half-angle") np.head[h + 1] = "angle";
+        if (np.head[h] == "characteristic" && np.head[h + 1] == "exhaust" && h + 2 < np.head.size() &&
+            np.head[h + 2] == "velocity")
+            np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
+    }
     if (i >= end) return np;
     // "rate of climb speed": a rate of a motion named before the speed it is
     // flown at is one name, whose last word is the speed

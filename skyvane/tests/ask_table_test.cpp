@@ -1885,4 +1885,24 @@ TEST(ModelAskTable, TheSideOfTheShockAsPeopleWriteIt) {
     expect_cases(std::begin(kSideOfTheShock), std::end(kSideOfTheShock));
 }
 
+// Words that name the result as its own words do: the "free stream" is the
+// flight (upstream) flow, a wedge's "half-angle" its deflection, a node's
+// "precession" its drift, the "Prandtl-Meyer function" the Prandtl-Meyer angle.
+const Case kWordsForTheResultsOwn[] = {
+        {"A pitot tube reads 180 kPa where the free stream static pressure is 101 kPa. Free stream Mach number?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"101 kPa","pt":"180 kPa"})j", "M"},
+        {"What is the freestream Mach number ahead of a normal shock whose pressure ratio is 4.5?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":4.5})j", "M1"},
+        {"Mach 2.2 flow over a wedge: largest wedge half-angle that keeps the shock attached?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.2})j", "theta_max_deg"},
+        {"Circular orbit at 700 km inclined 98 degrees: what is the node precession rate in degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"700 km","i":"98 degrees"})j", "raan_rate_deg_day"},
+        {"How many degrees is the Prandtl-Meyer function at Mach 2.6?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.6})j", "nu_deg"},
+};
+
+TEST(ModelAskTable, WordsForTheResultsOwnWords) {
+    expect_cases(std::begin(kWordsForTheResultsOwn), std::end(kWordsForTheResultsOwn));
+}
+
 }  // namespace
