@@ -4032,6 +4032,12 @@ void Reader::asked_output_checks() {
             if (other(in.meaning)) return true;
         return false;
     };
+    auto airfoil_named = [&] {
+        for (const Token& t : tokens)
+            for (const std::string& piece : split_at(t.lower, '-'))
+                if (piece == "airfoil" || piece == "aerofoil" || piece == "airfoils" || piece == "naca") return true;
+        return false;
+    };
     std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
     auto by_name = [&] {
         if (!named) {
@@ -4074,6 +4080,8 @@ void Reader::asked_output_checks() {
                     std::optional<size_t> as_written = weight_or_mass_as_written(proc, tokens, pair, asked);
                     if (as_written && proc.outputs[*as_written].symbol == o.symbol) continue;
                 }
+                // (an airfoil's own result is its section's: "the lift coefficient of a NACA 2412")
+                if (w == "section" && airfoil_named()) continue;
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {

@@ -1905,4 +1905,21 @@ TEST(ModelAskTable, WordsForTheResultsOwnWords) {
     expect_cases(std::begin(kWordsForTheResultsOwn), std::end(kWordsForTheResultsOwn));
 }
 
+// An airfoil's lift coefficient is its section lift coefficient: "section" need
+// not be written when the question names the airfoil. A result whose unsaid word
+// names a part of the quantity ("induced" drag coefficient) is still not any
+// drag coefficient.
+const Case kSectionOfAnAirfoil[] = {
+        {"A NACA 4415 airfoil at 6 degrees: what lift coefficient does thin-airfoil theory give?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"6 degrees"})j", "CL"},
+        {"Thin airfoil theory, NACA 0012 at 5 degrees angle of attack: lift coefficient?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.0,"p":0.0,"alpha":"5 degrees"})j", "CL"},
+        {"An elliptic wing of aspect ratio 8 at 5 degrees angle of attack: what is its drag coefficient?",
+         "NEEDS_INPUT", "skyv_elliptic_wing_lifting_line", R"j({"AR":8.0,"alpha":"5 degrees"})j", "CDi"},
+};
+
+TEST(ModelAskTable, TheSectionOfAnAirfoil) {
+    expect_cases(std::begin(kSectionOfAnAirfoil), std::end(kSectionOfAnAirfoil));
+}
+
 }  // namespace
