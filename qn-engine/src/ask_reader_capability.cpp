@@ -4622,9 +4622,14 @@ void Reader::asked_phrase_checks() {
     }
     // Words that name what the result's own words do: a node's "precession" is its
     // drift or regression; the "freestream" the flight or upstream flow.
+    // (by the result's own words, not the capability's)
+    WordSet own_words;
+    if (c.target)
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) own_words = *output_word_set(o);
     auto said_otherwise = [&](const std::string& w) {
-        if (w == "precession") return V.contains("drift") || V.contains("regression");
-        if (w == "freestream") return V.contains("flight") || in_group_of(V, "upstream");
+        if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
+        if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
         return false;
     };
     for (size_t h = 0; h < H.size(); ++h) {
