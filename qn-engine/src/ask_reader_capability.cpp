@@ -3945,8 +3945,59 @@ void Reader::asked_output_checks() {
     }
     // A result asked in a unit of another quantity ("the groundspeed in knots" of a
     // heading in degrees) is not the one asked, whatever its words.
+    // Where one other result is measured in that unit's quantity and the question
+    // writes the last word of its name ("flight time in hours" beside the range),
+    // that result is the one asked.
+    auto measured_in = [&](const OutputSpec& o, const Quantity& u) {
+        if (o.kind != "number" && !o.kind.empty()) {
+            const QuantityKind* k = pack.find_kind(o.kind);
+            return k && k->dim == u.dim && !is_dimensionless(u.dim);
+        }
+        std::optional<Quantity> own = number_result_unit(o);
+        return own && own->dim == u.dim && !is_dimensionless(u.dim);
+    };
+    auto result_of_asked_unit = [&]() -> std::optional<std::string> {
+        std::optional<UnitReading> asked = unit_asked_for_result(tokens);
+        if (!asked) return std::nullopt;
+        // (written in the request, not as a stated value's name: "burn time 30 s")
+        WordSet written;
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            bool label = false;
+            for (size_t m = k + 1; m < tokens.size() && m <= k + 2; ++m)
+                label = label || tokens[m].kind == TokenKind::Number || tokens[m].raw == "=";
+            if (!label) written.insert(normalize_word(without_apostrophes(tokens[k].lower)));
+        }
+        std::vector<const OutputSpec*> found;
+        for (const OutputSpec& o : proc.outputs) {
+            if (o.symbol == *c.target || !measured_in(o, asked->quantity)) continue;
+            std::optional<std::string> last = last_head_word_normalized(without_parentheses(o.meaning));
+            if (last && written.contains(*last)) found.push_back(&o);
+        }
+        // (a result in other units goes with the result it extends: the one in the asked unit)
+        std::vector<const OutputSpec*> bases;
+        for (const OutputSpec* o : found) {
+            bool variant = false;
+            for (const OutputSpec* b : found)
+                variant = variant || (b != o && o->symbol.starts_with(b->symbol + "_"));
+            if (!variant) bases.push_back(o);
+        }
+        if (bases.size() != 1) return std::nullopt;
+        for (const OutputSpec* o : found)
+            if (o != bases[0] && o->kind == "number")
+                if (std::optional<Quantity> own = number_result_unit(*o))
+                    if (own->dim == asked->quantity.dim && numbers_close(own->factor, asked->quantity.factor) &&
+                        own->offset == asked->quantity.offset)
+                        return o->symbol;
+        return bases[0]->symbol;
+    };
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target && !result_in_asked_unit(o)) {
+            if (std::optional<std::string> other = result_of_asked_unit()) {
+                c.target = *other;
+                break;
+            }
             c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
                                     unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
             return;

@@ -1922,4 +1922,25 @@ TEST(ModelAskTable, TheSectionOfAnAirfoil) {
     expect_cases(std::begin(kSectionOfAnAirfoil), std::end(kSectionOfAnAirfoil));
 }
 
+// A result asked in a unit it is not measured in is the one other result measured
+// in that unit's quantity whose name's last word the request writes ("flight time
+// in minutes" beside the range); the word written only as a stated value's name
+// ("burn time 30 s") asks for nothing.
+const Case kResultOfTheAskedUnit[] = {
+        {"Jet at constant altitude and CL: W0 = 300 kN, W1 = 240 kN, S = 80 m2, h = 10000 m, CL = 0.5, CD = 0.03, c = 0.6 1/h. Flight time in minutes?",
+         "SOLVED", "skyv_jet_range_constant_altitude",
+         R"j({"W0":"300 kN","W1":"240 kN","S":"80 m2","h":"10000 m","CL":0.5,"CD":0.03,"c":"0.6 1/h"})j", "t"},
+        {"jet range at constant altitude and constant CL, time in hours? W0=250 kN W1=200 kN S=70 m2 h=8000 m CL=0.5 CD=0.03 c=0.65 1/h",
+         "SOLVED", "skyv_jet_range_constant_altitude",
+         R"j({"W0":"250 kN","W1":"200 kN","S":"70 m2","h":"8000 m","CL":0.5,"CD":0.03,"c":"0.65 1/h"})j", "t_h"},
+        {"Bi-elliptic transfer from 500 km to 40000 km through 150000 km, time in hours?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"500 km","h2":"40000 km","hb":"150000 km"})j", "t"},
+        {"Sounding rocket: Isp 230 s, lift-off mass 500 kg, burnout mass 200 kg, burn time 30 s, no drag. Apogee in seconds?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"230 s","m0":"500 kg","mf":"200 kg","tb":"30 s"})j", "h_max"},
+};
+
+TEST(ModelAskTable, TheResultOfTheAskedUnit) {
+    expect_cases(std::begin(kResultOfTheAskedUnit), std::end(kResultOfTheAskedUnit));
+}
+
 }  // namespace
