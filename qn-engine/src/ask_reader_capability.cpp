@@ -5345,6 +5345,17 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             }
             scored = true;
         }
+        // A "static" value asked is none of the stagnation ones ("the static pressure
+        // ratio" beside the pressure ratio and the stagnation pressure ratio).
+        if (scored && tied.size() > 1 && std::find(asked.begin(), asked.end(), "static") != asked.end()) {
+            std::vector<size_t> kept;
+            for (size_t i : tied) {
+                std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                if (ws->contains("static") || !in_group_of(*ws, "stagnation")) kept.push_back(i);
+            }
+            if (!kept.empty()) tied = std::move(kept);
+            if (tied.size() == 1) return outs[tied[0]].symbol;
+        }
         if (scored && tied.size() > 1) {
             // A variant in the units the question names ("in feet") ...
             WordSet question;  // the words, not the units of the values

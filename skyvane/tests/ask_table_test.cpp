@@ -1943,4 +1943,17 @@ TEST(ModelAskTable, TheResultOfTheAskedUnit) {
     expect_cases(std::begin(kResultOfTheAskedUnit), std::end(kResultOfTheAskedUnit));
 }
 
+// A "static" ratio asked beside a plain and a stagnation one of the same name is
+// the plain (static) one.
+const Case kStaticRatios[] = {
+        {"Oblique shock, M1 = 3, wedge 15 degrees: static pressure ratio?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 degrees"})j", "p2_p1"},
+        {"A shock wave at 40 degrees to a Mach 3 flow: what is the static temperature ratio across it?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"40 degrees"})j", "T2_T1"},
+};
+
+TEST(ModelAskTable, AStaticRatioIsThePlainOne) {
+    expect_cases(std::begin(kStaticRatios), std::end(kStaticRatios));
+}
+
 }  // namespace
