@@ -5979,6 +5979,24 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         }
         // "how much fuel", "how many revolutions": the quantity the noun names;
         // "how much delta-v is lost to gravity": the loss of it, where a result is one
+        // "how many kg of lift-off mass per kg of payload": the quantity named after
+        // the unit it is counted in
+        if (k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "of" && tokens[k + 2].kind == TokenKind::Word)
+            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
+                std::vector<Token> out = tokens_then_what(tokens, i);
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());
+                // ... asked in that unit ("in kg"), unless it is per a unit of its own
+                bool per = false;
+                for (size_t m = k + 2; m < tokens.size() && m < k + 8 && tokens[m].kind == TokenKind::Word; ++m)
+                    per = per || tokens[m].lower == "per";
+                if (!per) {
+                    Token in = tokens[k];
+                    in.raw = in.lower = "in";
+                    out.push_back(in);
+                    out.push_back(tokens[k]);
+                }
+                return out;
+            }
         if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.push_back(tokens[k]);

@@ -1956,4 +1956,20 @@ TEST(ModelAskTable, AStaticRatioIsThePlainOne) {
     expect_cases(std::begin(kStaticRatios), std::end(kStaticRatios));
 }
 
+// "How many kg of X" asks for X in kg (a fuel mass, not its weight); "how many kg
+// of X per kg of Y" for X per unit Y.
+const Case kHowManyUnitsOf[] = {
+        {"Three identical stages with Isp 320 s and a structural coefficient of 0.1 give 9 km/s. How many tonnes of lift-off mass per tonne of payload?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"320 s","eps":0.1})j", "gross_per_payload"},
+        {"How many kg of fuel does a jet burn over 1000 km at 230 m/s with L/D 16, TSFC 0.6 per hour and a start weight of 600 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1000 km","V":"230 m/s","c":"0.6 1/hour","LD":16.0,"W0":"600 kN"})j", "mf"},
+        {"How many kg of propellant are needed for 2 km/s with Isp 300 s and a burnout mass of 1000 kg?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2 km/s","Isp":"300 s","mf":"1000 kg"})j", "mp"},
+};
+
+TEST(ModelAskTable, HowManyUnitsOfAQuantity) {
+    expect_cases(std::begin(kHowManyUnitsOf), std::end(kHowManyUnitsOf));
+}
+
 }  // namespace
