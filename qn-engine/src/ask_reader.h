@@ -67,6 +67,7 @@ struct NounPhrase {
 // (position of the last request verb or 0, end of its clause).
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens);
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end);
+bool place_adverb(const std::vector<Token>& tokens, size_t i);
 // The head words of the phrase that names the asked quantity; empty when none.
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens);
 

@@ -604,7 +604,8 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
         return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
                !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
     };
-    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i))) ||
+    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i)) &&
+                      !place_adverb(tokens, i)) ||
                      in_symbol(i)))
         ++i;
     if (i < e && is_qualifier_introducer(tokens[i].lower)) {
@@ -830,6 +831,76 @@ std::string plain_symbol(std::string_view symbol) {
     return out;
 }
 
+// The output a one-token symbol names by a subscript written longer or shorter
+// than its own ("M_crit" for M_cr, "V_s" for V_stall), or by a Greek
+// delta before the rest of its symbol ("Δv" for dv): the letters before the "_"
+// are the same (a one-letter one as written), and one subscript begins the other.
+// None when more than one output, or any input, is written so: the symbol then
+// tells nothing. (A result in other units, "V_stall_kt" beside V_stall, goes with
+// the result it extends.)
+std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t) {
+    const std::string& raw = t.raw;
+    std::string lower = text_lower(raw);
+    auto split = [](std::string_view s) -> std::pair<std::string, std::string> {
+        size_t cut = s.find('_');
+        if (cut == std::string_view::npos || cut == 0 || cut + 1 >= s.size()) return {};
+        std::string sub;
+        for (char ch : s.substr(cut + 1))
+            if (ch != '_' && ch != ',') sub += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return {std::string(s.substr(0, cut)), sub};
+    };
+    // the delta: "Δv", "δv", "ΔV" (a symbol "d" and the rest)
+    std::string delta_rest;
+    {
+        std::string spelled = spell_leading_greek(t.lower);
+        if (spelled != t.lower && spelled.starts_with("delta-") && spelled.size() > 6 && spelled.size() <= 9)
+            delta_rest = spelled.substr(6);
+    }
+    auto [stem, sub] = split(raw);
+    if (stem.empty() && delta_rest.empty()) return std::nullopt;
+    auto same_stem = [&](const std::string& a, const std::string& b) {
+        return code_point_count(a) == 1 ? a == b : text_lower(a) == text_lower(b);
+    };
+    auto matches = [&](std::string_view symbol) {
+        if (!delta_rest.empty()) return plain_symbol(symbol) == "d" + delta_rest;
+        auto [os, osub] = split(symbol);
+        if (os.empty() || !same_stem(os, stem) || osub == sub) return false;
+        // (the subscript up to its own next "_": "stall" of V_stall_kt)
+        std::string own = osub;
+        if (size_t cut = std::string(symbol).find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(std::string(symbol.substr(os.size() + 1, cut - os.size() - 1)));
+        return own.starts_with(sub) || sub.starts_with(own);
+    };
+    // (the longer subscript begins a word of the result's meaning: "crit" of the
+    // "critical Mach number", "stall" of the "stall speed"; "T_s" is no "T_star")
+    auto spelled_in_meaning = [&](const OutputSpec& o) {
+        if (!delta_rest.empty()) return true;
+        auto [os, osub] = split(o.symbol);
+        std::string own = osub;
+        if (size_t cut = o.symbol.find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(o.symbol.substr(os.size() + 1, cut - os.size() - 1));
+        const std::string& longer = own.size() >= sub.size() ? own : sub;
+        for (const std::string& w : content_words(o.meaning))
+            if (w.starts_with(longer)) return true;
+        return false;
+    };
+    for (const InputSpec& in : procedure.inputs)
+        if (matches(in.symbol) || plain_symbol(in.symbol) == plain_symbol(lower)) return std::nullopt;
+    std::vector<const OutputSpec*> found;
+    for (const OutputSpec& o : procedure.outputs)
+        if (matches(o.symbol)) found.push_back(&o);
+    std::vector<const OutputSpec*> own;
+    std::erase_if(found, [&](const OutputSpec* o) { return !spelled_in_meaning(*o); });
+    for (const OutputSpec* o : found) {
+        bool variant = false;
+        for (const OutputSpec* b : found)
+            variant = variant || (b != o && o->symbol.starts_with(b->symbol + "_") && o->kind == "number" && b->kind != "number");
+        if (!variant) own.push_back(o);
+    }
+    if (own.size() != 1) return std::nullopt;
+    return own[0]->symbol;
+}
+
 // The output a written symbol names: its symbol in any case, a one-letter
 // symbol only as written ("M", not "m"), with or without its star.
 std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
@@ -881,6 +952,8 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
             std::string plain = plain_symbol(o.symbol);
             if (plain.size() >= 3 && plain != w.plain && w.plain.starts_with(plain)) return o.symbol;
         }
+    if (w.to == w.from + 1)
+        if (std::optional<std::string> s = output_of_subscript(procedure, tokens[w.from])) return s;
     return std::nullopt;
 }
 
@@ -3873,8 +3946,59 @@ void Reader::asked_output_checks() {
     }
     // A result asked in a unit of another quantity ("the groundspeed in knots" of a
     // heading in degrees) is not the one asked, whatever its words.
+    // Where one other result is measured in that unit's quantity and the question
+    // writes the last word of its name ("flight time in hours" beside the range),
+    // that result is the one asked.
+    auto measured_in = [&](const OutputSpec& o, const Quantity& u) {
+        if (o.kind != "number" && !o.kind.empty()) {
+            const QuantityKind* k = pack.find_kind(o.kind);
+            return k && k->dim == u.dim && !is_dimensionless(u.dim);
+        }
+        std::optional<Quantity> own = number_result_unit(o);
+        return own && own->dim == u.dim && !is_dimensionless(u.dim);
+    };
+    auto result_of_asked_unit = [&]() -> std::optional<std::string> {
+        std::optional<UnitReading> asked = unit_asked_for_result(tokens);
+        if (!asked) return std::nullopt;
+        // (written in the request, not as a stated value's name: "burn time 30 s")
+        WordSet written;
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            bool label = false;
+            for (size_t m = k + 1; m < tokens.size() && m <= k + 2; ++m)
+                label = label || tokens[m].kind == TokenKind::Number || tokens[m].raw == "=";
+            if (!label) written.insert(normalize_word(without_apostrophes(tokens[k].lower)));
+        }
+        std::vector<const OutputSpec*> found;
+        for (const OutputSpec& o : proc.outputs) {
+            if (o.symbol == *c.target || !measured_in(o, asked->quantity)) continue;
+            std::optional<std::string> last = last_head_word_normalized(without_parentheses(o.meaning));
+            if (last && written.contains(*last)) found.push_back(&o);
+        }
+        // (a result in other units goes with the result it extends: the one in the asked unit)
+        std::vector<const OutputSpec*> bases;
+        for (const OutputSpec* o : found) {
+            bool variant = false;
+            for (const OutputSpec* b : found)
+                variant = variant || (b != o && o->symbol.starts_with(b->symbol + "_"));
+            if (!variant) bases.push_back(o);
+        }
+        if (bases.size() != 1) return std::nullopt;
+        for (const OutputSpec* o : found)
+            if (o != bases[0] && o->kind == "number")
+                if (std::optional<Quantity> own = number_result_unit(*o))
+                    if (own->dim == asked->quantity.dim && numbers_close(own->factor, asked->quantity.factor) &&
+                        own->offset == asked->quantity.offset)
+                        return o->symbol;
+        return bases[0]->symbol;
+    };
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target && !result_in_asked_unit(o)) {
+            if (std::optional<std::string> other = result_of_asked_unit()) {
+                c.target = *other;
+                break;
+            }
             c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
                                     unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
             return;
@@ -3996,6 +4120,12 @@ void Reader::asked_output_checks() {
             if (other(in.meaning)) return true;
         return false;
     };
+    auto airfoil_named = [&] {
+        for (const Token& t : tokens)
+            for (const std::string& piece : split_at(t.lower, '-'))
+                if (piece == "airfoil" || piece == "aerofoil" || piece == "airfoils" || piece == "naca") return true;
+        return false;
+    };
     std::optional<bool> named;  // the primary result, by the capability's name, or the result by its symbol
     auto by_name = [&] {
         if (!named) {
@@ -4038,6 +4168,8 @@ void Reader::asked_output_checks() {
                     std::optional<size_t> as_written = weight_or_mass_as_written(proc, tokens, pair, asked);
                     if (as_written && proc.outputs[*as_written].symbol == o.symbol) continue;
                 }
+                // (an airfoil's own result is its section's: "the lift coefficient of a NACA 2412")
+                if (w == "section" && airfoil_named()) continue;
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
@@ -4392,7 +4524,17 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
+            if (w == "half" && t.lower == "half-angle" && i > 0 && tokens[i - 1].lower == "wedge") continue;  // the wedge angle
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
+            // "upstream" of a result "just before the shock", "downstream" of one "just after" it
+            if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
+                std::string_view side = same_quantity_words(w, "upstream") ? "before" : "after";
+                bool said = false;
+                for (const OutputSpec& o : proc.outputs)
+                    if (o.symbol == *c.target)
+                        for (const Token& m : tokenize(o.meaning)) said = said || m.lower == side;
+                if (said) continue;
+            }
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
                 !spelled_target_words().contains(w)) {
@@ -4622,11 +4764,24 @@ void Reader::asked_phrase_checks() {
                 break;
             }
     }
+    // Words that name what the result's own words do: a node's "precession" is its
+    // drift or regression; the "freestream" the flight or upstream flow.
+    // (by the result's own words, not the capability's)
+    WordSet own_words;
+    if (c.target)
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) own_words = *output_word_set(o);
+    auto said_otherwise = [&](const std::string& w) {
+        if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
+        if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
+        return false;
+    };
     for (size_t h = 0; h < H.size(); ++h) {
         const std::string& word = H[h];
         std::string w = normalize_word(word);
         if (is_stop_word(w) || is_list_noun(w)) continue;
         if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
+        if (h + 1 < H.size() && said_otherwise(w)) continue;
         // The asked quantity is the last word of the phrase; a word before it
         // matters when it names a quantity ("Mach" in "Mach angle"), not when
         // it tells the case ("light airplane", "supersonic Mach number") ...
@@ -5271,6 +5426,17 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             }
             scored = true;
         }
+        // A "static" value asked is none of the stagnation ones ("the static pressure
+        // ratio" beside the pressure ratio and the stagnation pressure ratio).
+        if (scored && tied.size() > 1 && std::find(asked.begin(), asked.end(), "static") != asked.end()) {
+            std::vector<size_t> kept;
+            for (size_t i : tied) {
+                std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                if (ws->contains("static") || !in_group_of(*ws, "stagnation")) kept.push_back(i);
+            }
+            if (!kept.empty()) tied = std::move(kept);
+            if (tied.size() == 1) return outs[tied[0]].symbol;
+        }
         if (scored && tied.size() > 1) {
             // A variant in the units the question names ("in feet") ...
             WordSet question;  // the words, not the units of the values
@@ -5428,8 +5594,17 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             };
             {
                 std::vector<size_t> kept;
+                // (a result "just before" or "just after" the shock is on one side of it)
+                auto sided = [&](size_t i) {
+                    WordSet ws = *output_word_set(outs[i]);
+                    for (const Token& t : tokenize(outs[i].meaning)) {
+                        if (t.lower == "before") ws.insert("upstream");
+                        if (t.lower == "after") ws.insert("downstream");
+                    }
+                    return ws;
+                };
                 for (size_t i : tied)
-                    if (!says_the_opposite(*output_word_set(outs[i]), clause) && !names_unwritten(i)) kept.push_back(i);
+                    if (!says_the_opposite(sided(i), clause) && !names_unwritten(i)) kept.push_back(i);
                 if (kept.size() == 1) return outs[kept[0]].symbol;
                 if (!kept.empty()) tied = std::move(kept);
             }
@@ -5737,7 +5912,36 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
                 noun.emplace_back(n);
                 return asked_as(tokens, i, to, noun);
             }
+        // "how big is the induced angle": no size, the named result itself ("what is
+        // the induced angle"), when the thing's last word is the last word of a
+        // result's name (not "how big is the wing" beside the wing loading)
+        if (joint == "is" || joint == "are" || joint == "was")
+            for (const OutputSpec& o : procedure.outputs)
+                if (last_head_word_normalized(o.meaning) == std::optional<std::string>(thing))
+                    return asked_as(tokens, i, i + 2, {});
         return std::nullopt;
+    }
+    // "how much does the temperature rise", "how much will its velocity change": the
+    // change that the verb names, of the thing before it ("what is the temperature rise")
+    if (next == "much" && i + 4 < e &&
+        (tokens[i + 2].lower == "does" || tokens[i + 2].lower == "will" || tokens[i + 2].lower == "did" ||
+         tokens[i + 2].lower == "do")) {
+        static constexpr std::string_view kChanges[] = {"rise", "change", "increase", "decrease", "drop", "fall", "grow"};
+        size_t to = i + 3;
+        while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower) &&
+               std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) == std::end(kChanges))
+            ++to;
+        if (to > i + 3 && to < e &&
+            std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) != std::end(kChanges) &&
+            (to + 1 >= tokens.size() || tokens[to + 1].kind != TokenKind::Word || is_connector_word(tokens[to + 1].lower) ||
+             tokens[to + 1].lower == "because" || tokens[to + 1].lower == "due")) {
+            std::vector<Token> out = tokens_then_what(tokens, i);
+            Token is = tokens[i + 2];
+            is.raw = is.lower = "is";
+            out.push_back(is);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3), tokens.end());
+            return out;
+        }
     }
     if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
@@ -5856,6 +6060,24 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         }
         // "how much fuel", "how many revolutions": the quantity the noun names;
         // "how much delta-v is lost to gravity": the loss of it, where a result is one
+        // "how many kg of lift-off mass per kg of payload": the quantity named after
+        // the unit it is counted in
+        if (k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "of" && tokens[k + 2].kind == TokenKind::Word)
+            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
+                std::vector<Token> out = tokens_then_what(tokens, i);
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());
+                // ... asked in that unit ("in kg"), unless it is per a unit of its own
+                bool per = false;
+                for (size_t m = k + 2; m < tokens.size() && m < k + 8 && tokens[m].kind == TokenKind::Word; ++m)
+                    per = per || tokens[m].lower == "per";
+                if (!per) {
+                    Token in = tokens[k];
+                    in.raw = in.lower = "in";
+                    out.push_back(in);
+                    out.push_back(tokens[k]);
+                }
+                return out;
+            }
         if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.push_back(tokens[k]);
@@ -6013,6 +6235,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
+                if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }

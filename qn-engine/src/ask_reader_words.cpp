@@ -25,7 +25,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 121> kConnectors = {
+constexpr std::array<std::string_view, 124> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -44,7 +44,9 @@ constexpr std::array<std::string_view, 121> kConnectors = {
     "am", "did", "shall", "may", "might", "i", "we", "you", "they", "he", "she", "it", "my", "our", "your", "its",
     // a verb of what the asked quantity brings about ("what area ratio gives optimum expansion")
     "gives", "yields", "produces", "provides", "results", "achieves", "delivers", "maximizes", "maximises",
-    "minimizes", "minimises", "ensures", "goes", "went", "gets", "takes"};
+    "minimizes", "minimises", "ensures", "goes", "went", "gets", "takes",
+    // the cause of the asked quantity ("the temperature rise due to ram compression")
+    "because", "due", "owing"};
 
 constexpr std::array<std::string_view, 35> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",
@@ -247,6 +249,20 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
 }
 
+// "right" or "just" before a word of place ("the Mach number right behind it",
+// "just upstream of the shock"), or "upstream" or "downstream" before what it is
+// of ("the Mach number upstream of the shock"): the asked phrase ends there.
+bool place_adverb(const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kAdverbs[] = {"right", "just", "immediately", "directly"};
+    static constexpr std::string_view kPlaces[] = {"behind", "after", "before", "ahead", "upstream", "downstream"};
+    if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+    if ((tokens[i].lower == "upstream" || tokens[i].lower == "downstream") && i > 0 &&
+        (tokens[i + 1].lower == "of" || tokens[i + 1].lower == "from"))
+        return true;
+    return std::find(std::begin(kAdverbs), std::end(kAdverbs), tokens[i].lower) != std::end(kAdverbs) &&
+           std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
+}
+
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
     NounPhrase np;
     end = std::min(end, tokens.size());
@@ -287,7 +303,7 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         }
         if (t.kind != TokenKind::Word || assigned(i)) break;
         std::string w = without_apostrophes(t.lower);
-        if (is_connector_word(w)) break;
+        if (is_connector_word(w) || place_adverb(tokens, i)) break;
         np.head.push_back(std::move(w));
     }
     // "delta v" written apart is the one word "delta-v"
@@ -296,6 +312,22 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
             np.head[h] = "delta-v";
             np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
         }
+    // "free stream" and "free-stream" are the one word "freestream" (the flow ahead)
+    for (size_t h = 0; h < np.head.size(); ++h) {
+        if (np.head[h] == "free-stream") np.head[h] = "freestream";
+        if (np.head[h] == "free" && h + 1 < np.head.size() && np.head[h + 1] == "stream") {
+            np.head[h] = "freestream";
+            np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
+        }
+    }
+    // words that add nothing to the name they stand in: a wedge's "half-angle" is
+    // the wedge angle; the "characteristic exhaust velocity" the characteristic velocity
+    for (size_t h = 0; h + 1 < np.head.size(); ++h) {
+        if (np.head[h] == "wedge" && np.head[h + 1] == "half-angle") np.head[h + 1] = "angle";
+        if (np.head[h] == "characteristic" && np.head[h + 1] == "exhaust" && h + 2 < np.head.size() &&
+            np.head[h + 2] == "velocity")
+            np.head.erase(np.head.begin() + static_cast<std::ptrdiff_t>(h + 1));
+    }
     if (i >= end) return np;
     // "rate of climb speed": a rate of a motion named before the speed it is
     // flown at is one name, whose last word is the speed

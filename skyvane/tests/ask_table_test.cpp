@@ -1853,4 +1853,155 @@ TEST(ModelAskTable, WrittenForms) {
     EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
+// A result's symbol written with a longer or shorter subscript than its own
+// ("M_crit" for M_cr, "V_s" for V_stall, its variant in knots when asked so), or
+// with a Greek delta ("Δv" for dv); a subscript that begins no word of the
+// result's name ("T_s" beside the throat temperature T_star) names nothing.
+const Case kSubscriptSpellings[] = {
+        {"Karman-Tsien rule, Cp0 = -0.45: what is M_crit?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.45,"rule":"karman-tsien"})j", "M_cr"},
+        {"Find V_s for a weight of 9 kN, a 14 m^2 wing and CLmax = 1.5 at 1000 m",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m^2","CLmax":1.5,"h":"1000 m"})j", "V_stall"},
+        {"What is V_s in knots for W = 9 kN, S = 14 m2, CLmax = 1.5 at 1000 m?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m2","CLmax":1.5,"h":"1000 m"})j", "V_stall_kt"},
+        {"What is the Δv of a rocket with an Isp of 300 s, m0 = 1000 kg and mf = 400 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        {"Choked nozzle from a reservoir at 500 kPa and 300 K through a 10 cm^2 throat: what is T_s?",
+         "NEEDS_INPUT", "skyv_choked_mass_flow", R"j({"p0":"500 kPa","T0":"300 K","A":"10 cm^2"})j", ""},
+};
+
+TEST(ModelAskTable, ResultSymbolsWithAnotherSubscript) {
+    expect_cases(std::begin(kSubscriptSpellings), std::end(kSubscriptSpellings));
+}
+
+
+// "How big is the X" asks for X when no size of it is a result; "how much does
+// the X rise (change)" asks for the rise (change) of X, and "due to" or "because
+// of" end the asked phrase ("acceleration due to gravity" is the acceleration).
+// A rise that no result gives is not its ratio.
+const Case kHowBigAndHowMuchChange[] = {
+        {"How large is the density ratio across a normal shock at Mach 3?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.0})j", "rho2_rho1"},
+        {"At 230 m/s true airspeed in air of 230 K, how much does the air temperature rise due to compression?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"230 m/s","T":"230 K"})j", "dT"},
+        {"An engine with an Isp of 300 s burns a stage from 2000 kg down to 1500 kg. How much does the velocity change?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"2000 kg","mf":"1500 kg"})j", "dv"},
+        {"What is the acceleration due to gravity at 200 km geometric altitude?",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"200 km"})j", "g"},
+        {"How much does the pressure rise across a normal shock at Mach 2?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", ""},
+};
+
+TEST(ModelAskTable, HowBigAndHowMuchItChanges) {
+    expect_cases(std::begin(kHowBigAndHowMuchChange), std::end(kHowBigAndHowMuchChange));
+}
+
+// The side of a shock a result is on, as people write it: "right" or "just"
+// before "behind" or "upstream" add nothing, "upstream of" and "downstream of"
+// end the asked phrase, and a result "just before" ("just after") the shock is
+// the upstream (downstream) one.
+const Case kSideOfTheShock[] = {
+        {"Nozzle with Ae/At = 3, p0 = 800 kPa and pb = 600 kPa: what is the Mach number immediately downstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "M2"},
+        {"A C-D nozzle with an exit-to-throat area ratio of 2.2 runs from a 300 kPa reservoir against 240 kPa back pressure. What is the Mach number ahead of the normal shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"300 kPa","pb":"240 kPa","eps":2.2})j", "M1"},
+        {"Nozzle, eps 3, p0 800 kPa, pb 600 kPa: Mach number upstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"600 kPa","eps":3.0})j", "M1"},
+        {"What is the Mach number downstream of a normal shock at Mach 2.2?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":2.2})j", "M2"},
+        {"Expansion fan: M1 = 1.8 turned by 12 degrees; Prandtl-Meyer angle downstream of the fan?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.8,"theta":"12 degrees"})j", "nu2_deg"},
+};
+
+TEST(ModelAskTable, TheSideOfTheShockAsPeopleWriteIt) {
+    expect_cases(std::begin(kSideOfTheShock), std::end(kSideOfTheShock));
+}
+
+// Words that name the result as its own words do: the "free stream" is the
+// flight (upstream) flow, a wedge's "half-angle" its deflection, a node's
+// "precession" its drift, the "Prandtl-Meyer function" the Prandtl-Meyer angle.
+const Case kWordsForTheResultsOwn[] = {
+        {"A pitot tube reads 180 kPa where the free stream static pressure is 101 kPa. Free stream Mach number?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"101 kPa","pt":"180 kPa"})j", "M"},
+        {"What is the freestream Mach number ahead of a normal shock whose pressure ratio is 4.5?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":4.5})j", "M1"},
+        {"Mach 2.2 flow over a wedge: largest wedge half-angle that keeps the shock attached?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.2})j", "theta_max_deg"},
+        {"Circular orbit at 700 km inclined 98 degrees: what is the node precession rate in degrees per day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"700 km","i":"98 degrees"})j", "raan_rate_deg_day"},
+        {"How many degrees is the Prandtl-Meyer function at Mach 2.6?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.6})j", "nu_deg"},
+};
+
+TEST(ModelAskTable, WordsForTheResultsOwnWords) {
+    expect_cases(std::begin(kWordsForTheResultsOwn), std::end(kWordsForTheResultsOwn));
+}
+
+// An airfoil's lift coefficient is its section lift coefficient: "section" need
+// not be written when the question names the airfoil. A result whose unsaid word
+// names a part of the quantity ("induced" drag coefficient) is still not any
+// drag coefficient.
+const Case kSectionOfAnAirfoil[] = {
+        {"A NACA 4415 airfoil at 6 degrees: what lift coefficient does thin-airfoil theory give?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"6 degrees"})j", "CL"},
+        {"Thin airfoil theory, NACA 0012 at 5 degrees angle of attack: lift coefficient?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.0,"p":0.0,"alpha":"5 degrees"})j", "CL"},
+        {"An elliptic wing of aspect ratio 8 at 5 degrees angle of attack: what is its drag coefficient?",
+         "NEEDS_INPUT", "skyv_elliptic_wing_lifting_line", R"j({"AR":8.0,"alpha":"5 degrees"})j", "CDi"},
+};
+
+TEST(ModelAskTable, TheSectionOfAnAirfoil) {
+    expect_cases(std::begin(kSectionOfAnAirfoil), std::end(kSectionOfAnAirfoil));
+}
+
+// A result asked in a unit it is not measured in is the one other result measured
+// in that unit's quantity whose name's last word the request writes ("flight time
+// in minutes" beside the range); the word written only as a stated value's name
+// ("burn time 30 s") asks for nothing.
+const Case kResultOfTheAskedUnit[] = {
+        {"Jet at constant altitude and CL: W0 = 300 kN, W1 = 240 kN, S = 80 m2, h = 10000 m, CL = 0.5, CD = 0.03, c = 0.6 1/h. Flight time in minutes?",
+         "SOLVED", "skyv_jet_range_constant_altitude",
+         R"j({"W0":"300 kN","W1":"240 kN","S":"80 m2","h":"10000 m","CL":0.5,"CD":0.03,"c":"0.6 1/h"})j", "t"},
+        {"jet range at constant altitude and constant CL, time in hours? W0=250 kN W1=200 kN S=70 m2 h=8000 m CL=0.5 CD=0.03 c=0.65 1/h",
+         "SOLVED", "skyv_jet_range_constant_altitude",
+         R"j({"W0":"250 kN","W1":"200 kN","S":"70 m2","h":"8000 m","CL":0.5,"CD":0.03,"c":"0.65 1/h"})j", "t_h"},
+        {"Bi-elliptic transfer from 500 km to 40000 km through 150000 km, time in hours?",
+         "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"500 km","h2":"40000 km","hb":"150000 km"})j", "t"},
+        {"Sounding rocket: Isp 230 s, lift-off mass 500 kg, burnout mass 200 kg, burn time 30 s, no drag. Apogee in seconds?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"230 s","m0":"500 kg","mf":"200 kg","tb":"30 s"})j", "h_max"},
+};
+
+TEST(ModelAskTable, TheResultOfTheAskedUnit) {
+    expect_cases(std::begin(kResultOfTheAskedUnit), std::end(kResultOfTheAskedUnit));
+}
+
+// A "static" ratio asked beside a plain and a stagnation one of the same name is
+// the plain (static) one.
+const Case kStaticRatios[] = {
+        {"Oblique shock, M1 = 3, wedge 15 degrees: static pressure ratio?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 degrees"})j", "p2_p1"},
+        {"A shock wave at 40 degrees to a Mach 3 flow: what is the static temperature ratio across it?",
+         "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"40 degrees"})j", "T2_T1"},
+};
+
+TEST(ModelAskTable, AStaticRatioIsThePlainOne) {
+    expect_cases(std::begin(kStaticRatios), std::end(kStaticRatios));
+}
+
+// "How many kg of X" asks for X in kg (a fuel mass, not its weight); "how many kg
+// of X per kg of Y" for X per unit Y.
+const Case kHowManyUnitsOf[] = {
+        {"Three identical stages with Isp 320 s and a structural coefficient of 0.1 give 9 km/s. How many tonnes of lift-off mass per tonne of payload?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"320 s","eps":0.1})j", "gross_per_payload"},
+        {"How many kg of fuel does a jet burn over 1000 km at 230 m/s with L/D 16, TSFC 0.6 per hour and a start weight of 600 kN?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1000 km","V":"230 m/s","c":"0.6 1/hour","LD":16.0,"W0":"600 kN"})j", "mf"},
+        {"How many kg of propellant are needed for 2 km/s with Isp 300 s and a burnout mass of 1000 kg?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2 km/s","Isp":"300 s","mf":"1000 kg"})j", "mp"},
+};
+
+TEST(ModelAskTable, HowManyUnitsOfAQuantity) {
+    expect_cases(std::begin(kHowManyUnitsOf), std::end(kHowManyUnitsOf));
+}
+
 }  // namespace
