@@ -156,6 +156,20 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
     return n;
 }
 
+// How many words of the capability's name, not of the other's, the question
+// says in other words ("a convex corner" for an expansion fan).
+size_t own_name_words_said_otherwise(const Pack& pack, std::string_view key, std::string_view other,
+                                     const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    size_t n = 0;
+    for (const auto& [means, written] : kin_name_words(tokens))
+        if (std::find(name.begin(), name.end(), means) != name.end() &&
+            std::find(rival.begin(), rival.end(), means) == rival.end())
+            ++n;
+    return n;
+}
+
 // A complete reading c gives way to no rival x that it plainly outreads: its
 // values' words name its inputs far more strongly (a "shock angle" is the wave
 // angle, a "reverse thrust" no take-off thrust), or, for a rival of the same
@@ -709,6 +723,13 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
             (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
             return answer_reading(model, c, "reader", {});
+        // ... or the question says in other words what this one's name says and
+        // the best one's does not ("how long can it stay airborne": an endurance,
+        // not a range), writing no word of the best one's name.
+        if (own_name_words_said_otherwise(pack, c.key, b.key, tokens) > 0 &&
+            own_name_words_said_otherwise(pack, b.key, c.key, tokens) == 0 &&
+            own_name_words_written(pack, b.key, c.key, tokens) == 0)
+            return answer_reading(model, c, "reader", {});
         // ... or names no result at all ("how long does it take a satellite to go
         // around": a coverage gives no time) while this one reads the asked result
         // and places every value, scoring at least half as well.
@@ -917,6 +938,12 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }
+    // a name's word said in other words ("a convex corner") is searched as that word
+    for (auto& [means, written] : kin_name_words(substance))
+        if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
+            taken.push_back(means);
+            query.push_back({Expansion{means, 1.0f}});
+        }
     std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
     if (hits.empty())
         return error_answer("UNRECOGNIZED_FORMAT",

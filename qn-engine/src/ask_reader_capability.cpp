@@ -929,6 +929,8 @@ struct Reader {
     std::vector<std::string> qwords;
     WordSet qset;
     WordSet qsame;  // the words naming the same quantities as words of the question
+    // the words of capabilities' names that the question says in other words, with the word it writes
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
     float threshold = 0.0f;
     std::optional<size_t> document;
 
@@ -949,6 +951,18 @@ struct Reader {
             if (std::optional<size_t> g = quantity_group(normalize_word(w)))
                 for (std::string_view x : kQuantityNames[*g])
                     if (!x.empty()) qsame.emplace(x);
+        }
+        for (auto& [means, written] : kin_name_words(tokens)) qkin.emplace(std::move(means), std::move(written));
+        // "after the expansion", "before the shock": the side of the capability's own
+        // wave that the question names
+        std::vector<std::string> name_words = content_words(proc.name);
+        for (size_t i = 0; i + 1 < qwords.size(); ++i) {
+            if (qwords[i] != "after" && qwords[i] != "before") continue;
+            size_t k = i + 1;
+            if (k + 1 < qwords.size() && (qwords[k] == "the" || qwords[k] == "a" || qwords[k] == "this")) ++k;
+            std::string next = normalize_word(qwords[k]);
+            if (std::find(name_words.begin(), name_words.end(), next) != name_words.end())
+                qsame.emplace(qwords[i] == "after" ? "downstream" : "upstream");
         }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
@@ -4388,24 +4402,27 @@ void Reader::sibling_words() {
     WordSet topic;
     for (const Kin& sibling : *kin) {
         const Procedure& other = *sibling.procedure;
-        if (sibling.names && sibling.names->empty()) continue;
+        if (sibling.names && sibling.names->empty() && qkin.empty()) continue;
         if (!own) {
             own = procedure_words(proc, true);
             add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
         }
-        std::optional<std::string> said;
+        std::optional<std::string> said, written;
         for (const std::string& w : content_words(other.name))
             if (!own->contains(w) && !topic.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
                 w != "earth" && !is_connector_word(w) && w != "above" && w != "below" &&
                 (!sibling.names || sibling.names->contains(w)))
-                said = w;
+                said = w, written.reset();
+            // said in other words ("a convex corner" of an expansion fan), in any topic of the field
+            else if (!own->contains(w) && qkin.contains(w))
+                said = w, written = qkin.find(w)->second;
         if (!said) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
         bool own_said = false;
         for (const std::string& w : content_words(proc.name))
-            own_said = own_said || (!theirs->contains(w) && qset.contains(w));
+            own_said = own_said || (!theirs->contains(w) && (qset.contains(w) || qkin.contains(w)));
         if (!own_said) {
-            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", *said, other.name));
+            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", written ? *written : *said, other.name));
             return;
         }
     }
@@ -4438,7 +4455,8 @@ void Reader::rivals() {
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
         bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w) || question_stems().contains(word_stem(w));
+        for (const std::string& w : distinguishing)
+            said = said || qset.contains(w) || qkin.contains(w) || question_stems().contains(word_stem(w));
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.

@@ -1821,4 +1821,30 @@ TEST(ModelAskTable, WrittenForms) {
     EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
+
+// A capability's name said in other words: a flow turning around a corner or
+// at a convex one expands (a Prandtl-Meyer fan, whatever a deflection shares
+// of the words), a concave corner or a compression ramp makes an oblique
+// shock, and an aircraft that stays aloft or loiters is asked its endurance.
+const Case kNamesInOtherWords[] = {
+        {"Air at Mach 2.5 flows around a convex corner that turns it by 12 degrees. What is the downstream Mach number?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":2.5,"theta":"12 degrees"})j", "M2"},
+        {"A Mach 3 flow is deflected 10 degrees by a convex corner; find p2/p1",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":3.0,"theta":"10 degrees"})j", "p2_p1"},
+        {"Supersonic flow at M = 1.8 expands around a corner of 10 degrees; what is M2?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.8,"theta":"10 degrees"})j", "M2"},
+        {"Mach 2.2 flow meets a concave corner of 8 degrees. What is the downstream Mach number?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.2,"theta":"8 degrees"})j", "M2"},
+        {"A compression ramp of 12 degrees sits in a Mach 3 flow; p2/p1?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degrees"})j", "p2_p1"},
+        {"A jet with L/D 15 and TSFC 0.5 1/h burns from 70,000 lb to 55,000 lb. How long can it loiter?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.5 1/h","LD":15.0,"W0":"70000 lb","W1":"55000 lb"})j", "E"},
+        {"How long can a business jet remain in the air with L/D 14, c = 0.7 per hour, from 250 kN down to 200 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/hour","LD":14.0,"W0":"250 kN","W1":"200 kN"})j", "E"},
+};
+
+TEST(ModelAskTable, NamesSaidInOtherWords) {
+    expect_cases(std::begin(kNamesInOtherWords), std::end(kNamesInOtherWords));
+}
+
 }  // namespace
