@@ -234,6 +234,14 @@ bool words_misfit(const Candidate& r) {
     return false;
 }
 
+// The reading's doubts say that the asked quantity is written as a symbol
+// that is none of its results'.
+bool asked_as_other_symbol(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d.starts_with("the asked quantity is written as the symbol '")) return true;
+    return false;
+}
+
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
         if (d == "the question does not name a result this capability gives" ||
@@ -723,6 +731,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
             (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
             return answer_reading(model, c, "reader", {});
+        // ... or the question writes the asked result as this one's symbol ("A/A*?",
+        // "CL = ?") and as no symbol of the best one's results.
+        if (target_written_as_symbol(pack, c, tokens) && !target_written_as_symbol(pack, b, tokens) &&
+            c.by_kind == 0 && !c.inputs.empty() && asked_as_other_symbol(b))
+            return answer_reading(model, c, "reader", {});
         // ... or the question says in other words what this one's name says and
         // the best one's does not ("how long can it stay airborne": an endurance,
         // not a range), writing no word of the best one's name.
@@ -968,6 +981,28 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
+    // A result asked by its symbol ("CL = ?") whose capability the words did not
+    // find: the capabilities that give a result of that symbol are read too,
+    // when no reading is complete and the best one says so.
+    bool complete = false, by_symbol = false;
+    for (const Candidate& r : readings) {
+        complete = complete || r.complete();
+        by_symbol = by_symbol || asked_as_other_symbol(r);
+    }
+    if (!complete && by_symbol)
+        for (const Procedure& p : pack.procedures) {
+            bool read = false;
+            for (const Candidate& r : readings) read = read || r.key == p.key;
+            if (read || !written_output_symbol(p, tokens)) continue;
+            Candidate r = read_capability(index, pack, p, tokens);
+            float retrieved = cutoff;
+            for (const ScoredDocument& h : hits)
+                if (index.documents[h.document].key == p.key) retrieved = std::max(retrieved, h.score);
+            r.score = retrieved + r.reading_score;
+            for (const std::string& n : notes)
+                if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
+            readings.push_back(std::move(r));
+        }
     return choose_reading(model, std::move(readings), tokens, index, hits, notes);
 }
 

@@ -650,6 +650,16 @@ bool is_vehicle_noun(std::string_view w) {
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
+// The capability's name is of one kind of vehicle or engine ("of a jet
+// aircraft", "of a propeller aircraft", "a vertical rocket burn").
+bool names_a_vehicle(const Procedure& p) {
+    for (const std::string& w : content_words(p.name))
+        if ((is_vehicle_noun(w) && w != "aircraft" && w != "vehicle" && w != "body") || w == "propeller" ||
+            w == "prop" || w == "rotor")
+            return true;
+    return false;
+}
+
 // The value at p (its unit to p + extra) is written between an article or an
 // owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
 bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
@@ -4417,6 +4427,9 @@ void Reader::sibling_words() {
             else if (!own->contains(w) && qkin.contains(w))
                 said = w, written = qkin.find(w)->second;
         if (!said) continue;
+        // The vehicle a question is of ("a business jet") tells nothing against a
+        // capability whose name is of no one kind of vehicle ("lift coefficient in level flight").
+        if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
         bool own_said = false;
         for (const std::string& w : content_words(proc.name))

@@ -1847,4 +1847,24 @@ TEST(ModelAskTable, NamesSaidInOtherWords) {
     expect_cases(std::begin(kNamesInOtherWords), std::end(kNamesInOtherWords));
 }
 
+
+// A result asked by its symbol alone ("CL = ?", "A/A*?") is the result of the
+// capability that gives it, not of one whose words the question shares more
+// (a mass read as a propellant's, "A" read as an entry vehicle's area); the
+// vehicle the question is of ("a business jet") does not count against a
+// capability of any aircraft. A symbol no capability gives stays unanswered.
+const Case kResultsAskedBySymbol[] = {
+        {"Business jet: weight 80 kN, S = 30 m2, TAS 200 m/s, altitude 10 km; CL = ?",
+         "SOLVED", "skyv_level_flight_lift_coefficient", R"j({"W":"80 kN","S":"30 m2","V":"200 m/s","h":"10 km"})j", "CL"},
+        {"M=3, gamma=1.3, A/A*?", "SOLVED", "skyv_isentropic_flow", R"j({"M":3.0,"gamma":1.3})j", "A_Astar"},
+        {"M = 1.6, A/A* = ?", "SOLVED", "skyv_isentropic_flow", R"j({"M":1.6})j", "A_Astar"},
+};
+
+TEST(ModelAskTable, ResultsAskedBySymbol) {
+    expect_cases(std::begin(kResultsAskedBySymbol), std::end(kResultsAskedBySymbol));
+    for (const char* q : {"F = ? for m = 5 kg and a = 3 m/s^2", "E = ? for m = 1 kg and c = 3e8 m/s",
+                          "V = ? for I = 2 A and R = 5 ohm"})
+        expect_never_solved(q);
+}
+
 }  // namespace
