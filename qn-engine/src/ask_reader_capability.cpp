@@ -1445,12 +1445,19 @@ struct Reader {
         return false;
     }
 
+    // The exit of a nozzle, where a nozzle capability reads its area ratio and
+    // its Mach number ("the exit Mach number for an exit area ratio of 4").
+    bool nozzle_exit(std::string_view w) const {
+        return (w == "exit" || w == "outlet") && document && word_in_any_set(index, *document, "nozzle");
+    }
+
     // A word of w's quantity group is a word of the capability ("behind" for "downstream"),
     // or, for a side of a flow, the word of that side that a meaning writes
     // ("upstream" of "the Mach number just before the shock", "behind" of "after" it).
     bool group_word_in_document(std::string_view w) const {
         std::optional<size_t> g = quantity_group(w);
         if (!g || !document) return false;
+        if (nozzle_exit(w)) return true;
         for (std::string_view x : kQuantityNames[*g])
             if (!x.empty() && word_in_any_set(index, *document, x)) return true;
         if (g == quantity_group("upstream") || g == quantity_group("downstream")) {
@@ -4608,7 +4615,7 @@ void Reader::asked_phrase_checks() {
         // result's own ("pitot pressure" is no static pressure ratio), not only
         // some word of the capability
         if (accepted && h + 1 < H.size() && quantity_group(w) && c.target && !V.contains(w) && !in_group_of(V, w) &&
-            !input_given_word(w) && !names_target_kind(w))
+            !input_given_word(w) && !names_target_kind(w) && !nozzle_exit(w))
             accepted = false;
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;

@@ -1867,4 +1867,22 @@ TEST(ModelAskTable, ResultsAskedBySymbol) {
         expect_never_solved(q);
 }
 
+
+// The exit of a nozzle is where a nozzle's area ratio and its Mach number are
+// read: "exit" says nothing against the Mach number from an area ratio.
+const Case kNozzleExit[] = {
+        {"A nozzle has A/A* = 3 at its exit. Supersonic exit Mach number?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "M"},
+        {"Area ratio A/A* = 2.5 at the nozzle exit, subsonic branch: what is the exit Mach?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":2.5,"regime":"subsonic"})j", "M"},
+        {"Nozzle with A/A* = 3, supersonic: exit temperature ratio T/T0?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "T_T0"},
+        {"Nozzle with A/A* = 3 at its exit, supersonic. Exit velocity?",
+         "NEEDS_INPUT", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", ""},
+};
+
+TEST(ModelAskTable, TheExitOfANozzle) {
+    expect_cases(std::begin(kNozzleExit), std::end(kNozzleExit));
+}
+
 }  // namespace
