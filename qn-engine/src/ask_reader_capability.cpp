@@ -4487,7 +4487,13 @@ void Reader::rivals() {
             for (const InputSpec& o : other->inputs) shared = shared || o.symbol == in.name;
             told = told || !shared;
         }
-        // So does an asked result that the other capability does not give.
+        // So does an asked result that the other capability does not give, or one
+        // asked by a symbol that none of the other's results has ("g at 250 km").
+        if (!told && c.target && written_symbol() == c.target) {
+            bool theirs = false;
+            for (const OutputSpec& o : other->outputs) theirs = theirs || o.symbol == *c.target;
+            told = !theirs;
+        }
         // Nor is the other a rival when it is a case of this one that the question
         // does not name ("the orbital period at 600 km" is no sun-synchronous orbit's,
         // whose altitude is "of the circular orbit").
@@ -5734,6 +5740,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"warm", {"temperature"}},
         {"heavy", {"weight", "mass"}},
         {"steep", {"angle", "gradient"}},
+        // "how strong is gravity": its acceleration
+        {"strong", {"acceleration"}},
         {"hours", {"endurance", "time"}},
         {"hour", {"endurance", "time"}},
         {"minutes", {"time", "period"}},
@@ -5762,7 +5770,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             if (form != word) continue;
             // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
             bool adjective = word == "far" || word == "long" || word == "high" || word == "fast" || word == "hot" ||
-                             word == "cold" || word == "warm" || word == "heavy" || word == "steep";
+                             word == "cold" || word == "warm" || word == "heavy" || word == "steep" ||
+                             word == "strong";
             if (k == i + 1 && !adjective) return std::nullopt;
             if (k == i + 2 && adjective) return std::nullopt;
             std::string_view pick = names.front();

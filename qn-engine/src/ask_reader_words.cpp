@@ -25,13 +25,13 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 121> kConnectors = {
+constexpr std::array<std::string_view, 122> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
     "were", "be", "will", "does", "do", "would", "should", "can", "could", "must",
     "has", "have", "had", "about", "around", "over", "across", "among", "within", "per",
-    "versus", "vs", "into", "onto", "through",
+    "versus", "vs", "into", "onto", "through", "due",
     // more places and an article that begins a new phrase ("Mach number behind a shock")
     "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
     "beneath", "toward", "towards", "via", "a", "an",

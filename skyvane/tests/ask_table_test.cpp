@@ -1484,6 +1484,14 @@ const Case kGravityAtAltitude[] = {
          "SOLVED", "skyv_geopotential_altitude", R"j({"h":"300 km"})j", "g"},
         {"What is the acceleration of gravity at 120 km above sea level?",
          "SOLVED", "skyv_geopotential_altitude", R"j({"h":"120 km"})j", "g"},
+        // "acceleration due to gravity", "how strong is gravity", or the symbol g:
+        // no other capability of an altitude gives a g
+        {"Find the acceleration due to gravity 650 km above the ground.",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"650 km"})j", "g"},
+        {"How strong is gravity at 90 km?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"90 km"})j", "g"},
+        {"What is g at 250 km altitude?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"250 km"})j", "g"},
+        {"How strong is gravity on the Moon at 100 km altitude?",
+         "NEEDS_INPUT", "skyv_geopotential_altitude", R"j({"h":"100 km"})j", "g"},
 };
 
 TEST(ModelAskTable, GravityAtAnAltitude) {
