@@ -149,6 +149,13 @@ WordSet build_output_word_set(const OutputSpec& o) {
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
     set.insert(normalize_word(text_lower(o.symbol)));
+    // the side of a wave written with "before" or "after" ("Mach number just
+    // after the shock") is its upstream or downstream side
+    for (const std::string& w : label_words(o.meaning)) {
+        std::string x = text_lower(w);
+        if (x == "before") set.insert("upstream");
+        if (x == "after") set.insert("downstream");
+    }
     return set;
 }
 
@@ -1462,12 +1469,13 @@ struct Reader {
             if (!x.empty() && word_in_any_set(index, *document, x)) return true;
         if (g == quantity_group("upstream") || g == quantity_group("downstream")) {
             std::string_view side = g == quantity_group("upstream") ? "before" : "after";
+            // (as written: "before" and "after" are no content words)
             for (const OutputSpec& o : proc.outputs)
-                for (const std::string& x : content_words(o.meaning))
-                    if (x == side) return true;
+                for (const std::string& x : label_words(o.meaning))
+                    if (text_lower(x) == side) return true;
             for (const InputSpec& in : proc.inputs)
-                for (const std::string& x : content_words(in.meaning))
-                    if (x == side) return true;
+                for (const std::string& x : label_words(in.meaning))
+                    if (text_lower(x) == side) return true;
         }
         return false;
     }

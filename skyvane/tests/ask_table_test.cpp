@@ -1893,4 +1893,24 @@ TEST(ModelAskTable, TheExitOfANozzle) {
     expect_cases(std::begin(kNozzleExit), std::end(kNozzleExit));
 }
 
+
+// The side of a shock that a result's meaning writes with "before" or "after"
+// is its upstream or downstream side: "downstream of the shock" in a nozzle is
+// the Mach number just after it, never the exit Mach number, and "upstream"
+// or "ahead of" it the one just before it.
+const Case kSidesOfAShock[] = {
+        {"CD nozzle with Ae/At = 3, chamber 1 MPa, back pressure 700 kPa: Mach number downstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"1 MPa","pb":"700 kPa","eps":3.0})j", "M2"},
+        {"Nozzle Ae/At = 2.5, p0 = 300 kPa, pb = 220 kPa: what is the Mach number ahead of the normal shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"300 kPa","pb":"220 kPa","eps":2.5})j", "M1"},
+        {"Converging-diverging nozzle with an area ratio Ae/At of 2.2, p0 = 600 kPa, back pressure 450 kPa: Mach number just upstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"600 kPa","pb":"450 kPa","eps":2.2})j", "M1"},
+        {"CD nozzle with Ae/At = 3, chamber 1 MPa, back pressure 700 kPa: exit Mach number?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"1 MPa","pb":"700 kPa","eps":3.0})j", "Me"},
+};
+
+TEST(ModelAskTable, SidesOfAShock) {
+    expect_cases(std::begin(kSidesOfAShock), std::end(kSidesOfAShock));
+}
+
 }  // namespace
