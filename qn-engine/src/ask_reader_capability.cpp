@@ -1452,6 +1452,26 @@ struct Reader {
         return false;
     }
 
+    // The word at i and a "max" or "min" after it (past a comma: "CL,max") spell
+    // an input's symbol ("CLmax").
+    bool symbol_with_extreme_after(size_t i) const {
+        size_t k = i + 1;
+        if (k < tokens.size() && tokens[k].raw == "," && !tokens[k].space_before) ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return false;
+        std::string extreme = tokens[k].lower;
+        if (extreme == "maximum") extreme = "max";
+        if (extreme == "minimum") extreme = "min";
+        if (extreme != "max" && extreme != "min") return false;
+        std::string joined = tokens[i].lower + extreme;
+        for (const std::string& s : lower_symbols) {
+            std::string plain;
+            for (char ch : s)
+                if (ch != '_') plain += ch;
+            if (plain == joined) return true;
+        }
+        return false;
+    }
+
     // The exit of a nozzle, where a nozzle capability reads its area ratio and
     // its Mach number ("the exit Mach number for an exit area ratio of 4").
     bool nozzle_exit(std::string_view w) const {
@@ -4260,6 +4280,7 @@ void Reader::unmentioned_words() {
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
+        if (symbol_with_extreme_after(i)) continue;  // "CL,max" of CLmax
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
@@ -4338,6 +4359,7 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
+            if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&

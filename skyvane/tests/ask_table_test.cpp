@@ -1913,4 +1913,20 @@ TEST(ModelAskTable, SidesOfAShock) {
     expect_cases(std::begin(kSidesOfAShock), std::end(kSidesOfAShock));
 }
 
+
+// A symbol written apart from its "max" ("CL max", "CL,max", "CL maximum")
+// is the input whose symbol the two spell, not a word the capability lacks;
+// another coefficient's letters ("CD max") still are.
+const Case kSymbolsWithTheirMax[] = {
+        {"Find the stall speed of a 1,100 kg aircraft with 15 m^2 of wing and CL,max = 1.4 at 1,000 m.",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1100 kg","S":"15 m^2","CLmax":1.4,"h":"1000 m"})j", "V_stall"},
+        {"Stall speed at sea level: weight 12 kN, wing area 14 m^2, CL maximum 1.6?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"14 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, SymbolsWithTheirMax) {
+    expect_cases(std::begin(kSymbolsWithTheirMax), std::end(kSymbolsWithTheirMax));
+    expect_never_solved("Stall speed at sea level: weight 12 kN, wing area 14 m^2, CD max 1.6?");
+}
+
 }  // namespace
