@@ -1452,6 +1452,18 @@ struct Reader {
         return false;
     }
 
+    // "half-angle": the angle of a wedge or a cone measured from its axis, an
+    // angle of the capability when it has one.
+    bool half_angle(std::string_view word) const {
+        if (word != "half-angle" && word != "half-angles") return false;
+        for (const InputSpec& in : proc.inputs)
+            if (in.kind == "angle") return true;
+        for (const OutputSpec& o : proc.outputs)
+            for (const std::string& w : content_words(o.meaning))
+                if (w == "angle") return true;
+        return false;
+    }
+
     // The word at i and a "max" or "min" after it (past a comma: "CL,max") spell
     // an input's symbol ("CLmax").
     bool symbol_with_extreme_after(size_t i) const {
@@ -4360,6 +4372,7 @@ void Reader::unmentioned_words() {
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
+            if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
@@ -4656,7 +4669,8 @@ void Reader::asked_phrase_checks() {
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
-                if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece)))
+                if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece) ||
+                      (piece == "half" && half_angle(word))))
                     accepted = false;
         }
         if (!accepted) accepted = abbreviated_word(proc, tokens, w).has_value();

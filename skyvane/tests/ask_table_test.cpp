@@ -1929,4 +1929,20 @@ TEST(ModelAskTable, SymbolsWithTheirMax) {
     expect_never_solved("Stall speed at sea level: weight 12 kN, wing area 14 m^2, CD max 1.6?");
 }
 
+
+// A wedge's "half-angle" is its angle from the axis: the deflection of an
+// oblique shock, or the largest one with the shock attached. A cone's stays
+// outside the model.
+const Case kHalfAngles[] = {
+        {"What is the largest wedge half-angle at Mach 2 with gamma 1.3 for an attached shock?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0,"gamma":1.3})j", "theta_max_deg"},
+        {"A wedge with a 12 degree half-angle sits in a Mach 2.5 stream. What is the shock wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "beta_deg"},
+};
+
+TEST(ModelAskTable, HalfAngles) {
+    expect_cases(std::begin(kHalfAngles), std::end(kHalfAngles));
+    expect_never_solved("A cone of 10 degree half-angle at Mach 3: shock angle?");
+}
+
 }  // namespace
