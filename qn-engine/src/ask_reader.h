@@ -113,6 +113,10 @@ void add_description_word(WordSet& set, std::string_view word);
 std::vector<std::string> collect_split_words(std::string_view word);
 bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_view word);
 size_t count_shared_words(const WordSet& a, const WordSet& b);
+// The words of capabilities' names that the question says in other words
+// ("a convex corner": an expansion; "how long can it stay airborne": an
+// endurance), each with the word of the question that begins its phrase.
+std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens);
 // Characters (code points) of a UTF-8 text.
 size_t code_point_count(std::string_view s);
 

@@ -156,6 +156,20 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
     return n;
 }
 
+// How many words of the capability's name, not of the other's, the question
+// says in other words ("a convex corner" for an expansion fan).
+size_t own_name_words_said_otherwise(const Pack& pack, std::string_view key, std::string_view other,
+                                     const std::vector<Token>& tokens) {
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    size_t n = 0;
+    for (const auto& [means, written] : kin_name_words(tokens))
+        if (std::find(name.begin(), name.end(), means) != name.end() &&
+            std::find(rival.begin(), rival.end(), means) == rival.end())
+            ++n;
+    return n;
+}
+
 // A complete reading c gives way to no rival x that it plainly outreads: its
 // values' words name its inputs far more strongly (a "shock angle" is the wave
 // angle, a "reverse thrust" no take-off thrust), or, for a rival of the same
@@ -217,6 +231,14 @@ bool words_misfit(const Candidate& r) {
             (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
             d.starts_with("the question asks about a result of '"))
             return true;
+    return false;
+}
+
+// The reading's doubts say that the asked quantity is written as a symbol
+// that is none of its results'.
+bool asked_as_other_symbol(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d.starts_with("the asked quantity is written as the symbol '")) return true;
     return false;
 }
 
@@ -709,6 +731,18 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
             (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
             return answer_reading(model, c, "reader", {});
+        // ... or the question writes the asked result as this one's symbol ("A/A*?",
+        // "CL = ?") and as no symbol of the best one's results.
+        if (target_written_as_symbol(pack, c, tokens) && !target_written_as_symbol(pack, b, tokens) &&
+            c.by_kind == 0 && !c.inputs.empty() && asked_as_other_symbol(b))
+            return answer_reading(model, c, "reader", {});
+        // ... or the question says in other words what this one's name says and
+        // the best one's does not ("how long can it stay airborne": an endurance,
+        // not a range), writing no word of the best one's name.
+        if (own_name_words_said_otherwise(pack, c.key, b.key, tokens) > 0 &&
+            own_name_words_said_otherwise(pack, b.key, c.key, tokens) == 0 &&
+            own_name_words_written(pack, b.key, c.key, tokens) == 0)
+            return answer_reading(model, c, "reader", {});
         // ... or names no result at all ("how long does it take a satellite to go
         // around": a coverage gives no time) while this one reads the asked result
         // and places every value, scoring at least half as well.
@@ -933,6 +967,12 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }
+    // a name's word said in other words ("a convex corner") is searched as that word
+    for (auto& [means, written] : kin_name_words(substance))
+        if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
+            taken.push_back(means);
+            query.push_back({Expansion{means, 1.0f}});
+        }
     std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
     if (hits.empty())
         return error_answer("UNRECOGNIZED_FORMAT",
@@ -957,6 +997,28 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
+    // A result asked by its symbol ("CL = ?") whose capability the words did not
+    // find: the capabilities that give a result of that symbol are read too,
+    // when no reading is complete and the best one says so.
+    bool complete = false, by_symbol = false;
+    for (const Candidate& r : readings) {
+        complete = complete || r.complete();
+        by_symbol = by_symbol || asked_as_other_symbol(r);
+    }
+    if (!complete && by_symbol)
+        for (const Procedure& p : pack.procedures) {
+            bool read = false;
+            for (const Candidate& r : readings) read = read || r.key == p.key;
+            if (read || !written_output_symbol(p, tokens)) continue;
+            Candidate r = read_capability(index, pack, p, tokens);
+            float retrieved = cutoff;
+            for (const ScoredDocument& h : hits)
+                if (index.documents[h.document].key == p.key) retrieved = std::max(retrieved, h.score);
+            r.score = retrieved + r.reading_score;
+            for (const std::string& n : notes)
+                if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
+            readings.push_back(std::move(r));
+        }
     return choose_reading(model, std::move(readings), tokens, index, hits, notes);
 }
 

@@ -149,6 +149,13 @@ WordSet build_output_word_set(const OutputSpec& o) {
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
     set.insert(normalize_word(text_lower(o.symbol)));
+    // the side of a wave written with "before" or "after" ("Mach number just
+    // after the shock") is its upstream or downstream side
+    for (const std::string& w : label_words(o.meaning)) {
+        std::string x = text_lower(w);
+        if (x == "before") set.insert("upstream");
+        if (x == "after") set.insert("downstream");
+    }
     return set;
 }
 
@@ -651,6 +658,16 @@ bool is_vehicle_noun(std::string_view w) {
     return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
 }
 
+// The capability's name is of one kind of vehicle or engine ("of a jet
+// aircraft", "of a propeller aircraft", "a vertical rocket burn").
+bool names_a_vehicle(const Procedure& p) {
+    for (const std::string& w : content_words(p.name))
+        if ((is_vehicle_noun(w) && w != "aircraft" && w != "vehicle" && w != "body") || w == "propeller" ||
+            w == "prop" || w == "rotor")
+            return true;
+    return false;
+}
+
 // The value at p (its unit to p + extra) is written between an article or an
 // owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
 bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
@@ -1002,6 +1019,8 @@ struct Reader {
     std::vector<std::string> qwords;
     WordSet qset;
     WordSet qsame;  // the words naming the same quantities as words of the question
+    // the words of capabilities' names that the question says in other words, with the word it writes
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
     float threshold = 0.0f;
     std::optional<size_t> document;
 
@@ -1022,6 +1041,18 @@ struct Reader {
             if (std::optional<size_t> g = quantity_group(normalize_word(w)))
                 for (std::string_view x : kQuantityNames[*g])
                     if (!x.empty()) qsame.emplace(x);
+        }
+        for (auto& [means, written] : kin_name_words(tokens)) qkin.emplace(std::move(means), std::move(written));
+        // "after the expansion", "before the shock": the side of the capability's own
+        // wave that the question names
+        std::vector<std::string> name_words = content_words(proc.name);
+        for (size_t i = 0; i + 1 < qwords.size(); ++i) {
+            if (qwords[i] != "after" && qwords[i] != "before") continue;
+            size_t k = i + 1;
+            if (k + 1 < qwords.size() && (qwords[k] == "the" || qwords[k] == "a" || qwords[k] == "this")) ++k;
+            std::string next = normalize_word(qwords[k]);
+            if (std::find(name_words.begin(), name_words.end(), next) != name_words.end())
+                qsame.emplace(qwords[i] == "after" ? "downstream" : "upstream");
         }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
@@ -1494,22 +1525,62 @@ struct Reader {
         return false;
     }
 
+    // "half-angle": the angle of a wedge or a cone measured from its axis, an
+    // angle of the capability when it has one.
+    bool half_angle(std::string_view word) const {
+        if (word != "half-angle" && word != "half-angles") return false;
+        for (const InputSpec& in : proc.inputs)
+            if (in.kind == "angle") return true;
+        for (const OutputSpec& o : proc.outputs)
+            for (const std::string& w : content_words(o.meaning))
+                if (w == "angle") return true;
+        return false;
+    }
+
+    // The word at i and a "max" or "min" after it (past a comma: "CL,max") spell
+    // an input's symbol ("CLmax").
+    bool symbol_with_extreme_after(size_t i) const {
+        size_t k = i + 1;
+        if (k < tokens.size() && tokens[k].raw == "," && !tokens[k].space_before) ++k;
+        if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return false;
+        std::string extreme = tokens[k].lower;
+        if (extreme == "maximum") extreme = "max";
+        if (extreme == "minimum") extreme = "min";
+        if (extreme != "max" && extreme != "min") return false;
+        std::string joined = tokens[i].lower + extreme;
+        for (const std::string& s : lower_symbols) {
+            std::string plain;
+            for (char ch : s)
+                if (ch != '_') plain += ch;
+            if (plain == joined) return true;
+        }
+        return false;
+    }
+
+    // The exit of a nozzle, where a nozzle capability reads its area ratio and
+    // its Mach number ("the exit Mach number for an exit area ratio of 4").
+    bool nozzle_exit(std::string_view w) const {
+        return (w == "exit" || w == "outlet") && document && word_in_any_set(index, *document, "nozzle");
+    }
+
     // A word of w's quantity group is a word of the capability ("behind" for "downstream"),
     // or, for a side of a flow, the word of that side that a meaning writes
     // ("upstream" of "the Mach number just before the shock", "behind" of "after" it).
     bool group_word_in_document(std::string_view w) const {
         std::optional<size_t> g = quantity_group(w);
         if (!g || !document) return false;
+        if (nozzle_exit(w)) return true;
         for (std::string_view x : kQuantityNames[*g])
             if (!x.empty() && word_in_any_set(index, *document, x)) return true;
         if (g == quantity_group("upstream") || g == quantity_group("downstream")) {
             std::string_view side = g == quantity_group("upstream") ? "before" : "after";
+            // (as written: "before" and "after" are no content words)
             for (const OutputSpec& o : proc.outputs)
-                for (const std::string& x : content_words(o.meaning))
-                    if (x == side) return true;
+                for (const std::string& x : label_words(o.meaning))
+                    if (text_lower(x) == side) return true;
             for (const InputSpec& in : proc.inputs)
-                for (const std::string& x : content_words(in.meaning))
-                    if (x == side) return true;
+                for (const std::string& x : label_words(in.meaning))
+                    if (text_lower(x) == side) return true;
         }
         return false;
     }
@@ -4446,6 +4517,7 @@ void Reader::unmentioned_words() {
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
+        if (symbol_with_extreme_after(i)) continue;  // "CL,max" of CLmax
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
@@ -4524,7 +4596,8 @@ void Reader::unmentioned_words() {
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
-            if (w == "half" && t.lower == "half-angle" && i > 0 && tokens[i - 1].lower == "wedge") continue;  // the wedge angle
+            if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
+            if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
@@ -4623,24 +4696,30 @@ void Reader::sibling_words() {
     WordSet topic;
     for (const Kin& sibling : *kin) {
         const Procedure& other = *sibling.procedure;
-        if (sibling.names && sibling.names->empty()) continue;
+        if (sibling.names && sibling.names->empty() && qkin.empty()) continue;
         if (!own) {
             own = procedure_words(proc, true);
             add_all(topic, content_words(proc.topic));  // the field of all its kin ("orbits")
         }
-        std::optional<std::string> said;
+        std::optional<std::string> said, written;
         for (const std::string& w : content_words(other.name))
             if (!own->contains(w) && !topic.contains(w) && !is_generic_input_word(w) && qset.contains(w) && distinctive(w) &&
                 w != "earth" && !is_connector_word(w) && w != "above" && w != "below" &&
                 (!sibling.names || sibling.names->contains(w)))
-                said = w;
+                said = w, written.reset();
+            // said in other words ("a convex corner" of an expansion fan), in any topic of the field
+            else if (!own->contains(w) && qkin.contains(w))
+                said = w, written = qkin.find(w)->second;
         if (!said) continue;
+        // The vehicle a question is of ("a business jet") tells nothing against a
+        // capability whose name is of no one kind of vehicle ("lift coefficient in level flight").
+        if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
         bool own_said = false;
         for (const std::string& w : content_words(proc.name))
-            own_said = own_said || (!theirs->contains(w) && qset.contains(w));
+            own_said = own_said || (!theirs->contains(w) && (qset.contains(w) || qkin.contains(w)));
         if (!own_said) {
-            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", *said, other.name));
+            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", written ? *written : *said, other.name));
             return;
         }
     }
@@ -4673,7 +4752,8 @@ void Reader::rivals() {
         if (distinguishing.empty()) continue;
         std::sort(distinguishing.begin(), distinguishing.end());
         bool said = false;
-        for (const std::string& w : distinguishing) said = said || qset.contains(w) || question_stems().contains(word_stem(w));
+        for (const std::string& w : distinguishing)
+            said = said || qset.contains(w) || qkin.contains(w) || question_stems().contains(word_stem(w));
         if (said && !qset.empty()) continue;
         // A value written against an input that the other capability lacks
         // ("M1 = 2.5", "an upstream Mach number of 3") already tells them apart.
@@ -4684,7 +4764,13 @@ void Reader::rivals() {
             for (const InputSpec& o : other->inputs) shared = shared || o.symbol == in.name;
             told = told || !shared;
         }
-        // So does an asked result that the other capability does not give.
+        // So does an asked result that the other capability does not give, or one
+        // asked by a symbol that none of the other's results has ("g at 250 km").
+        if (!told && c.target && written_symbol() == c.target) {
+            bool theirs = false;
+            for (const OutputSpec& o : other->outputs) theirs = theirs || o.symbol == *c.target;
+            told = !theirs;
+        }
         // Nor is the other a rival when it is a case of this one that the question
         // does not name ("the orbital period at 600 km" is no sun-synchronous orbit's,
         // whose altitude is "of the circular orbit").
@@ -4825,12 +4911,13 @@ void Reader::asked_phrase_checks() {
         // result's own ("pitot pressure" is no static pressure ratio), not only
         // some word of the capability
         if (accepted && h + 1 < H.size() && quantity_group(w) && c.target && !V.contains(w) && !in_group_of(V, w) &&
-            !input_given_word(w) && !names_target_kind(w))
+            !input_given_word(w) && !names_target_kind(w) && !nozzle_exit(w))
             accepted = false;
         if (!accepted && word.find('-') != std::string::npos) {
             accepted = true;
             for (const std::string& piece : collect_split_words(word))
-                if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece)))
+                if (!(code_point_count(piece) < 3 || is_stop_word(piece) || is_list_noun(piece) || V.contains(piece) ||
+                      (piece == "half" && half_angle(word))))
                     accepted = false;
         }
         if (!accepted) accepted = abbreviated_word(proc, tokens, w).has_value();
@@ -5981,6 +6068,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"warm", {"temperature"}},
         {"heavy", {"weight", "mass"}},
         {"steep", {"angle", "gradient"}},
+        // "how strong is gravity": its acceleration
+        {"strong", {"acceleration"}},
         {"hours", {"endurance", "time"}},
         {"hour", {"endurance", "time"}},
         {"minutes", {"time", "period"}},
@@ -6009,7 +6098,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             if (form != word) continue;
             // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
             bool adjective = word == "far" || word == "long" || word == "high" || word == "fast" || word == "hot" ||
-                             word == "cold" || word == "warm" || word == "heavy" || word == "steep";
+                             word == "cold" || word == "warm" || word == "heavy" || word == "steep" ||
+                             word == "strong";
             if (k == i + 1 && !adjective) return std::nullopt;
             if (k == i + 2 && adjective) return std::nullopt;
             std::string_view pick = names.front();

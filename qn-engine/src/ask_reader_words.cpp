@@ -571,6 +571,47 @@ bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_vi
     return false;
 }
 
+// Words and phrases that say what a capability's name says in other words:
+// the corner a supersonic flow turns around or a convex one is an expansion,
+// a concave corner or a compression ramp turns it through an oblique shock,
+// and an aircraft that stays airborne or loiters is asked its endurance. A
+// phrase is its first word and, when given, a second one within three words
+// after it ("around a corner", "stay in the air").
+struct KinPhrase {
+    std::string_view first;
+    std::string_view then;
+    std::string_view means;
+};
+constexpr KinPhrase kKinPhrases[] = {
+    {"convex", "", "expansion"},        {"around", "corner", "expansion"}, {"round", "corner", "expansion"},
+    {"concave", "", "oblique"},         {"compression", "corner", "oblique"},
+    {"compression", "ramp", "oblique"}, {"compressive", "corner", "oblique"},
+    {"airborne", "", "endurance"},      {"aloft", "", "endurance"},        {"loiter", "", "endurance"},
+    {"loiters", "", "endurance"},       {"loitering", "", "endurance"},    {"stay", "air", "endurance"},
+    {"remain", "air", "endurance"},     {"keep", "air", "endurance"},
+};
+
+std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {
+    std::vector<std::string> words;
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::Word) words.push_back(without_apostrophes(t.lower));
+    std::vector<std::pair<std::string, std::string>> out;
+    for (size_t i = 0; i < words.size(); ++i)
+        for (const KinPhrase& k : kKinPhrases) {
+            if (words[i] != k.first) continue;
+            size_t last = i;
+            for (size_t j = i + 1; !k.then.empty() && last == i && j < words.size() && j <= i + 3; ++j)
+                if (words[j] == k.then || words[j] == std::string(k.then) + "s") last = j;
+            if (!k.then.empty() && last == i) continue;
+            std::string means = normalize_word(k.means), written = words[i];
+            for (size_t j = i + 1; j <= last; ++j) written += " " + words[j];
+            bool known = false;
+            for (const auto& o : out) known = known || o.first == means;
+            if (!known) out.emplace_back(std::move(means), std::move(written));
+        }
+    return out;
+}
+
 size_t count_shared_words(const WordSet& a, const WordSet& b) {
     size_t n = 0;
     for (const std::string& w : a)

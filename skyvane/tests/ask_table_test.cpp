@@ -1509,6 +1509,14 @@ const Case kGravityAtAltitude[] = {
          "SOLVED", "skyv_geopotential_altitude", R"j({"h":"300 km"})j", "g"},
         {"What is the acceleration of gravity at 120 km above sea level?",
          "SOLVED", "skyv_geopotential_altitude", R"j({"h":"120 km"})j", "g"},
+        // "acceleration due to gravity", "how strong is gravity", or the symbol g:
+        // no other capability of an altitude gives a g
+        {"Find the acceleration due to gravity 650 km above the ground.",
+         "SOLVED", "skyv_geopotential_altitude", R"j({"h":"650 km"})j", "g"},
+        {"How strong is gravity at 90 km?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"90 km"})j", "g"},
+        {"What is g at 250 km altitude?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"250 km"})j", "g"},
+        {"How strong is gravity on the Moon at 100 km altitude?",
+         "NEEDS_INPUT", "skyv_geopotential_altitude", R"j({"h":"100 km"})j", "g"},
 };
 
 TEST(ModelAskTable, GravityAtAnAltitude) {
@@ -2005,3 +2013,119 @@ TEST(ModelAskTable, HowManyUnitsOfAQuantity) {
 }
 
 }  // namespace
+
+// A capability's name said in other words: a flow turning around a corner or
+// at a convex one expands (a Prandtl-Meyer fan, whatever a deflection shares
+// of the words), a concave corner or a compression ramp makes an oblique
+// shock, and an aircraft that stays aloft or loiters is asked its endurance.
+const Case kNamesInOtherWords[] = {
+        {"Air at Mach 2.5 flows around a convex corner that turns it by 12 degrees. What is the downstream Mach number?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":2.5,"theta":"12 degrees"})j", "M2"},
+        {"A Mach 3 flow is deflected 10 degrees by a convex corner; find p2/p1",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":3.0,"theta":"10 degrees"})j", "p2_p1"},
+        {"Supersonic flow at M = 1.8 expands around a corner of 10 degrees; what is M2?",
+         "SOLVED", "skyv_expansion_fan", R"j({"M1":1.8,"theta":"10 degrees"})j", "M2"},
+        {"Mach 2.2 flow meets a concave corner of 8 degrees. What is the downstream Mach number?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.2,"theta":"8 degrees"})j", "M2"},
+        {"A compression ramp of 12 degrees sits in a Mach 3 flow; p2/p1?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"12 degrees"})j", "p2_p1"},
+        {"A jet with L/D 15 and TSFC 0.5 1/h burns from 70,000 lb to 55,000 lb. How long can it loiter?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.5 1/h","LD":15.0,"W0":"70000 lb","W1":"55000 lb"})j", "E"},
+        {"How long can a business jet remain in the air with L/D 14, c = 0.7 per hour, from 250 kN down to 200 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/hour","LD":14.0,"W0":"250 kN","W1":"200 kN"})j", "E"},
+};
+
+TEST(ModelAskTable, NamesSaidInOtherWords) {
+    expect_cases(std::begin(kNamesInOtherWords), std::end(kNamesInOtherWords));
+}
+
+
+// A result asked by its symbol alone ("CL = ?", "A/A*?") is the result of the
+// capability that gives it, not of one whose words the question shares more
+// (a mass read as a propellant's, "A" read as an entry vehicle's area); the
+// vehicle the question is of ("a business jet") does not count against a
+// capability of any aircraft. A symbol no capability gives stays unanswered.
+const Case kResultsAskedBySymbol[] = {
+        {"Business jet: weight 80 kN, S = 30 m2, TAS 200 m/s, altitude 10 km; CL = ?",
+         "SOLVED", "skyv_level_flight_lift_coefficient", R"j({"W":"80 kN","S":"30 m2","V":"200 m/s","h":"10 km"})j", "CL"},
+        {"M=3, gamma=1.3, A/A*?", "SOLVED", "skyv_isentropic_flow", R"j({"M":3.0,"gamma":1.3})j", "A_Astar"},
+        {"M = 1.6, A/A* = ?", "SOLVED", "skyv_isentropic_flow", R"j({"M":1.6})j", "A_Astar"},
+};
+
+TEST(ModelAskTable, ResultsAskedBySymbol) {
+    expect_cases(std::begin(kResultsAskedBySymbol), std::end(kResultsAskedBySymbol));
+    for (const char* q : {"F = ? for m = 5 kg and a = 3 m/s^2", "E = ? for m = 1 kg and c = 3e8 m/s",
+                          "V = ? for I = 2 A and R = 5 ohm"})
+        expect_never_solved(q);
+}
+
+
+// The exit of a nozzle is where a nozzle's area ratio and its Mach number are
+// read: "exit" says nothing against the Mach number from an area ratio.
+const Case kNozzleExit[] = {
+        {"A nozzle has A/A* = 3 at its exit. Supersonic exit Mach number?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "M"},
+        {"Area ratio A/A* = 2.5 at the nozzle exit, subsonic branch: what is the exit Mach?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":2.5,"regime":"subsonic"})j", "M"},
+        {"Nozzle with A/A* = 3, supersonic: exit temperature ratio T/T0?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "T_T0"},
+        {"Nozzle with A/A* = 3 at its exit, supersonic. Exit velocity?",
+         "NEEDS_INPUT", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", ""},
+};
+
+TEST(ModelAskTable, TheExitOfANozzle) {
+    expect_cases(std::begin(kNozzleExit), std::end(kNozzleExit));
+}
+
+
+// The side of a shock that a result's meaning writes with "before" or "after"
+// is its upstream or downstream side: "downstream of the shock" in a nozzle is
+// the Mach number just after it, never the exit Mach number, and "upstream"
+// or "ahead of" it the one just before it.
+const Case kSidesOfAShock[] = {
+        {"CD nozzle with Ae/At = 3, chamber 1 MPa, back pressure 700 kPa: Mach number downstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"1 MPa","pb":"700 kPa","eps":3.0})j", "M2"},
+        {"Nozzle Ae/At = 2.5, p0 = 300 kPa, pb = 220 kPa: what is the Mach number ahead of the normal shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"300 kPa","pb":"220 kPa","eps":2.5})j", "M1"},
+        {"Converging-diverging nozzle with an area ratio Ae/At of 2.2, p0 = 600 kPa, back pressure 450 kPa: Mach number just upstream of the shock?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"600 kPa","pb":"450 kPa","eps":2.2})j", "M1"},
+        {"CD nozzle with Ae/At = 3, chamber 1 MPa, back pressure 700 kPa: exit Mach number?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"1 MPa","pb":"700 kPa","eps":3.0})j", "Me"},
+};
+
+TEST(ModelAskTable, SidesOfAShock) {
+    expect_cases(std::begin(kSidesOfAShock), std::end(kSidesOfAShock));
+}
+
+
+// A symbol written apart from its "max" ("CL max", "CL,max", "CL maximum")
+// is the input whose symbol the two spell, not a word the capability lacks;
+// another coefficient's letters ("CD max") still are.
+const Case kSymbolsWithTheirMax[] = {
+        {"Find the stall speed of a 1,100 kg aircraft with 15 m^2 of wing and CL,max = 1.4 at 1,000 m.",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1100 kg","S":"15 m^2","CLmax":1.4,"h":"1000 m"})j", "V_stall"},
+        {"Stall speed at sea level: weight 12 kN, wing area 14 m^2, CL maximum 1.6?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"14 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, SymbolsWithTheirMax) {
+    expect_cases(std::begin(kSymbolsWithTheirMax), std::end(kSymbolsWithTheirMax));
+    expect_never_solved("Stall speed at sea level: weight 12 kN, wing area 14 m^2, CD max 1.6?");
+}
+
+
+// A wedge's "half-angle" is its angle from the axis: the deflection of an
+// oblique shock, or the largest one with the shock attached. A cone's stays
+// outside the model.
+const Case kHalfAngles[] = {
+        {"What is the largest wedge half-angle at Mach 2 with gamma 1.3 for an attached shock?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.0,"gamma":1.3})j", "theta_max_deg"},
+        {"A wedge with a 12 degree half-angle sits in a Mach 2.5 stream. What is the shock wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"12 degree"})j", "beta_deg"},
+};
+
+TEST(ModelAskTable, HalfAngles) {
+    expect_cases(std::begin(kHalfAngles), std::end(kHalfAngles));
+    expect_never_solved("A cone of 10 degree half-angle at Mach 3: shock angle?");
+}
+
