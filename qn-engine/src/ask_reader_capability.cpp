@@ -1314,6 +1314,73 @@ struct Reader {
         return nullptr;
     }
 
+    // A symbol written with its "max"/"min" subscript apart: "CL max", "CL,max",
+    // "C_L,max" for CLmax; "Cp_min" or "Cp0,min" for the Cp0 whose meaning is a
+    // minimum. The name with the subscript joined is the input's symbol, or the
+    // name is the symbol (or the symbol without its "0") and the input's meaning
+    // says "maximum"/"minimum". Gives the input (none when no one input is the
+    // symbol) and the symbol's last token.
+    struct SplitSymbol {
+        const InputSpec* input = nullptr;
+        size_t last = 0;
+    };
+    std::optional<SplitSymbol> split_symbol(size_t i) const {
+        size_t n = tokens.size();
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        auto qualifier = [](std::string_view w) -> std::string_view {
+            if (w == "max" || w == "maximum") return "max";
+            if (w == "min" || w == "minimum") return "min";
+            return {};
+        };
+        std::string base;
+        std::string_view qual;
+        size_t last = i;
+        size_t cut = t.lower.rfind('_');
+        if (cut != std::string::npos && cut > 0 && !qualifier(t.lower.substr(cut + 1)).empty()) {
+            base = t.lower.substr(0, cut);  // "cp_min"
+            qual = qualifier(t.lower.substr(cut + 1));
+        } else if (i + 2 < n && tokens[i + 1].raw == "," && !tokens[i + 1].space_before &&
+                   tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+                   !qualifier(tokens[i + 2].lower).empty()) {
+            base = t.lower;  // "CL,max"
+            qual = qualifier(tokens[i + 2].lower);
+            last = i + 2;
+        } else if (i + 1 < n && is_capital_abbreviation(t.raw, true) && tokens[i + 1].kind == TokenKind::Word &&
+                   tokens[i + 1].space_before && !qualifier(tokens[i + 1].lower).empty()) {
+            base = t.lower;  // "CL max"
+            qual = qualifier(tokens[i + 1].lower);
+            last = i + 1;
+        } else {
+            return std::nullopt;
+        }
+        std::string greek = greek_letter_name(base);  // "ε,min": "epsilon", for eps_min
+        if (greek == base && !greek_name(base)) greek.clear();
+        std::erase(base, '_');
+        if (code_point_count(base) < 2 && greek.empty()) return std::nullopt;
+        std::string_view word = qual == "max" ? "maximum" : "minimum";
+        const InputSpec* found = nullptr;
+        size_t count = 0;
+        for (size_t k = 0; k < proc.inputs.size(); ++k) {
+            std::string symbol = lower_symbols[k];
+            std::erase(symbol, '_');
+            bool joined = symbol == base + std::string(qual);
+            size_t sub = lower_symbols[k].rfind('_');
+            if (!greek.empty() && sub != std::string::npos && sub >= 2 && lower_symbols[k].substr(sub + 1) == qual)
+                joined = joined || greek.starts_with(lower_symbols[k].substr(0, sub));
+            // (not a "0" that names a point the meaning states: RC0 "... at sea level")
+            std::string meaning = text_lower(proc.inputs[k].meaning);
+            bool named = (symbol == base || (symbol == base + "0" && meaning.find(" at ") == std::string::npos)) &&
+                         meaning.find(word) != std::string::npos;
+            if (joined || named) {
+                found = &proc.inputs[k];
+                ++count;
+            }
+        }
+        // (the form with no one input of it: "CL max" where CL is another lift coefficient)
+        return SplitSymbol{count == 1 ? found : nullptr, last};
+    }
+
     // The open input that a symbol written under another spelling names: "M",
     // "Ma" or "Mach" before a plain number for the one Mach-number input (or
     // the upstream one of several); a molar-mass symbol ("M = 22 g/mol" for Mw)
@@ -2269,6 +2336,27 @@ void Reader::symbol_pairs() {
         std::optional<WrittenRatio> ratio = written_ratio(i);
         if (name.kind != TokenKind::Word && !ratio) continue;
         size_t from = ratio ? ratio->start : i;
+        // "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
+        // and the words in brackets after it
+        std::optional<SplitSymbol> split = ratio ? std::nullopt : split_symbol(i);
+        if (split) {
+            e = split->last + 1;
+            if (e < n && tokens[e].raw == "(") {
+                size_t k = e + 1;
+                while (k < n && k < e + 6 && tokens[k].kind == TokenKind::Word) ++k;
+                if (k < n && k > e + 1 && tokens[k].raw == ")") e = k + 1;
+            }
+            if (e >= n) continue;
+            if (!split->input) {
+                // the value of a quantity no input is ("CL max 1.8" where CL is the ground run's)
+                size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
+                if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
+                    used[vp] = true;
+                    not_placed(i, value_end(vp));
+                }
+                continue;
+            }
+        }
         // "A 300 m/s airliner": the article that begins a sentence; "a 500/40000 km
         // orbit": the article anywhere, unless "=" gives it a value
         if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
@@ -2277,7 +2365,7 @@ void Reader::symbol_pairs() {
         if (name.raw == "a" && e < n && tokens[e].raw != "=") continue;
         // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
         size_t vp = e;
-        bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
+        bool symbol_like = ratio || split || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
         if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
         // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
         // a number joined to a word by a hyphen)
@@ -2285,7 +2373,7 @@ void Reader::symbol_pairs() {
                       tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
         if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
             (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
-            const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+            const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
             if (!in && !ratio)
                 if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
             if (!in && (ratio || (written_as_symbol(name) &&
@@ -2330,7 +2418,7 @@ void Reader::symbol_pairs() {
         if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) continue;
         const Token& v = tokens[e + 1];
         bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
-        const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+        const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
         if (!in && !ratio && v.kind == TokenKind::Number)
             if ((in = input_by_alias(name, e + 1)) && alias_forbidden(i, value_end(e + 1), *in)) in = nullptr;
         if (!in) {

@@ -1821,4 +1821,29 @@ TEST(ModelAskTable, WrittenForms) {
     EXPECT_EQ(r["message"].text().find("'4"), std::string::npos) << r["message"].text();
 }
 
+
+// A symbol written with its "max"/"min" subscript apart ("CL max", "C_L,max",
+// "Cp0,min", "ε,min") is the input of that symbol or whose meaning is that
+// maximum or minimum; "CL max" where the capability's CL is another lift
+// coefficient is no value of it.
+const Case kSymbolsWithTheirSubscriptApart[] = {
+        {"Stall speed for a weight of 12 kN, wing area 14 m², C_L,max = 1.6, at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"14 m²","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"with CL max 2.1 and a weight of 9000 N, wing 12 m², at 1500 m, what is the stall speed",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"12 m²","CLmax":2.1,"h":"1500 m"})j", "V_stall"},
+        {"Prandtl-Glauert rule, Cp0,min = -0.5: what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.5,"rule":"prandtl-glauert"})j", "M_cr"},
+        {"Critical Mach number with the Karman-Tsien rule, Cp_min (incompressible) = -0.7",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.7,"rule":"karman-tsien"})j", "M_cr"},
+        {"Coverage of a satellite at 800 km with ε,min = 10°: Earth central angle?",
+         "SOLVED", "skyv_satellite_coverage", R"j({"h":"800 km","eps_min":"10 °"})j", "lambda_deg"},
+        {"Takeoff ground roll: weight 20 kN, wing area 16 m^2, thrust 4 kN, sea level, mu 0.02, CL max 1.8, CD 0.05, VLO 35 m/s",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"W":"20 kN","S":"16 m^2","h":"0 m","T":"4 kN","mu":0.02,"CD":0.05,"VLO":"35 m/s"})j", "s"},
+};
+
+TEST(ModelAskTable, SymbolsWithTheirSubscriptApart) {
+    expect_cases(std::begin(kSymbolsWithTheirSubscriptApart), std::end(kSymbolsWithTheirSubscriptApart));
+}
+
 }  // namespace
