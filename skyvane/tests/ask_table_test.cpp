@@ -1846,4 +1846,25 @@ TEST(ModelAskTable, SymbolsWithTheirSubscriptApart) {
     expect_cases(std::begin(kSymbolsWithTheirSubscriptApart), std::end(kSymbolsWithTheirSubscriptApart));
 }
 
+
+// A small number written as a word right before a unit spelled out is that
+// number of the unit ("in one hour", "two tonnes"); "one in 35" stays a glide
+// of one in 35, not inches.
+const Case kNumbersInWordsBeforeAUnit[] = {
+        {"Transfer angle between r1 = [7000, 0, 0] km and r2 = [0, 8000, 0] km with a time of flight of one hour?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,8000,0],"tof":"1 hour"})j", "dtheta_deg"},
+        {"Circular orbit with a period of two hours: what altitude?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        {"What is the stall speed of a two tonne aircraft with 16 m2 wing and CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2 tonne","S":"16 m2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Propellant mass: burnout mass two tonnes, delta-v 1.5 km/s, Isp 320 s",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"1.5 km/s","Isp":"320 s","mf":"2 tonnes"})j", "mp"},
+        {"A sailplane glides one in 35. How far from 1,200 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":35.0})j", "range"},
+};
+
+TEST(ModelAskTable, NumbersInWordsBeforeAUnit) {
+    expect_cases(std::begin(kNumbersInWordsBeforeAUnit), std::end(kNumbersInWordsBeforeAUnit));
+}
+
 }  // namespace
