@@ -2762,6 +2762,7 @@ void Reader::lists() {
         return false;
     };
 
+    std::vector<bool> no_run_from(n, false);
     for (size_t j = 0; j < n; ++j) {
         const Token& t = tokens[j];
         if (used[j]) continue;
@@ -2790,7 +2791,7 @@ void Reader::lists() {
                 for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
             records.push_back(std::move(rec));
             j = last;
-        } else if (t.kind == TokenKind::Number && has_list_input) {
+        } else if (t.kind == TokenKind::Number && has_list_input && !no_run_from[j]) {
             // "270, 310 and 420 s", "260 s and 320 s", "0.1 and 0.15"
             std::vector<size_t> run{j};
             std::optional<UnitReading> run_unit = unit_after(j);
@@ -2805,8 +2806,11 @@ void Reader::lists() {
                 if (k < n && tokens[k].lower == "and") {
                     ++k;
                     and_seen = true;
-                    // "1, 2 and 3, 4": not one list
-                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) break;
+                    // "1, 2 and 3, 4": not one list (nor does one begin at the 3)
+                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) {
+                        no_run_from[k] = true;
+                        break;
+                    }
                 }
                 if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
                 if (run.size() >= 2000) break;
@@ -2880,6 +2884,9 @@ void Reader::lists() {
             if (values[b]) {
                 std::vector<ContextWord> own;
                 for (const ContextWord& w : ctx) {
+                    // the order a list is written in ("bottom stage first") tells no input
+                    static constexpr std::string_view kOrder[] = {"bottom", "top", "first", "last", "lower", "upper"};
+                    if (std::find(std::begin(kOrder), std::end(kOrder), w.word) != std::end(kOrder)) continue;
                     bool shared = false;
                     for (size_t o = 0; o < open.size() && !shared; ++o)
                         shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
@@ -3176,6 +3183,17 @@ void Reader::numbers_by_wording() {
                 Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
                        size_t(against_one ? 2 : 0)};
                 if (against_one) used[p + 1] = used[p + 2] = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
+        if (tokens[p].kind == TokenKind::Word && !used[p]) {
+            // "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
+            std::vector<std::string> parts = split_at(tokens[p].lower, '-');
+            if (size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0; k && code_point_count(parts[1]) >= 3) {
+                Free f{p, double(k), false, std::nullopt, true, {}, parts[0], 0};
+                f.counts = normalize_word(parts[1]);
+                f.in_words = true;
                 add_free(std::move(f));
                 continue;
             }

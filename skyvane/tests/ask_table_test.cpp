@@ -1867,4 +1867,27 @@ TEST(ModelAskTable, NumbersInWordsBeforeAUnit) {
     expect_cases(std::begin(kNumbersInWordsBeforeAUnit), std::end(kNumbersInWordsBeforeAUnit));
 }
 
+
+// Stage counts and stage lists in words: "a three-stage rocket" counts the
+// stages as "a 3-stage rocket" does; the order a list is written in ("bottom
+// stage first") names no input; "0.1 and 0.12, 290 and 440 s" is two pairs,
+// never one list that runs across them.
+const Case kStageCountsAndListsInWords[] = {
+        {"Payload fraction of a four-stage launcher whose identical stages have Isp 320 s and eps 0.09, for 9.3 km/s?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":4,"dv":"9.3 km/s","Isp":"320 s","eps":0.09})j",
+         "payload_fraction"},
+        {"A two-stage rocket with identical stages of Isp 310 s and a structural coefficient of 0.12 must reach 7.5 km/s. Payload fraction?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":2,"dv":"7.5 km/s","Isp":"310 s","eps":0.12})j",
+         "payload_fraction"},
+        {"Optimal staging: Isp 300, 350 and 450 s, structural coefficients 0.08, 0.10 and 0.12 (bottom stage first), total delta-v 9.5 km/s, payload 5000 kg. Minimum lift-off mass?",
+         "SOLVED", "skyv_optimal_staging",
+         R"j({"Isp":[300.0,350.0,450.0],"eps":[0.08,0.1,0.12],"dv":"9.5 km/s","m_pl":"5000 kg"})j", "m0"},
+        {"Optimal staging: 0.1 and 0.12, 290 and 440 s, total delta-v 9 km/s, payload 2000 kg. Minimum lift-off mass?",
+         "NEEDS_INPUT", "skyv_optimal_staging", R"j({"Isp":[290.0,440.0],"dv":"9 km/s","m_pl":"2000 kg"})j", "m0"},
+};
+
+TEST(ModelAskTable, StageCountsAndListsInWords) {
+    expect_cases(std::begin(kStageCountsAndListsInWords), std::end(kStageCountsAndListsInWords));
+}
+
 }  // namespace
