@@ -3556,6 +3556,17 @@ void Reader::numbers_by_wording() {
         // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
         // before that word is another thing's.
         if (named_next_to(f.pos, f.extra, *sets[b])) continue;
+        // "6,000 ft above the ground", "3000 ft AGL": a height, whose words the
+        // result's "over the ground" does not take
+        if (sets[b]->contains("height") && f.unit && !is_dimensionless(f.unit->quantity.dim)) {
+            size_t k = f.pos + f.extra + 1;
+            bool above = k < n && tokens[k].lower == "agl";
+            if (k + 1 < n && tokens[k].lower == "above") {
+                size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
+                above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
+            }
+            if (above) continue;
+        }
         // The words of the asking clause before its first value ask for the
         // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
         WordSet asking;

@@ -1890,4 +1890,25 @@ TEST(ModelAskTable, StageCountsAndListsInWords) {
     expect_cases(std::begin(kStageCountsAndListsInWords), std::end(kStageCountsAndListsInWords));
 }
 
+
+// A rate written with its stroke apart from the number ("0.55 /h") is per
+// hour; a height "above the ground" or "AGL" is the height a glide loses,
+// not the glide's range over the ground.
+const Case kRatesWithAStrokeAndHeightsAboveTheGround[] = {
+        {"Jet endurance with TSFC 0.7 /h and L/D 14, weight 300 kN down to 250 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/h","LD":14.0,"W0":"300 kN","W1":"250 kN"})j", "E"},
+        {"Range of a jet at 230 m/s, L/D 16, c 0.6 /h, gross weight 70,000 kg burning down to 58,000 kg?",
+         "SOLVED", "skyv_breguet_range_jet",
+         R"j({"V":"230 m/s","c":"0.6 1/h","LD":16.0,"W0":"70000 kg","W1":"58000 kg"})j", "R"},
+        {"At 2000 m above the ground, a glider with L/D 25 glides how far?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":25.0})j", "range"},
+        {"Lost the engine at 4500 ft AGL, best glide ratio 10:1 - how much ground can I cover?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"4500 ft","LD":10.0})j", "range"},
+};
+
+TEST(ModelAskTable, RatesWithAStrokeAndHeightsAboveTheGround) {
+    expect_cases(std::begin(kRatesWithAStrokeAndHeightsAboveTheGround),
+                 std::end(kRatesWithAStrokeAndHeightsAboveTheGround));
+}
+
 }  // namespace
