@@ -528,6 +528,16 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
 // The input's own words (its meaning and symbol pieces), remembered as above;
 // not the ends of a "from ... to ..." in its meaning, which name other things
 // ("distance from the wing aerodynamic centre to the tail ..." is no centre).
+// The input is where a thing is: its meaning's head, before "of", is a
+// position or a location ("chordwise position of maximum camber").
+bool names_a_position(const InputSpec& in) {
+    std::string m = text_lower(in.meaning);
+    size_t of = m.find(" of ");
+    if (of == std::string::npos) return false;
+    std::string_view head(m.data(), of);
+    return head.ends_with("position") || head.ends_with("location");
+}
+
 WordSet build_own_input_words(const InputSpec& in) {
     std::string m = meaning_without_default(text_lower(in.meaning));
     size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
@@ -3352,7 +3362,17 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
-            if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
+            if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
+            // the position of a thing ("chordwise position of maximum camber") only for
+            // a value whose words say it is a position ("located at 0.4 chord"): the
+            // thing's own value ("maximum camber 0.03") is not where it is
+            if (ok && names_a_position(in) &&
+                std::none_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+                    return w.word == "position" || w.word == "location" || w.word == "located";
+                })) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
                            text_lower(in.meaning).starts_with("number of");
             if (!f.counts.empty() && !counted) ok = false;
@@ -3384,7 +3404,7 @@ void Reader::numbers_by_wording() {
                 ok = false;
                 forbidden[r][b] = true;  // nor is it the only input of the value's kind
             }
-            if (f.unit && at_place(f.pos) && names_a_size(in)) {
+            if (f.unit && !f.unitless && at_place(f.pos) && names_a_size(in)) {  // (not "at 40% chord")
                 ok = false;
                 forbidden[r][b] = true;
             }
@@ -3434,9 +3454,11 @@ void Reader::numbers_by_wording() {
             for (size_t b : a.slots_left) {
                 if (scores[r][b] <= 0.0f) continue;
                 WordSet own = *own_sets[b];
+                // (every word of the other input, not only its own: "aerodynamic
+                // centre" tells nothing against a distance between two of them)
                 for (size_t o : a.slots_left)
                     if (o != b && scores[r][o] > 0.0f)
-                        for (const std::string& w : *own_sets[o]) own.erase(w);
+                        for (const std::string& w : *sets[o]) own.erase(w);
                 apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
             }
         Assignment d = assign_by_scores(apart, 1.5f);
@@ -3444,6 +3466,20 @@ void Reader::numbers_by_wording() {
             a.pairs.emplace_back(r, b);
             std::erase(a.values_left, r);
             std::erase(a.slots_left, b);
+        }
+        // Once those are placed, a value left whose words named only them and one
+        // input still open goes there ("3.0 mean chords" from the aerodynamic centre
+        // to the tail's, once "0.30 of the mean chord" is the centre of gravity).
+        if (!d.pairs.empty() && !a.values_left.empty() && !a.slots_left.empty()) {
+            std::vector<std::vector<float>> rest(free.size(), std::vector<float>(open.size(), 0.0f));
+            for (size_t r : a.values_left)
+                for (size_t b : a.slots_left) rest[r][b] = scores[r][b];
+            Assignment e = assign_by_scores(rest, 1.5f);
+            for (auto [r, b] : e.pairs) {
+                a.pairs.emplace_back(r, b);
+                std::erase(a.values_left, r);
+                std::erase(a.slots_left, b);
+            }
         }
     }
     // Once the values that words name are placed, a value with a unit that
@@ -6210,3 +6246,5 @@ WordSet words_a_ratio_symbol_spells(std::string_view symbol) {
 }
 
 }  // namespace qn
+
+

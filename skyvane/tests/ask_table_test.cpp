@@ -1911,4 +1911,27 @@ TEST(ModelAskTable, RatesWithAStrokeAndHeightsAboveTheGround) {
                  std::end(kRatesWithAStrokeAndHeightsAboveTheGround));
 }
 
+
+// Fractions of a reference named in words: the centre of gravity "at 0.30 of
+// the mean chord" beside a tail arm "3.0 mean chords" from one aerodynamic
+// centre to the other; the position of maximum camber only for a value its
+// words place ("located at 0.5 chord"), never the camber itself.
+const Case kFractionsOfAReference[] = {
+        {"h_ac 0.25, centre of gravity at 0.30 of the mean chord. a_w 4.8 per rad, a_t 3.9 per rad, St/S 0.2, the distance from the wing aerodynamic centre to the tail aerodynamic centre is 3.0 mean chords, downwash gradient 0.4. Neutral point?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.8,"a_t":3.9,"St_S":0.2,"lt_c":3.0,"deps":0.4,"h_cg":0.3})j", "h_n"},
+        {"Thin airfoil: maximum camber 4% of the chord, located at 40% chord, alpha 2 deg. Section lift coefficient?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"2 deg"})j", "CL"},
+        {"Section lift coefficient by thin airfoil theory: camber 3% of chord with its maximum located at 0.35 chord, alpha 4°",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.03,"p":0.35,"alpha":"4 °"})j", "CL"},
+        {"A cambered section has a maximum camber of 0.02 of the chord located at 0.3 chord; angle of attack 5°. Section CL?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.02,"p":0.3,"alpha":"5 °"})j", "CL"},
+        {"Thin airfoil theory, maximum camber 0.04, angle of attack 2 deg: section CL?",
+         "NEEDS_INPUT", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"alpha":"2 deg"})j", "CL"},
+};
+
+TEST(ModelAskTable, FractionsOfAReference) {
+    expect_cases(std::begin(kFractionsOfAReference), std::end(kFractionsOfAReference));
+}
+
 }  // namespace
