@@ -756,7 +756,18 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         // (with the word written before it: a "density altitude", a "downstream Mach")
         if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
             input.contains(normalize_word(without_apostrophes(t.lower)))) {
-            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second))
+            // (but the stations an area ratio is taken between name no other quantity:
+            // "exit area ratio", "exit-to-throat area ratio" of an area ratio)
+            auto stations = [&](const Token& q) {
+                for (const std::string& piece : split_at(q.lower, '-'))
+                    if (piece != "exit" && piece != "throat" && piece != "to" && piece != "inlet" && piece != "outlet")
+                        return false;
+                return true;
+            };
+            bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
+                              i + 1 < tokens.size() && tokens[i + 1].lower == "ratio";
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
+                !(area_ratio && stations(tokens[i - 1])))
                 if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
             break;
         }
@@ -3379,7 +3390,18 @@ void Reader::numbers_by_wording() {
             char role = end ? path_role(in) : 0;
             // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
             // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
-            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
+            // "a 2000 kg burnout mass": the mass's own word right after the value names
+            // it, whatever the asking words before it say ("how much propellant does ...")
+            bool named_right_after = false;
+            if (size_t after = f.pos + f.extra + 1; other_mass && after < n && tokens[after].kind == TokenKind::Word) {
+                std::string w = normalize_word(without_apostrophes(tokens[after].lower));
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                std::vector<std::string> words = content_words(head);
+                named_right_after = w != "propellant" && w != "fuel" && w != "payload" && w != "mass" &&
+                                    w != "weight" && std::find(words.begin(), words.end(), w) != words.end();
+            }
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
                 // (a part that the meaning adds in parentheses is not the whole: "burnout
                 // mass (dry mass plus payload)" is no payload)
                 static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
@@ -3393,7 +3415,8 @@ void Reader::numbers_by_wording() {
                     forbidden[r][b] = true;
                 }
             }
-            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight")) &&
+                path_role(in))
                 for (const ContextWord& w : all_words)
                     if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
                         !sets[b]->contains(w.word)) {

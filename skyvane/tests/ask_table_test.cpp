@@ -1934,4 +1934,27 @@ TEST(ModelAskTable, FractionsOfAReference) {
     expect_cases(std::begin(kFractionsOfAReference), std::end(kFractionsOfAReference));
 }
 
+
+// A value named by a longer phrase that holds its input's words: a mass's
+// own word right after the value ("a 2000 kg burnout mass") names it, though
+// the asking words before it name the propellant; the stations an area ratio
+// is taken between ("inlet area ratio") name no other quantity.
+const Case kValuesNamedByALongerPhrase[] = {
+        {"How much propellant does a probe with a 900 kg burnout mass need for 2.2 km/s at an Isp of 310 s?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2.2 km/s","Isp":"310 s","mf":"900 kg"})j", "mp"},
+        {"How much propellant does a probe need with 500 kg of payload for 2 km/s at Isp 300 s?",
+         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"dv":"2 km/s","Isp":"300 s"})j", "mp"},
+        {"How much propellant does a spacecraft with a 2000 kg initial mass need for 1.5 km/s at Isp 320 s?",
+         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"dv":"1.5 km/s","Isp":"320 s"})j", "mp"},
+        {"Subsonic Mach number for an inlet area ratio of 1.8?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":1.8,"regime":"subsonic"})j", "M"},
+};
+
+TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
+    expect_cases(std::begin(kValuesNamedByALongerPhrase), std::end(kValuesNamedByALongerPhrase));
+    // the area ratio is read from "exit-to-throat area ratio"
+    qn::Json r = ask("A nozzle's exit-to-throat area ratio is 4. Supersonic Mach number?");
+    EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
+}
+
 }  // namespace
