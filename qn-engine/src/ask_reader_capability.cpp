@@ -2360,6 +2360,8 @@ void Reader::symbol_pairs() {
         // "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
         // and the words in brackets after it
         std::optional<SplitSymbol> split = ratio ? std::nullopt : split_symbol(i);
+        // (a name that is no input's, "RC max 12 m/s", is left to the value's other words and unit)
+        if (split && !split->input && !input_named(name)) split.reset();
         if (split) {
             e = split->last + 1;
             if (e < n && tokens[e].raw == "(") {
@@ -2369,7 +2371,8 @@ void Reader::symbol_pairs() {
             }
             if (e >= n) continue;
             if (!split->input) {
-                // the value of a quantity no input is ("CL max 1.8" where CL is the ground run's)
+                // the extreme of an input's quantity, which no input is ("CL max 1.8"
+                // where CL is the lift coefficient of the ground run)
                 size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
                 if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
                     used[vp] = true;

@@ -1837,6 +1837,8 @@ const Case kSymbolsWithTheirSubscriptApart[] = {
          "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.7,"rule":"karman-tsien"})j", "M_cr"},
         {"Coverage of a satellite at 800 km with ε,min = 10°: Earth central angle?",
          "SOLVED", "skyv_satellite_coverage", R"j({"h":"800 km","eps_min":"10 °"})j", "lambda_deg"},
+        {"Time to climb from 0 to 3000 m with RC max 12 m/s and an absolute ceiling of 6000 m",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"6000 m","h1":"0 m","h2":"3000 m"})j", "t"},
         {"Takeoff ground roll: weight 20 kN, wing area 16 m^2, thrust 4 kN, sea level, mu 0.02, CL max 1.8, CD 0.05, VLO 35 m/s",
          "NEEDS_INPUT", "skyv_takeoff_ground_roll",
          R"j({"W":"20 kN","S":"16 m^2","h":"0 m","T":"4 kN","mu":0.02,"CD":0.05,"VLO":"35 m/s"})j", "s"},
