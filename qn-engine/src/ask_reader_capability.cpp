@@ -535,6 +535,16 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
 // The input's own words (its meaning and symbol pieces), remembered as above;
 // not the ends of a "from ... to ..." in its meaning, which name other things
 // ("distance from the wing aerodynamic centre to the tail ..." is no centre).
+// The input is where a thing is: its meaning's head, before "of", is a
+// position or a location ("chordwise position of maximum camber").
+bool names_a_position(const InputSpec& in) {
+    std::string m = text_lower(in.meaning);
+    size_t of = m.find(" of ");
+    if (of == std::string::npos) return false;
+    std::string_view head(m.data(), of);
+    return head.ends_with("position") || head.ends_with("location");
+}
+
 WordSet build_own_input_words(const InputSpec& in) {
     std::string m = meaning_without_default(text_lower(in.meaning));
     size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
@@ -764,7 +774,18 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         // (with the word written before it: a "density altitude", a "downstream Mach")
         if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
             input.contains(normalize_word(without_apostrophes(t.lower)))) {
-            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second))
+            // (but the stations an area ratio is taken between name no other quantity:
+            // "exit area ratio", "exit-to-throat area ratio" of an area ratio)
+            auto stations = [&](const Token& q) {
+                for (const std::string& piece : split_at(q.lower, '-'))
+                    if (piece != "exit" && piece != "throat" && piece != "to" && piece != "inlet" && piece != "outlet")
+                        return false;
+                return true;
+            };
+            bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
+                              i + 1 < tokens.size() && tokens[i + 1].lower == "ratio";
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
+                !(area_ratio && stations(tokens[i - 1])))
                 if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
             break;
         }
@@ -1416,6 +1437,73 @@ struct Reader {
             if (count > 1) return nullptr;
         }
         return nullptr;
+    }
+
+    // A symbol written with its "max"/"min" subscript apart: "CL max", "CL,max",
+    // "C_L,max" for CLmax; "Cp_min" or "Cp0,min" for the Cp0 whose meaning is a
+    // minimum. The name with the subscript joined is the input's symbol, or the
+    // name is the symbol (or the symbol without its "0") and the input's meaning
+    // says "maximum"/"minimum". Gives the input (none when no one input is the
+    // symbol) and the symbol's last token.
+    struct SplitSymbol {
+        const InputSpec* input = nullptr;
+        size_t last = 0;
+    };
+    std::optional<SplitSymbol> split_symbol(size_t i) const {
+        size_t n = tokens.size();
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Word) return std::nullopt;
+        auto qualifier = [](std::string_view w) -> std::string_view {
+            if (w == "max" || w == "maximum") return "max";
+            if (w == "min" || w == "minimum") return "min";
+            return {};
+        };
+        std::string base;
+        std::string_view qual;
+        size_t last = i;
+        size_t cut = t.lower.rfind('_');
+        if (cut != std::string::npos && cut > 0 && !qualifier(t.lower.substr(cut + 1)).empty()) {
+            base = t.lower.substr(0, cut);  // "cp_min"
+            qual = qualifier(t.lower.substr(cut + 1));
+        } else if (i + 2 < n && tokens[i + 1].raw == "," && !tokens[i + 1].space_before &&
+                   tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
+                   !qualifier(tokens[i + 2].lower).empty()) {
+            base = t.lower;  // "CL,max"
+            qual = qualifier(tokens[i + 2].lower);
+            last = i + 2;
+        } else if (i + 1 < n && is_capital_abbreviation(t.raw, true) && tokens[i + 1].kind == TokenKind::Word &&
+                   tokens[i + 1].space_before && !qualifier(tokens[i + 1].lower).empty()) {
+            base = t.lower;  // "CL max"
+            qual = qualifier(tokens[i + 1].lower);
+            last = i + 1;
+        } else {
+            return std::nullopt;
+        }
+        std::string greek = greek_letter_name(base);  // "ε,min": "epsilon", for eps_min
+        if (greek == base && !greek_name(base)) greek.clear();
+        std::erase(base, '_');
+        if (code_point_count(base) < 2 && greek.empty()) return std::nullopt;
+        std::string_view word = qual == "max" ? "maximum" : "minimum";
+        const InputSpec* found = nullptr;
+        size_t count = 0;
+        for (size_t k = 0; k < proc.inputs.size(); ++k) {
+            std::string symbol = lower_symbols[k];
+            std::erase(symbol, '_');
+            bool joined = symbol == base + std::string(qual);
+            size_t sub = lower_symbols[k].rfind('_');
+            if (!greek.empty() && sub != std::string::npos && sub >= 2 && lower_symbols[k].substr(sub + 1) == qual)
+                joined = joined || greek.starts_with(lower_symbols[k].substr(0, sub));
+            // (not a "0" that names a point the meaning states: RC0 "... at sea level")
+            std::string meaning = text_lower(proc.inputs[k].meaning);
+            bool named = (symbol == base || (symbol == base + "0" && meaning.find(" at ") == std::string::npos)) &&
+                         meaning.find(word) != std::string::npos;
+            if (joined || named) {
+                found = &proc.inputs[k];
+                ++count;
+            }
+        }
+        // (the form with no one input of it: "CL max" where CL is another lift coefficient)
+        return SplitSymbol{count == 1 ? found : nullptr, last};
     }
 
     // The open input that a symbol written under another spelling names: "M",
@@ -2414,6 +2502,30 @@ void Reader::symbol_pairs() {
         std::optional<WrittenRatio> ratio = written_ratio(i);
         if (name.kind != TokenKind::Word && !ratio) continue;
         size_t from = ratio ? ratio->start : i;
+        // "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
+        // and the words in brackets after it
+        std::optional<SplitSymbol> split = ratio ? std::nullopt : split_symbol(i);
+        // (a name that is no input's, "RC max 12 m/s", is left to the value's other words and unit)
+        if (split && !split->input && !input_named(name)) split.reset();
+        if (split) {
+            e = split->last + 1;
+            if (e < n && tokens[e].raw == "(") {
+                size_t k = e + 1;
+                while (k < n && k < e + 6 && tokens[k].kind == TokenKind::Word) ++k;
+                if (k < n && k > e + 1 && tokens[k].raw == ")") e = k + 1;
+            }
+            if (e >= n) continue;
+            if (!split->input) {
+                // the extreme of an input's quantity, which no input is ("CL max 1.8"
+                // where CL is the lift coefficient of the ground run)
+                size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
+                if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
+                    used[vp] = true;
+                    not_placed(i, value_end(vp));
+                }
+                continue;
+            }
+        }
         // "A 300 m/s airliner": the article that begins a sentence; "a 500/40000 km
         // orbit": the article anywhere, unless "=" gives it a value
         if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
@@ -2422,7 +2534,7 @@ void Reader::symbol_pairs() {
         if (name.raw == "a" && e < n && tokens[e].raw != "=") continue;
         // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
         size_t vp = e;
-        bool symbol_like = ratio || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
+        bool symbol_like = ratio || split || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
         if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
         // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
         // a number joined to a word by a hyphen)
@@ -2430,7 +2542,7 @@ void Reader::symbol_pairs() {
                       tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
         if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
             (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
-            const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+            const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
             if (!in && !ratio)
                 if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
             if (!in && (ratio || (written_as_symbol(name) &&
@@ -2475,7 +2587,7 @@ void Reader::symbol_pairs() {
         if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) continue;
         const Token& v = tokens[e + 1];
         bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
-        const InputSpec* in = ratio ? input_by_ratio(*ratio) : input_named(name);
+        const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
         if (!in && !ratio && v.kind == TokenKind::Number)
             if ((in = input_by_alias(name, e + 1)) && alias_forbidden(i, value_end(e + 1), *in)) in = nullptr;
         if (!in) {
@@ -2819,6 +2931,7 @@ void Reader::lists() {
         return false;
     };
 
+    std::vector<bool> no_run_from(n, false);
     for (size_t j = 0; j < n; ++j) {
         const Token& t = tokens[j];
         if (used[j]) continue;
@@ -2847,7 +2960,7 @@ void Reader::lists() {
                 for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
             records.push_back(std::move(rec));
             j = last;
-        } else if (t.kind == TokenKind::Number && has_list_input) {
+        } else if (t.kind == TokenKind::Number && has_list_input && !no_run_from[j]) {
             // "270, 310 and 420 s", "260 s and 320 s", "0.1 and 0.15"
             std::vector<size_t> run{j};
             std::optional<UnitReading> run_unit = unit_after(j);
@@ -2862,8 +2975,11 @@ void Reader::lists() {
                 if (k < n && tokens[k].lower == "and") {
                     ++k;
                     and_seen = true;
-                    // "1, 2 and 3, 4": not one list
-                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) break;
+                    // "1, 2 and 3, 4": not one list (nor does one begin at the 3)
+                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) {
+                        no_run_from[k] = true;
+                        break;
+                    }
                 }
                 if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
                 if (run.size() >= 2000) break;
@@ -2937,6 +3053,9 @@ void Reader::lists() {
             if (values[b]) {
                 std::vector<ContextWord> own;
                 for (const ContextWord& w : ctx) {
+                    // the order a list is written in ("bottom stage first") tells no input
+                    static constexpr std::string_view kOrder[] = {"bottom", "top", "first", "last", "lower", "upper"};
+                    if (std::find(std::begin(kOrder), std::end(kOrder), w.word) != std::end(kOrder)) continue;
                     bool shared = false;
                     for (size_t o = 0; o < open.size() && !shared; ++o)
                         shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
@@ -3237,6 +3356,17 @@ void Reader::numbers_by_wording() {
                 continue;
             }
         }
+        if (tokens[p].kind == TokenKind::Word && !used[p]) {
+            // "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
+            std::vector<std::string> parts = split_at(tokens[p].lower, '-');
+            if (size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0; k && code_point_count(parts[1]) >= 3) {
+                Free f{p, double(k), false, std::nullopt, true, {}, parts[0], 0};
+                f.counts = normalize_word(parts[1]);
+                f.in_words = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
         if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
             // "two identical stages": a count written as a word before a noun
             static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
@@ -3391,14 +3521,35 @@ void Reader::numbers_by_wording() {
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
             if (f.in_words && in.type != "integer") ok = false;
-            if (f.of_chord && !own_sets[b]->contains("chord")) ok = false;
+            if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
+            // the position of a thing ("chordwise position of maximum camber") only for
+            // a value whose words say it is a position ("located at 0.4 chord"): the
+            // thing's own value ("maximum camber 0.03") is not where it is
+            if (ok && names_a_position(in) &&
+                std::none_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+                    return w.word == "position" || w.word == "location" || w.word == "located";
+                })) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
             bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
                            text_lower(in.meaning).starts_with("number of");
             if (!f.counts.empty() && !counted) ok = false;
             char role = end ? path_role(in) : 0;
             // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
             // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
-            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
+            // "a 2000 kg burnout mass": the mass's own word right after the value names
+            // it, whatever the asking words before it say ("how much propellant does ...")
+            bool named_right_after = false;
+            if (size_t after = f.pos + f.extra + 1; other_mass && after < n && tokens[after].kind == TokenKind::Word) {
+                std::string w = normalize_word(without_apostrophes(tokens[after].lower));
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                std::vector<std::string> words = content_words(head);
+                named_right_after = w != "propellant" && w != "fuel" && w != "payload" && w != "mass" &&
+                                    w != "weight" && std::find(words.begin(), words.end(), w) != words.end();
+            }
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
                 // (a part that the meaning adds in parentheses is not the whole: "burnout
                 // mass (dry mass plus payload)" is no payload)
                 static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
@@ -3412,7 +3563,8 @@ void Reader::numbers_by_wording() {
                     forbidden[r][b] = true;
                 }
             }
-            if (ok && other_mass && (sets[b]->contains("mass") || sets[b]->contains("weight")) && path_role(in))
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight")) &&
+                path_role(in))
                 for (const ContextWord& w : all_words)
                     if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
                         !sets[b]->contains(w.word)) {
@@ -3423,7 +3575,7 @@ void Reader::numbers_by_wording() {
                 ok = false;
                 forbidden[r][b] = true;  // nor is it the only input of the value's kind
             }
-            if (f.unit && at_place(f.pos) && names_a_size(in)) {
+            if (f.unit && !f.unitless && at_place(f.pos) && names_a_size(in)) {  // (not "at 40% chord")
                 ok = false;
                 forbidden[r][b] = true;
             }
@@ -3473,9 +3625,11 @@ void Reader::numbers_by_wording() {
             for (size_t b : a.slots_left) {
                 if (scores[r][b] <= 0.0f) continue;
                 WordSet own = *own_sets[b];
+                // (every word of the other input, not only its own: "aerodynamic
+                // centre" tells nothing against a distance between two of them)
                 for (size_t o : a.slots_left)
                     if (o != b && scores[r][o] > 0.0f)
-                        for (const std::string& w : *own_sets[o]) own.erase(w);
+                        for (const std::string& w : *sets[o]) own.erase(w);
                 apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
             }
         Assignment d = assign_by_scores(apart, 1.5f);
@@ -3483,6 +3637,20 @@ void Reader::numbers_by_wording() {
             a.pairs.emplace_back(r, b);
             std::erase(a.values_left, r);
             std::erase(a.slots_left, b);
+        }
+        // Once those are placed, a value left whose words named only them and one
+        // input still open goes there ("3.0 mean chords" from the aerodynamic centre
+        // to the tail's, once "0.30 of the mean chord" is the centre of gravity).
+        if (!d.pairs.empty() && !a.values_left.empty() && !a.slots_left.empty()) {
+            std::vector<std::vector<float>> rest(free.size(), std::vector<float>(open.size(), 0.0f));
+            for (size_t r : a.values_left)
+                for (size_t b : a.slots_left) rest[r][b] = scores[r][b];
+            Assignment e = assign_by_scores(rest, 1.5f);
+            for (auto [r, b] : e.pairs) {
+                a.pairs.emplace_back(r, b);
+                std::erase(a.values_left, r);
+                std::erase(a.slots_left, b);
+            }
         }
     }
     // Once the values that words name are placed, a value with a unit that
@@ -3595,6 +3763,17 @@ void Reader::numbers_by_wording() {
         // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
         // before that word is another thing's.
         if (named_next_to(f.pos, f.extra, *sets[b])) continue;
+        // "6,000 ft above the ground", "3000 ft AGL": a height, whose words the
+        // result's "over the ground" does not take
+        if (sets[b]->contains("height") && f.unit && !is_dimensionless(f.unit->quantity.dim)) {
+            size_t k = f.pos + f.extra + 1;
+            bool above = k < n && tokens[k].lower == "agl";
+            if (k + 1 < n && tokens[k].lower == "above") {
+                size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
+                above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
+            }
+            if (above) continue;
+        }
         // The words of the asking clause before its first value ask for the
         // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
         WordSet asking;
@@ -6488,3 +6667,5 @@ WordSet words_a_ratio_symbol_spells(std::string_view symbol) {
 }
 
 }  // namespace qn
+
+

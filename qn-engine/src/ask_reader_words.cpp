@@ -437,6 +437,12 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
             break;
         }
         if (t.kind != TokenKind::Word) continue;
+        // "0.03 of the chord, located at 0.5 chord": a participle with "at" before
+        // the next value tells where that value is, not what this one is
+        bool participle = t.lower.size() > 4 && (t.lower.ends_with("ed") || t.lower.ends_with("ing"));
+        if (participle && i + 2 < tokens.size() && tokens[i + 1].lower == "at" &&
+            tokens[i + 2].kind == TokenKind::Number)
+            break;
         contribute(t.lower, taken == 0 ? 1.5f : 0.5f);
         ++taken;
     }

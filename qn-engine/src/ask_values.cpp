@@ -217,8 +217,8 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     static constexpr std::string_view kInchMeasures[] = {
         "diameter", "dia",  "span", "chord", "radius", "long",      "wide",  "across", "thick", "high",
         "deep",     "tall", "by",   "x",     "bore",   "propeller", "prop",  "wheel",  "tire",  "tyre"};
-    // "0.6/hr", "0.55/h": a rate written with its stroke only
-    if (!best && i + 2 < count && tokens[i + 1].raw == "/" && !tokens[i + 1].space_before &&
+    // "0.6/hr", "0.55/h", "0.55 /h": a rate written with its stroke only
+    if (!best && i + 2 < count && tokens[i + 1].raw == "/" &&
         tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
         (i + 3 >= count || tokens[i + 3].space_before || tokens[i + 3].kind == TokenKind::Symbol)) {
         std::string rate = "1/" + tokens[i + 2].raw;

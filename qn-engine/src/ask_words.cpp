@@ -392,6 +392,30 @@ size_t dimensions_word_end(const std::u32string& c, size_t i) {
 
 }  // namespace
 
+// A small number written as a word right before a unit spelled out ("in one
+// hour", "two tonnes", "three minutes") is that number; the short unit
+// letters that are also words ("one in 35", "one m") are left as words.
+static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
+    static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four",   "five",  "six",
+                                                    "seven", "eight", "nine", "ten", "eleven", "twelve"};
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        Token& t = tokens[i];
+        if (t.kind != TokenKind::Word) continue;
+        const auto* found = std::find(std::begin(kNumbers), std::end(kNumbers), t.lower);
+        if (found == std::end(kNumbers)) continue;
+        const Token& next = tokens[i + 1];
+        if (next.kind != TokenKind::Word || !next.space_before || next.lower.size() < 3) continue;
+        if (!std::all_of(next.lower.begin(), next.lower.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) continue;
+        std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), i);
+        if (!unit || unit->count != 1 || is_dimensionless(unit->quantity.dim)) continue;
+        double value = static_cast<double>(found - std::begin(kNumbers) + 1);
+        t.kind = TokenKind::Number;
+        t.raw = t.lower = std::to_string(static_cast<int>(value));
+        t.value = value;
+    }
+    return tokens;
+}
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -499,7 +523,7 @@ std::vector<Token> tokenize(std::string_view text) {
         }
         i = next;
     }
-    return with_powers_of_ten(std::move(out));
+    return with_numbers_in_words(with_powers_of_ten(std::move(out)));
 }
 
 namespace {

@@ -2129,3 +2129,141 @@ TEST(ModelAskTable, HalfAngles) {
     expect_never_solved("A cone of 10 degree half-angle at Mach 3: shock angle?");
 }
 
+
+// A symbol written with its "max"/"min" subscript apart ("CL max", "C_L,max",
+// "Cp0,min", "ε,min") is the input of that symbol or whose meaning is that
+// maximum or minimum; "CL max" where the capability's CL is another lift
+// coefficient is no value of it.
+const Case kSymbolsWithTheirSubscriptApart[] = {
+        {"Stall speed for a weight of 12 kN, wing area 14 m², C_L,max = 1.6, at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"12 kN","S":"14 m²","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"with CL max 2.1 and a weight of 9000 N, wing 12 m², at 1500 m, what is the stall speed",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9000 N","S":"12 m²","CLmax":2.1,"h":"1500 m"})j", "V_stall"},
+        {"Prandtl-Glauert rule, Cp0,min = -0.5: what is the critical Mach number?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.5,"rule":"prandtl-glauert"})j", "M_cr"},
+        {"Critical Mach number with the Karman-Tsien rule, Cp_min (incompressible) = -0.7",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.7,"rule":"karman-tsien"})j", "M_cr"},
+        {"Coverage of a satellite at 800 km with ε,min = 10°: Earth central angle?",
+         "SOLVED", "skyv_satellite_coverage", R"j({"h":"800 km","eps_min":"10 °"})j", "lambda_deg"},
+        {"Time to climb from 0 to 3000 m with RC max 12 m/s and an absolute ceiling of 6000 m",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"12 m/s","Hc":"6000 m","h1":"0 m","h2":"3000 m"})j", "t"},
+        {"Takeoff ground roll: weight 20 kN, wing area 16 m^2, thrust 4 kN, sea level, mu 0.02, CL max 1.8, CD 0.05, VLO 35 m/s",
+         "NEEDS_INPUT", "skyv_takeoff_ground_roll",
+         R"j({"W":"20 kN","S":"16 m^2","h":"0 m","T":"4 kN","mu":0.02,"CD":0.05,"VLO":"35 m/s"})j", "s"},
+};
+
+TEST(ModelAskTable, SymbolsWithTheirSubscriptApart) {
+    expect_cases(std::begin(kSymbolsWithTheirSubscriptApart), std::end(kSymbolsWithTheirSubscriptApart));
+}
+
+
+// A small number written as a word right before a unit spelled out is that
+// number of the unit ("in one hour", "two tonnes"); "one in 35" stays a glide
+// of one in 35, not inches.
+const Case kNumbersInWordsBeforeAUnit[] = {
+        {"Transfer angle between r1 = [7000, 0, 0] km and r2 = [0, 8000, 0] km with a time of flight of one hour?",
+         "SOLVED", "skyv_lambert_problem", R"j({"r1":[7000,0,0],"r2":[0,8000,0],"tof":"1 hour"})j", "dtheta_deg"},
+        {"Circular orbit with a period of two hours: what altitude?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 hours"})j", "h"},
+        {"What is the stall speed of a two tonne aircraft with 16 m2 wing and CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2 tonne","S":"16 m2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Propellant mass: burnout mass two tonnes, delta-v 1.5 km/s, Isp 320 s",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"1.5 km/s","Isp":"320 s","mf":"2 tonnes"})j", "mp"},
+        {"A sailplane glides one in 35. How far from 1,200 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":35.0})j", "range"},
+};
+
+TEST(ModelAskTable, NumbersInWordsBeforeAUnit) {
+    expect_cases(std::begin(kNumbersInWordsBeforeAUnit), std::end(kNumbersInWordsBeforeAUnit));
+}
+
+
+// Stage counts and stage lists in words: "a three-stage rocket" counts the
+// stages as "a 3-stage rocket" does; the order a list is written in ("bottom
+// stage first") names no input; "0.1 and 0.12, 290 and 440 s" is two pairs,
+// never one list that runs across them.
+const Case kStageCountsAndListsInWords[] = {
+        {"Payload fraction of a four-stage launcher whose identical stages have Isp 320 s and eps 0.09, for 9.3 km/s?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":4,"dv":"9.3 km/s","Isp":"320 s","eps":0.09})j",
+         "payload_fraction"},
+        {"A two-stage rocket with identical stages of Isp 310 s and a structural coefficient of 0.12 must reach 7.5 km/s. Payload fraction?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":2,"dv":"7.5 km/s","Isp":"310 s","eps":0.12})j",
+         "payload_fraction"},
+        {"Optimal staging: Isp 300, 350 and 450 s, structural coefficients 0.08, 0.10 and 0.12 (bottom stage first), total delta-v 9.5 km/s, payload 5000 kg. Minimum lift-off mass?",
+         "SOLVED", "skyv_optimal_staging",
+         R"j({"Isp":[300.0,350.0,450.0],"eps":[0.08,0.1,0.12],"dv":"9.5 km/s","m_pl":"5000 kg"})j", "m0"},
+        {"Optimal staging: 0.1 and 0.12, 290 and 440 s, total delta-v 9 km/s, payload 2000 kg. Minimum lift-off mass?",
+         "NEEDS_INPUT", "skyv_optimal_staging", R"j({"Isp":[290.0,440.0],"dv":"9 km/s","m_pl":"2000 kg"})j", "m0"},
+};
+
+TEST(ModelAskTable, StageCountsAndListsInWords) {
+    expect_cases(std::begin(kStageCountsAndListsInWords), std::end(kStageCountsAndListsInWords));
+}
+
+
+// A rate written with its stroke apart from the number ("0.55 /h") is per
+// hour; a height "above the ground" or "AGL" is the height a glide loses,
+// not the glide's range over the ground.
+const Case kRatesWithAStrokeAndHeightsAboveTheGround[] = {
+        {"Jet endurance with TSFC 0.7 /h and L/D 14, weight 300 kN down to 250 kN?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.7 1/h","LD":14.0,"W0":"300 kN","W1":"250 kN"})j", "E"},
+        {"Range of a jet at 230 m/s, L/D 16, c 0.6 /h, gross weight 70,000 kg burning down to 58,000 kg?",
+         "SOLVED", "skyv_breguet_range_jet",
+         R"j({"V":"230 m/s","c":"0.6 1/h","LD":16.0,"W0":"70000 kg","W1":"58000 kg"})j", "R"},
+        {"At 2000 m above the ground, a glider with L/D 25 glides how far?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"2000 m","LD":25.0})j", "range"},
+        {"Lost the engine at 4500 ft AGL, best glide ratio 10:1 - how much ground can I cover?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"4500 ft","LD":10.0})j", "range"},
+};
+
+TEST(ModelAskTable, RatesWithAStrokeAndHeightsAboveTheGround) {
+    expect_cases(std::begin(kRatesWithAStrokeAndHeightsAboveTheGround),
+                 std::end(kRatesWithAStrokeAndHeightsAboveTheGround));
+}
+
+
+// Fractions of a reference named in words: the centre of gravity "at 0.30 of
+// the mean chord" beside a tail arm "3.0 mean chords" from one aerodynamic
+// centre to the other; the position of maximum camber only for a value its
+// words place ("located at 0.5 chord"), never the camber itself.
+const Case kFractionsOfAReference[] = {
+        {"h_ac 0.25, centre of gravity at 0.30 of the mean chord. a_w 4.8 per rad, a_t 3.9 per rad, St/S 0.2, the distance from the wing aerodynamic centre to the tail aerodynamic centre is 3.0 mean chords, downwash gradient 0.4. Neutral point?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.8,"a_t":3.9,"St_S":0.2,"lt_c":3.0,"deps":0.4,"h_cg":0.3})j", "h_n"},
+        {"Thin airfoil: maximum camber 4% of the chord, located at 40% chord, alpha 2 deg. Section lift coefficient?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"2 deg"})j", "CL"},
+        {"Section lift coefficient by thin airfoil theory: camber 3% of chord with its maximum located at 0.35 chord, alpha 4°",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.03,"p":0.35,"alpha":"4 °"})j", "CL"},
+        {"A cambered section has a maximum camber of 0.02 of the chord located at 0.3 chord; angle of attack 5°. Section CL?",
+         "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.02,"p":0.3,"alpha":"5 °"})j", "CL"},
+        {"Thin airfoil theory, maximum camber 0.04, angle of attack 2 deg: section CL?",
+         "NEEDS_INPUT", "skyv_naca4_thin_airfoil", R"j({"m":0.04,"alpha":"2 deg"})j", "CL"},
+};
+
+TEST(ModelAskTable, FractionsOfAReference) {
+    expect_cases(std::begin(kFractionsOfAReference), std::end(kFractionsOfAReference));
+}
+
+
+// A value named by a longer phrase that holds its input's words: a mass's
+// own word right after the value ("a 2000 kg burnout mass") names it, though
+// the asking words before it name the propellant; the stations an area ratio
+// is taken between ("inlet area ratio") name no other quantity.
+const Case kValuesNamedByALongerPhrase[] = {
+        {"How much propellant does a probe with a 900 kg burnout mass need for 2.2 km/s at an Isp of 310 s?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2.2 km/s","Isp":"310 s","mf":"900 kg"})j", "mp"},
+        {"How much propellant does a probe need with 500 kg of payload for 2 km/s at Isp 300 s?",
+         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"dv":"2 km/s","Isp":"300 s"})j", "mp"},
+        {"How much propellant does a spacecraft with a 2000 kg initial mass need for 1.5 km/s at Isp 320 s?",
+         "NEEDS_INPUT", "skyv_propellant_for_delta_v", R"j({"dv":"1.5 km/s","Isp":"320 s"})j", "mp"},
+        {"Subsonic Mach number for an inlet area ratio of 1.8?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":1.8,"regime":"subsonic"})j", "M"},
+};
+
+TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
+    expect_cases(std::begin(kValuesNamedByALongerPhrase), std::end(kValuesNamedByALongerPhrase));
+    // the area ratio is read from "exit-to-throat area ratio"
+    qn::Json r = ask("A nozzle's exit-to-throat area ratio is 4. Supersonic Mach number?");
+    EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
+}
+
