@@ -582,6 +582,8 @@ std::string normalize_word(std::string_view w) {
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
         {"radii", "radius"}, {"tailplane", "tail"},
+        // British spellings
+        {"disc", "disk"}, {"aerofoil", "airfoil"}, {"centre", "center"}, {"aeroplane", "airplane"},
         // the greatest or the least of a quantity is its maximum or its minimum
         {"largest", "maximum"}, {"greatest", "maximum"}, {"peak", "maximum"}, {"biggest", "maximum"}, {"highest", "maximum"},
         {"min", "minimum"}, {"smallest", "minimum"}, {"lowest", "minimum"},
