@@ -63,6 +63,25 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 
 WordSet build_output_word_set(const OutputSpec& o);
 
+std::string without_parentheses(std::string_view text);
+
+// The words before the last word of a meaning's name ("node" and "drift" of
+// "node drift rate"), normalised, of three letters or more; remembered.
+std::shared_ptr<const std::vector<std::string>> modifier_words(std::string_view meaning) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const std::vector<std::string>>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, std::string(meaning), [&] {
+        std::vector<Token> mt = tokenize(without_parentheses(meaning));
+        std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
+        auto out = std::make_shared<std::vector<std::string>>();
+        for (size_t h = 0; h + 1 < head.size(); ++h) {
+            std::string w = normalize_word(head[h]);
+            if (code_point_count(w) >= 3 && !is_stop_word(w)) out->push_back(std::move(w));
+        }
+        return std::shared_ptr<const std::vector<std::string>>(std::move(out));
+    });
+}
+
 // The words a capability uses of itself: its name, inputs and results; with
 // `all`, also its key, assumptions, keywords and the last part of its topic ("isentropic
 // flow"; the first, "propellers and rotors", is the field of all its kin).
@@ -1026,6 +1045,41 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
 
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
 
+// The words of the question, without the units written after numbers: the same
+// for every capability read, so read once per question (and thread).
+struct QuestionWords {
+    std::vector<std::string> raw;  // the question's tokens, to know it again
+    std::vector<bool> unit_signs;
+    std::vector<std::string> qwords;
+    WordSet qset, qsame;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
+};
+
+std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
+    thread_local std::shared_ptr<const QuestionWords> last;
+    bool same = last && last->raw.size() == tokens.size();
+    for (size_t i = 0; same && i < tokens.size(); ++i) same = last->raw[i] == tokens[i].raw;
+    if (same) return last;
+    auto fresh = std::make_shared<QuestionWords>();
+    for (const Token& t : tokens) fresh->raw.push_back(t.raw);
+    fresh->unit_signs = unit_or_symbol_signs(tokens);
+    std::vector<Token> worded;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (!fresh->unit_signs[i]) worded.push_back(tokens[i]);
+    fresh->qwords = token_words(worded);
+    for (const std::string& w : fresh->qwords) {
+        fresh->qset.insert(w);
+        fresh->qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+        // and the words that name the same quantity ("behind" as "downstream")
+        if (std::optional<size_t> g = quantity_group(normalize_word(w)))
+            for (std::string_view x : kQuantityNames[*g])
+                if (!x.empty()) fresh->qsame.emplace(x);
+    }
+    for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
+    last = std::move(fresh);
+    return last;
+}
+
 // The working state of one reading.
 struct Reader {
     const QuestionIndex& index;
@@ -1035,35 +1089,23 @@ struct Reader {
     Candidate c;
     std::vector<bool> used;
     std::map<std::string, InputValue> placed;  // by symbol
-    std::vector<bool> unit_signs;  // unit_or_symbol_signs of the question
+    std::shared_ptr<const QuestionWords> words;  // the question's own words, read once for every capability
+    const std::vector<bool>& unit_signs;  // unit_or_symbol_signs of the question
     std::vector<std::string> lower_symbols;  // of the procedure's inputs, in their order
-    std::vector<std::string> qwords;
-    WordSet qset;
+    const std::vector<std::string>& qwords;
+    const WordSet& qset;
     WordSet qsame;  // the words naming the same quantities as words of the question
     // the words of capabilities' names that the question says in other words, with the word it writes
-    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
+    const std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>& qkin;
     float threshold = 0.0f;
     std::optional<size_t> document;
 
     Reader(const QuestionIndex& ix, const Pack& pk, const Procedure& pr, const std::vector<Token>& tk)
-        : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false) {
+        : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false), words(question_words(tk)),
+          unit_signs(words->unit_signs), qwords(words->qwords), qset(words->qset), qsame(words->qsame),
+          qkin(words->qkin) {
         c.key = proc.key;
-        // The words of the question, without the units written after numbers.
-        unit_signs = unit_or_symbol_signs(tokens);
         for (const InputSpec& in : proc.inputs) lower_symbols.push_back(text_lower(in.symbol));
-        std::vector<Token> worded;
-        for (size_t i = 0; i < tokens.size(); ++i)
-            if (!unit_signs[i]) worded.push_back(tokens[i]);
-        qwords = token_words(worded);
-        for (const std::string& w : qwords) {
-            qset.insert(w);
-            qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
-            // and the words that name the same quantity ("behind" as "downstream")
-            if (std::optional<size_t> g = quantity_group(normalize_word(w)))
-                for (std::string_view x : kQuantityNames[*g])
-                    if (!x.empty()) qsame.emplace(x);
-        }
-        for (auto& [means, written] : kin_name_words(tokens)) qkin.emplace(std::move(means), std::move(written));
         // "after the expansion", "before the shock": the side of the capability's own
         // wave that the question names
         std::vector<std::string> name_words = content_words(proc.name);
@@ -4261,14 +4303,8 @@ void Reader::asked_output_checks() {
         if (o.symbol != *c.target) continue;
         std::shared_ptr<const WordSet> own = output_word_set(o);
         bool unsaid = false;
-        {
-            std::vector<Token> mt = tokenize(without_parentheses(o.meaning));
-            std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
-            for (size_t h = 0; h + 1 < head.size(); ++h) {
-                std::string w = normalize_word(head[h]);
-                unsaid = unsaid || (code_point_count(w) >= 3 && !is_stop_word(w) && !qset.contains(w) && !qsame.contains(w));
-            }
-        }
+        for (const std::string& w : *modifier_words(o.meaning))
+            unsaid = unsaid || (!qset.contains(w) && !qsame.contains(w));
         if (!unsaid || asked_names_capability(proc, asked)) break;  // ("circular orbit": the capability itself)
         for (const std::string& w : asked) {
             // (the capability's name may hold the input's word: "from the deflection angle")

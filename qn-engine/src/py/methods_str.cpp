@@ -1,4 +1,5 @@
 // The dispatcher's entry, its argument accessors, and the methods of str.
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -64,7 +65,16 @@ std::string map_case(std::string_view s, Utf8CaseFn fn) {
 }  // namespace
 
 std::string text_upper(std::string_view s) { return map_case(s, ucasemap_utf8ToUpper); }
-std::string text_lower(std::string_view s) { return map_case(s, ucasemap_utf8ToLower); }
+std::string text_lower(std::string_view s) {
+    // ASCII text lowers letter by letter, as the full case map would do it
+    if (std::all_of(s.begin(), s.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; })) {
+        std::string out(s);
+        for (char& ch : out)
+            if (ch >= 'A' && ch <= 'Z') ch = static_cast<char>(ch - 'A' + 'a');
+        return out;
+    }
+    return map_case(s, ucasemap_utf8ToLower);
+}
 
 namespace {
 
