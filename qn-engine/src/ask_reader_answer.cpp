@@ -855,6 +855,17 @@ void exercise_numbers(std::vector<Token>& tokens) {
     }
 }
 
+// "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
+// for what follows its colon, as when it is written without one.
+void request_headings(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && tokens[i + 1].raw == ":" &&
+            tokens[i + 2].kind == TokenKind::Word) {
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            tokens[i + 1].space_before = true;
+        }
+}
+
 }  // namespace
 
 Json answer_question(const ModelRecord& model, std::string_view question) {
@@ -868,6 +879,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     state_signs_in_words(tokens);
     units_before_values(tokens);
     exercise_numbers(tokens);
+    request_headings(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

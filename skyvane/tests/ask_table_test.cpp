@@ -1723,6 +1723,12 @@ const Case kWhereAValuesWordsEnd[] = {
          R"j({"W":"12000 lb","S":"250 sq ft","h":"10000 ft","CD0":0.02,"AR":8.0,"e":0.8})j", "V_md"},
         {"How fast does a 2,000 lb plane stall with a 160 sq ft wing and CLmax 1.4 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2000 lb","S":"160 sq ft","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+        // "Given: ...; Find: ..." written as headings
+        {"Given: W = 60 kN, S = 30 m^2, sea level, VTD = 55 m/s, mu = 0.4, CL = 0.1, CD = 0.08 during the roll; Find: landing ground roll distance.",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"60 kN","S":"30 m^2","h":"0 m","VTD":"55 m/s","mu":0.4,"CL":0.1,"CD":0.08})j", "s"},
+        {"Given: p0 = 5 bar, T0 = 300 K, throat area 2 cm^2, air. Compute: choked mass flow rate.",
+         "SOLVED", "skyv_choked_mass_flow", R"j({"p0":"5 bar","T0":"300 K","A":"2 cm^2"})j", "mdot"},
         // the number of a copied exercise is no value; a unit spelled in a compound ("m/sec")
         {"Problem 2.3: A helicopter rotor of diameter 11 m must produce a thrust of 25 kN in hover in air of density 1.225 kg/m^3. Using momentum theory, find the ideal induced power.",
          "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"25 kN","D":"11 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
