@@ -386,6 +386,18 @@ std::string without_parentheses(std::string_view text) {
 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens);
 
+// The tokens [from, end) are a unit and nothing else ("psf", "km"), not a ratio
+// of capital letters ("W/S", which asks for the wing loading).
+std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end) {
+    if (from == 0 || from >= end) return std::nullopt;
+    std::optional<UnitReading> u = read_unit_after_number(tokens, end, from - 1);
+    size_t capitals = 0;
+    for (size_t k = from; k < end; ++k)
+        capitals += tokens[k].raw.size() == 1 && tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z' ? 1 : 0;
+    if (!u || from + u->count != end || capitals >= 2) return std::nullopt;
+    return u;
+}
+
 // The unit a question asks its result in: an "in" and a unit that no value
 // follows ("the range in km?", not "weight in lb: 2,400").
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
@@ -409,6 +421,17 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
             ++k;
         if (k < tokens.size() && tokens[k].kind == TokenKind::Number) continue;
         return u;
+    }
+    // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
+    size_t end = tokens.size();
+    while (end > 0 && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!" ||
+                       tokens[end - 1].lower == "please" || tokens[end - 1].lower == "pls"))
+        --end;
+    for (size_t p = end >= 2 ? end - 2 : 0; p + 1 < end && end - p <= 5 && p > 0; --p) {
+        const std::string& mark = tokens[p].raw;
+        if (mark != "," && mark != "." && mark != ";" && mark != ":" && mark != "?") continue;
+        if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, end)) return u;
+        break;
     }
     return std::nullopt;
 }
@@ -452,6 +475,14 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
         if (unit->dim == force) return weight;
         if (is_mass_unit(*unit)) return mass;
     }
+    // (values called weights though written in pounds are weights: "start weight 200,000 lb";
+    // values called masses, masses)
+    bool weights = false, named_masses = false;
+    for (const Token& t : tokens) {
+        weights = weights || t.lower == "weight" || t.lower == "weighs" || t.lower == "weighing";
+        named_masses = named_masses || t.lower == "mass";
+    }
+    if (weights != named_masses) return weights ? weight : mass;
     bool forces = false, masses = false;
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
@@ -1333,8 +1364,13 @@ struct Reader {
         for (const OutputSpec& o : other.outputs) {
             std::shared_ptr<const WordSet> held = output_word_set(o);
             const WordSet& ws = *held;
+            // (a result in other units has the words of the result it extends too)
+            const OutputSpec* base = nullptr;
+            for (const OutputSpec& b : other.outputs)
+                if (o.symbol.starts_with(b.symbol + "_")) base = &b;
+            std::shared_ptr<const WordSet> base_words = base ? output_word_set(*base) : nullptr;
             bool all = true;
-            for (const std::string& w : written) all = all && ws.contains(w);
+            for (const std::string& w : written) all = all && (ws.contains(w) || (base_words && base_words->contains(w)));
             if (all) return true;
         }
         return false;
@@ -2050,8 +2086,10 @@ struct Reader {
             // the result's own meaning, not the pack's labels of its kind
             WordSet mine;
             add_all(mine, content_words(proc.name));
+            // (and of the result it gives in other units: "period in minutes" of the "orbital period")
             for (const OutputSpec& o : proc.outputs)
-                if (c.target && o.symbol == *c.target) add_all(mine, content_words(o.meaning));
+                if (c.target && (o.symbol == *c.target || c.target->starts_with(o.symbol + "_")))
+                    add_all(mine, content_words(o.meaning));
             if (!mine.contains(w)) return true;
         }
         if (own.contains(w)) return false;
@@ -5064,6 +5102,10 @@ void Reader::asked_phrase_checks() {
                 }
                 break;
             }
+        // (a result in other units has the words of the result it extends: "period in
+        // minutes" of the "orbital period")
+        for (const OutputSpec& b : proc.outputs)
+            if (c.target->starts_with(b.symbol + "_")) add_all(V, content_words(b.meaning));
     }
     // Words that name what the result's own words do: a node's "precession" is its
     // drift or regression; the "freestream" the flight or upstream flow.
@@ -6461,6 +6503,8 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
             break;
         }
     if (from >= end || end - from > 8) return std::nullopt;
+    // (a unit alone is the unit the result is asked in: "..., psf?", "... km please")
+    if (unit_alone(tokens, from, end)) return std::nullopt;
     if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
         return std::nullopt;
     for (size_t k = from; k < end; ++k)

@@ -210,8 +210,10 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                     ++first_value;
                 size_t last = end - 1;
                 while (last > 0 && tokens[last - 1].raw != ",") --last;
-                bool labelled = first_value > 0 && first_value < tokens.size() &&
-                                tokens[first_value].kind == TokenKind::Number &&
+                size_t value_at = first_value;  // ("nu = 26.38 deg, M?")
+                if (value_at + 1 < tokens.size() && tokens[value_at].raw == "=") ++value_at;
+                bool labelled = first_value > 0 && value_at < tokens.size() &&
+                                tokens[value_at].kind == TokenKind::Number &&
                                 !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
                 bool plain = last > 0 && last < end - 1 && end - 1 - last <= 6;
                 for (size_t k = last; plain && k < end - 1; ++k) plain = tokens[k].kind == TokenKind::Word;

@@ -1383,6 +1383,21 @@ const Case kFormsOfTheResult[] = {
          "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"400 N","D":"0.8 m","rho":"1.2 kg/m3"})j", "w"},
         {"Isp 300 s, m0 = 1000 kg, mf = 400 kg, ideal delta-v = ?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        // a unit alone at the end asks for the result in it; a ratio of capitals is no unit
+        {"W/S for 2,550 lb and 174 ft^2, psf?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2550 lb","S":"174 ft^2"})j", "wing_loading_psf"},
+        {"How far can my piston twin go? sfc 270 g/(kW*h); prop efficiency 0.8; L/D 11; takeoff mass 5,000 kg, landing mass 4,200 kg. km please.",
+         "SOLVED", "skyv_breguet_range_prop",
+         R"j({"eta":0.8,"c":"270 g/(kW*h)","LD":11.0,"W0":"5000 kg","W1":"4200 kg"})j", "R_km"},
+        {"W = 600 kN, S = 122 m^2, W/S?", "SOLVED", "skyv_wing_loading", R"j({"W":"600 kN","S":"122 m^2"})j", "wing_loading"},
+        // "X = value, Y?" asks for Y; a case of a capability the question does not name gives way to it
+        {"nu = 26.38 deg, M?", "SOLVED", "skyv_mach_from_prandtl_meyer", R"j({"nu":"26.38 deg"})j", "M"},
+        {"What's the orbital period, in minutes, of a circular orbit at 800 km altitude?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"800 km"})j", "T_min"},
+        // fuel asked of weights called weights, though written in pounds
+        {"How much fuel for 2,500 nmi at 470 KTAS, TSFC 0.58/hr, L/D 18, start weight 200,000 lb?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"2500 nmi","V":"470 kt","c":"0.58 1/hr","LD":18.0,"W0":"200000 lb"})j", "Wf"},
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
