@@ -855,6 +855,25 @@ void exercise_numbers(std::vector<Token>& tokens) {
     }
 }
 
+// "3 million", "2.5 thousand": a number and the word that multiplies it are one number.
+void numbers_with_multipliers(std::vector<Token>& tokens) {
+    static constexpr std::pair<std::string_view, double> kTimes[] = {
+        {"thousand", 1e3}, {"million", 1e6}, {"billion", 1e9}};
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        for (const auto& [word, times] : kTimes) {
+            if (tokens[i + 1].lower != word) continue;
+            double v = tokens[i].value * times;
+            char text[64];
+            std::snprintf(text, sizeof text, "%.15g", v);
+            tokens[i].value = v;
+            tokens[i].raw = tokens[i].lower = text;
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            break;
+        }
+    }
+}
+
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
 // for what follows its colon, as when it is written without one.
 void request_headings(std::vector<Token>& tokens) {
@@ -880,6 +899,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     units_before_values(tokens);
     exercise_numbers(tokens);
     request_headings(tokens);
+    numbers_with_multipliers(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

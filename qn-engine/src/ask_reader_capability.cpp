@@ -30,6 +30,12 @@ std::string fmt1(std::string_view pattern, std::string_view a) {
     return out;
 }
 
+// The doubt of a word the question writes that the capability does not have.
+constexpr const char* kUnmentioned = "the question asks about '{}', which this capability does not mention";
+bool unmentioned_doubt(std::string_view d) {
+    return d.starts_with("the question asks about '") && d.ends_with("which this capability does not mention");
+}
+
 std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b) {
     std::string first = fmt1(pattern, a);
     size_t p = first.find("{}", pattern.find("{}") + a.size());
@@ -4748,6 +4754,18 @@ void Reader::asked_rate_and_ratio() {
 
 void Reader::unmentioned_words() {
     if (!document) return;
+    // A word that says the opposite of the capability's own ("isothermal" flow of an
+    // adiabatic one) names a case it does not model.
+    static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
+        {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"}};
+    {
+        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        for (const auto& [said, theirs] : kOpposites)
+            if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
+                c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
+                return;
+            }
+    }
     // the unit the result is asked in, as the unit table reads it
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
@@ -4759,7 +4777,7 @@ void Reader::unmentioned_words() {
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
-    const char* pattern = "the question asks about '{}', which this capability does not mention";
+    const char* pattern = kUnmentioned;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
@@ -6497,8 +6515,10 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     }
     // the words of the last part ("..., 9 km, linear RC decrease, time to climb?"):
     // the parts before it tell how the values are had
+    // (or after a dash set off by blanks: "..., weak shock - downstream mach number")
     for (size_t k = end; k-- > from;)
-        if (tokens[k].raw == "," || tokens[k].raw == ";") {
+        if (tokens[k].raw == "," || tokens[k].raw == ";" ||
+            (tokens[k].raw == "-" && tokens[k].space_before && k + 1 < end && tokens[k + 1].space_before)) {
             from = k + 1;
             break;
         }
@@ -6607,7 +6627,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     }
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(fmt1("the question asks about '{}', which this capability does not mention", *w));
+            c.doubts.push_back(fmt1(kUnmentioned, *w));
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;
@@ -6672,6 +6692,11 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // (or that writes one of its results as its symbol: "..., γ=1.3, θmax?")
     if (!shares && !written_output_symbol(procedure, *trailing)) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
+    // (the words the whole question writes that the capability does not have still count:
+    // "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack")
+    for (const std::string& d : c.doubts)
+        if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
+            t.doubts.push_back(d);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
     if (!t.target) {

@@ -215,9 +215,21 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                 bool labelled = first_value > 0 && value_at < tokens.size() &&
                                 tokens[value_at].kind == TokenKind::Number &&
                                 !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
-                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 6;
-                for (size_t k = last; plain && k < end - 1; ++k) plain = tokens[k].kind == TokenKind::Word;
-                if (labelled && plain && !read_noun_phrase(tokens, last, end - 1).head.empty()) return {last, end - 1};
+                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8;
+                // (words, and the marks of a unit asked in: "J2 node drift in deg/day")
+                for (size_t k = last; plain && k < end - 1; ++k)
+                    plain = tokens[k].kind == TokenKind::Word ||
+                            (k > last && tokens[k].kind == TokenKind::Symbol &&
+                             (tokens[k].raw == "/" || tokens[k].raw == "^" || tokens[k].raw == "*"));
+                // (less a unit it ends with: "argument of perigee drift deg/day")
+                size_t phrase_end = end - 1;
+                for (size_t k = last + 1; plain && k < end - 1; ++k)
+                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, end - 1, k - 1);
+                        u && k + u->count == end - 1 && tokens[k].raw.size() > 1) {
+                        phrase_end = k;
+                        break;
+                    }
+                if (labelled && plain && !read_noun_phrase(tokens, last, phrase_end).head.empty()) return {last, phrase_end};
             }
             // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
             if (end >= 3 && tokens[end - 2].raw == "=") {

@@ -1398,6 +1398,12 @@ const Case kFormsOfTheResult[] = {
         {"How much fuel for 2,500 nmi at 470 KTAS, TSFC 0.58/hr, L/D 18, start weight 200,000 lb?",
          "SOLVED", "skyv_jet_fuel_for_range",
          R"j({"R":"2500 nmi","V":"470 kt","c":"0.58 1/hr","LD":18.0,"W0":"200000 lb"})j", "Wf"},
+        // the last part after the values, set off by a comma or a spaced dash, with a unit asked in
+        {"oblique shock, mach 2.5, deflection 15 degrees, weak shock - downstream mach number",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"15 degrees","branch":"weak"})j", "M2"},
+        {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","ha":"1500 km","i":"30 degrees"})j",
+         "raan_rate_deg_day"},
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
@@ -1464,7 +1470,11 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           // the deflection asked of a capability that takes it
                           "M=3, shock angle 25 deg -> deflection angle?",
                           // a value named as a kin capability's input of the same kind is never this one's
-                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?"})
+                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?",
+                          // words the capability lacks before the values still count when the phrase
+                          // after them is read; a case opposite to the capability's own
+                          "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack?",
+                          "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
