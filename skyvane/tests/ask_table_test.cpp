@@ -1402,7 +1402,7 @@ const Case kFormsOfTheResult[] = {
         {"oblique shock, mach 2.5, deflection 15 degrees, weak shock - downstream mach number",
          "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"15 degrees","branch":"weak"})j", "M2"},
         {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
-         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","ha":"1500 km","i":"30 degrees"})j",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
          "raan_rate_deg_day"},
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
