@@ -4666,8 +4666,15 @@ void Reader::asked_rate_and_ratio() {
             after = i + 3;
         if (after == 0) continue;
         bool ratio_asked = false;
-        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k)
-            ratio_asked = ratio_asked || normalize_word(tokens[k].lower) == "ratio";
+        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+            if (normalize_word(tokens[k].lower) != "ratio") continue;
+            // (not the name of a value: "a lift-to-drag ratio of 12", "lift-to-drag ratio 15")
+            size_t n = k + 1;
+            while (n < tokens.size() && n <= k + 2 &&
+                   (tokens[n].lower == "of" || tokens[n].lower == "is" || tokens[n].raw == "=" || tokens[n].raw == ":"))
+                ++n;
+            ratio_asked = !(n < tokens.size() && tokens[n].kind == TokenKind::Number);
+        }
         if (!ratio_asked) continue;
         // (a ratio by its name's head, "maximum lift-to-drag ratio", or by its symbol, "T0/T0*";
         // not a coefficient "for max sqrt(CL)/CD")

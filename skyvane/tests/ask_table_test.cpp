@@ -1404,6 +1404,10 @@ const Case kFormsOfTheResult[] = {
         {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
          "raan_rate_deg_day"},
+        // a ratio named as a value is no ratio asked
+        {"How far can a jet fly at 850 km/h with a TSFC of 1.7e-5 kg/(N*s) and lift-to-drag ratio 15 while its mass drops from 60 t to 48 t?",
+         "SOLVED", "skyv_breguet_range_jet",
+         R"j({"V":"850 km/h","c":"1.7e-5 kg/(N*s)","LD":15.0,"W0":"60 t","W1":"48 t"})j", "R"},
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
