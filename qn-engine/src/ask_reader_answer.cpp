@@ -242,6 +242,14 @@ bool asked_as_other_symbol(const Candidate& r) {
     return false;
 }
 
+// The reading's doubts say that the result is asked in a unit none of its results has.
+bool asks_other_unit(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d.starts_with("the question asks for its result in ") && d.find(", which is no unit of the ") != std::string::npos)
+            return true;
+    return false;
+}
+
 bool asks_elsewhere(const Candidate& r) {
     for (const std::string& d : r.doubts)
         if (d == "the question does not name a result this capability gives" ||
@@ -747,6 +755,13 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // around": a coverage gives no time) while this one reads the asked result
         // and places every value, scoring at least half as well.
         if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
+            return answer_reading(model, c, "reader", {});
+        // ... or cannot read a value the question states and finds no asked
+        // result among its own ("what height gives a 100-minute circular orbit" is
+        // no orbital speed at a height), while this one reads every value and the
+        // asked result with no doubt at all.
+        if (!b.complete() && b.unread > 0 && (asks_elsewhere(b) || asks_other_unit(b)) && c.doubts.empty() &&
+            c.unread == 0 && c.target && !c.inputs.empty())
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +

@@ -2273,3 +2273,53 @@ TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
     EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
 }
 
+
+
+// A reading that cannot place a stated value and finds no asked result among
+// its own gives way to one that reads every value and the asked result with
+// no doubt: a period given and a height asked is the altitude for that
+// period, not the speed of an orbit at a height.
+const Case kPeriodGivenHeightAsked[] = {
+        {"A satellite must circle the Earth every 3 hours in a circular orbit. At what height does it fly?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"3 hours"})j", "h"},
+        {"For a 90-minute circular orbit, how high above the Earth is the spacecraft, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"90 minute"})j", "h_km"},
+        {"Which altitude gives a circular orbit a period of 2 h?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 h"})j", "h"},
+        {"What height above the Earth must a circular orbit have to go round once every 95 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"95 minutes"})j", "h"},
+        {"My satellite should complete one circular orbit of the Earth every 6 hours; how high up is it, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 hours"})j", "h_km"},
+        {"Circular orbit at 400 km: period?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+};
+
+TEST(ModelAskTable, PeriodGivenHeightAsked) {
+    expect_cases(std::begin(kPeriodGivenHeightAsked), std::end(kPeriodGivenHeightAsked));
+}
+
+
+// "abs ceiling" is the absolute one; "the flow" is the moving air, which names
+// no quantity ("what Mach number is the flow", "the induced flow through the
+// disk"), while a flow with an amount ("fuel flow", "flow rate") is one; "N
+// times the static pressure" is the placed ratio's own wording.
+const Case kShortWordsAndTheFlow[] = {
+        {"abs ceiling of a jet: W 60 kN, S 30 m2, T0 20 kN, CD0 0.025, AR 8, e 0.8",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"60 kN","S":"30 m2","T0":"20 kN","CD0":0.025,"AR":8.0,"e":0.8})j", "h_abs"},
+        {"jet abs. ceiling, W=80 kN, S=35 m², sea-level thrust 30 kN, CD0=0.02, AR=9, e=0.85, in ft",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"80 kN","S":"35 m²","T0":"30 kN","CD0":0.02,"AR":9.0,"e":0.85})j", "h_abs_ft"},
+        {"Pitot pressure 150 kPa, static pressure 100 kPa: what Mach number is the flow?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"Rotor of 8 m diameter hovering with 20 kN thrust in air of density 1.225 kg/m^3: how fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"What is the Mach number of the flow if the stagnation pressure is 2 times the static pressure?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.0})j", "M"},
+        {"What is the flow rate through a rotor of 8 m diameter hovering with 20 kN thrust, density 1.225 kg/m^3?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, ShortWordsAndTheFlow) {
+    expect_cases(std::begin(kShortWordsAndTheFlow), std::end(kShortWordsAndTheFlow));
+}
