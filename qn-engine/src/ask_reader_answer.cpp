@@ -156,6 +156,32 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
     return n;
 }
 
+// How many words of the capability's name, not of the other's and no word of
+// an extreme ("maximum", "steepest"), the question writes: the quantity a name
+// is of ("the climb angle greatest" is the steepest climb angle's, not the
+// maximum rate of climb's).
+std::vector<std::string> name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
+                                                 const std::vector<Token>& tokens) {
+    static constexpr std::string_view kExtremes[] = {"maximum", "minimum", "steepest", "best", "optimum",
+                                                     "optimal", "fastest", "shallowest", "least"};
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    std::vector<std::string> out;
+    for (const std::string& w : name)
+        if (std::find(std::begin(kExtremes), std::end(kExtremes), w) == std::end(kExtremes) &&
+            std::find(rival.begin(), rival.end(), w) == rival.end() &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            out.push_back(w);
+    return out;
+}
+
+size_t own_name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
+                                   const std::vector<Token>& tokens) {
+    return name_quantities_written(pack, key, other, tokens).size();
+}
+
 // How many words of the capability's name, not of the other's, the question
 // says in other words ("a convex corner" for an expansion fan).
 size_t own_name_words_said_otherwise(const Pack& pack, std::string_view key, std::string_view other,
@@ -559,7 +585,18 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
     std::vector<size_t> best;
     for (size_t i : named)
         if (unwritten_result_words(pack, readings[i], question) == least) best.push_back(i);
-    if (best.size() == 1) return best[0];
+    if (best.size() == 1) {
+        // (not when the question writes the quantity another one's name is of and
+        // this one's result does not: "the rate of climb when the climb angle is
+        // greatest" is no maximum rate of climb)
+        std::vector<std::string> own = result_words(pack, readings[best[0]]);
+        for (size_t j : named) {
+            if (j == best[0]) continue;
+            for (const std::string& w : name_quantities_written(pack, readings[j].key, readings[best[0]].key, tokens))
+                if (std::find(own.begin(), own.end(), w) == own.end()) return std::nullopt;
+        }
+        return best[0];
+    }
     std::optional<size_t> by_name;
     for (size_t i : best)
         if (writes_name(pack, readings[i].key, tokens)) {
@@ -710,6 +747,28 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
             if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
                 return answer_reading(model, readings[*fit], "reader", {});
+            // the one whose name's quantity the question writes, when it writes none
+            // of the others' ("at what speed is the climb angle greatest")
+            {
+                std::vector<size_t> all{*ci};
+                for (size_t i = *ci + 1; i < readings.size(); ++i)
+                    if (std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end()) all.push_back(i);
+                std::optional<size_t> only;
+                size_t found = 0;
+                for (size_t i : all) {
+                    bool clear = true;
+                    for (size_t j : all)
+                        if (j != i && (own_name_quantities_written(pack, readings[i].key, readings[j].key, tokens) == 0 ||
+                                       own_name_quantities_written(pack, readings[j].key, readings[i].key, tokens) > 0))
+                            clear = false;
+                    if (clear) {
+                        only = i;
+                        ++found;
+                    }
+                }
+                if (found == 1 && readings[*only].target)
+                    return answer_reading(model, readings[*only], "reader", {});
+            }
             if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};

@@ -2323,3 +2323,24 @@ const Case kShortWordsAndTheFlow[] = {
 TEST(ModelAskTable, ShortWordsAndTheFlow) {
     expect_cases(std::begin(kShortWordsAndTheFlow), std::end(kShortWordsAndTheFlow));
 }
+
+
+// Two complete readings of one result's symbol (the speed of the steepest
+// climb and of the fastest climb): the one whose name's quantity the question
+// writes ("the climb angle") when it writes none of the other's; never the
+// other one's extreme when the question writes this one's quantity beside it.
+const Case kClimbAngleOrRateOfClimb[] = {
+        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: at what airspeed is the climb angle largest?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+        {"Jet: W 50 kN, S 25 m2, at 5000 m thrust 12 kN, CD0 0.022, AR 8, e 0.8. Which airspeed gives the greatest rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"50 kN","S":"25 m2","h":"5000 m","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
+         "AMBIGUOUS", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "RC_max"},
+};
+
+TEST(ModelAskTable, ClimbAngleOrRateOfClimb) {
+    expect_cases(std::begin(kClimbAngleOrRateOfClimb), std::end(kClimbAngleOrRateOfClimb));
+}
