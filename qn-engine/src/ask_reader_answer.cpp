@@ -766,7 +766,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                         ++found;
                     }
                 }
-                if (found == 1 && readings[*only].target)
+                if (found == 1 && names_result(pack, readings[*only], tokens))
                     return answer_reading(model, readings[*only], "reader", {});
             }
             if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});

@@ -6329,9 +6329,10 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"metres", {"distance", "roll", "altitude"}},
         {"feet", {"distance", "roll", "altitude"}},
         {"degrees", {"angle"}},
-        // "how many g do I pull": the load factor, counted in g
-        {"g", {"load"}},
-        {"gs", {"load"}},
+        // "how many g do I pull": the load factor, counted in g; of a body slowed
+        // by the air ("how many g is the probe pulling"), its deceleration in g
+        {"g", {"load", "deceleration"}},
+        {"gs", {"load", "deceleration"}},
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
@@ -6391,10 +6392,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
             if (k == i + 2) {
+                // (before the mark that ends the question: "... below the horizontal? in g"
+                // would be read as a sentence of its own)
+                size_t at = out.size();
+                while (at > 0 && out[at - 1].kind != TokenKind::Word && out[at - 1].kind != TokenKind::Number &&
+                       (out[at - 1].raw == "?" || out[at - 1].raw == "." || out[at - 1].raw == "!"))
+                    --at;
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
-                out.push_back(in);
-                out.push_back(tokens[k]);
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, tokens[k]});
             }
             return out;
         }

@@ -2328,19 +2328,38 @@ TEST(ModelAskTable, ShortWordsAndTheFlow) {
 // Two complete readings of one result's symbol (the speed of the steepest
 // climb and of the fastest climb): the one whose name's quantity the question
 // writes ("the climb angle") when it writes none of the other's; never the
-// other one's extreme when the question writes this one's quantity beside it.
+// other one's extreme when the question writes this one's quantity beside it,
+// nor a name's word written only with a value ("at an altitude of 35 km") for
+// a result the asked words do not name.
 const Case kClimbAngleOrRateOfClimb[] = {
-        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: at what airspeed is the climb angle largest?",
+        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: at what speed is the climb angle largest?",
          "SOLVED", "skyv_max_climb_angle_jet",
          R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
         {"Jet: W 50 kN, S 25 m2, at 5000 m thrust 12 kN, CD0 0.022, AR 8, e 0.8. Which airspeed gives the greatest rate of climb?",
          "SOLVED", "skyv_max_rate_of_climb_jet",
          R"j({"W":"50 kN","S":"25 m2","h":"5000 m","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
-        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
-         "AMBIGUOUS", "skyv_max_rate_of_climb_jet",
-         R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "RC_max"},
 };
 
 TEST(ModelAskTable, ClimbAngleOrRateOfClimb) {
     expect_cases(std::begin(kClimbAngleOrRateOfClimb), std::end(kClimbAngleOrRateOfClimb));
+    for (const char* q : {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
+                          "Ballistic entry of a 400 kg probe, CD 1, area 1.5 m^2, entry speed 10 km/s, 30 deg below horizontal: deceleration in g at an altitude of 35 km?"})
+        expect_never_solved(q);
 }
+
+
+// "How many g": the load factor of a turn, the deceleration in g of a body
+// the air slows; the unit the form asks in stays in the question's last
+// sentence when a question mark ends it.
+const Case kHowManyG[] = {
+        {"How many g is a 600 kg capsule pulling at 45 km altitude, CD 1.2, area 2 m2, entry at 7.5 km/s, 6 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.2,"A":"2 m2","VE":"7.5 km/s","gamma_e":"6 deg","h":"45 km"})j", "n"},
+        {"How many g does a 1200 kg capsule with CD 1.2 and area 3 m2 feel at 40 km, entering ballistically at 7.8 km/s and 7 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1200 kg","CD":1.2,"A":"3 m2","VE":"7.8 km/s","gamma_e":"7 deg","h":"40 km"})j", "n"},
+        {"In a 60 degree banked level turn at 120 kt, how many g do I pull?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degree"})j", "n"},
+};
+
+TEST(ModelAskTable, HowManyG) { expect_cases(std::begin(kHowManyG), std::end(kHowManyG)); }
