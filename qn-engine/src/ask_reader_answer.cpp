@@ -817,10 +817,12 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             return answer_reading(model, c, "reader", {});
         // ... or cannot read a value the question states and finds no asked
         // result among its own ("what height gives a 100-minute circular orbit" is
-        // no orbital speed at a height), while this one reads every value and the
-        // asked result with no doubt at all.
-        if (!b.complete() && b.unread > 0 && (asks_elsewhere(b) || asks_other_unit(b)) && c.doubts.empty() &&
-            c.unread == 0 && c.target && !c.inputs.empty())
+        // no orbital speed at a height), or finds the same one that this one gives
+        // from the value it cannot read ("T0/T with p0/p = 1.5" is no Mach
+        // number's), while this one reads every value and the asked result with
+        // no doubt at all.
+        if (!b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
+            (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0)))
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +

@@ -2363,3 +2363,21 @@ const Case kHowManyG[] = {
 };
 
 TEST(ModelAskTable, HowManyG) { expect_cases(std::begin(kHowManyG), std::end(kHowManyG)); }
+
+
+// The same result from two capabilities, one of which cannot take the value
+// the question gives: a stagnation-to-static pressure ratio with an
+// isentropic ratio asked is read from that pressure ratio, not left for a
+// Mach number the question does not state.
+const Case kSameResultFromTheGivenValue[] = {
+        {"isentropic flow, p0/p = 3: what are T0/T and A/A*?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0})j", "T0_T"},
+        {"Isentropic flow at p0/p = 2.2, find A/A*",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "A_Astar"},
+        {"Isentropic flow at Mach 2.2, find A/A*",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2})j", "A_Astar"},
+};
+
+TEST(ModelAskTable, SameResultFromTheGivenValue) {
+    expect_cases(std::begin(kSameResultFromTheGivenValue), std::end(kSameResultFromTheGivenValue));
+}
