@@ -523,6 +523,9 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& x = readings[i];
         if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
+        // (not when the question says this one's name in other words: "a nozzle
+        // expanded to match the ambient" of an engine is the optimum expansion)
+        if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;
         bool holds = true;
         for (const NamedInput& in : c.inputs) {
             bool found = false;

@@ -2381,3 +2381,22 @@ const Case kSameResultFromTheGivenValue[] = {
 TEST(ModelAskTable, SameResultFromTheGivenValue) {
     expect_cases(std::begin(kSameResultFromTheGivenValue), std::end(kSameResultFromTheGivenValue));
 }
+
+
+// A nozzle expanded perfectly, ideally or "to match the ambient" is at the
+// optimum area ratio, whose results the question asks, though it writes the
+// thrust coefficient's or an engine's name; with an area ratio given too, the
+// two say different things and no answer is given.
+const Case kPerfectlyExpandedNozzles[] = {
+        {"What thrust coefficient does an ideally expanded nozzle give with ambient 101 kPa, a 10 MPa chamber and gamma 1.2?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"10 MPa","pa":"101 kPa"})j", "CF"},
+        {"Rocket engine chamber at 800 psi, its nozzle expanded to match the 14.7 psi ambient, gamma 1.2: exit Mach number?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"800 psi","pa":"14.7 psi"})j", "Me"},
+        {"Nozzle thrust coefficient for pc 7 MPa, pa 100 kPa, gamma 1.2, expansion ratio 15?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":15.0,"pc":"7 MPa","pa":"100 kPa"})j", "CF"},
+};
+
+TEST(ModelAskTable, PerfectlyExpandedNozzles) {
+    expect_cases(std::begin(kPerfectlyExpandedNozzles), std::end(kPerfectlyExpandedNozzles));
+    expect_never_solved("Thrust coefficient of a nozzle with area ratio 10, pc 3 MPa, ambient 50 kPa, gamma 1.25, perfectly expanded?");
+}
