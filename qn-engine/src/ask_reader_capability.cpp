@@ -4960,6 +4960,14 @@ void Reader::sibling_words() {
             else if (!own->contains(w) && qkin.contains(w))
                 said = w, written = qkin.find(w)->second;
         if (!said) continue;
+        // Staying aloft said in other words asks how long: a time this reading
+        // gives ("how long does the glider stay in the air") is that, whatever
+        // the other capability calls it.
+        if (written && *said == "endurance" && c.target) {
+            bool time = false;
+            for (const OutputSpec& o : proc.outputs) time = time || (o.symbol == *c.target && o.kind == "time");
+            if (time) continue;
+        }
         // The vehicle a question is of ("a business jet") tells nothing against a
         // capability whose name is of no one kind of vehicle ("lift coefficient in level flight").
         if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;

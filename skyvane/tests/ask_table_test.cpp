@@ -2400,3 +2400,20 @@ TEST(ModelAskTable, PerfectlyExpandedNozzles) {
     expect_cases(std::begin(kPerfectlyExpandedNozzles), std::end(kPerfectlyExpandedNozzles));
     expect_never_solved("Thrust coefficient of a nozzle with area ratio 10, pc 3 MPa, ambient 50 kPa, gamma 1.25, perfectly expanded?");
 }
+
+
+// Staying in the air asks how long: a glide's time to lose its height is that,
+// though "endurance" is another capability's word; a jet with its fuel is
+// still the jet's endurance.
+const Case kHowLongAGlideStaysUp[] = {
+        {"A glider with L/D 30 at 80 km/h loses 800 m of height: how long does it stay airborne?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"800 m","LD":30.0,"V":"80 km/h"})j", "time"},
+        {"My sailplane has a glide ratio of 38 and flies at 95 km/h; with 1200 m of height to lose, how long will it remain in the air?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":38.0,"V":"95 km/h"})j", "time"},
+        {"How long can a jet with L/D 15, TSFC 0.6 /h, from 60 t to 50 t stay in the air?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60 t","W1":"50 t"})j", "E"},
+};
+
+TEST(ModelAskTable, HowLongAGlideStaysUp) {
+    expect_cases(std::begin(kHowLongAGlideStaysUp), std::end(kHowLongAGlideStaysUp));
+}
