@@ -945,6 +945,19 @@ void request_headings(std::vector<Token>& tokens) {
         }
 }
 
+// "abs ceiling", "abs. ceiling": the word cut short before the noun it
+// qualifies is read whole ("absolute ceiling"); alone ("ABS" brakes) it is not.
+void shortened_before_noun(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "abs") continue;
+        size_t next = i + 1;
+        if (tokens[next].raw == "." && !tokens[next].space_before) ++next;
+        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word || tokens[next].lower != "ceiling") continue;
+        tokens[i].raw = tokens[i].lower = "absolute";
+        if (next == i + 2) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+}
+
 }  // namespace
 
 Json answer_question(const ModelRecord& model, std::string_view question) {
@@ -959,6 +972,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     units_before_values(tokens);
     exercise_numbers(tokens);
     request_headings(tokens);
+    shortened_before_noun(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 

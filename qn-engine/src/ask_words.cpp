@@ -265,7 +265,6 @@ constexpr std::pair<std::string_view, std::string_view> kShortened[] = {
     {"vel", "speed"},        {"coeff", "coefficient"}, {"coef", "coefficient"}, {"coeffs", "coefficient"},
     {"prop", "propeller"},   {"props", "propeller"},   {"dia", "diameter"},     {"diam", "diameter"},
     {"wt", "weight"},        {"accel", "acceleration"}, {"approx", "approximately"},
-    {"abs", "absolute"},
     // the rate of climb by its initials ("max ROC")
     {"roc", "climb"}};
 

@@ -2299,7 +2299,8 @@ TEST(ModelAskTable, PeriodGivenHeightAsked) {
 }
 
 
-// "abs ceiling" is the absolute one; "the flow" is the moving air, which names
+// "abs ceiling" is the absolute one (and "ABS" alone, the brakes, no word of a
+// ceiling); "the flow" is the moving air, which names
 // no quantity ("what Mach number is the flow", "the induced flow through the
 // disk"), while a flow with an amount ("fuel flow", "flow rate") is one; "N
 // times the static pressure" is the placed ratio's own wording.
@@ -2310,6 +2311,9 @@ const Case kShortWordsAndTheFlow[] = {
         {"jet abs. ceiling, W=80 kN, S=35 m², sea-level thrust 30 kN, CD0=0.02, AR=9, e=0.85, in ft",
          "SOLVED", "skyv_absolute_ceiling_jet",
          R"j({"W":"80 kN","S":"35 m²","T0":"30 kN","CD0":0.02,"AR":9.0,"e":0.85})j", "h_abs_ft"},
+        {"Landing with ABS at a sea-level field: weight 2300 lb, wing 174 ft^2, touchdown 55 kt, braking friction 0.3, CL 0.4, CD 0.06 - ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"2300 lb","S":"174 ft^2","h":"0 m","VTD":"55 kt","mu":0.3,"CL":0.4,"CD":0.06})j", "s"},
         {"Pitot pressure 150 kPa, static pressure 100 kPa: what Mach number is the flow?",
          "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
         {"Rotor of 8 m diameter hovering with 20 kN thrust in air of density 1.225 kg/m^3: how fast is the induced flow at the disk?",
