@@ -352,6 +352,36 @@ bool flight_level(const Token& t) {
     return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// "the flow", "the induced flow through the disk", "what Mach number is the
+// flow": the moving air itself, as "the air" or "the stream", names no quantity.
+// A flow with an amount ("mass flow", "fuel flow", "flow rate") is one.
+bool flow_amount_word(std::string_view w) {
+    static constexpr std::string_view kAmounts[] = {"mass", "volume", "volumetric", "fuel", "propellant",
+                                                    "oxidizer", "heat", "weight", "rate"};
+    return std::find(std::begin(kAmounts), std::end(kAmounts), w) != std::end(kAmounts);
+}
+
+bool flow_of_the_air(const std::vector<Token>& tokens, size_t i) {
+    if (i >= tokens.size() || normalize_word(tokens[i].lower) != "flow") return false;
+    for (size_t k : {i - 1, i + 1})
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Word && flow_amount_word(normalize_word(tokens[k].lower)))
+            return false;
+    return true;
+}
+
+// ... the same of the words an asked quantity is of ("the Mach number of the flow").
+bool flow_of_the_air(const std::vector<std::string>& words) {
+    bool flow = false;
+    for (const std::string& w : words) {
+        for (const std::string& piece : split_at(w, '-')) {
+            std::string x = normalize_word(piece);
+            if (flow_amount_word(x)) return false;
+            flow = flow || x == "flow";
+        }
+    }
+    return flow;
+}
+
 std::optional<size_t> quantity_group(std::string_view w);
 
 // A word that names a physical quantity.
@@ -4876,6 +4906,10 @@ void Reader::unmentioned_words() {
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
             if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
+            if (flow_of_the_air(tokens, i)) continue;                   // "what Mach number is the flow"
+            if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
+                used[i - 1])
+                continue;  // "2 times the static pressure": the placed ratio's own word
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
@@ -4989,6 +5023,14 @@ void Reader::sibling_words() {
             else if (!own->contains(w) && qkin.contains(w))
                 said = w, written = qkin.find(w)->second;
         if (!said) continue;
+        // Staying aloft said in other words asks how long: a time this reading
+        // gives ("how long does the glider stay in the air") is that, whatever
+        // the other capability calls it.
+        if (written && *said == "endurance" && c.target) {
+            bool time = false;
+            for (const OutputSpec& o : proc.outputs) time = time || (o.symbol == *c.target && o.kind == "time");
+            if (time) continue;
+        }
         // The vehicle a question is of ("a business jet") tells nothing against a
         // capability whose name is of no one kind of vehicle ("lift coefficient in level flight").
         if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;
@@ -5223,6 +5265,7 @@ void Reader::asked_phrase_checks() {
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
                 if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
+                if (piece == "flow" && flow_of_the_air(Q)) continue;
                 if (!A.contains(piece) && !in_group_of(A, piece)) {
                     c.doubts.push_back(
                         fmt1("the question asks about a result of '{}', which this capability does not name", piece));
@@ -6361,9 +6404,10 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"metres", {"distance", "roll", "altitude"}},
         {"feet", {"distance", "roll", "altitude"}},
         {"degrees", {"angle"}},
-        // "how many g do I pull": the load factor, counted in g
-        {"g", {"load"}},
-        {"gs", {"load"}},
+        // "how many g do I pull": the load factor, counted in g; of a body slowed
+        // by the air ("how many g is the probe pulling"), its deceleration in g
+        {"g", {"load", "deceleration"}},
+        {"gs", {"load", "deceleration"}},
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
@@ -6423,10 +6467,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
             if (k == i + 2) {
+                // (before the mark that ends the question: "... below the horizontal? in g"
+                // would be read as a sentence of its own)
+                size_t at = out.size();
+                while (at > 0 && out[at - 1].kind != TokenKind::Word && out[at - 1].kind != TokenKind::Number &&
+                       (out[at - 1].raw == "?" || out[at - 1].raw == "." || out[at - 1].raw == "!"))
+                    --at;
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
-                out.push_back(in);
-                out.push_back(tokens[k]);
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, tokens[k]});
             }
             return out;
         }
@@ -6612,6 +6661,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
                 if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
+                if (flow_of_the_air(tokens, e)) continue;         // "how fast is the induced flow"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }

@@ -594,7 +594,8 @@ bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_vi
 // Words and phrases that say what a capability's name says in other words:
 // the corner a supersonic flow turns around or a convex one is an expansion,
 // a concave corner or a compression ramp turns it through an oblique shock,
-// and an aircraft that stays airborne or loiters is asked its endurance. A
+// an aircraft that stays airborne or loiters is asked its endurance, and a
+// nozzle expanded perfectly (to the ambient pressure) is of the optimum area ratio. A
 // phrase is its first word and, when given, a second one within three words
 // after it ("around a corner", "stay in the air").
 struct KinPhrase {
@@ -609,6 +610,9 @@ constexpr KinPhrase kKinPhrases[] = {
     {"airborne", "", "endurance"},      {"aloft", "", "endurance"},        {"loiter", "", "endurance"},
     {"loiters", "", "endurance"},       {"loitering", "", "endurance"},    {"stay", "air", "endurance"},
     {"remain", "air", "endurance"},     {"keep", "air", "endurance"},
+    // a nozzle whose exit pressure is the ambient one has the optimum expansion
+    {"perfectly", "expanded", "optimum"}, {"ideally", "expanded", "optimum"}, {"optimally", "expanded", "optimum"},
+    {"expanded", "ambient", "optimum"},   {"expanded", "match", "optimum"},
 };
 
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {

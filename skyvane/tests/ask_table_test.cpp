@@ -2302,3 +2302,151 @@ TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
     EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
 }
 
+
+
+// A reading that cannot place a stated value and finds no asked result among
+// its own gives way to one that reads every value and the asked result with
+// no doubt: a period given and a height asked is the altitude for that
+// period, not the speed of an orbit at a height.
+const Case kPeriodGivenHeightAsked[] = {
+        {"A satellite must circle the Earth every 3 hours in a circular orbit. At what height does it fly?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"3 hours"})j", "h"},
+        {"For a 90-minute circular orbit, how high above the Earth is the spacecraft, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"90 minute"})j", "h_km"},
+        {"Which altitude gives a circular orbit a period of 2 h?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 h"})j", "h"},
+        {"What height above the Earth must a circular orbit have to go round once every 95 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"95 minutes"})j", "h"},
+        {"My satellite should complete one circular orbit of the Earth every 6 hours; how high up is it, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 hours"})j", "h_km"},
+        {"Circular orbit at 400 km: period?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+};
+
+TEST(ModelAskTable, PeriodGivenHeightAsked) {
+    expect_cases(std::begin(kPeriodGivenHeightAsked), std::end(kPeriodGivenHeightAsked));
+}
+
+
+// "abs ceiling" is the absolute one (and "ABS" alone, the brakes, no word of a
+// ceiling); "the flow" is the moving air, which names
+// no quantity ("what Mach number is the flow", "the induced flow through the
+// disk"), while a flow with an amount ("fuel flow", "flow rate") is one; "N
+// times the static pressure" is the placed ratio's own wording.
+const Case kShortWordsAndTheFlow[] = {
+        {"abs ceiling of a jet: W 60 kN, S 30 m2, T0 20 kN, CD0 0.025, AR 8, e 0.8",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"60 kN","S":"30 m2","T0":"20 kN","CD0":0.025,"AR":8.0,"e":0.8})j", "h_abs"},
+        {"jet abs. ceiling, W=80 kN, S=35 m², sea-level thrust 30 kN, CD0=0.02, AR=9, e=0.85, in ft",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"80 kN","S":"35 m²","T0":"30 kN","CD0":0.02,"AR":9.0,"e":0.85})j", "h_abs_ft"},
+        {"Landing with ABS at a sea-level field: weight 2300 lb, wing 174 ft^2, touchdown 55 kt, braking friction 0.3, CL 0.4, CD 0.06 - ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"2300 lb","S":"174 ft^2","h":"0 m","VTD":"55 kt","mu":0.3,"CL":0.4,"CD":0.06})j", "s"},
+        {"Pitot pressure 150 kPa, static pressure 100 kPa: what Mach number is the flow?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"Rotor of 8 m diameter hovering with 20 kN thrust in air of density 1.225 kg/m^3: how fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"What is the Mach number of the flow if the stagnation pressure is 2 times the static pressure?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.0})j", "M"},
+        {"What is the flow rate through a rotor of 8 m diameter hovering with 20 kN thrust, density 1.225 kg/m^3?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, ShortWordsAndTheFlow) {
+    expect_cases(std::begin(kShortWordsAndTheFlow), std::end(kShortWordsAndTheFlow));
+}
+
+
+// Two complete readings of one result's symbol (the speed of the steepest
+// climb and of the fastest climb): the one whose name's quantity the question
+// writes ("the climb angle") when it writes none of the other's; never the
+// other one's extreme when the question writes this one's quantity beside it,
+// nor a name's word written only with a value ("at an altitude of 35 km") for
+// a result the asked words do not name.
+const Case kClimbAngleOrRateOfClimb[] = {
+        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: at what speed is the climb angle largest?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+        {"Jet: W 50 kN, S 25 m2, at 5000 m thrust 12 kN, CD0 0.022, AR 8, e 0.8. Which airspeed gives the greatest rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"50 kN","S":"25 m2","h":"5000 m","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+};
+
+TEST(ModelAskTable, ClimbAngleOrRateOfClimb) {
+    expect_cases(std::begin(kClimbAngleOrRateOfClimb), std::end(kClimbAngleOrRateOfClimb));
+    for (const char* q : {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
+                          "Ballistic entry of a 400 kg probe, CD 1, area 1.5 m^2, entry speed 10 km/s, 30 deg below horizontal: deceleration in g at an altitude of 35 km?"})
+        expect_never_solved(q);
+}
+
+
+// "How many g": the load factor of a turn, the deceleration in g of a body
+// the air slows; the unit the form asks in stays in the question's last
+// sentence when a question mark ends it.
+const Case kHowManyG[] = {
+        {"How many g is a 600 kg capsule pulling at 45 km altitude, CD 1.2, area 2 m2, entry at 7.5 km/s, 6 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.2,"A":"2 m2","VE":"7.5 km/s","gamma_e":"6 deg","h":"45 km"})j", "n"},
+        {"How many g does a 1200 kg capsule with CD 1.2 and area 3 m2 feel at 40 km, entering ballistically at 7.8 km/s and 7 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1200 kg","CD":1.2,"A":"3 m2","VE":"7.8 km/s","gamma_e":"7 deg","h":"40 km"})j", "n"},
+        {"In a 60 degree banked level turn at 120 kt, how many g do I pull?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degree"})j", "n"},
+};
+
+TEST(ModelAskTable, HowManyG) { expect_cases(std::begin(kHowManyG), std::end(kHowManyG)); }
+
+
+// The same result from two capabilities, one of which cannot take the value
+// the question gives: a stagnation-to-static pressure ratio with an
+// isentropic ratio asked is read from that pressure ratio, not left for a
+// Mach number the question does not state.
+const Case kSameResultFromTheGivenValue[] = {
+        {"isentropic flow, p0/p = 3: what are T0/T and A/A*?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0})j", "T0_T"},
+        {"Isentropic flow at p0/p = 2.2, find A/A*",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "A_Astar"},
+        {"Isentropic flow at Mach 2.2, find A/A*",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2})j", "A_Astar"},
+};
+
+TEST(ModelAskTable, SameResultFromTheGivenValue) {
+    expect_cases(std::begin(kSameResultFromTheGivenValue), std::end(kSameResultFromTheGivenValue));
+}
+
+
+// A nozzle expanded perfectly, ideally or "to match the ambient" is at the
+// optimum area ratio, whose results the question asks, though it writes the
+// thrust coefficient's or an engine's name; with an area ratio given too, the
+// two say different things and no answer is given.
+const Case kPerfectlyExpandedNozzles[] = {
+        {"What thrust coefficient does an ideally expanded nozzle give with ambient 101 kPa, a 10 MPa chamber and gamma 1.2?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"10 MPa","pa":"101 kPa"})j", "CF"},
+        {"Rocket engine chamber at 800 psi, its nozzle expanded to match the 14.7 psi ambient, gamma 1.2: exit Mach number?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"800 psi","pa":"14.7 psi"})j", "Me"},
+        {"Nozzle thrust coefficient for pc 7 MPa, pa 100 kPa, gamma 1.2, expansion ratio 15?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":15.0,"pc":"7 MPa","pa":"100 kPa"})j", "CF"},
+};
+
+TEST(ModelAskTable, PerfectlyExpandedNozzles) {
+    expect_cases(std::begin(kPerfectlyExpandedNozzles), std::end(kPerfectlyExpandedNozzles));
+    expect_never_solved("Thrust coefficient of a nozzle with area ratio 10, pc 3 MPa, ambient 50 kPa, gamma 1.25, perfectly expanded?");
+}
+
+
+// Staying in the air asks how long: a glide's time to lose its height is that,
+// though "endurance" is another capability's word; a jet with its fuel is
+// still the jet's endurance.
+const Case kHowLongAGlideStaysUp[] = {
+        {"A glider with L/D 30 at 80 km/h loses 800 m of height: how long does it stay airborne?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"800 m","LD":30.0,"V":"80 km/h"})j", "time"},
+        {"My sailplane has a glide ratio of 38 and flies at 95 km/h; with 1200 m of height to lose, how long will it remain in the air?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":38.0,"V":"95 km/h"})j", "time"},
+        {"How long can a jet with L/D 15, TSFC 0.6 /h, from 60 t to 50 t stay in the air?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60 t","W1":"50 t"})j", "E"},
+};
+
+TEST(ModelAskTable, HowLongAGlideStaysUp) {
+    expect_cases(std::begin(kHowLongAGlideStaysUp), std::end(kHowLongAGlideStaysUp));
+}
