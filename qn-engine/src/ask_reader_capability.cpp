@@ -1031,9 +1031,18 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
                               (tokens[k].raw == "-" && k + 1 < tokens.size() &&
                                tokens[k + 1].kind == TokenKind::Number)))
         return true;
-    // right after a number or the unit written after one
+    // right after a number or the unit written after one (not a symbol that ends the
+    // question after a value its own "=" names: "S=122.6 m2 W/S?")
+    // (or with the unit it is asked in: "W/S in psf?")
+    size_t after = w.to;
+    if (k == w.to && after < tokens.size() && tokens[after].lower == "in")
+        for (++after; after < tokens.size() && after < w.to + 5 && tokens[after].kind != TokenKind::Number &&
+                      tokens[after].raw != "?";)
+            ++after;
+    bool ends_question = k == w.to && after < tokens.size() && tokens[after].raw == "?";
     for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
         if (tokens[n].kind == TokenKind::Number) {
+            if (ends_question && n > 0 && tokens[n - 1].raw == "=") return false;
             if (n + 1 == w.from) return true;
             std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
             return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
@@ -5072,6 +5081,15 @@ void Reader::asked_phrase_checks() {
     if (c.target)
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) own_words = *output_word_set(o);
+    auto counted_in = [&](const std::string& target, const std::string& w) {
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                for (size_t k = 0; k + 1 < mt.size(); ++k)
+                    if (mt[k].lower == "in" && mt[k + 1].lower == w) return true;
+            }
+        return false;
+    };
     auto said_otherwise = [&](const std::string& w) {
         if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
         if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
@@ -5117,6 +5135,9 @@ void Reader::asked_phrase_checks() {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
+            // the unit the result is counted in, last in the phrase ("peak g" of the
+            // "peak deceleration in g")
+            if (h + 1 == H.size() && c.target && counted_in(*c.target, w)) continue;
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -5409,8 +5430,10 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
     if (code_point_count(written) < 2 && starred == written) {
-        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?")
-        if (!written_as_symbol(tokens[i])) return std::nullopt;
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
+        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        if (!written_as_symbol(tokens[i]) && !alone) return std::nullopt;
         for (const OutputSpec& o : procedure.outputs)
             if (o.symbol == tokens[i].raw) return o.symbol;
     }
@@ -6295,8 +6318,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"feet", {"distance", "roll", "altitude"}},
         {"degrees", {"angle"}},
         // "how many g do I pull": the load factor, counted in g
-        {"g", {"load"}},
-        {"gs", {"load"}},
+        {"g", {"load", "deceleration"}},
+        {"gs", {"load", "deceleration"}},
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
@@ -6356,10 +6379,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
             if (k == i + 2) {
+                // (in the sentence that asks: "how many g does it pull at most?" as
+                // "what deceleration does it pull at most in g?")
+                size_t at = out.size() - (tokens.size() - rest);
+                while (at < out.size() && !is_sentence_end(out[at])) ++at;
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
-                out.push_back(in);
-                out.push_back(tokens[k]);
+                Token unit = tokens[k];  // ("g's" counted in g)
+                if (plain == "gs") unit.raw = unit.lower = "g";
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
             }
             return out;
         }

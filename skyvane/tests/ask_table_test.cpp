@@ -2273,3 +2273,55 @@ TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
     EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
 }
 
+
+
+// A result asked by its symbol or a short phrase after the values, where the
+// question opens with a labelled value: the few words after the last value and
+// its unit name the result ("h=8000 m V=180 m/s Re?"), a joined symbol among
+// them ("W/S in psf?"); a one-letter symbol alone before the "?" too. Never the
+// words after a value that a preposition introduces ("... at sea level?").
+const Case kResultAskedAfterTheValues[] = {
+        {"m0=5000 kg mf=2000 kg Isp=300 s dv?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"M=2 gamma=1.4 p0/p?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0,"gamma":1.4})j", "p0_p"},
+        {"M1 = 3, theta 15°, strong shock wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 °","branch":"strong"})j", "beta_deg"},
+        {"Isp=250 s, m0=800 kg, mf=500 kg, delta-v in km/s?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"250 s","m0":"800 kg","mf":"500 kg"})j", "dv"},
+        {"V=200 m/s h=5000 m q?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"200 m/s","h":"5000 m"})j", "q"},
+        {"h=8000 m V=180 m/s Re?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"180 m/s","h":"8000 m"})j", "Re"},
+        {"m=800 kg S=12 m2 W/S in psf?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"800 kg","S":"12 m2"})j", "wing_loading_psf"},
+        {"W = 10 kN, S = 16 m^2, CLmax = 1.4, sea level, V_stall?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, ResultAskedAfterTheValues) {
+    expect_cases(std::begin(kResultAskedAfterTheValues), std::end(kResultAskedAfterTheValues));
+}
+
+
+// Decelerations counted in g: "how many g does it pull" asks for the result
+// counted in g (a re-entry's deceleration, at its peak or at an altitude), and
+// "peak g" after the values names the one whose meaning counts it in g.
+const Case kDecelerationInG[] = {
+        {"A 1200 kg capsule with CD 1.4 and 6 m^2 of area enters at 7.6 km/s, 12 deg below the horizontal. How many g does it pull at most?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1200 kg","CD":1.4,"A":"6 m^2","VE":"7.6 km/s","gamma_e":"12 deg"})j", "n_max"},
+        {"How many gs does a 600 kg probe feel at 55 km if CD is 1.1, area 1.5 m^2, and it enters at 11 km/s, 25 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.1,"A":"1.5 m^2","VE":"11 km/s","gamma_e":"25 deg","h":"55 km"})j", "n"},
+        {"How many g's does the crew feel at 45 km if the capsule is 4000 kg, CD 1.2, area 12 m^2, entry at 7.5 km/s and 8 deg down?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"4000 kg","CD":1.2,"A":"12 m^2","VE":"7.5 km/s","gamma_e":"8 deg","h":"45 km"})j", "n"},
+        {"m=900 kg, CD=1.2, A=2 m^2, VE=11 km/s, gamma_e=30 deg, peak g?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"900 kg","CD":1.2,"A":"2 m^2","VE":"11 km/s","gamma_e":"30 deg"})j", "n_max"},
+};
+
+TEST(ModelAskTable, DecelerationInG) {
+    expect_cases(std::begin(kDecelerationInG), std::end(kDecelerationInG));
+}
