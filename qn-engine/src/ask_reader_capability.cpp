@@ -963,7 +963,9 @@ std::optional<std::string> output_of_subscript(const Procedure& procedure, const
 std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const WrittenSymbol& w) {
     if (w.plain.empty()) return std::nullopt;
-    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1;
+    // (a Greek letter as typed is its name: "ν" for nu_deg)
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1 &&
+                      greek_letter_name(tokens[w.from].lower) == tokens[w.from].lower;
     for (const std::string* form : {&w.plain, &w.starred})
         for (const OutputSpec& o : procedure.outputs) {
             if (plain_symbol(o.symbol) != *form) continue;

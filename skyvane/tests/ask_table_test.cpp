@@ -2325,3 +2325,24 @@ const Case kDecelerationInG[] = {
 TEST(ModelAskTable, DecelerationInG) {
     expect_cases(std::begin(kDecelerationInG), std::end(kDecelerationInG));
 }
+
+
+// A result or a value written as a Greek letter as typed ("ν", "β"): the
+// letter is searched and read by its name, so it names the result whose symbol
+// that name begins ("ν" for nu_deg) or the input it gives.
+const Case kGreekLettersAsTyped[] = {
+        {"M = 2.2, γ = 1.4; find ν",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.2,"gamma":1.4})j", "nu_deg"},
+        {"What is ν at Mach 3.5?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":3.5})j", "nu_deg"},
+        {"Mach 1.8 in air: compute ν in degrees.",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":1.8})j", "nu_deg"},
+        {"ν = 20°, find M",
+         "SOLVED", "skyv_mach_from_prandtl_meyer", R"j({"nu":"20 °"})j", "M"},
+        {"M1 = 2, θ = 10°, find β",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.0,"theta":"10 °"})j", "beta_deg"},
+};
+
+TEST(ModelAskTable, GreekLettersAsTyped) {
+    expect_cases(std::begin(kGreekLettersAsTyped), std::end(kGreekLettersAsTyped));
+}
