@@ -6274,6 +6274,23 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
         has("revolutions"))
         return asked_as(tokens, i, i + 3, {"revolutions", "per"});
+    // "how much does the ram effect warm the air", "how much does the air heat up":
+    // a rise of temperature, where a result is named one ("ram temperature rise")
+    if (next == "much" && i + 3 < e && is_auxiliary_verb(tokens[i + 2].lower)) {
+        bool warms = false;
+        for (size_t m = i + 3; m < e && m < i + 9 && !warms; ++m) {
+            const std::string& w = tokens[m].lower;
+            warms = w == "heat" || w == "heats" || w == "warm" || w == "warms";
+        }
+        if (warms)
+            for (const OutputSpec& o : procedure.outputs) {
+                if (o.kind.find("temperature") == std::string::npos) continue;
+                std::vector<Token> mt = tokenize(o.meaning);
+                std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
+                if (name.size() >= 2 && name.back() == "rise" && name[name.size() - 2] == "temperature")
+                    return asked_as(tokens, i, i + 2, name);
+            }
+    }
     if (next == "much" && i + 2 < e &&
         (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was" || tokens[i + 2].lower == "will" ||
          tokens[i + 2].lower == "does")) {
@@ -6288,6 +6305,32 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
                         return asked_as(tokens, i, i + 2, {x});
                     }
         }
+    }
+    return std::nullopt;
+}
+
+// A stream of air or gas, whose speed "how fast is the ... flow" asks.
+bool moving_medium(std::string_view w) {
+    return w == "flow" || w == "airflow" || w == "stream" || w == "airstream";
+}
+
+// "How fast is the induced flow through the disk": the speed of a flow is its
+// velocity. The question as "what is the induced velocity through the disk";
+// none when the question has no such form.
+std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& tokens, size_t i) {
+    if (i + 3 >= tokens.size() || tokens[i + 1].lower != "fast") return std::nullopt;
+    const std::string& verb = tokens[i + 2].lower;
+    if (verb != "is" && verb != "was" && verb != "are") return std::nullopt;
+    for (size_t m = i + 3; m < tokens.size() && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m) {
+        if (is_connector_word(tokens[m].lower)) return std::nullopt;
+        if (!moving_medium(tokens[m].lower)) continue;
+        if (m + 1 < tokens.size() && tokens[m + 1].kind == TokenKind::Word && !is_connector_word(tokens[m + 1].lower))
+            return std::nullopt;  // "the flow speed", "the flow field"
+        std::vector<Token> out = tokens_then_what(tokens, i);
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        Token& medium = out[m - 1];
+        medium.raw = medium.lower = "velocity";
+        return out;
     }
     return std::nullopt;
 }
@@ -6327,6 +6370,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
+        if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
@@ -6571,6 +6615,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
                 if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
+                if (tokens[i + 1].lower == "fast" && moving_medium(w)) continue;  // what moves: "the induced flow"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }

@@ -2346,3 +2346,29 @@ const Case kGreekLettersAsTyped[] = {
 TEST(ModelAskTable, GreekLettersAsTyped) {
     expect_cases(std::begin(kGreekLettersAsTyped), std::end(kGreekLettersAsTyped));
 }
+
+
+// How a flow moves and how much the air warms, asked by a "how" form: "how
+// fast is the induced flow" asks for the flow's velocity, never a speed the
+// capability does not give; "how much does the ram effect warm the air" for
+// the result named a temperature rise.
+const Case kHowAFlowMovesAndWarms[] = {
+        {"A 12 m rotor hovers with 50 kN of thrust at sea level. How fast is the induced flow at the rotor disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"50 kN","D":"12 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"A propeller of 2 m diameter gives 3 kN of thrust at 60 m/s in air of density 1.1 kg/m3. How fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"3 kN","V":"60 m/s","D":"2 m","rho":"1.1 kg/m3"})j", "v_i"},
+        {"A 10 m rotor hovers with 30 kN thrust at sea level. How fast is the far wake flow?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"30 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "w"},
+        {"How fast is the flow behind a normal shock at Mach 2?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", ""},
+        {"How much does the air warm when it is brought to rest from 300 m/s at 250 K?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"300 m/s","T":"250 K"})j", "dT"},
+        {"By how much would the air heat up at 200 m/s TAS and OAT 10 °C?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"200 m/s","T":"10 °C"})j", "dT"},
+        {"At Mach 0.85 with an outside air temperature of -50 °C, how much does ram compression warm the air on the probe?",
+         "NEEDS_INPUT", "skyv_total_temperature", R"j({"T":"-50 °C"})j", "dT"},
+};
+
+TEST(ModelAskTable, HowAFlowMovesAndWarms) {
+    expect_cases(std::begin(kHowAFlowMovesAndWarms), std::end(kHowAFlowMovesAndWarms));
+}
