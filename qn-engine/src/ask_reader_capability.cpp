@@ -1086,6 +1086,12 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
             for (std::string_view x : kQuantityNames[*g])
                 if (!x.empty()) fresh->qsame.emplace(x);
     }
+    // "the motor burns out": its burnout
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && tokens[i + 1].lower == "out")
+            fresh->qset.insert("burnout");
+    }
     for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
     last = std::move(fresh);
     return last;
@@ -5643,6 +5649,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 
 namespace {
 
+bool is_auxiliary_verb(std::string_view w);
+
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
     if (const std::optional<std::string>& symbol = written) {
@@ -5855,6 +5863,38 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     bool names = false;
                     for (const std::string& w : as_words) {
                         if (!output_word_set(outs[i])->contains(w)) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else the one whose name has the event that the verb after the asked
+            // phrase names ("at what height does the motor burn out": the burnout height)
+            {
+                size_t e = find_request_clause(tokens).second;
+                size_t v = asked_phrase_span(tokens).second;
+                if (v >= e || v >= tokens.size() || !is_auxiliary_verb(tokens[v].lower)) v = e;
+                WordSet said;
+                for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Word) continue;
+                    std::string w = tokens[k].lower;
+                    // ("burn out", "burns out" as the one word "burnout")
+                    if (k + 1 < e && tokens[k + 1].lower == "out" &&
+                        (w == "burn" || w == "burns" || w == "burned" || w == "burnt"))
+                        w = "burnout";
+                    said.insert(normalize_word(w));
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    std::vector<Token> t = tokenize(outs[i].meaning);
+                    std::vector<std::string> name = read_noun_phrase(t, 0, t.size()).head;
+                    bool names = false;
+                    for (size_t n = 0; n + 1 < name.size(); ++n) {
+                        std::string w = normalize_word(name[n]);
+                        if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
                         bool everyone = true;
                         for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
                         names = names || !everyone;

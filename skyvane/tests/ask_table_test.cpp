@@ -2372,3 +2372,20 @@ const Case kHowAFlowMovesAndWarms[] = {
 TEST(ModelAskTable, HowAFlowMovesAndWarms) {
     expect_cases(std::begin(kHowAFlowMovesAndWarms), std::end(kHowAFlowMovesAndWarms));
 }
+
+
+// A result among alike named ones told by the event that the verb after the
+// asked phrase names: "at what height does the motor burn out" is the burnout
+// height, not the apogee height; a verb that names none of them tells nothing.
+const Case kResultToldByTheVerbAfterIt[] = {
+        {"Isp 220 s, burn time 6 s, lift-off mass 5 kg, burnout mass 3.5 kg, fired straight up: at what height does the engine burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"220 s","m0":"5 kg","mf":"3.5 kg","tb":"6 s"})j", "h_b"},
+        {"A rocket fired straight up has an Isp of 200 s and burns for 5 s while its mass drops from 4 kg to 3 kg. At what height does the motor burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", "h_b"},
+        {"A vertical rocket with Isp 200 s burns 5 s from 4 kg down to 3 kg. What height does it reach?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", ""},
+};
+
+TEST(ModelAskTable, ResultToldByTheVerbAfterIt) {
+    expect_cases(std::begin(kResultToldByTheVerbAfterIt), std::end(kResultToldByTheVerbAfterIt));
+}
