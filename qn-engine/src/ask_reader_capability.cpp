@@ -6701,7 +6701,12 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                 words_of_given = words_of_given || all;
             }
     }
-    if (rewritten || (c.target && !names && !words_of_given)) return c;
+    // (nor when the words before the values name no result of this capability:
+    // "circular earth orbit with 12 h period, altitude in km?")
+    bool phrase_doubted = false;
+    for (const std::string& d : c.doubts)
+        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
+    if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
     // (words before the values that are a result's whole name ask for it, though
     // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
     if (c.target && names)

@@ -2389,3 +2389,19 @@ const Case kResultToldByTheVerbAfterIt[] = {
 TEST(ModelAskTable, ResultToldByTheVerbAfterIt) {
     expect_cases(std::begin(kResultToldByTheVerbAfterIt), std::end(kResultToldByTheVerbAfterIt));
 }
+
+
+// Words before the values that name no result of the capability ("circular
+// earth orbit") ask for nothing: the phrase after the values names the result.
+const Case kResultNamedAfterAThing[] = {
+        {"circular earth orbit at 600 km, period in minutes?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T_min"},
+        {"low earth orbit 400 km circular, orbital speed?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"circular earth orbit with a 6 h period, altitude in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 h"})j", "h_km"},
+};
+
+TEST(ModelAskTable, ResultNamedAfterAThing) {
+    expect_cases(std::begin(kResultNamedAfterAThing), std::end(kResultNamedAfterAThing));
+}
