@@ -168,6 +168,11 @@ WordSet build_output_word_set(const OutputSpec& o) {
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
     set.insert(normalize_word(text_lower(o.symbol)));
+    // a burn written "dv" is a delta-v ("burn from the circular orbit to escape")
+    if (o.symbol == "dv" && o.kind == "speed") {
+        set.insert("delta-v");
+        set.insert("delta");
+    }
     // the side of a wave written with "before" or "after" ("Mach number just
     // after the shock") is its upstream or downstream side
     for (const std::string& w : label_words(o.meaning)) {
@@ -5070,6 +5075,7 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                for (const std::string& w : *output_word_set(o)) V.insert(w);
                 for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.

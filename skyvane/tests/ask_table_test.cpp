@@ -2405,3 +2405,17 @@ const Case kResultNamedAfterAThing[] = {
 TEST(ModelAskTable, ResultNamedAfterAThing) {
     expect_cases(std::begin(kResultNamedAfterAThing), std::end(kResultNamedAfterAThing));
 }
+
+
+// A burn written "dv" in a result whose meaning says what it is for ("burn
+// from the circular orbit to escape") is the delta-v a question asks.
+const Case kBurnAskedAsADeltaV[] = {
+        {"How much delta-v is needed to escape from a circular orbit 2000 km up?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"2000 km"})j", "dv"},
+        {"A satellite sits in a circular orbit at 20,000 km altitude. How much delta-v does it need to escape the Earth?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"20000 km"})j", "dv"},
+};
+
+TEST(ModelAskTable, BurnAskedAsADeltaV) {
+    expect_cases(std::begin(kBurnAskedAsADeltaV), std::end(kBurnAskedAsADeltaV));
+}
