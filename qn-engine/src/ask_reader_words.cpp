@@ -155,7 +155,10 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     // which the shock stays attached")
     auto relative = [&](size_t i) {
         static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
-        return tokens[i].lower == "which" && i > 0 &&
+        // (not a preposition that opens the clause: "...: at which airspeed is ...")
+        bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
+                                (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
+        return tokens[i].lower == "which" && i > 0 && !opens &&
                std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
     };
     // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)

@@ -2419,3 +2419,19 @@ const Case kBurnAskedAsADeltaV[] = {
 TEST(ModelAskTable, BurnAskedAsADeltaV) {
     expect_cases(std::begin(kBurnAskedAsADeltaV), std::end(kBurnAskedAsADeltaV));
 }
+
+
+// "which" after a preposition that opens the clause asks ("...: at which
+// airspeed is ..."); after a noun it begins a relative clause ("the largest
+// deflection for which the shock stays attached").
+const Case kWhichAfterAnOpeningPreposition[] = {
+        {"Prop aircraft: W = 11 kN, S = 15 m^2, h = 1000 m, P = 100 kW, eta = 0.8, CD0 = 0.028, AR = 7.5, e = 0.78. At which airspeed is the best rate of climb flown?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"11 kN","S":"15 m^2","h":"1000 m","P":"100 kW","eta":0.8,"CD0":0.028,"AR":7.5,"e":0.78})j", "V"},
+        {"What is the largest deflection for which the shock stays attached at M1 = 2.5?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.5})j", "theta_max_deg"},
+};
+
+TEST(ModelAskTable, WhichAfterAnOpeningPreposition) {
+    expect_cases(std::begin(kWhichAfterAnOpeningPreposition), std::end(kWhichAfterAnOpeningPreposition));
+}
