@@ -6417,6 +6417,23 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
         if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
+        // "how fast, as a Mach number, is the air moving": the quantity named after "as"
+        if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
+            tokens[i + 3].lower == "as") {
+            size_t from = i + 4;
+            if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
+            size_t to = from;
+            while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
+                   !is_connector_word(tokens[to].lower))
+                ++to;
+            if (to > from && to < tokens.size() && tokens[to].raw == ",") {
+                std::vector<Token> out = tokens_then_what(tokens, i);
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(to));
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to + 1), tokens.end());
+                return out;
+            }
+        }
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;

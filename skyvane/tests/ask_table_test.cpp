@@ -2435,3 +2435,17 @@ const Case kWhichAfterAnOpeningPreposition[] = {
 TEST(ModelAskTable, WhichAfterAnOpeningPreposition) {
     expect_cases(std::begin(kWhichAfterAnOpeningPreposition), std::end(kWhichAfterAnOpeningPreposition));
 }
+
+
+// "How fast, as a Mach number, is ...": the quantity named after "as" is asked,
+// not a speed.
+const Case kHowFastAsAQuantity[] = {
+        {"At 11 km an airliner flies at 250 m/s true. How fast, as a Mach number, is that?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"250 m/s","h":"11 km"})j", "M"},
+        {"The total pressure of an air stream is 2.2 times its static pressure. How fast, as a Mach number, is it moving?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "M"},
+};
+
+TEST(ModelAskTable, HowFastAsAQuantity) {
+    expect_cases(std::begin(kHowFastAsAQuantity), std::end(kHowFastAsAQuantity));
+}
