@@ -6412,6 +6412,24 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"g", {"load", "deceleration"}},
         {"gs", {"load", "deceleration"}},
     };
+    // "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
+        if (!opens || tokens[i].lower != "size" ||
+            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
+            continue;
+        std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        how.back().raw = how.back().lower = "how";
+        Token big = tokens[i];
+        big.raw = big.lower = "big";
+        big.space_before = true;
+        how.push_back(big);
+        Token a = tokens[i + 1];
+        a.raw = a.lower = "a";
+        how.push_back(a);
+        how.insert(how.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        if (std::optional<std::vector<Token>> sized = how_form_of_a_result(procedure, how, i)) return sized;
+    }
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;

@@ -2449,3 +2449,19 @@ const Case kHowFastAsAQuantity[] = {
 TEST(ModelAskTable, HowFastAsAQuantity) {
     expect_cases(std::begin(kHowFastAsAQuantity), std::end(kHowFastAsAQuantity));
 }
+
+
+// "Size a throat for ..." asks what "how big a throat" does: the result named
+// by the thing and its area, diameter or span; a thing no such result has asks
+// for nothing.
+const Case kSizeAThing[] = {
+        {"Size the throat of an engine for 250 kN of thrust with pc 7 MPa, Tc 3400 K, Mw 22 g/mol, gamma 1.22, expansion ratio 20 and ambient pressure 0.",
+         "SOLVED", "skyv_throat_area_for_thrust",
+         R"j({"F":"250 kN","pc":"7 MPa","Tc":"3400 K","Mw":"22 g/mol","gamma":1.22,"eps":20.0,"pa":"0 Pa"})j", "At"},
+        {"Size a rotor for 20 kN of hover thrust at sea level.",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, SizeAThing) {
+    expect_cases(std::begin(kSizeAThing), std::end(kSizeAThing));
+}
