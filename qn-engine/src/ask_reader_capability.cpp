@@ -6263,6 +6263,26 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             }
         return std::nullopt;
     }
+    // "... the turn radius at 100 kt in a 30 degree bank. How big is it?": the one
+    // result of a size that the sentence before names, whole, by its own name
+    if ((next == "big" || next == "large") && i + 3 < tokens.size() &&
+        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was") &&
+        (tokens[i + 3].lower == "it" || tokens[i + 3].lower == "that") && i > 0) {
+        std::vector<std::string> before;
+        for (size_t k = 0; k < i; ++k)
+            if (tokens[k].kind == TokenKind::Word) before.push_back(normalize_word(without_apostrophes(tokens[k].lower)));
+        std::optional<std::vector<std::string>> named;
+        for (const OutputSpec& o : procedure.outputs) {
+            if (o.kind != "length" && o.kind != "area") continue;
+            std::vector<Token> mt = tokenize(o.meaning);
+            std::vector<std::string> name;
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head) name.push_back(normalize_word(w));
+            if (name.size() < 2 || !contains_run(before, name)) continue;
+            if (named && *named != name) return std::nullopt;
+            named = name;
+        }
+        if (named) return asked_as(tokens, i, i + 2, *named);
+    }
     // "how big a throat", "how large is the wing": the size of that thing, a result
     // whose name has the thing's word and "area", "diameter" or "span"
     if ((next == "big" || next == "large") && i + 3 < e) {

@@ -2465,3 +2465,19 @@ const Case kSizeAThing[] = {
 TEST(ModelAskTable, SizeAThing) {
     expect_cases(std::begin(kSizeAThing), std::end(kSizeAThing));
 }
+
+
+// "How big is it?" after a sentence that names a result of a size by its whole
+// name asks for that result; with no such result named it asks for nothing.
+const Case kHowBigIsTheNamedResult[] = {
+        {"I am curious about the turn radius of my plane at 150 km/h in a 45 degree bank. How large is it?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"150 km/h","phi":"45 degree"})j", "R"},
+        {"My glider has an L/D of 30 and I am 1500 m above the ground. I want to know the glide range. How big is it?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
+        {"Level turn at 120 kt and 60 degrees of bank. How big is it?",
+         "NEEDS_INPUT", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degrees"})j", ""},
+};
+
+TEST(ModelAskTable, HowBigIsTheNamedResult) {
+    expect_cases(std::begin(kHowBigIsTheNamedResult), std::end(kHowBigIsTheNamedResult));
+}
