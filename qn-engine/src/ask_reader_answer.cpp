@@ -1089,7 +1089,11 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                 continue;
             }
         }
-        query.push_back({Expansion{w, 1.0f}});
+        // a Greek letter is searched by its name too ("ν" as "nu")
+        if (std::string name = greek_letter_name(w); name != w)
+            query.push_back({Expansion{w, 1.0f}, Expansion{name, 1.0f}});
+        else
+            query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }
     // a name's word said in other words ("a convex corner") is searched as that word

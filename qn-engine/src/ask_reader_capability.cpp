@@ -174,6 +174,11 @@ WordSet build_output_word_set(const OutputSpec& o) {
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
     set.insert(normalize_word(text_lower(o.symbol)));
+    // a burn written "dv" is a delta-v ("burn from the circular orbit to escape")
+    if (o.symbol == "dv" && o.kind == "speed") {
+        set.insert("delta-v");
+        set.insert("delta");
+    }
     // the side of a wave written with "before" or "after" ("Mach number just
     // after the shock") is its upstream or downstream side
     for (const std::string& w : label_words(o.meaning)) {
@@ -1030,7 +1035,9 @@ std::optional<std::string> output_of_subscript(const Procedure& procedure, const
 std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const WrittenSymbol& w) {
     if (w.plain.empty()) return std::nullopt;
-    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1;
+    // (a Greek letter as typed is its name: "ν" for nu_deg)
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1 &&
+                      greek_letter_name(tokens[w.from].lower) == tokens[w.from].lower;
     for (const std::string* form : {&w.plain, &w.starred})
         for (const OutputSpec& o : procedure.outputs) {
             if (plain_symbol(o.symbol) != *form) continue;
@@ -1098,9 +1105,18 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
                               (tokens[k].raw == "-" && k + 1 < tokens.size() &&
                                tokens[k + 1].kind == TokenKind::Number)))
         return true;
-    // right after a number or the unit written after one
+    // right after a number or the unit written after one (not a symbol that ends the
+    // question after a value its own "=" names: "S=122.6 m2 W/S?")
+    // (or with the unit it is asked in: "W/S in psf?")
+    size_t after = w.to;
+    if (k == w.to && after < tokens.size() && tokens[after].lower == "in")
+        for (++after; after < tokens.size() && after < w.to + 5 && tokens[after].kind != TokenKind::Number &&
+                      tokens[after].raw != "?";)
+            ++after;
+    bool ends_question = k == w.to && after < tokens.size() && tokens[after].raw == "?";
     for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
         if (tokens[n].kind == TokenKind::Number) {
+            if (ends_question && n > 0 && tokens[n - 1].raw == "=") return false;
             if (n + 1 == w.from) return true;
             std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
             return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
@@ -1141,6 +1157,12 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
         if (std::optional<size_t> g = quantity_group(normalize_word(w)))
             for (std::string_view x : kQuantityNames[*g])
                 if (!x.empty()) fresh->qsame.emplace(x);
+    }
+    // "the motor burns out": its burnout
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && tokens[i + 1].lower == "out")
+            fresh->qset.insert("burnout");
     }
     for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
     last = std::move(fresh);
@@ -5158,6 +5180,7 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                for (const std::string& w : *output_word_set(o)) V.insert(w);
                 for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.
@@ -5181,6 +5204,15 @@ void Reader::asked_phrase_checks() {
     if (c.target)
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) own_words = *output_word_set(o);
+    auto counted_in = [&](const std::string& target, const std::string& w) {
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                for (size_t k = 0; k + 1 < mt.size(); ++k)
+                    if (mt[k].lower == "in" && mt[k + 1].lower == w) return true;
+            }
+        return false;
+    };
     auto said_otherwise = [&](const std::string& w) {
         if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
         if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
@@ -5226,6 +5258,9 @@ void Reader::asked_phrase_checks() {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
+            // the unit the result is counted in, last in the phrase ("peak g" of the
+            // "peak deceleration in g")
+            if (h + 1 == H.size() && c.target && counted_in(*c.target, w)) continue;
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -5519,8 +5554,10 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
     if (code_point_count(written) < 2 && starred == written) {
-        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?")
-        if (!written_as_symbol(tokens[i])) return std::nullopt;
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
+        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        if (!written_as_symbol(tokens[i]) && !alone) return std::nullopt;
         for (const OutputSpec& o : procedure.outputs)
             if (o.symbol == tokens[i].raw) return o.symbol;
     }
@@ -5727,6 +5764,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 }
 
 namespace {
+
+bool is_auxiliary_verb(std::string_view w);
 
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
@@ -5940,6 +5979,38 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     bool names = false;
                     for (const std::string& w : as_words) {
                         if (!output_word_set(outs[i])->contains(w)) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else the one whose name has the event that the verb after the asked
+            // phrase names ("at what height does the motor burn out": the burnout height)
+            {
+                size_t e = find_request_clause(tokens).second;
+                size_t v = asked_phrase_span(tokens).second;
+                if (v >= e || v >= tokens.size() || !is_auxiliary_verb(tokens[v].lower)) v = e;
+                WordSet said;
+                for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Word) continue;
+                    std::string w = tokens[k].lower;
+                    // ("burn out", "burns out" as the one word "burnout")
+                    if (k + 1 < e && tokens[k + 1].lower == "out" &&
+                        (w == "burn" || w == "burns" || w == "burned" || w == "burnt"))
+                        w = "burnout";
+                    said.insert(normalize_word(w));
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    std::vector<Token> t = tokenize(outs[i].meaning);
+                    std::vector<std::string> name = read_noun_phrase(t, 0, t.size()).head;
+                    bool names = false;
+                    for (size_t n = 0; n + 1 < name.size(); ++n) {
+                        std::string w = normalize_word(name[n]);
+                        if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
                         bool everyone = true;
                         for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
                         names = names || !everyone;
@@ -6302,6 +6373,26 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             }
         return std::nullopt;
     }
+    // "... the turn radius at 100 kt in a 30 degree bank. How big is it?": the one
+    // result of a size that the sentence before names, whole, by its own name
+    if ((next == "big" || next == "large") && i + 3 < tokens.size() &&
+        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was") &&
+        (tokens[i + 3].lower == "it" || tokens[i + 3].lower == "that") && i > 0) {
+        std::vector<std::string> before;
+        for (size_t k = 0; k < i; ++k)
+            if (tokens[k].kind == TokenKind::Word) before.push_back(normalize_word(without_apostrophes(tokens[k].lower)));
+        std::optional<std::vector<std::string>> named;
+        for (const OutputSpec& o : procedure.outputs) {
+            if (o.kind != "length" && o.kind != "area") continue;
+            std::vector<Token> mt = tokenize(o.meaning);
+            std::vector<std::string> name;
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head) name.push_back(normalize_word(w));
+            if (name.size() < 2 || !contains_run(before, name)) continue;
+            if (named && *named != name) return std::nullopt;
+            named = name;
+        }
+        if (named) return asked_as(tokens, i, i + 2, *named);
+    }
     // "how big a throat", "how large is the wing": the size of that thing, a result
     // whose name has the thing's word and "area", "diameter" or "span"
     if ((next == "big" || next == "large") && i + 3 < e) {
@@ -6359,6 +6450,23 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
         has("revolutions"))
         return asked_as(tokens, i, i + 3, {"revolutions", "per"});
+    // "how much does the ram effect warm the air", "how much does the air heat up":
+    // a rise of temperature, where a result is named one ("ram temperature rise")
+    if (next == "much" && i + 3 < e && is_auxiliary_verb(tokens[i + 2].lower)) {
+        bool warms = false;
+        for (size_t m = i + 3; m < e && m < i + 9 && !warms; ++m) {
+            const std::string& w = tokens[m].lower;
+            warms = w == "heat" || w == "heats" || w == "warm" || w == "warms";
+        }
+        if (warms)
+            for (const OutputSpec& o : procedure.outputs) {
+                if (o.kind.find("temperature") == std::string::npos) continue;
+                std::vector<Token> mt = tokenize(o.meaning);
+                std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
+                if (name.size() >= 2 && name.back() == "rise" && name[name.size() - 2] == "temperature")
+                    return asked_as(tokens, i, i + 2, name);
+            }
+    }
     if (next == "much" && i + 2 < e &&
         (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was" || tokens[i + 2].lower == "will" ||
          tokens[i + 2].lower == "does")) {
@@ -6373,6 +6481,32 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
                         return asked_as(tokens, i, i + 2, {x});
                     }
         }
+    }
+    return std::nullopt;
+}
+
+// A stream of air or gas, whose speed "how fast is the ... flow" asks.
+bool moving_medium(std::string_view w) {
+    return w == "flow" || w == "airflow" || w == "stream" || w == "airstream";
+}
+
+// "How fast is the induced flow through the disk": the speed of a flow is its
+// velocity. The question as "what is the induced velocity through the disk";
+// none when the question has no such form.
+std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& tokens, size_t i) {
+    if (i + 3 >= tokens.size() || tokens[i + 1].lower != "fast") return std::nullopt;
+    const std::string& verb = tokens[i + 2].lower;
+    if (verb != "is" && verb != "was" && verb != "are") return std::nullopt;
+    for (size_t m = i + 3; m < tokens.size() && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m) {
+        if (is_connector_word(tokens[m].lower)) return std::nullopt;
+        if (!moving_medium(tokens[m].lower)) continue;
+        if (m + 1 < tokens.size() && tokens[m + 1].kind == TokenKind::Word && !is_connector_word(tokens[m + 1].lower))
+            return std::nullopt;  // "the flow speed", "the flow field"
+        std::vector<Token> out = tokens_then_what(tokens, i);
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        Token& medium = out[m - 1];
+        medium.raw = medium.lower = "velocity";
+        return out;
     }
     return std::nullopt;
 }
@@ -6409,10 +6543,46 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"g", {"load", "deceleration"}},
         {"gs", {"load", "deceleration"}},
     };
+    // "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
+        if (!opens || tokens[i].lower != "size" ||
+            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
+            continue;
+        std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        how.back().raw = how.back().lower = "how";
+        Token big = tokens[i];
+        big.raw = big.lower = "big";
+        big.space_before = true;
+        how.push_back(big);
+        Token a = tokens[i + 1];
+        a.raw = a.lower = "a";
+        how.push_back(a);
+        how.insert(how.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        if (std::optional<std::vector<Token>> sized = how_form_of_a_result(procedure, how, i)) return sized;
+    }
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
+        if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
+        // "how fast, as a Mach number, is the air moving": the quantity named after "as"
+        if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
+            tokens[i + 3].lower == "as") {
+            size_t from = i + 4;
+            if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
+            size_t to = from;
+            while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
+                   !is_connector_word(tokens[to].lower))
+                ++to;
+            if (to > from && to < tokens.size() && tokens[to].raw == ",") {
+                std::vector<Token> out = tokens_then_what(tokens, i);
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(to));
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to + 1), tokens.end());
+                return out;
+            }
+        }
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
@@ -6467,15 +6637,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
             if (k == i + 2) {
-                // (before the mark that ends the question: "... below the horizontal? in g"
-                // would be read as a sentence of its own)
-                size_t at = out.size();
-                while (at > 0 && out[at - 1].kind != TokenKind::Word && out[at - 1].kind != TokenKind::Number &&
-                       (out[at - 1].raw == "?" || out[at - 1].raw == "." || out[at - 1].raw == "!"))
-                    --at;
+                // (in the sentence that asks: "how many g does it pull at most?" as
+                // "what deceleration does it pull at most in g?")
+                size_t at = out.size() - (tokens.size() - rest);
+                while (at < out.size() && !is_sentence_end(out[at])) ++at;
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
-                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, tokens[k]});
+                Token unit = tokens[k];  // ("g's" counted in g)
+                if (plain == "gs") unit.raw = unit.lower = "g";
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
             }
             return out;
         }
@@ -6661,7 +6831,8 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
                 if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
-                if (flow_of_the_air(tokens, e)) continue;         // "how fast is the induced flow"
+                if (flow_of_the_air(tokens, e) || (tokens[i + 1].lower == "fast" && moving_medium(w)))
+                    continue;  // "how fast is the induced flow"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }
@@ -6707,7 +6878,12 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                 words_of_given = words_of_given || all;
             }
     }
-    if (rewritten || (c.target && !names && !words_of_given)) return c;
+    // (nor when the words before the values name no result of this capability:
+    // "circular earth orbit with 12 h period, altitude in km?")
+    bool phrase_doubted = false;
+    for (const std::string& d : c.doubts)
+        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
+    if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
     // (words before the values that are a result's whole name ask for it, though
     // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
     if (c.target && names)

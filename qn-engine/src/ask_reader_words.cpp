@@ -155,7 +155,10 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     // which the shock stays attached")
     auto relative = [&](size_t i) {
         static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
-        return tokens[i].lower == "which" && i > 0 &&
+        // (not a preposition that opens the clause: "...: at which airspeed is ...")
+        bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
+                                (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
+        return tokens[i].lower == "which" && i > 0 && !opens &&
                std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
     };
     // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)
@@ -230,6 +233,50 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                         break;
                     }
                 if (labelled && plain && !read_noun_phrase(tokens, last, phrase_end).head.empty()) return {last, phrase_end};
+            }
+            // "V=250 m/s h=11 km M?", "M1 = 2.5, wedge 12°, weak shock angle?": where the
+            // question opens with a value after its label (a symbol, "=" or ":") and the
+            // last value is written after its own label too, the few words after that
+            // value and its unit ask for the result (a symbol written joined, "T0/T0*",
+            // is one of them)
+            bool opens_labelled = false;
+            for (size_t k = 0, words = 0; k < tokens.size() && k < 7; ++k) {
+                const Token& t = tokens[k];
+                if (t.kind == TokenKind::Number) {
+                    opens_labelled = words > 0;
+                    break;
+                }
+                if (t.kind == TokenKind::Word) {
+                    if (is_connector_word(t.lower) || ++words > 3) break;
+                } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
+                    break;
+                }
+            }
+            if (opens_labelled) {
+                size_t last = end - 1;
+                while (last > 0 && tokens[last - 1].kind != TokenKind::Number && tokens[last - 1].kind != TokenKind::List)
+                    --last;
+                if (last > 1 && last < end - 1) {
+                    size_t n = last - 1;
+                    const Token& before = tokens[n - 1];
+                    bool labelled = (before.kind == TokenKind::Word && !is_connector_word(before.lower)) ||
+                                    before.raw == "=" || before.raw == ":";
+                    size_t from = last;
+                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n))
+                        from = std::max(from, n + 1 + u->count);
+                    // (the words of the last part: "A/A*=4 supersonic branch, M?")
+                    for (size_t k = end - 1; k-- > from;)
+                        if (tokens[k].raw == "," || tokens[k].raw == ";") {
+                            from = k + 1;
+                            break;
+                        }
+                    bool plain = labelled && from < end - 1 && end - 1 - from <= 6 && tokens[from].kind == TokenKind::Word &&
+                                 !is_connector_word(tokens[from].lower) && !is_stop_word(tokens[from].lower);
+                    for (size_t k = from; plain && k < end - 1; ++k)
+                        plain = tokens[k].kind == TokenKind::Word ||
+                                ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
+                    if (plain && !read_noun_phrase(tokens, from, end - 1).head.empty()) return {from, end - 1};
+                }
             }
             // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
             if (end >= 3 && tokens[end - 2].raw == "=") {

@@ -2450,3 +2450,211 @@ const Case kHowLongAGlideStaysUp[] = {
 TEST(ModelAskTable, HowLongAGlideStaysUp) {
     expect_cases(std::begin(kHowLongAGlideStaysUp), std::end(kHowLongAGlideStaysUp));
 }
+
+
+// A result asked by its symbol or a short phrase after the values, where the
+// question opens with a labelled value: the few words after the last value and
+// its unit name the result ("h=8000 m V=180 m/s Re?"), a joined symbol among
+// them ("W/S in psf?"); a one-letter symbol alone before the "?" too. Never the
+// words after a value that a preposition introduces ("... at sea level?").
+const Case kResultAskedAfterTheValues[] = {
+        {"m0=5000 kg mf=2000 kg Isp=300 s dv?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"M=2 gamma=1.4 p0/p?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0,"gamma":1.4})j", "p0_p"},
+        {"M1 = 3, theta 15°, strong shock wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 °","branch":"strong"})j", "beta_deg"},
+        {"Isp=250 s, m0=800 kg, mf=500 kg, delta-v in km/s?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"250 s","m0":"800 kg","mf":"500 kg"})j", "dv"},
+        {"V=200 m/s h=5000 m q?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"200 m/s","h":"5000 m"})j", "q"},
+        {"h=8000 m V=180 m/s Re?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"180 m/s","h":"8000 m"})j", "Re"},
+        {"m=800 kg S=12 m2 W/S in psf?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"800 kg","S":"12 m2"})j", "wing_loading_psf"},
+        {"W = 10 kN, S = 16 m^2, CLmax = 1.4, sea level, V_stall?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, ResultAskedAfterTheValues) {
+    expect_cases(std::begin(kResultAskedAfterTheValues), std::end(kResultAskedAfterTheValues));
+}
+
+
+// Decelerations counted in g: "how many g does it pull" asks for the result
+// counted in g (a re-entry's deceleration, at its peak or at an altitude), and
+// "peak g" after the values names the one whose meaning counts it in g.
+const Case kDecelerationInG[] = {
+        {"A 1200 kg capsule with CD 1.4 and 6 m^2 of area enters at 7.6 km/s, 12 deg below the horizontal. How many g does it pull at most?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1200 kg","CD":1.4,"A":"6 m^2","VE":"7.6 km/s","gamma_e":"12 deg"})j", "n_max"},
+        {"How many gs does a 600 kg probe feel at 55 km if CD is 1.1, area 1.5 m^2, and it enters at 11 km/s, 25 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.1,"A":"1.5 m^2","VE":"11 km/s","gamma_e":"25 deg","h":"55 km"})j", "n"},
+        {"How many g's does the crew feel at 45 km if the capsule is 4000 kg, CD 1.2, area 12 m^2, entry at 7.5 km/s and 8 deg down?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"4000 kg","CD":1.2,"A":"12 m^2","VE":"7.5 km/s","gamma_e":"8 deg","h":"45 km"})j", "n"},
+        {"m=900 kg, CD=1.2, A=2 m^2, VE=11 km/s, gamma_e=30 deg, peak g?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"900 kg","CD":1.2,"A":"2 m^2","VE":"11 km/s","gamma_e":"30 deg"})j", "n_max"},
+};
+
+TEST(ModelAskTable, DecelerationInG) {
+    expect_cases(std::begin(kDecelerationInG), std::end(kDecelerationInG));
+}
+
+
+// A result or a value written as a Greek letter as typed ("ν", "β"): the
+// letter is searched and read by its name, so it names the result whose symbol
+// that name begins ("ν" for nu_deg) or the input it gives.
+const Case kGreekLettersAsTyped[] = {
+        {"M = 2.2, γ = 1.4; find ν",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.2,"gamma":1.4})j", "nu_deg"},
+        {"What is ν at Mach 3.5?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":3.5})j", "nu_deg"},
+        {"Mach 1.8 in air: compute ν in degrees.",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":1.8})j", "nu_deg"},
+        {"ν = 20°, find M",
+         "SOLVED", "skyv_mach_from_prandtl_meyer", R"j({"nu":"20 °"})j", "M"},
+        {"M1 = 2, θ = 10°, find β",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.0,"theta":"10 °"})j", "beta_deg"},
+};
+
+TEST(ModelAskTable, GreekLettersAsTyped) {
+    expect_cases(std::begin(kGreekLettersAsTyped), std::end(kGreekLettersAsTyped));
+}
+
+
+// How a flow moves and how much the air warms, asked by a "how" form: "how
+// fast is the induced flow" asks for the flow's velocity, never a speed the
+// capability does not give; "how much does the ram effect warm the air" for
+// the result named a temperature rise.
+const Case kHowAFlowMovesAndWarms[] = {
+        {"A 12 m rotor hovers with 50 kN of thrust at sea level. How fast is the induced flow at the rotor disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"50 kN","D":"12 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"A propeller of 2 m diameter gives 3 kN of thrust at 60 m/s in air of density 1.1 kg/m3. How fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"3 kN","V":"60 m/s","D":"2 m","rho":"1.1 kg/m3"})j", "v_i"},
+        {"A 10 m rotor hovers with 30 kN thrust at sea level. How fast is the far wake flow?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"30 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "w"},
+        {"How fast is the flow behind a normal shock at Mach 2?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", ""},
+        {"How much does the air warm when it is brought to rest from 300 m/s at 250 K?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"300 m/s","T":"250 K"})j", "dT"},
+        {"By how much would the air heat up at 200 m/s TAS and OAT 10 °C?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"200 m/s","T":"10 °C"})j", "dT"},
+        {"At Mach 0.85 with an outside air temperature of -50 °C, how much does ram compression warm the air on the probe?",
+         "NEEDS_INPUT", "skyv_total_temperature", R"j({"T":"-50 °C"})j", "dT"},
+};
+
+TEST(ModelAskTable, HowAFlowMovesAndWarms) {
+    expect_cases(std::begin(kHowAFlowMovesAndWarms), std::end(kHowAFlowMovesAndWarms));
+}
+
+
+// A result among alike named ones told by the event that the verb after the
+// asked phrase names: "at what height does the motor burn out" is the burnout
+// height, not the apogee height; a verb that names none of them tells nothing.
+const Case kResultToldByTheVerbAfterIt[] = {
+        {"Isp 220 s, burn time 6 s, lift-off mass 5 kg, burnout mass 3.5 kg, fired straight up: at what height does the engine burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"220 s","m0":"5 kg","mf":"3.5 kg","tb":"6 s"})j", "h_b"},
+        {"A rocket fired straight up has an Isp of 200 s and burns for 5 s while its mass drops from 4 kg to 3 kg. At what height does the motor burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", "h_b"},
+        {"A vertical rocket with Isp 200 s burns 5 s from 4 kg down to 3 kg. What height does it reach?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", ""},
+};
+
+TEST(ModelAskTable, ResultToldByTheVerbAfterIt) {
+    expect_cases(std::begin(kResultToldByTheVerbAfterIt), std::end(kResultToldByTheVerbAfterIt));
+}
+
+
+// Words before the values that name no result of the capability ("circular
+// earth orbit") ask for nothing: the phrase after the values names the result.
+const Case kResultNamedAfterAThing[] = {
+        {"circular earth orbit at 600 km, period in minutes?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T_min"},
+        {"low earth orbit 400 km circular, orbital speed?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"circular earth orbit with a 6 h period, altitude in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 h"})j", "h_km"},
+};
+
+TEST(ModelAskTable, ResultNamedAfterAThing) {
+    expect_cases(std::begin(kResultNamedAfterAThing), std::end(kResultNamedAfterAThing));
+}
+
+
+// A burn written "dv" in a result whose meaning says what it is for ("burn
+// from the circular orbit to escape") is the delta-v a question asks.
+const Case kBurnAskedAsADeltaV[] = {
+        {"How much delta-v is needed to escape from a circular orbit 2000 km up?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"2000 km"})j", "dv"},
+        {"A satellite sits in a circular orbit at 20,000 km altitude. How much delta-v does it need to escape the Earth?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"20000 km"})j", "dv"},
+};
+
+TEST(ModelAskTable, BurnAskedAsADeltaV) {
+    expect_cases(std::begin(kBurnAskedAsADeltaV), std::end(kBurnAskedAsADeltaV));
+}
+
+
+// "which" after a preposition that opens the clause asks ("...: at which
+// airspeed is ..."); after a noun it begins a relative clause ("the largest
+// deflection for which the shock stays attached").
+const Case kWhichAfterAnOpeningPreposition[] = {
+        {"Prop aircraft: W = 11 kN, S = 15 m^2, h = 1000 m, P = 100 kW, eta = 0.8, CD0 = 0.028, AR = 7.5, e = 0.78. At which airspeed is the best rate of climb flown?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"11 kN","S":"15 m^2","h":"1000 m","P":"100 kW","eta":0.8,"CD0":0.028,"AR":7.5,"e":0.78})j", "V"},
+        {"What is the largest deflection for which the shock stays attached at M1 = 2.5?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.5})j", "theta_max_deg"},
+};
+
+TEST(ModelAskTable, WhichAfterAnOpeningPreposition) {
+    expect_cases(std::begin(kWhichAfterAnOpeningPreposition), std::end(kWhichAfterAnOpeningPreposition));
+}
+
+
+// "How fast, as a Mach number, is ...": the quantity named after "as" is asked,
+// not a speed.
+const Case kHowFastAsAQuantity[] = {
+        {"At 11 km an airliner flies at 250 m/s true. How fast, as a Mach number, is that?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"250 m/s","h":"11 km"})j", "M"},
+        {"The total pressure of an air stream is 2.2 times its static pressure. How fast, as a Mach number, is it moving?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "M"},
+};
+
+TEST(ModelAskTable, HowFastAsAQuantity) {
+    expect_cases(std::begin(kHowFastAsAQuantity), std::end(kHowFastAsAQuantity));
+}
+
+
+// "Size a throat for ..." asks what "how big a throat" does: the result named
+// by the thing and its area, diameter or span; a thing no such result has asks
+// for nothing.
+const Case kSizeAThing[] = {
+        {"Size the throat of an engine for 250 kN of thrust with pc 7 MPa, Tc 3400 K, Mw 22 g/mol, gamma 1.22, expansion ratio 20 and ambient pressure 0.",
+         "SOLVED", "skyv_throat_area_for_thrust",
+         R"j({"F":"250 kN","pc":"7 MPa","Tc":"3400 K","Mw":"22 g/mol","gamma":1.22,"eps":20.0,"pa":"0 Pa"})j", "At"},
+        {"Size a rotor for 20 kN of hover thrust at sea level.",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, SizeAThing) {
+    expect_cases(std::begin(kSizeAThing), std::end(kSizeAThing));
+}
+
+
+// "How big is it?" after a sentence that names a result of a size by its whole
+// name asks for that result; with no such result named it asks for nothing.
+const Case kHowBigIsTheNamedResult[] = {
+        {"I am curious about the turn radius of my plane at 150 km/h in a 45 degree bank. How large is it?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"150 km/h","phi":"45 degree"})j", "R"},
+        {"My glider has an L/D of 30 and I am 1500 m above the ground. I want to know the glide range. How big is it?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
+        {"Level turn at 120 kt and 60 degrees of bank. How big is it?",
+         "NEEDS_INPUT", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degrees"})j", ""},
+};
+
+TEST(ModelAskTable, HowBigIsTheNamedResult) {
+    expect_cases(std::begin(kHowBigIsTheNamedResult), std::end(kHowBigIsTheNamedResult));
+}
