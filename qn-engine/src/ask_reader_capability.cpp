@@ -5167,6 +5167,20 @@ void Reader::asked_phrase_checks() {
                 c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
                 break;
             }
+        // (an asked phrase all of whose words are those of a stated value's input, and none
+        // the result's, asks for what is given: "V=250 m/s h=11 km altitude?")
+        if (!by_symbol && !PH.empty() && count_shared_words(PH, TS) == 0)
+            for (const NamedInput& given : c.inputs)
+                for (const InputSpec& in : proc.inputs) {
+                    if (in.symbol != given.name) continue;
+                    WordSet own = input_words(in);
+                    bool all = true;
+                    for (const std::string& w : PH) all = all && own.contains(w);
+                    if (all) {
+                        c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
+                        break;
+                    }
+                }
     }
 
     // Step 12: the asked words against the capability's words.

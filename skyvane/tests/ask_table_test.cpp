@@ -1478,7 +1478,9 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           // words the capability lacks before the values still count when the phrase
                           // after them is read; a case opposite to the capability's own
                           "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack?",
-                          "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?"})
+                          "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?",
+                          // the asked quantity is a value the question gives
+                          "V=250 m/s h=11 km altitude?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
