@@ -4421,6 +4421,39 @@ void Reader::asked_output_checks() {
             }
         }
     }
+    // An extreme asked ("the steepest climb angle") of a result that is none, of a
+    // capability named for the extreme of another quantity ("maximum rate of climb"),
+    // is not given where a kin capability is named for the asked one ("Steepest climb
+    // angle of a jet").
+    {
+        auto extreme = [](const std::string& w) {
+            return w == "maximum" || w == "minimum" || w == "steepest" || w == "best" || w == "optimum" ||
+                   w == "optimal";
+        };
+        std::optional<std::string> asked_extreme;
+        for (const std::string& w : asked)
+            if (extreme(w)) asked_extreme = w;
+        bool named_extreme = false;
+        for (const std::string& w : content_words(proc.name)) named_extreme = named_extreme || extreme(w);
+        if (asked_extreme && named_extreme) {
+            bool result_extreme = false;
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == *c.target || c.target->starts_with(o.symbol + "_"))
+                    for (const std::string& w : content_words(o.meaning)) result_extreme = result_extreme || extreme(w);
+            bool kin_named = false;
+            for (const Procedure& kin : pack.procedures) {
+                if (kin.key == proc.key || kin.topic != proc.topic) continue;
+                std::vector<std::string> words = content_words(kin.name);
+                bool all = true;
+                for (const std::string& w : asked) all = all && std::find(words.begin(), words.end(), w) != words.end();
+                kin_named = kin_named || all;
+            }
+            if (!result_extreme && kin_named) {
+                c.doubts.push_back(fmt1("the question asks for a {} value, which this result is not", *asked_extreme));
+                return;
+            }
+        }
+    }
     // A result that holds where its meaning says ("speed at peak deceleration") is
     // not the one asked where the question says otherwise ("its speed at that altitude").
     if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {
@@ -4816,7 +4849,8 @@ void Reader::unmentioned_words() {
     // A word that says the opposite of the capability's own ("isothermal" flow of an
     // adiabatic one) names a case it does not model.
     static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
-        {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"}};
+        {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
+        {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)
@@ -5783,6 +5817,26 @@ bool is_auxiliary_verb(std::string_view w);
 
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
+    // "how much dv do I lose to gravity": what the asking clause says is lost is the
+    // capability's one loss, whatever it is written as
+    {
+        auto [v, e] = find_request_clause(tokens);
+        bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m")
+        for (size_t k = v; k < e && k < tokens.size(); ++k)
+            lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" &&
+                            normalize_word(tokens[k].lower) == "loss" &&
+                            !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
+        if (lost) {
+            std::optional<std::string> loss;
+            size_t losses = 0;
+            for (const OutputSpec& o : procedure.outputs)
+                if (last_head_word_normalized(without_parentheses(o.meaning)) == std::optional<std::string>("loss")) {
+                    loss = o.symbol;
+                    ++losses;
+                }
+            if (losses == 1) return loss;
+        }
+    }
     if (const std::optional<std::string>& symbol = written) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;

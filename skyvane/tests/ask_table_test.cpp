@@ -1404,6 +1404,9 @@ const Case kFormsOfTheResult[] = {
         {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
          "raan_rate_deg_day"},
+        // what the asking clause says is lost is the capability's loss
+        {"how much dv do i lose to gravity going straight up for 150 s, isp 300 s, m0 50 t, mf 20 t",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"300 s","m0":"50 t","mf":"20 t","tb":"150 s"})j", "loss"},
         // a ratio named as a value is no ratio asked
         {"How far can a jet fly at 850 km/h with a TSFC of 1.7e-5 kg/(N*s) and lift-to-drag ratio 15 while its mass drops from 60 t to 48 t?",
          "SOLVED", "skyv_breguet_range_jet",
@@ -1480,7 +1483,10 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack?",
                           "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?",
                           // the asked quantity is a value the question gives
-                          "V=250 m/s h=11 km altitude?"})
+                          "V=250 m/s h=11 km altitude?",
+                          // heated flow of an isentropic capability; a kin capability's extreme
+                          "For frictionless constant-area flow with heating at Mach 0.7 in a gas with γ = 1.3, what is the stagnation pressure ratio p0/p?",
+                          "Steepest climb angle of a propeller airplane: weight 11 kN, wing 16 m^2, 120 kW shaft power, prop efficiency 0.8, CD0 0.028, AR 7.4, e 0.8, sea level?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
