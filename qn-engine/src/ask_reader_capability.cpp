@@ -3362,7 +3362,16 @@ void Reader::numbers_by_wording() {
             PyResult<Quantity> ft = parse_quantity("ft");
             std::string digits = tokens[p].raw.substr(2);
             double x = std::strtod(digits.c_str(), nullptr) * 100.0;
-            if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+            if (ft) {
+                add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+                // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
+                std::erase_if(free.back().ctx, [](const ContextWord& w) {
+                    return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
+                           !same_quantity_words(w.word, "pressure") && !same_quantity_words(w.word, "initial") &&
+                           !same_quantity_words(w.word, "final");
+                });
+                free.back().ctx.push_back({"altitude", 1.0f});
+            }
             continue;
         }
         // "load factor two,", "L/D nine to one": a number in words after the words
@@ -3624,7 +3633,10 @@ void Reader::numbers_by_wording() {
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
             bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
             std::optional<std::string> other;
-            if (ok && !paired) other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+            // (a flight level names its own quantity, whatever words stand next to it)
+            bool named_itself = tokens[f.pos].kind == TokenKind::Word && flight_level(tokens[f.pos]);
+            if (ok && !paired && !named_itself)
+                other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
             // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
             if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
             if (other) {
