@@ -730,6 +730,11 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                 std::string next = normalize_word(word_at(at + 1));
                 if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
             }
+            // "at low speed", "a high-speed wing": a regime of flight, not a speed's value
+            if ((w == "speed" || w == "mach") &&
+                (lower.starts_with("low-") || lower.starts_with("high-") ||
+                 (at < tokens.size() && at > 0 && (word_at(at - 1) == "low" || word_at(at - 1) == "high"))))
+                continue;
             // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
             if (w == "sat" && t.raw == "sat") continue;
             // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
@@ -1148,6 +1153,14 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // A short word right after a number that may be a unit the table does not
+    // read ("a 2 xm radius"): the number is then not a bare one.
+    bool unread_unit_after(size_t last) const {
+        if (last + 1 >= tokens.size()) return false;
+        const Token& t = tokens[last + 1];
+        if (t.kind != TokenKind::Word || !t.space_before || t.raw.size() > 3 || is_stop_word(t.lower)) return false;
+        return std::all_of(t.raw.begin(), t.raw.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+    }
     // The result may be given in the unit the question asks for: one of its
     // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
     // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
@@ -3567,7 +3580,8 @@ void Reader::numbers_by_wording() {
             // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) ||
-                     (!f.unit && (bare_angle(in) || (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
+                     (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
+                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;

@@ -44,7 +44,9 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"megapascal", "MPa"},  {"megapascals", "MPa"},  {"pascal", "Pa"},          {"pascals", "Pa"},
         {"mile", "mi"},         {"miles", "mi"},         {"inch", "in"},            {"inches", "in"},
         // an area run together ("174 sqft")
-        {"sqft", "ft^2"},       {"sqm", "m^2"},          {"sqin", "in^2"}};
+        {"sqft", "ft^2"},       {"sqm", "m^2"},          {"sqin", "in^2"},
+        // a nautical mile as pilots write it ("a 2 nm radius")
+        {"nm", "nmi"}};
     std::string lower;
     for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [w, symbol] : kWords)
