@@ -2273,3 +2273,73 @@ TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
     EXPECT_EQ(qn::json_write(r["inputs"]["ar"]), "4.0") << qn::json_write(r);
 }
 
+
+
+// Numbers written in words: tens, hundreds and a decimal point in words, and a
+// sign in words; "one" to "twelve" alone stay words unless a unit follows them.
+const Case kNumbersWrittenInWords[] = {
+        {"Orbital period of a circular orbit at an altitude of four hundred kilometres?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+        {"Stall speed for a weight of 9 kN, wing area 15 m^2, CLmax one point four, at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+        {"Turn radius at 200 km/h in a level turn banked forty-five degrees?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"200 km/h","phi":"45 degrees"})j", "R"},
+        {"How far can a glider with an L/D of thirty-two glide from 1,500 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":32.0})j", "range"},
+        {"Isentropic flow at Mach two point two, gamma one point three: area ratio?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2,"gamma":1.3})j", "A_Astar"},
+        {"Critical Mach number of an airfoil by Prandtl-Glauert if its minimum pressure coefficient is minus 0.45?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.45,"rule":"prandtl-glauert"})j", "M_cr"},
+        // "one of" is no number; a number in words with no unit is no altitude
+        {"Stall speed of one of our trainers: weight 9 kN, wing 15 m^2, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, NumbersWrittenInWords) {
+    expect_cases(std::begin(kNumbersWrittenInWords), std::end(kNumbersWrittenInWords));
+    expect_never_solved("Orbital period of a circular orbit at an altitude of four hundred?");
+    // "minus" between two numbers takes one from the other; it is no sign of the second
+    qn::Json r = ask("Density altitude at 2000 m pressure altitude and 40 minus 5 degrees C?");
+    EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
+
+
+// Units as people run them together or write them after one stroke ("sqft",
+// "J/kgK", "J/kg·K": all after the stroke divides), a Mach number against its
+// letter ("M1.8"), a starred symbol after a value ("M=0.5 fL*/D?", no unit "fL"),
+// a flight level beside another value's words, and a nautical mile as "nm".
+const Case kUnitsAndSymbolsRunTogether[] = {
+        {"Wing loading of a 1,200 kg aircraft with 16 sqm of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"1200 kg","S":"16 m^2"})j", "wing_loading"},
+        {"Stall speed: 2,400 lb, 170 sqft, CLmax 1.5, sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kgK?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kg·K?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kg-K?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Isentropic flow at M1.8: T0/T?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":1.8})j", "T0_T"},
+        {"Normal shock at M3.2: downstream Mach?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.2})j", "M2"},
+        {"Fanno M=0.5 fL*/D?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        {"CAS 250 kt FL240 TAS?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"250 kt","hp":"24000 ft"})j", "TAS"},
+        {"TAS 450 kt FL390, what CAS?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"450 kt","hp":"39000 ft"})j", "CAS"},
+        // a low-speed pressure coefficient is no speed
+        {"Exercise 3: the minimum pressure coefficient at low speed is -0.4. Critical Mach number by Prandtl-Glauert?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.4,"rule":"prandtl-glauert"})j", "M_cr"},
+};
+
+TEST(ModelAskTable, UnitsAndSymbolsRunTogether) {
+    expect_cases(std::begin(kUnitsAndSymbolsRunTogether), std::end(kUnitsAndSymbolsRunTogether));
+    // a turn radius in nautical miles is no bank angle (no capability gives the bank from a radius)
+    expect_never_solved("bank angle for a 2 nm radius turn at 300 KTAS?");
+    expect_never_solved("bank angle 2 NM radius turn at 300 KTAS?");
+}
