@@ -715,6 +715,10 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
 std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
                                            size_t p, size_t extra, const WordSet& input,
                                            std::pair<size_t, size_t> asked) {
+    bool areas_times = false;
+    if (size_t k = p + extra + 1; input.contains("area") && input.contains("ratio") && k < tokens.size() &&
+                                  tokens[k].lower == "times")
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j) areas_times = areas_times || tokens[j].lower == "area";
     auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
         std::string lower = without_apostrophes(t.lower);
         std::vector<std::string> words{normalize_word(lower)};
@@ -735,6 +739,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                 (lower.starts_with("low-") || lower.starts_with("high-") ||
                  (at < tokens.size() && at > 0 && (word_at(at - 1) == "low" || word_at(at - 1) == "high"))))
                 continue;
+            // "the exit is 4 times the throat area": the stations a ratio of areas is taken between
+            if (areas_times && (w == "exit" || w == "throat" || w == "inlet" || w == "outlet")) continue;
             // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
             if (w == "sat" && t.raw == "sat") continue;
             // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
@@ -806,8 +812,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                         return false;
                 return true;
             };
+            // ("the exit area is 4 times the throat area": a ratio of the areas too)
+            bool times = p + extra + 1 < tokens.size() && tokens[p + extra + 1].lower == "times";
             bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
-                              i + 1 < tokens.size() && tokens[i + 1].lower == "ratio";
+                              ((i + 1 < tokens.size() && tokens[i + 1].lower == "ratio") || times);
             if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
                 !(area_ratio && stations(tokens[i - 1])))
                 if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
@@ -3361,6 +3369,14 @@ void Reader::numbers_by_wording() {
             std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
         }
 
+        // "4 times the throat area", "by a factor of 10": a plain number that says how many
+        // times one thing is another's is a ratio
+        if (f.unitless) {
+            size_t after = f.pos + f.extra + 1;
+            bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
+            bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
+            if (times || factor) f.ctx.push_back({"ratio", 1.0f});
+        }
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
         for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);

@@ -516,8 +516,11 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
                     if (std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), at + w->count - 1);
                         unit && unit->count == 1 && !is_dimensionless(unit->quantity.dim))
                         take = true;
-                // a sign in words makes any number a number ("minus five")
-                take = take || negative;
+                // a sign in words makes any number a number ("minus five"), and so does
+                // "a factor of" before it ("a factor of ten")
+                take = take || negative ||
+                       (at >= 2 && tokens[at - 1].lower == "of" && tokens[at - 2].lower == "factor") ||
+                       (next && next->lower == "times");  // "four times the throat area"
             }
             if (!take) {
                 out.push_back(tokens[i]);

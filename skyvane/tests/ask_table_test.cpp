@@ -2343,3 +2343,24 @@ TEST(ModelAskTable, UnitsAndSymbolsRunTogether) {
     expect_never_solved("bank angle for a 2 nm radius turn at 300 KTAS?");
     expect_never_solved("bank angle 2 NM radius turn at 300 KTAS?");
 }
+
+
+// A ratio written as how many times one thing is another ("the exit area is 4
+// times the throat area", "1.8 times its static pressure", "by a factor of
+// ten"); the words of another quantity still forbid the input.
+const Case kRatiosAsTimes[] = {
+        {"A nozzle's exit is three times the throat area. Supersonic exit Mach number?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "M"},
+        {"The exit area is 2.2 times the throat area, flow on the subsonic branch. Exit Mach?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":2.2,"regime":"subsonic"})j", "M"},
+        {"The stagnation pressure of the stream is 2.5 times its static pressure. Mach number?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.5})j", "M"},
+        {"Across a normal shock the static pressure rises by a factor of five. Downstream Mach?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":5.0})j", "M2"},
+};
+
+TEST(ModelAskTable, RatiosWrittenAsTimes) {
+    expect_cases(std::begin(kRatiosAsTimes), std::end(kRatiosAsTimes));
+    expect_never_solved("The stagnation temperature is 1.8 times the static temperature. Mach number?");
+    expect_never_solved("Across a normal shock the density rises by a factor of 3. Upstream Mach?");
+}
