@@ -1161,6 +1161,23 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // "dry mass plus payload", "the dry mass with the payload": the words at i
+    // ("plus" or "payload") of the mass left at burnout
+    bool dry_and_payload(size_t i) const {
+        size_t k = i;
+        if (tokens[k].lower == "plus") {
+            if (k + 1 >= tokens.size() || tokens[k + 1].lower != "payload") return false;
+        } else {
+            if (tokens[k].lower != "payload" || k == 0) return false;
+            --k;
+            if (tokens[k].lower == "the" && k > 0) --k;
+            if (tokens[k].lower != "plus" && tokens[k].lower != "with" && tokens[k].lower != "including") return false;
+        }
+        if (k == 0) return false;
+        --k;
+        if ((tokens[k].lower == "mass" || tokens[k].lower == "weight") && k > 0) --k;
+        return tokens[k].lower == "dry";
+    }
     // A short word right after a number that may be a unit the table does not
     // read ("a 2 xm radius"): the number is then not a bare one.
     bool unread_unit_after(size_t last) const {
@@ -3587,8 +3604,28 @@ void Reader::numbers_by_wording() {
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         bool respective = end && respective_word(f.pos, f.extra);
         const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
-        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [](const ContextWord& w) {
-            return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
+        // "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
+        // what is left at burnout, no payload of its own
+        bool dry_with_payload = false;
+        for (size_t k = f.pos, words = 0; k-- > 0 && words < 6;) {
+            const Token& t = tokens[k];
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+                (t.kind == TokenKind::Symbol && std::string_view(".?!;,").find(t.raw) != std::string_view::npos))
+                break;
+            if (t.kind != TokenKind::Word) continue;
+            ++words;
+            if (t.lower != "payload" || k < 2) continue;
+            size_t j = k - 1;
+            if (tokens[j].lower == "the" && j > 0) --j;
+            bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
+                          tokens[j].raw == "+";
+            if (!joined || j == 0) continue;
+            size_t d = j - 1;
+            if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
+            dry_with_payload = tokens[d].lower == "dry";
+        }
+        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
+            return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
         });
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
@@ -4855,6 +4892,8 @@ void Reader::unmentioned_words() {
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
             if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
+            // "dry mass plus payload": the mass left at burnout, no sum asked for
+            if ((w == "plus" || w == "payload") && dry_and_payload(i)) continue;
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {

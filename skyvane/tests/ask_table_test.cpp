@@ -2364,3 +2364,21 @@ TEST(ModelAskTable, RatiosWrittenAsTimes) {
     expect_never_solved("The stagnation temperature is 1.8 times the static temperature. Mach number?");
     expect_never_solved("Across a normal shock the density rises by a factor of 3. Upstream Mach?");
 }
+
+
+// "Dry mass plus payload" (or "with payload") is the mass left at burnout, no
+// payload of its own; a payload alone is still no burnout mass.
+const Case kDryMassWithPayload[] = {
+        {"How much propellant for 2.8 km/s at an Isp of 300 s if the dry mass plus payload is 900 kg?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2.8 km/s","Isp":"300 s","mf":"900 kg"})j", "mp"},
+        {"What delta-v does a rocket get with Isp 300 s, lift-off mass 5000 kg and a dry mass plus payload of 2000 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"Isp 280 s, initial mass 12 t, dry mass with payload 4 t: delta-v?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"280 s","m0":"12 t","mf":"4 t"})j", "dv"},
+};
+
+TEST(ModelAskTable, DryMassWithPayload) {
+    expect_cases(std::begin(kDryMassWithPayload), std::end(kDryMassWithPayload));
+    expect_never_solved("What delta-v with Isp 300 s, lift-off mass 5000 kg and payload 2000 kg?");
+    expect_never_solved("How much propellant for 2 km/s at Isp 300 s with a payload of 500 kg?");
+}
