@@ -1222,6 +1222,19 @@ struct Reader {
     // A molar mass written without a unit ("Mw = 21") is the molecular weight,
     // in g/mol; it too is read only where its symbol or words name the input.
     bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
+    // An air density written by its symbol with no unit ("rho=1.225"): only
+    // kilograms per cubic metre give air a density from 0.1 to 1.5 (slug/ft^3,
+    // lb/ft^3 and g/cm^3 give it less than 0.1), so the number tells its unit.
+    bool bare_air_density(const InputSpec& in, double x) const {
+        return in.kind == "density" && text_lower(in.meaning).find("air") != std::string::npos && x >= 0.1 && x <= 1.5;
+    }
+    // Nothing after the number at last that could be a unit: the end, a mark, or a small word.
+    bool nothing_after(size_t last) const {
+        if (last + 1 >= tokens.size()) return true;
+        const Token& t = tokens[last + 1];
+        if (t.kind == TokenKind::Symbol) return std::string_view(",.;?!)").find(t.raw) != std::string_view::npos;
+        return t.kind == TokenKind::Word && t.space_before && (is_stop_word(t.lower) || is_connector_word(t.lower));
+    }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -2704,6 +2717,8 @@ void Reader::symbol_pairs() {
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else if (!unit && bare_molar_mass(*in)) {
                         value = InputValue::text(v.raw + " g/mol");
+                    } else if (!unit && bare_air_density(*in, v.value) && nothing_after(e + 1)) {
+                        value = InputValue::text(v.raw + " kg/m^3");  // "rho=1.225"
                     } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
                         value = InputValue::text(*zero);  // "h = 0"
                     } else {
@@ -3634,7 +3649,9 @@ void Reader::numbers_by_wording() {
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) ||
                      (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
-                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
+                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b])) ||
+                                  (bare_air_density(in, f.x) && nothing_after(f.pos + f.extra) &&
+                                   named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -3925,7 +3942,9 @@ void Reader::numbers_by_wording() {
         const std::string& written = f.number;
         for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
         spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
-        if (dimensioned(in) && !f.unit && !bare_angle(in))
+        if (dimensioned(in) && !f.unit && bare_air_density(in, f.x) && !bare_angle(in))
+            place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
+        else if (dimensioned(in) && !f.unit && !bare_angle(in))
             place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
         else if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees

@@ -2382,3 +2382,24 @@ TEST(ModelAskTable, DryMassWithPayload) {
     expect_never_solved("What delta-v with Isp 300 s, lift-off mass 5000 kg and payload 2000 kg?");
     expect_never_solved("How much propellant for 2 km/s at Isp 300 s with a payload of 500 kg?");
 }
+
+
+// An air density named by its symbol or its words and written without a unit:
+// a number from 0.1 to 1.5 is in kg/m^3, the only unit that gives air such a
+// density; any other number, or a word after it that may be a unit, is not placed.
+const Case kAirDensityWithoutAUnit[] = {
+        {"Rotor hover power: D = 8 m, T = 20 kN, rho = 1.0",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.0 kg/m^3"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN where the air density is 0.9?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"0.9 kg/m^3"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN where the air density is 0.0019?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN, density 1.1 slug/ft3?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN at 1.1?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+};
+
+TEST(ModelAskTable, AirDensityWithoutAUnit) {
+    expect_cases(std::begin(kAirDensityWithoutAUnit), std::end(kAirDensityWithoutAUnit));
+}
