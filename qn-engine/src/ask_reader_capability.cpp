@@ -707,6 +707,15 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
     return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
 }
 
+// "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these
+// words is a height the vehicle is at.
+bool at_height_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"at",       "passing", "passes", "crossing", "crosses", "reaching",
+                                                  "reaches",  // (and as the word layer writes them without "s")
+                                                  "passe",    "crosse",  "reache"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -776,7 +785,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     }
     // "fly for minimum drag at 10,000 ft": a height after "at" is where the words
     // before it happen, unless they name a height themselves ("density altitude at 8,000 ft")
-    if (p >= 2 && tokens[p - 1].lower == "at" && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
+    if (p >= 2 && at_height_word(tokens[p - 1].lower) && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
         (input.contains("altitude") || input.contains("height"))) {
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
         if (u && u->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
@@ -1631,6 +1640,24 @@ struct Reader {
                 }
                 if (count == 1) return only;
             }
+        }
+        // "γ = 6°" of an entry angle "gamma_e": the symbol without its subscript, where
+        // the one open input so written takes the value's unit and no input is the bare symbol
+        if (unit && !is_dimensionless(unit->quantity.dim)) {
+            std::string base = text_lower(greek_letter_name(name.lower));
+            const InputSpec* only = nullptr;
+            size_t count = 0;
+            bool bare = false;
+            for (const InputSpec& s : proc.inputs) {
+                std::string symbol = text_lower(s.symbol);
+                bare = bare || symbol == base;
+                if (open_number(s) && dimensioned(s) && fits(*unit, s) && symbol.size() > base.size() + 1 &&
+                    symbol.starts_with(base + "_")) {
+                    only = &s;
+                    ++count;
+                }
+            }
+            if (!bare && count == 1) return only;
         }
         if (!unit || is_dimensionless(unit->quantity.dim)) {
             if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
@@ -3411,9 +3438,9 @@ void Reader::numbers_by_wording() {
         }
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
-        for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);
+        for (const ContextWord& w : f.ctx) own = own || (!is_vehicle_noun(w.word) && !at_height_word(w.word));
         if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
-            tokens[f.pos - 1].lower == "at")
+            at_height_word(tokens[f.pos - 1].lower))
             f.ctx.push_back({"altitude", 0.5f});
         free.push_back(std::move(f));
     };
@@ -4562,6 +4589,16 @@ void Reader::asked_output_checks() {
                 }
             }
         }
+        // "speed at peak deceleration": a quantity at the moment another one is
+        // greatest, which a question that says no such moment does not ask for
+        // ("what's the velocity?" of an entry at no altitude given)
+        std::string meaning = text_lower(o.meaning);
+        for (std::string_view extreme : {"peak", "maximum", "minimum"})
+            if (meaning.find(" at " + std::string(extreme) + " ") != std::string::npos &&
+                !qset.contains(normalize_word(extreme)) && !by_name()) {
+                c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", extreme));
+                return;
+            }
         return;
     }
 }

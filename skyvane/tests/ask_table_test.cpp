@@ -2403,3 +2403,30 @@ const Case kAirDensityWithoutAUnit[] = {
 TEST(ModelAskTable, AirDensityWithoutAUnit) {
     expect_cases(std::begin(kAirDensityWithoutAUnit), std::end(kAirDensityWithoutAUnit));
 }
+
+
+// A symbol written without its subscript ("γ = 6°" of the entry angle gamma_e)
+// where its unit fits the one input so written; a height after "passing" is
+// where the vehicle is, as after "at"; a quantity "at peak deceleration" only
+// where the question says that moment.
+const Case kSubscriptsLeftOutAndHeightsPassed[] = {
+        {"Ballistic entry: m = 2000 kg, CD = 1.2, A = 5 m², VE = 7.8 km/s, γ = 6°. What's the speed at 30 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"2000 kg","CD":1.2,"A":"5 m²","VE":"7.8 km/s","gamma_e":"6 °","h":"30 km"})j", "V"},
+        {"Ballistic entry, m = 2000 kg, CD = 1.2, A = 5 m², VE = 7.8 km/s, entry angle 6°, passing 30 km: speed?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"2000 kg","CD":1.2,"A":"5 m²","VE":"7.8 km/s","gamma_e":"6 °","h":"30 km"})j", "V"},
+        {"Allen-Eggers: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. Speed at maximum deceleration?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1200 kg","CD":1.2,"A":"3 m²","VE":"7.5 km/s","gamma_e":"12 °"})j", "V_peak"},
+        // a ratio of specific heats is no entry angle
+        {"Allen-Eggers peak deceleration: m = 1500 kg, CD = 1.3, A = 4 m^2, VE = 7.5 km/s, gamma = 1.4?",
+         "NEEDS_INPUT", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1500 kg","CD":1.3,"A":"4 m^2","VE":"7.5 km/s"})j", ""},
+};
+
+TEST(ModelAskTable, SubscriptsLeftOutAndHeightsPassed) {
+    expect_cases(std::begin(kSubscriptsLeftOutAndHeightsPassed), std::end(kSubscriptsLeftOutAndHeightsPassed));
+    // no altitude: the speed at the moment of peak deceleration is not what is asked
+    expect_never_solved("Ballistic entry: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. What's the velocity?");
+}
