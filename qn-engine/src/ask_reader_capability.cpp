@@ -4240,7 +4240,8 @@ void Reader::sea_level() {
         if (written_as_symbol(tokens[next])) {
             const InputSpec* in = input_named(tokens[next]);
             stated = in && text_lower(in->meaning).find("sea") == std::string::npos;
-            break;
+            if (stated) break;
+            continue;  // "Sea-level ROC 1,500 ft/min ... from sea level to 10,000 ft": a later mention may state it
         }
         std::string w = normalize_word(tokens[next].lower);
         stated = w == "runway" || w == "airfield" || w == "airport" || w == "condition" || w == "standard" ||

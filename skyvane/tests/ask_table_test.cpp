@@ -2430,3 +2430,17 @@ TEST(ModelAskTable, SubscriptsLeftOutAndHeightsPassed) {
     // no altitude: the speed at the moment of peak deceleration is not what is asked
     expect_never_solved("Ballistic entry: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. What's the velocity?");
 }
+
+
+// "Sea level" named first as the place of another quantity ("sea-level ROC")
+// and later as the start of a climb: the later mention states the height.
+const Case kSeaLevelNamedTwice[] = {
+        {"Sea-level ROC 1,200 ft/min, absolute ceiling 16,000 ft. Minutes to climb from sea level to 8,000 ft?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"1200 ft/min","Hc":"16000 ft","h1":"0 m","h2":"8000 ft"})j", "t_min"},
+        {"Sea level ROC 1,200 ft/min, ceiling 16,000 ft: time to climb to 8,000 ft?",
+         "NEEDS_INPUT", "skyv_time_to_climb", R"j({"RC0":"1200 ft/min","Hc":"16000 ft","h2":"8000 ft"})j", "t"},
+};
+
+TEST(ModelAskTable, SeaLevelNamedTwice) {
+    expect_cases(std::begin(kSeaLevelNamedTwice), std::end(kSeaLevelNamedTwice));
+}
