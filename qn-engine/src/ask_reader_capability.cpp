@@ -3428,6 +3428,10 @@ void Reader::numbers_by_wording() {
             std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
         }
 
+        // "the disc is 1.9 m across": a length across a thing is its diameter
+        if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            f.pos + f.extra + 1 < n && tokens[f.pos + f.extra + 1].lower == "across")
+            f.ctx.push_back({"diameter", 1.5f});
         // "4 times the throat area", "by a factor of 10": a plain number that says how many
         // times one thing is another's is a ratio
         if (f.unitless) {

@@ -2444,3 +2444,14 @@ const Case kSeaLevelNamedTwice[] = {
 TEST(ModelAskTable, SeaLevelNamedTwice) {
     expect_cases(std::begin(kSeaLevelNamedTwice), std::end(kSeaLevelNamedTwice));
 }
+
+
+// A length "across" a thing is its diameter, whatever result words come before it.
+TEST(ModelAskTable, ALengthAcrossIsADiameter) {
+    const Case cases[] = {
+            {"Our fan disc is 1.2 m across and gives 400 N of thrust flying at 30 m/s, air density 1.2 kg/m^3. Induced velocity at the disc?",
+             "SOLVED", "skyv_actuator_disk_forward",
+             R"j({"T":"400 N","V":"30 m/s","D":"1.2 m","rho":"1.2 kg/m^3"})j", "v_i"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
