@@ -1641,6 +1641,26 @@ struct Reader {
                 if (count == 1) return only;
             }
         }
+        // "eta_p = 0.82" of a propeller efficiency "eta": a subscript the input's symbol
+        // leaves out, where a word of its meaning begins with it and no input is so written
+        if (size_t bar = name.lower.find('_'); bar != std::string::npos && bar > 0 && bar + 1 < name.lower.size()) {
+            std::string base = name.lower.substr(0, bar), sub = name.lower.substr(bar + 1);
+            const InputSpec* only = nullptr;
+            size_t count = 0;
+            bool written = false;
+            for (const InputSpec& s : proc.inputs) {
+                std::string symbol = text_lower(s.symbol);
+                written = written || symbol == name.lower;
+                if (symbol != base || !open_number(s)) continue;
+                if (dimensioned(s) ? !(unit && fits(*unit, s)) : (unit && !is_dimensionless(unit->quantity.dim))) continue;
+                bool told = false;
+                for (const std::string& w : content_words(s.meaning)) told = told || w.starts_with(sub);
+                if (!told) continue;
+                only = &s;
+                ++count;
+            }
+            if (!written && count == 1) return only;
+        }
         // "γ = 6°" of an entry angle "gamma_e": the symbol without its subscript, where
         // the one open input so written takes the value's unit and no input is the bare symbol
         if (unit && !is_dimensionless(unit->quantity.dim)) {

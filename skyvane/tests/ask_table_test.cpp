@@ -2425,7 +2425,19 @@ const Case kSubscriptsLeftOutAndHeightsPassed[] = {
          R"j({"m":"1500 kg","CD":1.3,"A":"4 m^2","VE":"7.5 km/s"})j", ""},
 };
 
+// ... and the other way: a subscript that the input's symbol leaves out, which
+// a word of its meaning begins with ("eta_p" of a propeller efficiency "eta").
+const Case kSubscriptsAdded[] = {
+        {"Prop range: eta_p = 0.8, c = 0.5 lb/(hp*h), L/D = 12, W0 = 3000 lb, W1 = 2600 lb?",
+         "SOLVED", "skyv_breguet_range_prop",
+         R"j({"eta":0.8,"c":"0.5 lb/(hp*h)","LD":12.0,"W0":"3000 lb","W1":"2600 lb"})j", "R"},
+        {"Prop range: eta_x = 0.8, c = 0.5 lb/(hp*h), L/D = 12, W0 = 3000 lb, W1 = 2600 lb?",
+         "NEEDS_INPUT", "skyv_breguet_range_prop",
+         R"j({"c":"0.5 lb/(hp*h)","LD":12.0,"W0":"3000 lb","W1":"2600 lb"})j", "R"},
+};
+
 TEST(ModelAskTable, SubscriptsLeftOutAndHeightsPassed) {
+    expect_cases(std::begin(kSubscriptsAdded), std::end(kSubscriptsAdded));
     expect_cases(std::begin(kSubscriptsLeftOutAndHeightsPassed), std::end(kSubscriptsLeftOutAndHeightsPassed));
     // no altitude: the speed at the moment of peak deceleration is not what is asked
     expect_never_solved("Ballistic entry: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. What's the velocity?");
