@@ -2328,6 +2328,10 @@ const Case kUnitsAndSymbolsRunTogether[] = {
          "SOLVED", "skyv_normal_shock", R"j({"M1":3.2})j", "M2"},
         {"Fanno M=0.5 fL*/D?",
          "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        // letters run on to the next "=" are that value's symbol ("St" is no stokes)
+        {"h_ac=0.25 a_w=4.8 a_t=3.9 St/S=0.22 lt/c=3.2 deps/dalpha=0.4 h_cg=0.3, neutral point?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.8,"a_t":3.9,"St_S":0.22,"lt_c":3.2,"deps":0.4,"h_cg":0.3})j", "h_n"},
         {"CAS 250 kt FL240 TAS?",
          "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"250 kt","hp":"24000 ft"})j", "TAS"},
         {"TAS 450 kt FL390, what CAS?",
