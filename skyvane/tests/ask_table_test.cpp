@@ -2471,3 +2471,14 @@ TEST(ModelAskTable, ALengthAcrossIsADiameter) {
     };
     expect_cases(std::begin(cases), std::end(cases));
 }
+
+
+// "via" begins the phrase of the value after it: the words of the orbit before
+// it ("a 100,000 km circular orbit via an apoapsis at ...") are not that value's.
+TEST(ModelAskTable, ViaBeginsAValuesOwnPhrase) {
+    const Case cases[] = {
+            {"Bi-elliptic transfer from a 7000 km circular orbit to a 105,000 km circular orbit via an intermediate apoapsis of 200,000 km: total delta-v?",
+             "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"7000 km","h2":"105000 km","hb":"200000 km"})j", "dv"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
