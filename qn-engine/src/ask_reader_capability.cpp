@@ -610,6 +610,10 @@ WordSet build_evidence_words(const InputSpec& in) {
             for (std::string_view x : kQuantityNames[*quantity_group(group)])
                 if (!x.empty()) more.emplace_back(x);
     }
+    // a nozzle's exit-to-throat area ratio is its expansion ratio
+    std::string meaning = text_lower(in.meaning);
+    if (meaning.find("ae/at") != std::string::npos || meaning.find("exit-to-throat") != std::string::npos)
+        more.emplace_back("expansion");
     for (std::string& w : more) set.insert(std::move(w));
     return set;
 }

@@ -2482,3 +2482,13 @@ TEST(ModelAskTable, ViaBeginsAValuesOwnPhrase) {
     };
     expect_cases(std::begin(cases), std::end(cases));
 }
+
+
+// A nozzle's expansion ratio is its exit-to-throat area ratio.
+TEST(ModelAskTable, AnExpansionRatioIsTheExitToThroatAreaRatio) {
+    const Case cases[] = {
+            {"A converging-diverging nozzle with expansion ratio 2.5, reservoir 500 kPa, back pressure 350 kPa: shock area ratio?",
+             "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"500 kPa","pb":"350 kPa","eps":2.5})j", "As_At"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
