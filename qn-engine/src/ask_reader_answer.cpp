@@ -156,6 +156,32 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
     return n;
 }
 
+// How many words of the capability's name, not of the other's and no word of
+// an extreme ("maximum", "steepest"), the question writes: the quantity a name
+// is of ("the climb angle greatest" is the steepest climb angle's, not the
+// maximum rate of climb's).
+std::vector<std::string> name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
+                                                 const std::vector<Token>& tokens) {
+    static constexpr std::string_view kExtremes[] = {"maximum", "minimum", "steepest", "best", "optimum",
+                                                     "optimal", "fastest", "shallowest", "least"};
+    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
+    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
+    std::vector<std::string> words;
+    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    std::vector<std::string> out;
+    for (const std::string& w : name)
+        if (std::find(std::begin(kExtremes), std::end(kExtremes), w) == std::end(kExtremes) &&
+            std::find(rival.begin(), rival.end(), w) == rival.end() &&
+            std::find(words.begin(), words.end(), w) != words.end())
+            out.push_back(w);
+    return out;
+}
+
+size_t own_name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
+                                   const std::vector<Token>& tokens) {
+    return name_quantities_written(pack, key, other, tokens).size();
+}
+
 // How many words of the capability's name, not of the other's, the question
 // says in other words ("a convex corner" for an expansion fan).
 size_t own_name_words_said_otherwise(const Pack& pack, std::string_view key, std::string_view other,
@@ -239,6 +265,14 @@ bool words_misfit(const Candidate& r) {
 bool asked_as_other_symbol(const Candidate& r) {
     for (const std::string& d : r.doubts)
         if (d.starts_with("the asked quantity is written as the symbol '")) return true;
+    return false;
+}
+
+// The reading's doubts say that the result is asked in a unit none of its results has.
+bool asks_other_unit(const Candidate& r) {
+    for (const std::string& d : r.doubts)
+        if (d.starts_with("the question asks for its result in ") && d.find(", which is no unit of the ") != std::string::npos)
+            return true;
     return false;
 }
 
@@ -489,6 +523,9 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& x = readings[i];
         if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
+        // (not when the question says this one's name in other words: "a nozzle
+        // expanded to match the ambient" of an engine is the optimum expansion)
+        if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;
         bool holds = true;
         for (const NamedInput& in : c.inputs) {
             bool found = false;
@@ -551,7 +588,18 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
     std::vector<size_t> best;
     for (size_t i : named)
         if (unwritten_result_words(pack, readings[i], question) == least) best.push_back(i);
-    if (best.size() == 1) return best[0];
+    if (best.size() == 1) {
+        // (not when the question writes the quantity another one's name is of and
+        // this one's result does not: "the rate of climb when the climb angle is
+        // greatest" is no maximum rate of climb)
+        std::vector<std::string> own = result_words(pack, readings[best[0]]);
+        for (size_t j : named) {
+            if (j == best[0]) continue;
+            for (const std::string& w : name_quantities_written(pack, readings[j].key, readings[best[0]].key, tokens))
+                if (std::find(own.begin(), own.end(), w) == own.end()) return std::nullopt;
+        }
+        return best[0];
+    }
     std::optional<size_t> by_name;
     for (size_t i : best)
         if (writes_name(pack, readings[i].key, tokens)) {
@@ -702,6 +750,28 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
             if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
                 return answer_reading(model, readings[*fit], "reader", {});
+            // the one whose name's quantity the question writes, when it writes none
+            // of the others' ("at what speed is the climb angle greatest")
+            {
+                std::vector<size_t> all{*ci};
+                for (size_t i = *ci + 1; i < readings.size(); ++i)
+                    if (std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end()) all.push_back(i);
+                std::optional<size_t> only;
+                size_t found = 0;
+                for (size_t i : all) {
+                    bool clear = true;
+                    for (size_t j : all)
+                        if (j != i && (own_name_quantities_written(pack, readings[i].key, readings[j].key, tokens) == 0 ||
+                                       own_name_quantities_written(pack, readings[j].key, readings[i].key, tokens) > 0))
+                            clear = false;
+                    if (clear) {
+                        only = i;
+                        ++found;
+                    }
+                }
+                if (found == 1 && names_result(pack, readings[*only], tokens))
+                    return answer_reading(model, readings[*only], "reader", {});
+            }
             if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
             Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
             std::vector<std::string> all{describe_capability(pack, c.key).first};
@@ -747,6 +817,15 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // around": a coverage gives no time) while this one reads the asked result
         // and places every value, scoring at least half as well.
         if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
+            return answer_reading(model, c, "reader", {});
+        // ... or cannot read a value the question states and finds no asked
+        // result among its own ("what height gives a 100-minute circular orbit" is
+        // no orbital speed at a height), or finds the same one that this one gives
+        // from the value it cannot read ("T0/T with p0/p = 1.5" is no Mach
+        // number's), while this one reads every value and the asked result with
+        // no doubt at all.
+        if (!b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
+            (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0)))
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
@@ -855,6 +934,25 @@ void exercise_numbers(std::vector<Token>& tokens) {
     }
 }
 
+// "3 million", "2.5 thousand": a number and the word that multiplies it are one number.
+void numbers_with_multipliers(std::vector<Token>& tokens) {
+    static constexpr std::pair<std::string_view, double> kTimes[] = {
+        {"thousand", 1e3}, {"million", 1e6}, {"billion", 1e9}};
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        for (const auto& [word, times] : kTimes) {
+            if (tokens[i + 1].lower != word) continue;
+            double v = tokens[i].value * times;
+            char text[64];
+            std::snprintf(text, sizeof text, "%.15g", v);
+            tokens[i].value = v;
+            tokens[i].raw = tokens[i].lower = text;
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            break;
+        }
+    }
+}
+
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
 // for what follows its colon, as when it is written without one.
 void request_headings(std::vector<Token>& tokens) {
@@ -864,6 +962,19 @@ void request_headings(std::vector<Token>& tokens) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
             tokens[i + 1].space_before = true;
         }
+}
+
+// "abs ceiling", "abs. ceiling": the word cut short before the noun it
+// qualifies is read whole ("absolute ceiling"); alone ("ABS" brakes) it is not.
+void shortened_before_noun(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "abs") continue;
+        size_t next = i + 1;
+        if (tokens[next].raw == "." && !tokens[next].space_before) ++next;
+        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word || tokens[next].lower != "ceiling") continue;
+        tokens[i].raw = tokens[i].lower = "absolute";
+        if (next == i + 2) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
 }
 
 }  // namespace
@@ -880,6 +991,8 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     units_before_values(tokens);
     exercise_numbers(tokens);
     request_headings(tokens);
+    numbers_with_multipliers(tokens);
+    shortened_before_noun(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 
@@ -976,7 +1089,11 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                 continue;
             }
         }
-        query.push_back({Expansion{w, 1.0f}});
+        // a Greek letter is searched by its name too ("ν" as "nu")
+        if (std::string name = greek_letter_name(w); name != w)
+            query.push_back({Expansion{w, 1.0f}, Expansion{name, 1.0f}});
+        else
+            query.push_back({Expansion{w, 1.0f}});
         if (query.size() >= 60) break;
     }
     // a name's word said in other words ("a convex corner") is searched as that word

@@ -30,6 +30,12 @@ std::string fmt1(std::string_view pattern, std::string_view a) {
     return out;
 }
 
+// The doubt of a word the question writes that the capability does not have.
+constexpr const char* kUnmentioned = "the question asks about '{}', which this capability does not mention";
+bool unmentioned_doubt(std::string_view d) {
+    return d.starts_with("the question asks about '") && d.ends_with("which this capability does not mention");
+}
+
 std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b) {
     std::string first = fmt1(pattern, a);
     size_t p = first.find("{}", pattern.find("{}") + a.size());
@@ -168,6 +174,11 @@ WordSet build_output_word_set(const OutputSpec& o) {
     add_all(set, content_words(o.meaning));
     add_symbol_pieces(set, o.symbol);
     set.insert(normalize_word(text_lower(o.symbol)));
+    // a burn written "dv" is a delta-v ("burn from the circular orbit to escape")
+    if (o.symbol == "dv" && o.kind == "speed") {
+        set.insert("delta-v");
+        set.insert("delta");
+    }
     // the side of a wave written with "before" or "after" ("Mach number just
     // after the shock") is its upstream or downstream side
     for (const std::string& w : label_words(o.meaning)) {
@@ -346,6 +357,36 @@ bool flight_level(const Token& t) {
     return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
 }
 
+// "the flow", "the induced flow through the disk", "what Mach number is the
+// flow": the moving air itself, as "the air" or "the stream", names no quantity.
+// A flow with an amount ("mass flow", "fuel flow", "flow rate") is one.
+bool flow_amount_word(std::string_view w) {
+    static constexpr std::string_view kAmounts[] = {"mass", "volume", "volumetric", "fuel", "propellant",
+                                                    "oxidizer", "heat", "weight", "rate"};
+    return std::find(std::begin(kAmounts), std::end(kAmounts), w) != std::end(kAmounts);
+}
+
+bool flow_of_the_air(const std::vector<Token>& tokens, size_t i) {
+    if (i >= tokens.size() || normalize_word(tokens[i].lower) != "flow") return false;
+    for (size_t k : {i - 1, i + 1})
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Word && flow_amount_word(normalize_word(tokens[k].lower)))
+            return false;
+    return true;
+}
+
+// ... the same of the words an asked quantity is of ("the Mach number of the flow").
+bool flow_of_the_air(const std::vector<std::string>& words) {
+    bool flow = false;
+    for (const std::string& w : words) {
+        for (const std::string& piece : split_at(w, '-')) {
+            std::string x = normalize_word(piece);
+            if (flow_amount_word(x)) return false;
+            flow = flow || x == "flow";
+        }
+    }
+    return flow;
+}
+
 std::optional<size_t> quantity_group(std::string_view w);
 
 // A word that names a physical quantity.
@@ -386,6 +427,18 @@ std::string without_parentheses(std::string_view text) {
 
 std::optional<Quantity> asked_unit(const std::vector<Token>& tokens);
 
+// The tokens [from, end) are a unit and nothing else ("psf", "km"), not a ratio
+// of capital letters ("W/S", which asks for the wing loading).
+std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end) {
+    if (from == 0 || from >= end) return std::nullopt;
+    std::optional<UnitReading> u = read_unit_after_number(tokens, end, from - 1);
+    size_t capitals = 0;
+    for (size_t k = from; k < end; ++k)
+        capitals += tokens[k].raw.size() == 1 && tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z' ? 1 : 0;
+    if (!u || from + u->count != end || capitals >= 2) return std::nullopt;
+    return u;
+}
+
 // The unit a question asks its result in: an "in" and a unit that no value
 // follows ("the range in km?", not "weight in lb: 2,400").
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
@@ -409,6 +462,17 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
             ++k;
         if (k < tokens.size() && tokens[k].kind == TokenKind::Number) continue;
         return u;
+    }
+    // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
+    size_t end = tokens.size();
+    while (end > 0 && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!" ||
+                       tokens[end - 1].lower == "please" || tokens[end - 1].lower == "pls"))
+        --end;
+    for (size_t p = end >= 2 ? end - 2 : 0; p + 1 < end && end - p <= 5 && p > 0; --p) {
+        const std::string& mark = tokens[p].raw;
+        if (mark != "," && mark != "." && mark != ";" && mark != ":" && mark != "?") continue;
+        if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, end)) return u;
+        break;
     }
     return std::nullopt;
 }
@@ -452,6 +516,14 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
         if (unit->dim == force) return weight;
         if (is_mass_unit(*unit)) return mass;
     }
+    // (values called weights though written in pounds are weights: "start weight 200,000 lb";
+    // values called masses, masses)
+    bool weights = false, named_masses = false;
+    for (const Token& t : tokens) {
+        weights = weights || t.lower == "weight" || t.lower == "weighs" || t.lower == "weighing";
+        named_masses = named_masses || t.lower == "mass";
+    }
+    if (weights != named_masses) return weights ? weight : mass;
     bool forces = false, masses = false;
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
@@ -989,7 +1061,9 @@ std::optional<std::string> output_of_subscript(const Procedure& procedure, const
 std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const WrittenSymbol& w) {
     if (w.plain.empty()) return std::nullopt;
-    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1;
+    // (a Greek letter as typed is its name: "ν" for nu_deg)
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1 &&
+                      greek_letter_name(tokens[w.from].lower) == tokens[w.from].lower;
     for (const std::string* form : {&w.plain, &w.starred})
         for (const OutputSpec& o : procedure.outputs) {
             if (plain_symbol(o.symbol) != *form) continue;
@@ -1057,9 +1131,18 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
                               (tokens[k].raw == "-" && k + 1 < tokens.size() &&
                                tokens[k + 1].kind == TokenKind::Number)))
         return true;
-    // right after a number or the unit written after one
+    // right after a number or the unit written after one (not a symbol that ends the
+    // question after a value its own "=" names: "S=122.6 m2 W/S?")
+    // (or with the unit it is asked in: "W/S in psf?")
+    size_t after = w.to;
+    if (k == w.to && after < tokens.size() && tokens[after].lower == "in")
+        for (++after; after < tokens.size() && after < w.to + 5 && tokens[after].kind != TokenKind::Number &&
+                      tokens[after].raw != "?";)
+            ++after;
+    bool ends_question = k == w.to && after < tokens.size() && tokens[after].raw == "?";
     for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
         if (tokens[n].kind == TokenKind::Number) {
+            if (ends_question && n > 0 && tokens[n - 1].raw == "=") return false;
             if (n + 1 == w.from) return true;
             std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
             return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
@@ -1100,6 +1183,12 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
         if (std::optional<size_t> g = quantity_group(normalize_word(w)))
             for (std::string_view x : kQuantityNames[*g])
                 if (!x.empty()) fresh->qsame.emplace(x);
+    }
+    // "the motor burns out": its burnout
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && tokens[i + 1].lower == "out")
+            fresh->qset.insert("burnout");
     }
     for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
     last = std::move(fresh);
@@ -1397,8 +1486,13 @@ struct Reader {
         for (const OutputSpec& o : other.outputs) {
             std::shared_ptr<const WordSet> held = output_word_set(o);
             const WordSet& ws = *held;
+            // (a result in other units has the words of the result it extends too)
+            const OutputSpec* base = nullptr;
+            for (const OutputSpec& b : other.outputs)
+                if (o.symbol.starts_with(b.symbol + "_")) base = &b;
+            std::shared_ptr<const WordSet> base_words = base ? output_word_set(*base) : nullptr;
             bool all = true;
-            for (const std::string& w : written) all = all && ws.contains(w);
+            for (const std::string& w : written) all = all && (ws.contains(w) || (base_words && base_words->contains(w)));
             if (all) return true;
         }
         return false;
@@ -2152,8 +2246,10 @@ struct Reader {
             // the result's own meaning, not the pack's labels of its kind
             WordSet mine;
             add_all(mine, content_words(proc.name));
+            // (and of the result it gives in other units: "period in minutes" of the "orbital period")
             for (const OutputSpec& o : proc.outputs)
-                if (c.target && o.symbol == *c.target) add_all(mine, content_words(o.meaning));
+                if (c.target && (o.symbol == *c.target || c.target->starts_with(o.symbol + "_")))
+                    add_all(mine, content_words(o.meaning));
             if (!mine.contains(w)) return true;
         }
         if (own.contains(w)) return false;
@@ -4786,8 +4882,15 @@ void Reader::asked_rate_and_ratio() {
             after = i + 3;
         if (after == 0) continue;
         bool ratio_asked = false;
-        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k)
-            ratio_asked = ratio_asked || normalize_word(tokens[k].lower) == "ratio";
+        for (size_t k = after; k < e && k < after + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+            if (normalize_word(tokens[k].lower) != "ratio") continue;
+            // (not the name of a value: "a lift-to-drag ratio of 12", "lift-to-drag ratio 15")
+            size_t n = k + 1;
+            while (n < tokens.size() && n <= k + 2 &&
+                   (tokens[n].lower == "of" || tokens[n].lower == "is" || tokens[n].raw == "=" || tokens[n].raw == ":"))
+                ++n;
+            ratio_asked = !(n < tokens.size() && tokens[n].kind == TokenKind::Number);
+        }
         if (!ratio_asked) continue;
         // (a ratio by its name's head, "maximum lift-to-drag ratio", or by its symbol, "T0/T0*";
         // not a coefficient "for max sqrt(CL)/CD")
@@ -4874,6 +4977,18 @@ void Reader::asked_rate_and_ratio() {
 
 void Reader::unmentioned_words() {
     if (!document) return;
+    // A word that says the opposite of the capability's own ("isothermal" flow of an
+    // adiabatic one) names a case it does not model.
+    static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
+        {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"}};
+    {
+        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        for (const auto& [said, theirs] : kOpposites)
+            if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
+                c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
+                return;
+            }
+    }
     // the unit the result is asked in, as the unit table reads it
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
@@ -4885,7 +5000,7 @@ void Reader::unmentioned_words() {
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
-    const char* pattern = "the question asks about '{}', which this capability does not mention";
+    const char* pattern = kUnmentioned;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
@@ -4979,6 +5094,10 @@ void Reader::unmentioned_words() {
             if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
             // "dry mass plus payload": the mass left at burnout, no sum asked for
             if ((w == "plus" || w == "payload") && dry_and_payload(i)) continue;
+            if (flow_of_the_air(tokens, i)) continue;                   // "what Mach number is the flow"
+            if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
+                used[i - 1])
+                continue;  // "2 times the static pressure": the placed ratio's own word
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
@@ -5092,6 +5211,14 @@ void Reader::sibling_words() {
             else if (!own->contains(w) && qkin.contains(w))
                 said = w, written = qkin.find(w)->second;
         if (!said) continue;
+        // Staying aloft said in other words asks how long: a time this reading
+        // gives ("how long does the glider stay in the air") is that, whatever
+        // the other capability calls it.
+        if (written && *said == "endurance" && c.target) {
+            bool time = false;
+            for (const OutputSpec& o : proc.outputs) time = time || (o.symbol == *c.target && o.kind == "time");
+            if (time) continue;
+        }
         // The vehicle a question is of ("a business jet") tells nothing against a
         // capability whose name is of no one kind of vehicle ("lift coefficient in level flight").
         if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;
@@ -5219,6 +5346,7 @@ void Reader::asked_phrase_checks() {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
+                for (const std::string& w : *output_word_set(o)) V.insert(w);
                 for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.
@@ -5230,6 +5358,10 @@ void Reader::asked_phrase_checks() {
                 }
                 break;
             }
+        // (a result in other units has the words of the result it extends: "period in
+        // minutes" of the "orbital period")
+        for (const OutputSpec& b : proc.outputs)
+            if (c.target->starts_with(b.symbol + "_")) add_all(V, content_words(b.meaning));
     }
     // Words that name what the result's own words do: a node's "precession" is its
     // drift or regression; the "freestream" the flight or upstream flow.
@@ -5238,6 +5370,15 @@ void Reader::asked_phrase_checks() {
     if (c.target)
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) own_words = *output_word_set(o);
+    auto counted_in = [&](const std::string& target, const std::string& w) {
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == target) {
+                std::vector<Token> mt = tokenize(o.meaning);
+                for (size_t k = 0; k + 1 < mt.size(); ++k)
+                    if (mt[k].lower == "in" && mt[k + 1].lower == w) return true;
+            }
+        return false;
+    };
     auto said_otherwise = [&](const std::string& w) {
         if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
         if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
@@ -5283,6 +5424,9 @@ void Reader::asked_phrase_checks() {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
+            // the unit the result is counted in, last in the phrase ("peak g" of the
+            // "peak deceleration in g")
+            if (h + 1 == H.size() && c.target && counted_in(*c.target, w)) continue;
             c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
             break;
         }
@@ -5322,6 +5466,7 @@ void Reader::asked_phrase_checks() {
         for (const std::string& q : Q)
             for (const std::string& piece : collect_split_words(q)) {
                 if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
+                if (piece == "flow" && flow_of_the_air(Q)) continue;
                 if (!A.contains(piece) && !in_group_of(A, piece)) {
                     c.doubts.push_back(
                         fmt1("the question asks about a result of '{}', which this capability does not name", piece));
@@ -5575,8 +5720,10 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
     }
     if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
     if (code_point_count(written) < 2 && starred == written) {
-        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?")
-        if (!written_as_symbol(tokens[i])) return std::nullopt;
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
+        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        if (!written_as_symbol(tokens[i]) && !alone) return std::nullopt;
         for (const OutputSpec& o : procedure.outputs)
             if (o.symbol == tokens[i].raw) return o.symbol;
     }
@@ -5783,6 +5930,8 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 }
 
 namespace {
+
+bool is_auxiliary_verb(std::string_view w);
 
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
@@ -5996,6 +6145,38 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     bool names = false;
                     for (const std::string& w : as_words) {
                         if (!output_word_set(outs[i])->contains(w)) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else the one whose name has the event that the verb after the asked
+            // phrase names ("at what height does the motor burn out": the burnout height)
+            {
+                size_t e = find_request_clause(tokens).second;
+                size_t v = asked_phrase_span(tokens).second;
+                if (v >= e || v >= tokens.size() || !is_auxiliary_verb(tokens[v].lower)) v = e;
+                WordSet said;
+                for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Word) continue;
+                    std::string w = tokens[k].lower;
+                    // ("burn out", "burns out" as the one word "burnout")
+                    if (k + 1 < e && tokens[k + 1].lower == "out" &&
+                        (w == "burn" || w == "burns" || w == "burned" || w == "burnt"))
+                        w = "burnout";
+                    said.insert(normalize_word(w));
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    std::vector<Token> t = tokenize(outs[i].meaning);
+                    std::vector<std::string> name = read_noun_phrase(t, 0, t.size()).head;
+                    bool names = false;
+                    for (size_t n = 0; n + 1 < name.size(); ++n) {
+                        std::string w = normalize_word(name[n]);
+                        if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
                         bool everyone = true;
                         for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
                         names = names || !everyone;
@@ -6358,6 +6539,26 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             }
         return std::nullopt;
     }
+    // "... the turn radius at 100 kt in a 30 degree bank. How big is it?": the one
+    // result of a size that the sentence before names, whole, by its own name
+    if ((next == "big" || next == "large") && i + 3 < tokens.size() &&
+        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was") &&
+        (tokens[i + 3].lower == "it" || tokens[i + 3].lower == "that") && i > 0) {
+        std::vector<std::string> before;
+        for (size_t k = 0; k < i; ++k)
+            if (tokens[k].kind == TokenKind::Word) before.push_back(normalize_word(without_apostrophes(tokens[k].lower)));
+        std::optional<std::vector<std::string>> named;
+        for (const OutputSpec& o : procedure.outputs) {
+            if (o.kind != "length" && o.kind != "area") continue;
+            std::vector<Token> mt = tokenize(o.meaning);
+            std::vector<std::string> name;
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head) name.push_back(normalize_word(w));
+            if (name.size() < 2 || !contains_run(before, name)) continue;
+            if (named && *named != name) return std::nullopt;
+            named = name;
+        }
+        if (named) return asked_as(tokens, i, i + 2, *named);
+    }
     // "how big a throat", "how large is the wing": the size of that thing, a result
     // whose name has the thing's word and "area", "diameter" or "span"
     if ((next == "big" || next == "large") && i + 3 < e) {
@@ -6415,6 +6616,23 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
         has("revolutions"))
         return asked_as(tokens, i, i + 3, {"revolutions", "per"});
+    // "how much does the ram effect warm the air", "how much does the air heat up":
+    // a rise of temperature, where a result is named one ("ram temperature rise")
+    if (next == "much" && i + 3 < e && is_auxiliary_verb(tokens[i + 2].lower)) {
+        bool warms = false;
+        for (size_t m = i + 3; m < e && m < i + 9 && !warms; ++m) {
+            const std::string& w = tokens[m].lower;
+            warms = w == "heat" || w == "heats" || w == "warm" || w == "warms";
+        }
+        if (warms)
+            for (const OutputSpec& o : procedure.outputs) {
+                if (o.kind.find("temperature") == std::string::npos) continue;
+                std::vector<Token> mt = tokenize(o.meaning);
+                std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
+                if (name.size() >= 2 && name.back() == "rise" && name[name.size() - 2] == "temperature")
+                    return asked_as(tokens, i, i + 2, name);
+            }
+    }
     if (next == "much" && i + 2 < e &&
         (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was" || tokens[i + 2].lower == "will" ||
          tokens[i + 2].lower == "does")) {
@@ -6429,6 +6647,32 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
                         return asked_as(tokens, i, i + 2, {x});
                     }
         }
+    }
+    return std::nullopt;
+}
+
+// A stream of air or gas, whose speed "how fast is the ... flow" asks.
+bool moving_medium(std::string_view w) {
+    return w == "flow" || w == "airflow" || w == "stream" || w == "airstream";
+}
+
+// "How fast is the induced flow through the disk": the speed of a flow is its
+// velocity. The question as "what is the induced velocity through the disk";
+// none when the question has no such form.
+std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& tokens, size_t i) {
+    if (i + 3 >= tokens.size() || tokens[i + 1].lower != "fast") return std::nullopt;
+    const std::string& verb = tokens[i + 2].lower;
+    if (verb != "is" && verb != "was" && verb != "are") return std::nullopt;
+    for (size_t m = i + 3; m < tokens.size() && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m) {
+        if (is_connector_word(tokens[m].lower)) return std::nullopt;
+        if (!moving_medium(tokens[m].lower)) continue;
+        if (m + 1 < tokens.size() && tokens[m + 1].kind == TokenKind::Word && !is_connector_word(tokens[m + 1].lower))
+            return std::nullopt;  // "the flow speed", "the flow field"
+        std::vector<Token> out = tokens_then_what(tokens, i);
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        Token& medium = out[m - 1];
+        medium.raw = medium.lower = "velocity";
+        return out;
     }
     return std::nullopt;
 }
@@ -6460,14 +6704,51 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"metres", {"distance", "roll", "altitude"}},
         {"feet", {"distance", "roll", "altitude"}},
         {"degrees", {"angle"}},
-        // "how many g do I pull": the load factor, counted in g
-        {"g", {"load"}},
-        {"gs", {"load"}},
+        // "how many g do I pull": the load factor, counted in g; of a body slowed
+        // by the air ("how many g is the probe pulling"), its deceleration in g
+        {"g", {"load", "deceleration"}},
+        {"gs", {"load", "deceleration"}},
     };
+    // "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
+        if (!opens || tokens[i].lower != "size" ||
+            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
+            continue;
+        std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        how.back().raw = how.back().lower = "how";
+        Token big = tokens[i];
+        big.raw = big.lower = "big";
+        big.space_before = true;
+        how.push_back(big);
+        Token a = tokens[i + 1];
+        a.raw = a.lower = "a";
+        how.push_back(a);
+        how.insert(how.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        if (std::optional<std::vector<Token>> sized = how_form_of_a_result(procedure, how, i)) return sized;
+    }
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
+        if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
+        // "how fast, as a Mach number, is the air moving": the quantity named after "as"
+        if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
+            tokens[i + 3].lower == "as") {
+            size_t from = i + 4;
+            if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
+            size_t to = from;
+            while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
+                   !is_connector_word(tokens[to].lower))
+                ++to;
+            if (to > from && to < tokens.size() && tokens[to].raw == ",") {
+                std::vector<Token> out = tokens_then_what(tokens, i);
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(to));
+                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to + 1), tokens.end());
+                return out;
+            }
+        }
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
@@ -6522,10 +6803,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             }
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
             if (k == i + 2) {
+                // (in the sentence that asks: "how many g does it pull at most?" as
+                // "what deceleration does it pull at most in g?")
+                size_t at = out.size() - (tokens.size() - rest);
+                while (at < out.size() && !is_sentence_end(out[at])) ++at;
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
-                out.push_back(in);
-                out.push_back(tokens[k]);
+                Token unit = tokens[k];  // ("g's" counted in g)
+                if (plain == "gs") unit.raw = unit.lower = "g";
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
             }
             return out;
         }
@@ -6621,12 +6907,16 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     }
     // the words of the last part ("..., 9 km, linear RC decrease, time to climb?"):
     // the parts before it tell how the values are had
+    // (or after a dash set off by blanks: "..., weak shock - downstream mach number")
     for (size_t k = end; k-- > from;)
-        if (tokens[k].raw == "," || tokens[k].raw == ";") {
+        if (tokens[k].raw == "," || tokens[k].raw == ";" ||
+            (tokens[k].raw == "-" && tokens[k].space_before && k + 1 < end && tokens[k + 1].space_before)) {
             from = k + 1;
             break;
         }
     if (from >= end || end - from > 8) return std::nullopt;
+    // (a unit alone is the unit the result is asked in: "..., psf?", "... km please")
+    if (unit_alone(tokens, from, end)) return std::nullopt;
     if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
         return std::nullopt;
     for (size_t k = from; k < end; ++k)
@@ -6707,6 +6997,8 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
                 if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
+                if (flow_of_the_air(tokens, e) || (tokens[i + 1].lower == "fast" && moving_medium(w)))
+                    continue;  // "how fast is the induced flow"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
             }
@@ -6729,7 +7021,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     }
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(fmt1("the question asks about '{}', which this capability does not mention", *w));
+            c.doubts.push_back(fmt1(kUnmentioned, *w));
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;
@@ -6752,7 +7044,12 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                 words_of_given = words_of_given || all;
             }
     }
-    if (rewritten || (c.target && !names && !words_of_given)) return c;
+    // (nor when the words before the values name no result of this capability:
+    // "circular earth orbit with 12 h period, altitude in km?")
+    bool phrase_doubted = false;
+    for (const std::string& d : c.doubts)
+        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
+    if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
     // (words before the values that are a result's whole name ask for it, though
     // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
     if (c.target && names)
@@ -6794,6 +7091,11 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // (or that writes one of its results as its symbol: "..., γ=1.3, θmax?")
     if (!shares && !written_output_symbol(procedure, *trailing)) return c;
     Candidate t = read_with(index, pack, procedure, *trailing);
+    // (the words the whole question writes that the capability does not have still count:
+    // "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack")
+    for (const std::string& d : c.doubts)
+        if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
+            t.doubts.push_back(d);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
     if (!t.target) {

@@ -155,7 +155,10 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     // which the shock stays attached")
     auto relative = [&](size_t i) {
         static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
-        return tokens[i].lower == "which" && i > 0 &&
+        // (not a preposition that opens the clause: "...: at which airspeed is ...")
+        bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
+                                (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
+        return tokens[i].lower == "which" && i > 0 && !opens &&
                std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
     };
     // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)
@@ -210,12 +213,70 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                     ++first_value;
                 size_t last = end - 1;
                 while (last > 0 && tokens[last - 1].raw != ",") --last;
-                bool labelled = first_value > 0 && first_value < tokens.size() &&
-                                tokens[first_value].kind == TokenKind::Number &&
+                size_t value_at = first_value;  // ("nu = 26.38 deg, M?")
+                if (value_at + 1 < tokens.size() && tokens[value_at].raw == "=") ++value_at;
+                bool labelled = first_value > 0 && value_at < tokens.size() &&
+                                tokens[value_at].kind == TokenKind::Number &&
                                 !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
-                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 6;
-                for (size_t k = last; plain && k < end - 1; ++k) plain = tokens[k].kind == TokenKind::Word;
-                if (labelled && plain && !read_noun_phrase(tokens, last, end - 1).head.empty()) return {last, end - 1};
+                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8;
+                // (words, and the marks of a unit asked in: "J2 node drift in deg/day")
+                for (size_t k = last; plain && k < end - 1; ++k)
+                    plain = tokens[k].kind == TokenKind::Word ||
+                            (k > last && tokens[k].kind == TokenKind::Symbol &&
+                             (tokens[k].raw == "/" || tokens[k].raw == "^" || tokens[k].raw == "*"));
+                // (less a unit it ends with: "argument of perigee drift deg/day")
+                size_t phrase_end = end - 1;
+                for (size_t k = last + 1; plain && k < end - 1; ++k)
+                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, end - 1, k - 1);
+                        u && k + u->count == end - 1 && tokens[k].raw.size() > 1) {
+                        phrase_end = k;
+                        break;
+                    }
+                if (labelled && plain && !read_noun_phrase(tokens, last, phrase_end).head.empty()) return {last, phrase_end};
+            }
+            // "V=250 m/s h=11 km M?", "M1 = 2.5, wedge 12°, weak shock angle?": where the
+            // question opens with a value after its label (a symbol, "=" or ":") and the
+            // last value is written after its own label too, the few words after that
+            // value and its unit ask for the result (a symbol written joined, "T0/T0*",
+            // is one of them)
+            bool opens_labelled = false;
+            for (size_t k = 0, words = 0; k < tokens.size() && k < 7; ++k) {
+                const Token& t = tokens[k];
+                if (t.kind == TokenKind::Number) {
+                    opens_labelled = words > 0;
+                    break;
+                }
+                if (t.kind == TokenKind::Word) {
+                    if (is_connector_word(t.lower) || ++words > 3) break;
+                } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
+                    break;
+                }
+            }
+            if (opens_labelled) {
+                size_t last = end - 1;
+                while (last > 0 && tokens[last - 1].kind != TokenKind::Number && tokens[last - 1].kind != TokenKind::List)
+                    --last;
+                if (last > 1 && last < end - 1) {
+                    size_t n = last - 1;
+                    const Token& before = tokens[n - 1];
+                    bool labelled = (before.kind == TokenKind::Word && !is_connector_word(before.lower)) ||
+                                    before.raw == "=" || before.raw == ":";
+                    size_t from = last;
+                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n))
+                        from = std::max(from, n + 1 + u->count);
+                    // (the words of the last part: "A/A*=4 supersonic branch, M?")
+                    for (size_t k = end - 1; k-- > from;)
+                        if (tokens[k].raw == "," || tokens[k].raw == ";") {
+                            from = k + 1;
+                            break;
+                        }
+                    bool plain = labelled && from < end - 1 && end - 1 - from <= 6 && tokens[from].kind == TokenKind::Word &&
+                                 !is_connector_word(tokens[from].lower) && !is_stop_word(tokens[from].lower);
+                    for (size_t k = from; plain && k < end - 1; ++k)
+                        plain = tokens[k].kind == TokenKind::Word ||
+                                ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
+                    if (plain && !read_noun_phrase(tokens, from, end - 1).head.empty()) return {from, end - 1};
+                }
             }
             // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
             if (end >= 3 && tokens[end - 2].raw == "=") {
@@ -582,7 +643,8 @@ bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_vi
 // Words and phrases that say what a capability's name says in other words:
 // the corner a supersonic flow turns around or a convex one is an expansion,
 // a concave corner or a compression ramp turns it through an oblique shock,
-// and an aircraft that stays airborne or loiters is asked its endurance. A
+// an aircraft that stays airborne or loiters is asked its endurance, and a
+// nozzle expanded perfectly (to the ambient pressure) is of the optimum area ratio. A
 // phrase is its first word and, when given, a second one within three words
 // after it ("around a corner", "stay in the air").
 struct KinPhrase {
@@ -597,6 +659,9 @@ constexpr KinPhrase kKinPhrases[] = {
     {"airborne", "", "endurance"},      {"aloft", "", "endurance"},        {"loiter", "", "endurance"},
     {"loiters", "", "endurance"},       {"loitering", "", "endurance"},    {"stay", "air", "endurance"},
     {"remain", "air", "endurance"},     {"keep", "air", "endurance"},
+    // a nozzle whose exit pressure is the ambient one has the optimum expansion
+    {"perfectly", "expanded", "optimum"}, {"ideally", "expanded", "optimum"}, {"optimally", "expanded", "optimum"},
+    {"expanded", "ambient", "optimum"},   {"expanded", "match", "optimum"},
 };
 
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {

@@ -1383,6 +1383,31 @@ const Case kFormsOfTheResult[] = {
          "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"400 N","D":"0.8 m","rho":"1.2 kg/m3"})j", "w"},
         {"Isp 300 s, m0 = 1000 kg, mf = 400 kg, ideal delta-v = ?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"1000 kg","mf":"400 kg"})j", "dv"},
+        // a unit alone at the end asks for the result in it; a ratio of capitals is no unit
+        {"W/S for 2,550 lb and 174 ft^2, psf?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"2550 lb","S":"174 ft^2"})j", "wing_loading_psf"},
+        {"How far can my piston twin go? sfc 270 g/(kW*h); prop efficiency 0.8; L/D 11; takeoff mass 5,000 kg, landing mass 4,200 kg. km please.",
+         "SOLVED", "skyv_breguet_range_prop",
+         R"j({"eta":0.8,"c":"270 g/(kW*h)","LD":11.0,"W0":"5000 kg","W1":"4200 kg"})j", "R_km"},
+        {"W = 600 kN, S = 122 m^2, W/S?", "SOLVED", "skyv_wing_loading", R"j({"W":"600 kN","S":"122 m^2"})j", "wing_loading"},
+        // "X = value, Y?" asks for Y; a case of a capability the question does not name gives way to it
+        {"nu = 26.38 deg, M?", "SOLVED", "skyv_mach_from_prandtl_meyer", R"j({"nu":"26.38 deg"})j", "M"},
+        {"What's the orbital period, in minutes, of a circular orbit at 800 km altitude?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"800 km"})j", "T_min"},
+        // fuel asked of weights called weights, though written in pounds
+        {"How much fuel for 2,500 nmi at 470 KTAS, TSFC 0.58/hr, L/D 18, start weight 200,000 lb?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"2500 nmi","V":"470 kt","c":"0.58 1/hr","LD":18.0,"W0":"200000 lb"})j", "Wf"},
+        // the last part after the values, set off by a comma or a spaced dash, with a unit asked in
+        {"oblique shock, mach 2.5, deflection 15 degrees, weak shock - downstream mach number",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.5,"theta":"15 degrees","branch":"weak"})j", "M2"},
+        {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
+         "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
+         "raan_rate_deg_day"},
+        // a ratio named as a value is no ratio asked
+        {"How far can a jet fly at 850 km/h with a TSFC of 1.7e-5 kg/(N*s) and lift-to-drag ratio 15 while its mass drops from 60 t to 48 t?",
+         "SOLVED", "skyv_breguet_range_jet",
+         R"j({"V":"850 km/h","c":"1.7e-5 kg/(N*s)","LD":15.0,"W0":"60 t","W1":"48 t"})j", "R"},
         // a short question after values whose opening words name a value: the words after the last comma
         {"Mach 3 flow, shock angle 30 deg, flow deflection angle?",
          "SOLVED", "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"30 deg"})j", "theta_deg"},
@@ -1449,7 +1474,11 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           // the deflection asked of a capability that takes it
                           "M=3, shock angle 25 deg -> deflection angle?",
                           // a value named as a kin capability's input of the same kind is never this one's
-                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?"})
+                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?",
+                          // words the capability lacks before the values still count when the phrase
+                          // after them is read; a case opposite to the capability's own
+                          "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack?",
+                          "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?"})
         expect_never_solved(q);
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
@@ -2311,7 +2340,7 @@ TEST(ModelAskTable, NumbersWrittenInWords) {
 const Case kUnitsAndSymbolsRunTogether[] = {
         {"Wing loading of a 1,200 kg aircraft with 16 sqm of wing?",
          "SOLVED", "skyv_wing_loading", R"j({"W":"1200 kg","S":"16 m^2"})j", "wing_loading"},
-        {"Stall speed: 2,400 lb, 170 sqft, CLmax 1.5, sea level?",
+        {"Stall speed for 2,400 lb, 170 sqft, CLmax 1.5 at sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
         {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kgK?",
          "SOLVED", "skyv_choked_mass_flow",
@@ -2491,4 +2520,360 @@ TEST(ModelAskTable, AnExpansionRatioIsTheExitToThroatAreaRatio) {
              "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"500 kPa","pb":"350 kPa","eps":2.5})j", "As_At"},
     };
     expect_cases(std::begin(cases), std::end(cases));
+}
+
+
+// A reading that cannot place a stated value and finds no asked result among
+// its own gives way to one that reads every value and the asked result with
+// no doubt: a period given and a height asked is the altitude for that
+// period, not the speed of an orbit at a height.
+const Case kPeriodGivenHeightAsked[] = {
+        {"A satellite must circle the Earth every 3 hours in a circular orbit. At what height does it fly?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"3 hours"})j", "h"},
+        {"For a 90-minute circular orbit, how high above the Earth is the spacecraft, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"90 minute"})j", "h_km"},
+        {"Which altitude gives a circular orbit a period of 2 h?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"2 h"})j", "h"},
+        {"What height above the Earth must a circular orbit have to go round once every 95 minutes?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"95 minutes"})j", "h"},
+        {"My satellite should complete one circular orbit of the Earth every 6 hours; how high up is it, in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 hours"})j", "h_km"},
+        {"Circular orbit at 400 km: period?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+};
+
+TEST(ModelAskTable, PeriodGivenHeightAsked) {
+    expect_cases(std::begin(kPeriodGivenHeightAsked), std::end(kPeriodGivenHeightAsked));
+}
+
+
+// "abs ceiling" is the absolute one (and "ABS" alone, the brakes, no word of a
+// ceiling); "the flow" is the moving air, which names
+// no quantity ("what Mach number is the flow", "the induced flow through the
+// disk"), while a flow with an amount ("fuel flow", "flow rate") is one; "N
+// times the static pressure" is the placed ratio's own wording.
+const Case kShortWordsAndTheFlow[] = {
+        {"abs ceiling of a jet: W 60 kN, S 30 m2, T0 20 kN, CD0 0.025, AR 8, e 0.8",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"60 kN","S":"30 m2","T0":"20 kN","CD0":0.025,"AR":8.0,"e":0.8})j", "h_abs"},
+        {"jet abs. ceiling, W=80 kN, S=35 m², sea-level thrust 30 kN, CD0=0.02, AR=9, e=0.85, in ft",
+         "SOLVED", "skyv_absolute_ceiling_jet",
+         R"j({"W":"80 kN","S":"35 m²","T0":"30 kN","CD0":0.02,"AR":9.0,"e":0.85})j", "h_abs_ft"},
+        {"Landing with ABS at a sea-level field: weight 2300 lb, wing 174 ft^2, touchdown 55 kt, braking friction 0.3, CL 0.4, CD 0.06 - ground roll?",
+         "SOLVED", "skyv_landing_ground_roll",
+         R"j({"W":"2300 lb","S":"174 ft^2","h":"0 m","VTD":"55 kt","mu":0.3,"CL":0.4,"CD":0.06})j", "s"},
+        {"Pitot pressure 150 kPa, static pressure 100 kPa: what Mach number is the flow?",
+         "SOLVED", "skyv_mach_from_pitot", R"j({"p":"100 kPa","pt":"150 kPa"})j", "M"},
+        {"Rotor of 8 m diameter hovering with 20 kN thrust in air of density 1.225 kg/m^3: how fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"What is the Mach number of the flow if the stagnation pressure is 2 times the static pressure?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.0})j", "M"},
+        {"What is the flow rate through a rotor of 8 m diameter hovering with 20 kN thrust, density 1.225 kg/m^3?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, ShortWordsAndTheFlow) {
+    expect_cases(std::begin(kShortWordsAndTheFlow), std::end(kShortWordsAndTheFlow));
+}
+
+
+// Two complete readings of one result's symbol (the speed of the steepest
+// climb and of the fastest climb): the one whose name's quantity the question
+// writes ("the climb angle") when it writes none of the other's; never the
+// other one's extreme when the question writes this one's quantity beside it,
+// nor a name's word written only with a value ("at an altitude of 35 km") for
+// a result the asked words do not name.
+const Case kClimbAngleOrRateOfClimb[] = {
+        {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: at what speed is the climb angle largest?",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"50 kN","S":"25 m²","h":"5 km","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+        {"Jet: W 50 kN, S 25 m2, at 5000 m thrust 12 kN, CD0 0.022, AR 8, e 0.8. Which airspeed gives the greatest rate of climb?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"50 kN","S":"25 m2","h":"5000 m","T":"12 kN","CD0":0.022,"AR":8.0,"e":0.8})j", "V"},
+};
+
+TEST(ModelAskTable, ClimbAngleOrRateOfClimb) {
+    expect_cases(std::begin(kClimbAngleOrRateOfClimb), std::end(kClimbAngleOrRateOfClimb));
+    for (const char* q : {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
+                          "Ballistic entry of a 400 kg probe, CD 1, area 1.5 m^2, entry speed 10 km/s, 30 deg below horizontal: deceleration in g at an altitude of 35 km?"})
+        expect_never_solved(q);
+}
+
+
+// "How many g": the load factor of a turn, the deceleration in g of a body
+// the air slows; the unit the form asks in stays in the question's last
+// sentence when a question mark ends it.
+const Case kHowManyG[] = {
+        {"How many g is a 600 kg capsule pulling at 45 km altitude, CD 1.2, area 2 m2, entry at 7.5 km/s, 6 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.2,"A":"2 m2","VE":"7.5 km/s","gamma_e":"6 deg","h":"45 km"})j", "n"},
+        {"How many g does a 1200 kg capsule with CD 1.2 and area 3 m2 feel at 40 km, entering ballistically at 7.8 km/s and 7 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"1200 kg","CD":1.2,"A":"3 m2","VE":"7.8 km/s","gamma_e":"7 deg","h":"40 km"})j", "n"},
+        {"In a 60 degree banked level turn at 120 kt, how many g do I pull?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degree"})j", "n"},
+};
+
+TEST(ModelAskTable, HowManyG) { expect_cases(std::begin(kHowManyG), std::end(kHowManyG)); }
+
+
+// The same result from two capabilities, one of which cannot take the value
+// the question gives: a stagnation-to-static pressure ratio with an
+// isentropic ratio asked is read from that pressure ratio, not left for a
+// Mach number the question does not state.
+const Case kSameResultFromTheGivenValue[] = {
+        {"isentropic flow, p0/p = 3: what are T0/T and A/A*?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":3.0})j", "T0_T"},
+        {"Isentropic flow at p0/p = 2.2, find A/A*",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "A_Astar"},
+        {"Isentropic flow at Mach 2.2, find A/A*",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2})j", "A_Astar"},
+};
+
+TEST(ModelAskTable, SameResultFromTheGivenValue) {
+    expect_cases(std::begin(kSameResultFromTheGivenValue), std::end(kSameResultFromTheGivenValue));
+}
+
+
+// A nozzle expanded perfectly, ideally or "to match the ambient" is at the
+// optimum area ratio, whose results the question asks, though it writes the
+// thrust coefficient's or an engine's name; with an area ratio given too, the
+// two say different things and no answer is given.
+const Case kPerfectlyExpandedNozzles[] = {
+        {"What thrust coefficient does an ideally expanded nozzle give with ambient 101 kPa, a 10 MPa chamber and gamma 1.2?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"10 MPa","pa":"101 kPa"})j", "CF"},
+        {"Rocket engine chamber at 800 psi, its nozzle expanded to match the 14.7 psi ambient, gamma 1.2: exit Mach number?",
+         "SOLVED", "skyv_optimum_area_ratio", R"j({"gamma":1.2,"pc":"800 psi","pa":"14.7 psi"})j", "Me"},
+        {"Nozzle thrust coefficient for pc 7 MPa, pa 100 kPa, gamma 1.2, expansion ratio 15?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":15.0,"pc":"7 MPa","pa":"100 kPa"})j", "CF"},
+};
+
+TEST(ModelAskTable, PerfectlyExpandedNozzles) {
+    expect_cases(std::begin(kPerfectlyExpandedNozzles), std::end(kPerfectlyExpandedNozzles));
+    expect_never_solved("Thrust coefficient of a nozzle with area ratio 10, pc 3 MPa, ambient 50 kPa, gamma 1.25, perfectly expanded?");
+}
+
+
+// Staying in the air asks how long: a glide's time to lose its height is that,
+// though "endurance" is another capability's word; a jet with its fuel is
+// still the jet's endurance.
+const Case kHowLongAGlideStaysUp[] = {
+        {"A glider with L/D 30 at 80 km/h loses 800 m of height: how long does it stay airborne?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"800 m","LD":30.0,"V":"80 km/h"})j", "time"},
+        {"My sailplane has a glide ratio of 38 and flies at 95 km/h; with 1200 m of height to lose, how long will it remain in the air?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 m","LD":38.0,"V":"95 km/h"})j", "time"},
+        {"How long can a jet with L/D 15, TSFC 0.6 /h, from 60 t to 50 t stay in the air?",
+         "SOLVED", "skyv_breguet_endurance_jet", R"j({"c":"0.6 1/h","LD":15.0,"W0":"60 t","W1":"50 t"})j", "E"},
+};
+
+TEST(ModelAskTable, HowLongAGlideStaysUp) {
+    expect_cases(std::begin(kHowLongAGlideStaysUp), std::end(kHowLongAGlideStaysUp));
+}
+
+
+// A result asked by its symbol or a short phrase after the values, where the
+// question opens with a labelled value: the few words after the last value and
+// its unit name the result ("h=8000 m V=180 m/s Re?"), a joined symbol among
+// them ("W/S in psf?"); a one-letter symbol alone before the "?" too. Never the
+// words after a value that a preposition introduces ("... at sea level?").
+const Case kResultAskedAfterTheValues[] = {
+        {"m0=5000 kg mf=2000 kg Isp=300 s dv?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"M=2 gamma=1.4 p0/p?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.0,"gamma":1.4})j", "p0_p"},
+        {"M1 = 3, theta 15°, strong shock wave angle?",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":3.0,"theta":"15 °","branch":"strong"})j", "beta_deg"},
+        {"Isp=250 s, m0=800 kg, mf=500 kg, delta-v in km/s?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"250 s","m0":"800 kg","mf":"500 kg"})j", "dv"},
+        {"V=200 m/s h=5000 m q?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"200 m/s","h":"5000 m"})j", "q"},
+        {"h=8000 m V=180 m/s Re?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"180 m/s","h":"8000 m"})j", "Re"},
+        {"m=800 kg S=12 m2 W/S in psf?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"800 kg","S":"12 m2"})j", "wing_loading_psf"},
+        {"W = 10 kN, S = 16 m^2, CLmax = 1.4, sea level, V_stall?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"10 kN","S":"16 m^2","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, ResultAskedAfterTheValues) {
+    expect_cases(std::begin(kResultAskedAfterTheValues), std::end(kResultAskedAfterTheValues));
+}
+
+
+// Decelerations counted in g: "how many g does it pull" asks for the result
+// counted in g (a re-entry's deceleration, at its peak or at an altitude), and
+// "peak g" after the values names the one whose meaning counts it in g.
+const Case kDecelerationInG[] = {
+        {"A 1200 kg capsule with CD 1.4 and 6 m^2 of area enters at 7.6 km/s, 12 deg below the horizontal. How many g does it pull at most?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1200 kg","CD":1.4,"A":"6 m^2","VE":"7.6 km/s","gamma_e":"12 deg"})j", "n_max"},
+        {"How many gs does a 600 kg probe feel at 55 km if CD is 1.1, area 1.5 m^2, and it enters at 11 km/s, 25 deg below the horizontal?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"600 kg","CD":1.1,"A":"1.5 m^2","VE":"11 km/s","gamma_e":"25 deg","h":"55 km"})j", "n"},
+        {"How many g's does the crew feel at 45 km if the capsule is 4000 kg, CD 1.2, area 12 m^2, entry at 7.5 km/s and 8 deg down?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"4000 kg","CD":1.2,"A":"12 m^2","VE":"7.5 km/s","gamma_e":"8 deg","h":"45 km"})j", "n"},
+        {"m=900 kg, CD=1.2, A=2 m^2, VE=11 km/s, gamma_e=30 deg, peak g?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"900 kg","CD":1.2,"A":"2 m^2","VE":"11 km/s","gamma_e":"30 deg"})j", "n_max"},
+};
+
+TEST(ModelAskTable, DecelerationInG) {
+    expect_cases(std::begin(kDecelerationInG), std::end(kDecelerationInG));
+}
+
+
+// A result or a value written as a Greek letter as typed ("ν", "β"): the
+// letter is searched and read by its name, so it names the result whose symbol
+// that name begins ("ν" for nu_deg) or the input it gives.
+const Case kGreekLettersAsTyped[] = {
+        {"M = 2.2, γ = 1.4; find ν",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":2.2,"gamma":1.4})j", "nu_deg"},
+        {"What is ν at Mach 3.5?",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":3.5})j", "nu_deg"},
+        {"Mach 1.8 in air: compute ν in degrees.",
+         "SOLVED", "skyv_prandtl_meyer", R"j({"M":1.8})j", "nu_deg"},
+        {"ν = 20°, find M",
+         "SOLVED", "skyv_mach_from_prandtl_meyer", R"j({"nu":"20 °"})j", "M"},
+        {"M1 = 2, θ = 10°, find β",
+         "SOLVED", "skyv_oblique_shock", R"j({"M1":2.0,"theta":"10 °"})j", "beta_deg"},
+};
+
+TEST(ModelAskTable, GreekLettersAsTyped) {
+    expect_cases(std::begin(kGreekLettersAsTyped), std::end(kGreekLettersAsTyped));
+}
+
+
+// How a flow moves and how much the air warms, asked by a "how" form: "how
+// fast is the induced flow" asks for the flow's velocity, never a speed the
+// capability does not give; "how much does the ram effect warm the air" for
+// the result named a temperature rise.
+const Case kHowAFlowMovesAndWarms[] = {
+        {"A 12 m rotor hovers with 50 kN of thrust at sea level. How fast is the induced flow at the rotor disk?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"50 kN","D":"12 m","rho":"1.225 kg/m^3"})j", "v_i"},
+        {"A propeller of 2 m diameter gives 3 kN of thrust at 60 m/s in air of density 1.1 kg/m3. How fast is the induced flow at the disk?",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"3 kN","V":"60 m/s","D":"2 m","rho":"1.1 kg/m3"})j", "v_i"},
+        {"A 10 m rotor hovers with 30 kN thrust at sea level. How fast is the far wake flow?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"30 kN","D":"10 m","rho":"1.225 kg/m^3"})j", "w"},
+        {"How fast is the flow behind a normal shock at Mach 2?",
+         "NEEDS_INPUT", "skyv_normal_shock", R"j({"M1":2.0})j", ""},
+        {"How much does the air warm when it is brought to rest from 300 m/s at 250 K?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"300 m/s","T":"250 K"})j", "dT"},
+        {"By how much would the air heat up at 200 m/s TAS and OAT 10 °C?",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"200 m/s","T":"10 °C"})j", "dT"},
+        {"At Mach 0.85 with an outside air temperature of -50 °C, how much does ram compression warm the air on the probe?",
+         "NEEDS_INPUT", "skyv_total_temperature", R"j({"T":"-50 °C"})j", "dT"},
+};
+
+TEST(ModelAskTable, HowAFlowMovesAndWarms) {
+    expect_cases(std::begin(kHowAFlowMovesAndWarms), std::end(kHowAFlowMovesAndWarms));
+}
+
+
+// A result among alike named ones told by the event that the verb after the
+// asked phrase names: "at what height does the motor burn out" is the burnout
+// height, not the apogee height; a verb that names none of them tells nothing.
+const Case kResultToldByTheVerbAfterIt[] = {
+        {"Isp 220 s, burn time 6 s, lift-off mass 5 kg, burnout mass 3.5 kg, fired straight up: at what height does the engine burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"220 s","m0":"5 kg","mf":"3.5 kg","tb":"6 s"})j", "h_b"},
+        {"A rocket fired straight up has an Isp of 200 s and burns for 5 s while its mass drops from 4 kg to 3 kg. At what height does the motor burn out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", "h_b"},
+        {"A vertical rocket with Isp 200 s burns 5 s from 4 kg down to 3 kg. What height does it reach?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"200 s","m0":"4 kg","mf":"3 kg","tb":"5 s"})j", ""},
+};
+
+TEST(ModelAskTable, ResultToldByTheVerbAfterIt) {
+    expect_cases(std::begin(kResultToldByTheVerbAfterIt), std::end(kResultToldByTheVerbAfterIt));
+}
+
+
+// Words before the values that name no result of the capability ("circular
+// earth orbit") ask for nothing: the phrase after the values names the result.
+const Case kResultNamedAfterAThing[] = {
+        {"circular earth orbit at 600 km, period in minutes?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"600 km"})j", "T_min"},
+        {"low earth orbit 400 km circular, orbital speed?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "v"},
+        {"circular earth orbit with a 6 h period, altitude in km?",
+         "SOLVED", "skyv_altitude_for_period", R"j({"T":"6 h"})j", "h_km"},
+};
+
+TEST(ModelAskTable, ResultNamedAfterAThing) {
+    expect_cases(std::begin(kResultNamedAfterAThing), std::end(kResultNamedAfterAThing));
+}
+
+
+// A burn written "dv" in a result whose meaning says what it is for ("burn
+// from the circular orbit to escape") is the delta-v a question asks.
+const Case kBurnAskedAsADeltaV[] = {
+        {"How much delta-v is needed to escape from a circular orbit 2000 km up?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"2000 km"})j", "dv"},
+        {"A satellite sits in a circular orbit at 20,000 km altitude. How much delta-v does it need to escape the Earth?",
+         "SOLVED", "skyv_escape_speed", R"j({"h":"20000 km"})j", "dv"},
+};
+
+TEST(ModelAskTable, BurnAskedAsADeltaV) {
+    expect_cases(std::begin(kBurnAskedAsADeltaV), std::end(kBurnAskedAsADeltaV));
+}
+
+
+// "which" after a preposition that opens the clause asks ("...: at which
+// airspeed is ..."); after a noun it begins a relative clause ("the largest
+// deflection for which the shock stays attached").
+const Case kWhichAfterAnOpeningPreposition[] = {
+        {"Prop aircraft: W = 11 kN, S = 15 m^2, h = 1000 m, P = 100 kW, eta = 0.8, CD0 = 0.028, AR = 7.5, e = 0.78. At which airspeed is the best rate of climb flown?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"11 kN","S":"15 m^2","h":"1000 m","P":"100 kW","eta":0.8,"CD0":0.028,"AR":7.5,"e":0.78})j", "V"},
+        {"What is the largest deflection for which the shock stays attached at M1 = 2.5?",
+         "SOLVED", "skyv_max_deflection_angle", R"j({"M1":2.5})j", "theta_max_deg"},
+};
+
+TEST(ModelAskTable, WhichAfterAnOpeningPreposition) {
+    expect_cases(std::begin(kWhichAfterAnOpeningPreposition), std::end(kWhichAfterAnOpeningPreposition));
+}
+
+
+// "How fast, as a Mach number, is ...": the quantity named after "as" is asked,
+// not a speed.
+const Case kHowFastAsAQuantity[] = {
+        {"At 11 km an airliner flies at 250 m/s true. How fast, as a Mach number, is that?",
+         "SOLVED", "skyv_flight_condition", R"j({"V":"250 m/s","h":"11 km"})j", "M"},
+        {"The total pressure of an air stream is 2.2 times its static pressure. How fast, as a Mach number, is it moving?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.2})j", "M"},
+};
+
+TEST(ModelAskTable, HowFastAsAQuantity) {
+    expect_cases(std::begin(kHowFastAsAQuantity), std::end(kHowFastAsAQuantity));
+}
+
+
+// "Size a throat for ..." asks what "how big a throat" does: the result named
+// by the thing and its area, diameter or span; a thing no such result has asks
+// for nothing.
+const Case kSizeAThing[] = {
+        {"Size the throat of an engine for 250 kN of thrust with pc 7 MPa, Tc 3400 K, Mw 22 g/mol, gamma 1.22, expansion ratio 20 and ambient pressure 0.",
+         "SOLVED", "skyv_throat_area_for_thrust",
+         R"j({"F":"250 kN","pc":"7 MPa","Tc":"3400 K","Mw":"22 g/mol","gamma":1.22,"eps":20.0,"pa":"0 Pa"})j", "At"},
+        {"Size a rotor for 20 kN of hover thrust at sea level.",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","rho":"1.225 kg/m^3"})j", ""},
+};
+
+TEST(ModelAskTable, SizeAThing) {
+    expect_cases(std::begin(kSizeAThing), std::end(kSizeAThing));
+}
+
+
+// "How big is it?" after a sentence that names a result of a size by its whole
+// name asks for that result; with no such result named it asks for nothing.
+const Case kHowBigIsTheNamedResult[] = {
+        {"I am curious about the turn radius of my plane at 150 km/h in a 45 degree bank. How large is it?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"150 km/h","phi":"45 degree"})j", "R"},
+        {"My glider has an L/D of 30 and I am 1500 m above the ground. I want to know the glide range. How big is it?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":30.0})j", "range"},
+        {"Level turn at 120 kt and 60 degrees of bank. How big is it?",
+         "NEEDS_INPUT", "skyv_level_turn_bank", R"j({"V":"120 kt","phi":"60 degrees"})j", ""},
+};
+
+TEST(ModelAskTable, HowBigIsTheNamedResult) {
+    expect_cases(std::begin(kHowBigIsTheNamedResult), std::end(kHowBigIsTheNamedResult));
 }
