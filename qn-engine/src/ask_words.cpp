@@ -397,23 +397,27 @@ namespace {
 
 // The value of one number word ("seven", "fifteen", "sixty", "twenty-five"); none for other words.
 std::optional<int> number_word_value(std::string_view w) {
-    static constexpr std::string_view kSmall[] = {"zero",    "one",     "two",       "three",    "four",
-                                                  "five",    "six",     "seven",     "eight",    "nine",
-                                                  "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                                  "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-    static constexpr std::string_view kTens[] = {"twenty", "thirty", "forty", "fifty", "sixty", "seventy", "eighty", "ninety"};
-    for (size_t k = 0; k < std::size(kSmall); ++k)
-        if (w == kSmall[k]) return int(k);
-    for (size_t k = 0; k < std::size(kTens); ++k) {
-        if (!w.starts_with(kTens[k])) continue;
-        std::string_view rest = w.substr(kTens[k].size());
-        if (rest.empty()) return int(20 + 10 * k);
-        // "twenty-five"
-        if (rest.size() > 1 && rest[0] == '-')
-            for (size_t u = 1; u <= 9; ++u)
-                if (rest.substr(1) == kSmall[u]) return int(20 + 10 * k + u);
-    }
-    return std::nullopt;
+    // (a map built once: every word of every question is looked up)
+    static const std::unordered_map<std::string, int> kValues = [] {
+        static constexpr std::string_view kSmall[] = {"zero",    "one",     "two",       "three",    "four",
+                                                      "five",    "six",     "seven",     "eight",    "nine",
+                                                      "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                                      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+        static constexpr std::string_view kTens[] = {"twenty", "thirty",  "forty",  "fifty",
+                                                     "sixty",  "seventy", "eighty", "ninety"};
+        std::unordered_map<std::string, int> m;
+        for (size_t k = 0; k < std::size(kSmall); ++k) m.emplace(kSmall[k], int(k));
+        for (size_t k = 0; k < std::size(kTens); ++k) {
+            m.emplace(kTens[k], int(20 + 10 * k));
+            for (size_t u = 1; u <= 9; ++u)  // "twenty-five"
+                m.emplace(std::string(kTens[k]) + "-" + std::string(kSmall[u]), int(20 + 10 * k + u));
+        }
+        return m;
+    }();
+    if (w.size() < 3 || w.size() > 14) return std::nullopt;
+    auto it = kValues.find(std::string(w));
+    if (it == kValues.end()) return std::nullopt;
+    return it->second;
 }
 
 // A number written in words from token i: its value, the tokens it takes, and
