@@ -682,6 +682,10 @@ WordSet build_evidence_words(const InputSpec& in) {
             for (std::string_view x : kQuantityNames[*quantity_group(group)])
                 if (!x.empty()) more.emplace_back(x);
     }
+    // a nozzle's exit-to-throat area ratio is its expansion ratio
+    std::string meaning = text_lower(in.meaning);
+    if (meaning.find("ae/at") != std::string::npos || meaning.find("exit-to-throat") != std::string::npos)
+        more.emplace_back("expansion");
     for (std::string& w : more) set.insert(std::move(w));
     return set;
 }
@@ -779,6 +783,15 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
     return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
 }
 
+// "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these
+// words is a height the vehicle is at.
+bool at_height_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"at",       "passing", "passes", "crossing", "crosses", "reaching",
+                                                  "reaches",  // (and as the word layer writes them without "s")
+                                                  "passe",    "crosse",  "reache"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
 // The word near the value at p that names another quantity than the input: a
 // word of a quantity group that the input's words lack, among the words
 // before the value (up to the last value, mark or "and"; the asked phrase
@@ -787,6 +800,10 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
 std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
                                            size_t p, size_t extra, const WordSet& input,
                                            std::pair<size_t, size_t> asked) {
+    bool areas_times = false;
+    if (size_t k = p + extra + 1; input.contains("area") && input.contains("ratio") && k < tokens.size() &&
+                                  tokens[k].lower == "times")
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j) areas_times = areas_times || tokens[j].lower == "area";
     auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
         std::string lower = without_apostrophes(t.lower);
         std::vector<std::string> words{normalize_word(lower)};
@@ -802,6 +819,13 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                 std::string next = normalize_word(word_at(at + 1));
                 if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
             }
+            // "at low speed", "a high-speed wing": a regime of flight, not a speed's value
+            if ((w == "speed" || w == "mach") &&
+                (lower.starts_with("low-") || lower.starts_with("high-") ||
+                 (at < tokens.size() && at > 0 && (word_at(at - 1) == "low" || word_at(at - 1) == "high"))))
+                continue;
+            // "the exit is 4 times the throat area": the stations a ratio of areas is taken between
+            if (areas_times && (w == "exit" || w == "throat" || w == "inlet" || w == "outlet")) continue;
             // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
             if (w == "sat" && t.raw == "sat") continue;
             // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
@@ -837,7 +861,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     }
     // "fly for minimum drag at 10,000 ft": a height after "at" is where the words
     // before it happen, unless they name a height themselves ("density altitude at 8,000 ft")
-    if (p >= 2 && tokens[p - 1].lower == "at" && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
+    if (p >= 2 && at_height_word(tokens[p - 1].lower) && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
         (input.contains("altitude") || input.contains("height"))) {
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
         if (u && u->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
@@ -873,8 +897,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                         return false;
                 return true;
             };
+            // ("the exit area is 4 times the throat area": a ratio of the areas too)
+            bool times = p + extra + 1 < tokens.size() && tokens[p + extra + 1].lower == "times";
             bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
-                              i + 1 < tokens.size() && tokens[i + 1].lower == "ratio";
+                              ((i + 1 < tokens.size() && tokens[i + 1].lower == "ratio") || times);
             if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
                 !(area_ratio && stations(tokens[i - 1])))
                 if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
@@ -1237,6 +1263,31 @@ struct Reader {
     // degrees, as bearings and bank angles are told; it is read only where its
     // words or symbol name the input.
     bool bare_angle(const InputSpec& in) const { return in.kind == "angle"; }
+    // "dry mass plus payload", "the dry mass with the payload": the words at i
+    // ("plus" or "payload") of the mass left at burnout
+    bool dry_and_payload(size_t i) const {
+        size_t k = i;
+        if (tokens[k].lower == "plus") {
+            if (k + 1 >= tokens.size() || tokens[k + 1].lower != "payload") return false;
+        } else {
+            if (tokens[k].lower != "payload" || k == 0) return false;
+            --k;
+            if (tokens[k].lower == "the" && k > 0) --k;
+            if (tokens[k].lower != "plus" && tokens[k].lower != "with" && tokens[k].lower != "including") return false;
+        }
+        if (k == 0) return false;
+        --k;
+        if ((tokens[k].lower == "mass" || tokens[k].lower == "weight") && k > 0) --k;
+        return tokens[k].lower == "dry";
+    }
+    // A short word right after a number that may be a unit the table does not
+    // read ("a 2 xm radius"): the number is then not a bare one.
+    bool unread_unit_after(size_t last) const {
+        if (last + 1 >= tokens.size()) return false;
+        const Token& t = tokens[last + 1];
+        if (t.kind != TokenKind::Word || !t.space_before || t.raw.size() > 3 || is_stop_word(t.lower)) return false;
+        return std::all_of(t.raw.begin(), t.raw.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+    }
     // The result may be given in the unit the question asks for: one of its
     // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
     // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
@@ -1273,6 +1324,19 @@ struct Reader {
     // A molar mass written without a unit ("Mw = 21") is the molecular weight,
     // in g/mol; it too is read only where its symbol or words name the input.
     bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
+    // An air density written by its symbol with no unit ("rho=1.225"): only
+    // kilograms per cubic metre give air a density from 0.1 to 1.5 (slug/ft^3,
+    // lb/ft^3 and g/cm^3 give it less than 0.1), so the number tells its unit.
+    bool bare_air_density(const InputSpec& in, double x) const {
+        return in.kind == "density" && text_lower(in.meaning).find("air") != std::string::npos && x >= 0.1 && x <= 1.5;
+    }
+    // Nothing after the number at last that could be a unit: the end, a mark, or a small word.
+    bool nothing_after(size_t last) const {
+        if (last + 1 >= tokens.size()) return true;
+        const Token& t = tokens[last + 1];
+        if (t.kind == TokenKind::Symbol) return std::string_view(",.;?!)").find(t.raw) != std::string_view::npos;
+        return t.kind == TokenKind::Word && t.space_before && (is_stop_word(t.lower) || is_connector_word(t.lower));
+    }
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
@@ -1674,6 +1738,44 @@ struct Reader {
                 }
                 if (count == 1) return only;
             }
+        }
+        // "eta_p = 0.82" of a propeller efficiency "eta": a subscript the input's symbol
+        // leaves out, where a word of its meaning begins with it and no input is so written
+        if (size_t bar = name.lower.find('_'); bar != std::string::npos && bar > 0 && bar + 1 < name.lower.size()) {
+            std::string base = name.lower.substr(0, bar), sub = name.lower.substr(bar + 1);
+            const InputSpec* only = nullptr;
+            size_t count = 0;
+            bool written = false;
+            for (const InputSpec& s : proc.inputs) {
+                std::string symbol = text_lower(s.symbol);
+                written = written || symbol == name.lower;
+                if (symbol != base || !open_number(s)) continue;
+                if (dimensioned(s) ? !(unit && fits(*unit, s)) : (unit && !is_dimensionless(unit->quantity.dim))) continue;
+                bool told = false;
+                for (const std::string& w : content_words(s.meaning)) told = told || w.starts_with(sub);
+                if (!told) continue;
+                only = &s;
+                ++count;
+            }
+            if (!written && count == 1) return only;
+        }
+        // "γ = 6°" of an entry angle "gamma_e": the symbol without its subscript, where
+        // the one open input so written takes the value's unit and no input is the bare symbol
+        if (unit && !is_dimensionless(unit->quantity.dim)) {
+            std::string base = text_lower(greek_letter_name(name.lower));
+            const InputSpec* only = nullptr;
+            size_t count = 0;
+            bool bare = false;
+            for (const InputSpec& s : proc.inputs) {
+                std::string symbol = text_lower(s.symbol);
+                bare = bare || symbol == base;
+                if (open_number(s) && dimensioned(s) && fits(*unit, s) && symbol.size() > base.size() + 1 &&
+                    symbol.starts_with(base + "_")) {
+                    only = &s;
+                    ++count;
+                }
+            }
+            if (!bare && count == 1) return only;
         }
         if (!unit || is_dimensionless(unit->quantity.dim)) {
             if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
@@ -2762,6 +2864,8 @@ void Reader::symbol_pairs() {
                         value = InputValue::text(v.raw + " " + unit->unit);
                     } else if (!unit && bare_molar_mass(*in)) {
                         value = InputValue::text(v.raw + " g/mol");
+                    } else if (!unit && bare_air_density(*in, v.value) && nothing_after(e + 1)) {
+                        value = InputValue::text(v.raw + " kg/m^3");  // "rho=1.225"
                     } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
                         value = InputValue::text(*zero);  // "h = 0"
                     } else {
@@ -3444,11 +3548,23 @@ void Reader::numbers_by_wording() {
             std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
         }
 
+        // "the disc is 1.9 m across": a length across a thing is its diameter
+        if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            f.pos + f.extra + 1 < n && tokens[f.pos + f.extra + 1].lower == "across")
+            f.ctx.push_back({"diameter", 1.5f});
+        // "4 times the throat area", "by a factor of 10": a plain number that says how many
+        // times one thing is another's is a ratio
+        if (f.unitless) {
+            size_t after = f.pos + f.extra + 1;
+            bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
+            bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
+            if (times || factor) f.ctx.push_back({"ratio", 1.0f});
+        }
         // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
         bool own = false;
-        for (const ContextWord& w : f.ctx) own = own || !is_vehicle_noun(w.word);
+        for (const ContextWord& w : f.ctx) own = own || (!is_vehicle_noun(w.word) && !at_height_word(w.word));
         if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
-            tokens[f.pos - 1].lower == "at")
+            at_height_word(tokens[f.pos - 1].lower))
             f.ctx.push_back({"altitude", 0.5f});
         free.push_back(std::move(f));
     };
@@ -3458,7 +3574,16 @@ void Reader::numbers_by_wording() {
             PyResult<Quantity> ft = parse_quantity("ft");
             std::string digits = tokens[p].raw.substr(2);
             double x = std::strtod(digits.c_str(), nullptr) * 100.0;
-            if (ft) add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+            if (ft) {
+                add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+                // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
+                std::erase_if(free.back().ctx, [](const ContextWord& w) {
+                    return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
+                           !same_quantity_words(w.word, "pressure") && !same_quantity_words(w.word, "initial") &&
+                           !same_quantity_words(w.word, "final");
+                });
+                free.back().ctx.push_back({"altitude", 1.0f});
+            }
             continue;
         }
         // "load factor two,", "L/D nine to one": a number in words after the words
@@ -3645,8 +3770,28 @@ void Reader::numbers_by_wording() {
         if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
         bool respective = end && respective_word(f.pos, f.extra);
         const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
-        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [](const ContextWord& w) {
-            return w.word == "propellant" || w.word == "fuel" || w.word == "payload";
+        // "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
+        // what is left at burnout, no payload of its own
+        bool dry_with_payload = false;
+        for (size_t k = f.pos, words = 0; k-- > 0 && words < 6;) {
+            const Token& t = tokens[k];
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+                (t.kind == TokenKind::Symbol && std::string_view(".?!;,").find(t.raw) != std::string_view::npos))
+                break;
+            if (t.kind != TokenKind::Word) continue;
+            ++words;
+            if (t.lower != "payload" || k < 2) continue;
+            size_t j = k - 1;
+            if (tokens[j].lower == "the" && j > 0) --j;
+            bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
+                          tokens[j].raw == "+";
+            if (!joined || j == 0) continue;
+            size_t d = j - 1;
+            if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
+            dry_with_payload = tokens[d].lower == "dry";
+        }
+        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
+            return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
         });
         for (size_t b = 0; b < open.size(); ++b) {
             const InputSpec& in = *open[b];
@@ -3654,7 +3799,10 @@ void Reader::numbers_by_wording() {
             // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
             if (dimensioned(in))
                 ok = (f.unit && fits(*f.unit, in)) ||
-                     (!f.unit && (bare_angle(in) || (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b]))));
+                     (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
+                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b])) ||
+                                  (bare_air_density(in, f.x) && nothing_after(f.pos + f.extra) &&
+                                   named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -3720,7 +3868,10 @@ void Reader::numbers_by_wording() {
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
             bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
             std::optional<std::string> other;
-            if (ok && !paired) other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+            // (a flight level names its own quantity, whatever words stand next to it)
+            bool named_itself = tokens[f.pos].kind == TokenKind::Word && flight_level(tokens[f.pos]);
+            if (ok && !paired && !named_itself)
+                other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
             // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
             if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
             if (other) {
@@ -3942,7 +4093,9 @@ void Reader::numbers_by_wording() {
         const std::string& written = f.number;
         for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
         spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
-        if (dimensioned(in) && !f.unit && !bare_angle(in))
+        if (dimensioned(in) && !f.unit && bare_air_density(in, f.x) && !bare_angle(in))
+            place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
+        else if (dimensioned(in) && !f.unit && !bare_angle(in))
             place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
         else if (dimensioned(in) && !f.unit)
             place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
@@ -4211,7 +4364,8 @@ void Reader::sea_level() {
         if (written_as_symbol(tokens[next])) {
             const InputSpec* in = input_named(tokens[next]);
             stated = in && text_lower(in->meaning).find("sea") == std::string::npos;
-            break;
+            if (stated) break;
+            continue;  // "Sea-level ROC 1,500 ft/min ... from sea level to 10,000 ft": a later mention may state it
         }
         std::string w = normalize_word(tokens[next].lower);
         stated = w == "runway" || w == "airfield" || w == "airport" || w == "condition" || w == "standard" ||
@@ -4593,6 +4747,16 @@ void Reader::asked_output_checks() {
                 }
             }
         }
+        // "speed at peak deceleration": a quantity at the moment another one is
+        // greatest, which a question that says no such moment does not ask for
+        // ("what's the velocity?" of an entry at no altitude given)
+        std::string meaning = text_lower(o.meaning);
+        for (std::string_view extreme : {"peak", "maximum", "minimum"})
+            if (meaning.find(" at " + std::string(extreme) + " ") != std::string::npos &&
+                !qset.contains(normalize_word(extreme)) && !by_name()) {
+                c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", extreme));
+                return;
+            }
         return;
     }
 }
@@ -4962,6 +5126,8 @@ void Reader::unmentioned_words() {
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
             if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle
+            // "dry mass plus payload": the mass left at burnout, no sum asked for
+            if ((w == "plus" || w == "payload") && dry_and_payload(i)) continue;
             if (flow_of_the_air(tokens, i)) continue;                   // "what Mach number is the flow"
             if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])

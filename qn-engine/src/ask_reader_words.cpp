@@ -483,6 +483,8 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         const Token& t = tokens[i];
         if (ends_scan(t) || unit_of_earlier(i) || (clause_mark(i) && (taken > 0 || heading_colon(i)))) break;
         if (t.kind != TokenKind::Word) continue;
+        // "... circular orbit via an apoapsis at 300,000 km": "via" begins the value's own phrase
+        if (t.lower == "via") break;
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
     }

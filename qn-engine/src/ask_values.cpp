@@ -42,7 +42,11 @@ std::optional<std::string> unit_in_words(std::string_view word) {
         {"radian", "rad"},      {"radians", "rad"},      {"millibar", "mbar"},      {"millibars", "mbar"},
         {"hectopascal", "hPa"}, {"hectopascals", "hPa"}, {"kilopascal", "kPa"},     {"kilopascals", "kPa"},
         {"megapascal", "MPa"},  {"megapascals", "MPa"},  {"pascal", "Pa"},          {"pascals", "Pa"},
-        {"mile", "mi"},         {"miles", "mi"},         {"inch", "in"},            {"inches", "in"}};
+        {"mile", "mi"},         {"miles", "mi"},         {"inch", "in"},            {"inches", "in"},
+        // an area run together ("174 sqft")
+        {"sqft", "ft^2"},       {"sqm", "m^2"},          {"sqin", "in^2"},
+        // a nautical mile as pilots write it ("a 2 nm radius")
+        {"nm", "nmi"}};
     std::string lower;
     for (char ch : word) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     for (const auto& [w, symbol] : kWords)
@@ -91,7 +95,23 @@ QuestionUnit question_unit(std::string_view unit_text) {
         if (auto it = seen.find(unit_text); it != seen.end()) return it->second;
     }
     QuestionUnit u;
-    PyResult<Quantity> q = parse_quantity(unit_text);
+    // "J/kg*K", "J/kg-K", "kg/N*s": all that follows a single stroke is what it divides by
+    std::string over;
+    if (size_t stroke = unit_text.find('/'); stroke != std::string_view::npos && stroke > 0 &&
+                                             unit_text.find('/', stroke + 1) == std::string_view::npos &&
+                                             unit_text.find_first_of("()") == std::string_view::npos) {
+        std::string under(unit_text.substr(stroke + 1));
+        bool product = false;
+        for (size_t k = 1; k + 1 < under.size(); ++k)
+            if ((under[k] == '*' || under[k] == '-') && std::isalpha(static_cast<unsigned char>(under[k - 1])) &&
+                std::isalpha(static_cast<unsigned char>(under[k + 1]))) {
+                under[k] = '*';
+                product = true;
+            }
+        if (product) over = std::string(unit_text.substr(0, stroke)) + "/(" + under + ")";
+    }
+    PyResult<Quantity> q = parse_quantity(over.empty() ? unit_text : std::string_view(over));
+    if (q && !over.empty()) u.spelled = over;
     if (!q && unit_text.find_first_of("/*^") != std::string_view::npos) {
         // a unit of several written with words the table does not read as units ("m/sec", "ft/secs")
         std::string spelled;
@@ -104,6 +124,20 @@ QuestionUnit question_unit(std::string_view unit_text) {
             }
             std::string_view word = unit_text.substr(i, j - i);
             std::optional<std::string> symbol = unit_in_words(word);
+            // "J/kgK": two unit symbols run together, a product ("J/(kg*K)") when
+            // one way alone splits them
+            if (!symbol && word.size() >= 2 && word.size() <= 6) {
+                std::optional<std::string> product;
+                int ways = 0;
+                for (size_t cut = 1; cut < word.size(); ++cut) {
+                    std::string a(word.substr(0, cut)), b(word.substr(cut));
+                    if (parse_quantity(a) && parse_quantity(b)) {
+                        product = "(" + a + "*" + b + ")";
+                        ++ways;
+                    }
+                }
+                if (ways == 1) symbol = product;
+            }
             spelled += symbol ? *symbol : std::string(word);
             i = j;
         }
@@ -263,6 +297,18 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         size_t taken = 3;
         if (i + 4 < count && tokens[i + 4].raw == "." && !tokens[i + 4].space_before) ++taken;
         if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, taken, *q.quantity};
+    }
+    // "M=0.3 fL*/D?": letters that run on into a starred symbol's stroke are that symbol, not a unit
+    if (best && i + best->count + 2 < count) {
+        const Token& star = tokens[i + best->count + 1];
+        const Token& stroke = tokens[i + best->count + 2];
+        if (star.raw == "*" && !star.space_before && stroke.raw == "/" && !stroke.space_before) return std::nullopt;
+    }
+    // "a_t=4.2 St/S=0.2": letters run on to an "=" are the next value's symbol, not a unit
+    if (best) {
+        size_t k = i + 2;
+        while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=") ++k;
+        if (k > i + 2 && k < count && tokens[k].raw == "=" && !tokens[k].space_before) return std::nullopt;
     }
     // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit
     if (best && best->count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=")

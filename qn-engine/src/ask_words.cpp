@@ -17,6 +17,7 @@
 #include "py/utf8.h"
 
 #include <span>
+#include <sstream>
 
 namespace qn {
 
@@ -392,28 +393,166 @@ size_t dimensions_word_end(const std::u32string& c, size_t i) {
 
 }  // namespace
 
-// A small number written as a word right before a unit spelled out ("in one
-// hour", "two tonnes", "three minutes") is that number; the short unit
-// letters that are also words ("one in 35", "one m") are left as words.
-static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
-    static constexpr std::string_view kNumbers[] = {"one", "two",   "three", "four",   "five",  "six",
-                                                    "seven", "eight", "nine", "ten", "eleven", "twelve"};
-    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        Token& t = tokens[i];
-        if (t.kind != TokenKind::Word) continue;
-        const auto* found = std::find(std::begin(kNumbers), std::end(kNumbers), t.lower);
-        if (found == std::end(kNumbers)) continue;
-        const Token& next = tokens[i + 1];
-        if (next.kind != TokenKind::Word || !next.space_before || next.lower.size() < 3) continue;
-        if (!std::all_of(next.lower.begin(), next.lower.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; })) continue;
-        std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), i);
-        if (!unit || unit->count != 1 || is_dimensionless(unit->quantity.dim)) continue;
-        double value = static_cast<double>(found - std::begin(kNumbers) + 1);
-        t.kind = TokenKind::Number;
-        t.raw = t.lower = std::to_string(static_cast<int>(value));
-        t.value = value;
+namespace {
+
+// The value of one number word ("seven", "fifteen", "sixty", "twenty-five"); none for other words.
+std::optional<int> number_word_value(std::string_view w) {
+    // (a map built once: every word of every question is looked up)
+    static const std::unordered_map<std::string, int> kValues = [] {
+        static constexpr std::string_view kSmall[] = {"zero",    "one",     "two",       "three",    "four",
+                                                      "five",    "six",     "seven",     "eight",    "nine",
+                                                      "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
+                                                      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+        static constexpr std::string_view kTens[] = {"twenty", "thirty",  "forty",  "fifty",
+                                                     "sixty",  "seventy", "eighty", "ninety"};
+        std::unordered_map<std::string, int> m;
+        for (size_t k = 0; k < std::size(kSmall); ++k) m.emplace(kSmall[k], int(k));
+        for (size_t k = 0; k < std::size(kTens); ++k) {
+            m.emplace(kTens[k], int(20 + 10 * k));
+            for (size_t u = 1; u <= 9; ++u)  // "twenty-five"
+                m.emplace(std::string(kTens[k]) + "-" + std::string(kSmall[u]), int(20 + 10 * k + u));
+        }
+        return m;
+    }();
+    if (w.size() < 3 || w.size() > 14) return std::nullopt;
+    auto it = kValues.find(std::string(w));
+    if (it == kValues.end()) return std::nullopt;
+    return it->second;
+}
+
+// A number written in words from token i: its value, the tokens it takes, and
+// whether its words can only be a number ("sixty", "five hundred", "one point
+// three"); "one" to "twelve" alone may be other words ("one of them").
+struct WordsNumber {
+    double value = 0.0;
+    size_t count = 0;
+    bool plainly_number = false;
+};
+
+std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, size_t i) {
+    auto word = [&](size_t k) -> const Token* {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].space_before ? &tokens[k] : nullptr;
+    };
+    if (i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    std::optional<int> first = number_word_value(tokens[i].lower);
+    if (!first) return std::nullopt;
+    WordsNumber n{double(*first), 1, *first > 12};
+    size_t k = i + 1;
+    // "twenty five": tens and a digit as two words
+    if (*first >= 20 && *first % 10 == 0)
+        if (const Token* t = word(k); t)
+            if (std::optional<int> u = number_word_value(t->lower); u && *u >= 1 && *u <= 9) {
+                n.value += *u;
+                ++k;
+            }
+    // "five hundred", "three thousand", "twenty-five thousand"
+    for (auto [scale, factor] : {std::pair<std::string_view, double>{"hundred", 100.0}, {"thousand", 1000.0}}) {
+        const Token* t = word(k);
+        if (!t || t->lower != scale) continue;
+        n.value *= factor;
+        n.plainly_number = true;
+        ++k;
+        // "two hundred and fifty", "two hundred fifty"
+        size_t m = k;
+        if (const Token* a = word(m); a && a->lower == "and") ++m;
+        if (const Token* r = word(m); r)
+            if (std::optional<int> v = number_word_value(r->lower); v && *v >= 1 && double(*v) < factor) {
+                n.value += *v;
+                k = m + 1;
+            }
     }
-    return tokens;
+    // "one point three", "two point five six": the digits after the point one word each
+    if (n.value < 1000.0 && word(k) && tokens[k].lower == "point") {
+        std::string digits;
+        size_t m = k + 1;
+        while (const Token* d = word(m)) {
+            std::optional<int> v = number_word_value(d->lower);
+            if (!v || *v > 9) break;
+            digits += char('0' + *v);
+            ++m;
+        }
+        if (!digits.empty()) {
+            n.value += std::strtod(("0." + digits).c_str(), nullptr);
+            n.plainly_number = true;
+            k = m;
+        }
+    }
+    n.count = k - i;
+    return n;
+}
+
+// "minus 0.6", "negative 0.43", "minus five": a sign written as a word before
+// a number, when no number comes before it to be taken from ("200 minus 20").
+bool sign_word_before(const std::vector<Token>& tokens, size_t i) {
+    if (i + 1 >= tokens.size() || (tokens[i].lower != "minus" && tokens[i].lower != "negative")) return false;
+    if (i > 0 && tokens[i - 1].kind == TokenKind::Number) return false;
+    const Token& next = tokens[i + 1];
+    return next.kind == TokenKind::Number && next.space_before && next.raw[0] != '-' && next.raw[0] != '+';
+}
+
+}  // namespace
+
+// Numbers written in words are numbers: "sixty degrees", "an L/D of eighteen",
+// "five hundred kilometres", "one point three"; a small number alone ("one" to
+// "twelve") only right before a unit spelled out ("in one hour", "two tonnes",
+// "three minutes"), as the short unit letters that are also words ("one in 35",
+// "one m") leave it a word. A sign in words goes with the number after it.
+static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        bool negative = sign_word_before(tokens, i);
+        size_t at = negative ? i + 1 : i;
+        if (!negative && tokens[i].kind == TokenKind::Word && (tokens[i].lower == "minus" || tokens[i].lower == "negative") &&
+            (i == 0 || tokens[i - 1].kind != TokenKind::Number))
+            if (std::optional<WordsNumber> w = number_in_words(tokens, i + 1)) {
+                negative = true;
+                at = i + 1;
+            }
+        if (tokens[at].kind == TokenKind::Word) {
+            std::optional<WordsNumber> w = number_in_words(tokens, at);
+            bool take = w && w->plainly_number;
+            if (w && !take) {
+                // a small number alone: before a unit of some kind, spelled out
+                const Token* next = at + w->count < tokens.size() ? &tokens[at + w->count] : nullptr;
+                if (next && next->kind == TokenKind::Word && next->space_before && next->lower.size() >= 3 &&
+                    std::all_of(next->lower.begin(), next->lower.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
+                    if (std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), at + w->count - 1);
+                        unit && unit->count == 1 && !is_dimensionless(unit->quantity.dim))
+                        take = true;
+                // a sign in words makes any number a number ("minus five"), and so does
+                // "a factor of" before it ("a factor of ten")
+                take = take || negative ||
+                       (at >= 2 && tokens[at - 1].lower == "of" && tokens[at - 2].lower == "factor") ||
+                       (next && next->lower == "times");  // "four times the throat area"
+            }
+            if (!take) {
+                out.push_back(tokens[i]);
+                continue;
+            }
+            Token t = tokens[i];
+            double value = negative ? -w->value : w->value;
+            std::ostringstream text;
+            text << value;
+            t.kind = TokenKind::Number;
+            t.raw = t.lower = text.str();
+            t.value = value;
+            out.push_back(std::move(t));
+            i = at + w->count - 1;
+            continue;
+        }
+        if (negative) {
+            Token t = tokens[at];
+            t.raw = t.lower = "-" + tokens[at].raw;
+            t.value = -tokens[at].value;
+            t.space_before = tokens[i].space_before;
+            out.push_back(std::move(t));
+            i = at;
+            continue;
+        }
+        out.push_back(tokens[i]);
+    }
+    return out;
 }
 
 std::vector<Token> tokenize(std::string_view text) {
@@ -512,6 +651,14 @@ std::vector<Token> tokenize(std::string_view text) {
                 else
                     break;
             }
+            // "M2.5", "Mach0.85": a Mach number written against its letter, not "M2" and ".5"
+            size_t letters = i;
+            while (letters < e && is_ascii_letter(c[letters])) ++letters;
+            std::string head = to_utf8(c, i, letters);
+            if ((head == "M" || head == "Mach" || head == "MACH" || head == "mach") && letters < e &&
+                std::all_of(c.begin() + letters, c.begin() + e, [](char32_t d) { return is_ascii_digit(d); }) &&
+                e + 1 < n && c[e] == '.' && is_ascii_digit(c[e + 1]))
+                e = letters;
             push_text(i, e, TokenKind::Word);
             next = shortened_stop(c, i, e) ? e + 1 : e;
         } else {

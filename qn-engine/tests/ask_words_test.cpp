@@ -62,6 +62,37 @@ TEST(AskTokenize, Shapes) {
     for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
 }
 
+// Numbers in words become numbers where their words can be nothing else, or a
+// unit follows; a sign in words goes with the number after it.
+TEST(AskTokenize, NumbersInWords) {
+    struct Case {
+        const char* text;
+        const char* tokens;
+    } cases[] = {
+        {"L/D eighteen", "W:L _S:/ _W:D N:18"},
+        {"twenty-five deg", "N:25 W:deg"},
+        {"twenty five", "N:25"},
+        {"two hundred and fifty km", "N:250 W:km"},
+        {"three thousand ft", "N:3000 W:ft"},
+        {"one point zero five", "N:1.05"},
+        {"minus 0.6", "N:-0.6"},
+        {"negative five", "N:-5"},
+        {"two tonnes", "N:2 W:tonnes"},
+        // words that may be other words stay words
+        {"one of them", "W:one W:of W:them"},
+        {"ten", "W:ten"},
+        {"at one point the", "W:at W:one W:point W:the"},
+        {"minus the drag", "W:minus W:the W:drag"},
+        // "minus" between numbers takes one from the other
+        {"40 minus 5", "N:40 W:minus N:5"},
+        // a Mach number against its letter; other letters keep their digits
+        {"M2.5", "W:M _N:2.5"},
+        {"Mach0.8", "W:Mach _N:0.8"},
+        {"CD0.02", "W:CD0 _N:.02"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(shape(c.text), c.tokens) << c.text;
+}
+
 TEST(AskTokenize, ThousandsSeparators) {
     struct Case {
         const char* text;

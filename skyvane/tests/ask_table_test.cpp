@@ -2312,6 +2312,225 @@ TEST(ModelAskTable, ValuesNamedByALongerPhrase) {
 
 
 
+// Numbers written in words: tens, hundreds and a decimal point in words, and a
+// sign in words; "one" to "twelve" alone stay words unless a unit follows them.
+const Case kNumbersWrittenInWords[] = {
+        {"Orbital period of a circular orbit at an altitude of four hundred kilometres?",
+         "SOLVED", "skyv_circular_orbit", R"j({"h":"400 km"})j", "T"},
+        {"Stall speed for a weight of 9 kN, wing area 15 m^2, CLmax one point four, at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.4,"h":"0 m"})j", "V_stall"},
+        {"Turn radius at 200 km/h in a level turn banked forty-five degrees?",
+         "SOLVED", "skyv_level_turn_bank", R"j({"V":"200 km/h","phi":"45 degrees"})j", "R"},
+        {"How far can a glider with an L/D of thirty-two glide from 1,500 m?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":32.0})j", "range"},
+        {"Isentropic flow at Mach two point two, gamma one point three: area ratio?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":2.2,"gamma":1.3})j", "A_Astar"},
+        {"Critical Mach number of an airfoil by Prandtl-Glauert if its minimum pressure coefficient is minus 0.45?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.45,"rule":"prandtl-glauert"})j", "M_cr"},
+        // "one of" is no number; a number in words with no unit is no altitude
+        {"Stall speed of one of our trainers: weight 9 kN, wing 15 m^2, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"9 kN","S":"15 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, NumbersWrittenInWords) {
+    expect_cases(std::begin(kNumbersWrittenInWords), std::end(kNumbersWrittenInWords));
+    expect_never_solved("Orbital period of a circular orbit at an altitude of four hundred?");
+    // "minus" between two numbers takes one from the other; it is no sign of the second
+    qn::Json r = ask("Density altitude at 2000 m pressure altitude and 40 minus 5 degrees C?");
+    EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
+
+
+// Units as people run them together or write them after one stroke ("sqft",
+// "J/kgK", "J/kg·K": all after the stroke divides), a Mach number against its
+// letter ("M1.8"), a starred symbol after a value ("M=0.5 fL*/D?", no unit "fL"),
+// a flight level beside another value's words, and a nautical mile as "nm".
+const Case kUnitsAndSymbolsRunTogether[] = {
+        {"Wing loading of a 1,200 kg aircraft with 16 sqm of wing?",
+         "SOLVED", "skyv_wing_loading", R"j({"W":"1200 kg","S":"16 m^2"})j", "wing_loading"},
+        {"Stall speed for 2,400 lb, 170 sqft, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kgK?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kg·K?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Choked mass flow through a 20 cm2 throat, p0 3 MPa, T0 600 K, gamma 1.3, R 320 J/kg-K?",
+         "SOLVED", "skyv_choked_mass_flow",
+         R"j({"p0":"3 MPa","T0":"600 K","A":"20 cm2","gamma":1.3,"R":"320 J/(kg*K)"})j", "mdot"},
+        {"Isentropic flow at M1.8: T0/T?",
+         "SOLVED", "skyv_isentropic_flow", R"j({"M":1.8})j", "T0_T"},
+        {"Normal shock at M3.2: downstream Mach?",
+         "SOLVED", "skyv_normal_shock", R"j({"M1":3.2})j", "M2"},
+        {"Fanno M=0.5 fL*/D?",
+         "SOLVED", "skyv_fanno_flow", R"j({"M":0.5})j", "fLD"},
+        // letters run on to the next "=" are that value's symbol ("St" is no stokes)
+        {"h_ac=0.25 a_w=4.8 a_t=3.9 St/S=0.22 lt/c=3.2 deps/dalpha=0.4 h_cg=0.3, neutral point?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":4.8,"a_t":3.9,"St_S":0.22,"lt_c":3.2,"deps":0.4,"h_cg":0.3})j", "h_n"},
+        {"CAS 250 kt FL240 TAS?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"250 kt","hp":"24000 ft"})j", "TAS"},
+        {"TAS 450 kt FL390, what CAS?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"450 kt","hp":"39000 ft"})j", "CAS"},
+        // a low-speed pressure coefficient is no speed
+        {"Exercise 3: the minimum pressure coefficient at low speed is -0.4. Critical Mach number by Prandtl-Glauert?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.4,"rule":"prandtl-glauert"})j", "M_cr"},
+};
+
+TEST(ModelAskTable, UnitsAndSymbolsRunTogether) {
+    expect_cases(std::begin(kUnitsAndSymbolsRunTogether), std::end(kUnitsAndSymbolsRunTogether));
+    // a turn radius in nautical miles is no bank angle (no capability gives the bank from a radius)
+    expect_never_solved("bank angle for a 2 nm radius turn at 300 KTAS?");
+    expect_never_solved("bank angle 2 NM radius turn at 300 KTAS?");
+}
+
+
+// A ratio written as how many times one thing is another ("the exit area is 4
+// times the throat area", "1.8 times its static pressure", "by a factor of
+// ten"); the words of another quantity still forbid the input.
+const Case kRatiosAsTimes[] = {
+        {"A nozzle's exit is three times the throat area. Supersonic exit Mach number?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":3.0,"regime":"supersonic"})j", "M"},
+        {"The exit area is 2.2 times the throat area, flow on the subsonic branch. Exit Mach?",
+         "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":2.2,"regime":"subsonic"})j", "M"},
+        {"The stagnation pressure of the stream is 2.5 times its static pressure. Mach number?",
+         "SOLVED", "skyv_mach_from_pressure_ratio", R"j({"pr":2.5})j", "M"},
+        {"Across a normal shock the static pressure rises by a factor of five. Downstream Mach?",
+         "SOLVED", "skyv_normal_shock_from_pressure_ratio", R"j({"p21":5.0})j", "M2"},
+};
+
+TEST(ModelAskTable, RatiosWrittenAsTimes) {
+    expect_cases(std::begin(kRatiosAsTimes), std::end(kRatiosAsTimes));
+    expect_never_solved("The stagnation temperature is 1.8 times the static temperature. Mach number?");
+    expect_never_solved("Across a normal shock the density rises by a factor of 3. Upstream Mach?");
+}
+
+
+// "Dry mass plus payload" (or "with payload") is the mass left at burnout, no
+// payload of its own; a payload alone is still no burnout mass.
+const Case kDryMassWithPayload[] = {
+        {"How much propellant for 2.8 km/s at an Isp of 300 s if the dry mass plus payload is 900 kg?",
+         "SOLVED", "skyv_propellant_for_delta_v", R"j({"dv":"2.8 km/s","Isp":"300 s","mf":"900 kg"})j", "mp"},
+        {"What delta-v does a rocket get with Isp 300 s, lift-off mass 5000 kg and a dry mass plus payload of 2000 kg?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg"})j", "dv"},
+        {"Isp 280 s, initial mass 12 t, dry mass with payload 4 t: delta-v?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"280 s","m0":"12 t","mf":"4 t"})j", "dv"},
+};
+
+TEST(ModelAskTable, DryMassWithPayload) {
+    expect_cases(std::begin(kDryMassWithPayload), std::end(kDryMassWithPayload));
+    expect_never_solved("What delta-v with Isp 300 s, lift-off mass 5000 kg and payload 2000 kg?");
+    expect_never_solved("How much propellant for 2 km/s at Isp 300 s with a payload of 500 kg?");
+}
+
+
+// An air density named by its symbol or its words and written without a unit:
+// a number from 0.1 to 1.5 is in kg/m^3, the only unit that gives air such a
+// density; any other number, or a word after it that may be a unit, is not placed.
+const Case kAirDensityWithoutAUnit[] = {
+        {"Rotor hover power: D = 8 m, T = 20 kN, rho = 1.0",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"1.0 kg/m^3"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN where the air density is 0.9?",
+         "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m","rho":"0.9 kg/m^3"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN where the air density is 0.0019?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN, density 1.1 slug/ft3?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+        {"Hover power of an 8 m rotor lifting 20 kN at 1.1?",
+         "NEEDS_INPUT", "skyv_actuator_disk_hover", R"j({"T":"20 kN","D":"8 m"})j", "P_ideal"},
+};
+
+TEST(ModelAskTable, AirDensityWithoutAUnit) {
+    expect_cases(std::begin(kAirDensityWithoutAUnit), std::end(kAirDensityWithoutAUnit));
+}
+
+
+// A symbol written without its subscript ("γ = 6°" of the entry angle gamma_e)
+// where its unit fits the one input so written; a height after "passing" is
+// where the vehicle is, as after "at"; a quantity "at peak deceleration" only
+// where the question says that moment.
+const Case kSubscriptsLeftOutAndHeightsPassed[] = {
+        {"Ballistic entry: m = 2000 kg, CD = 1.2, A = 5 m², VE = 7.8 km/s, γ = 6°. What's the speed at 30 km altitude?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"2000 kg","CD":1.2,"A":"5 m²","VE":"7.8 km/s","gamma_e":"6 °","h":"30 km"})j", "V"},
+        {"Ballistic entry, m = 2000 kg, CD = 1.2, A = 5 m², VE = 7.8 km/s, entry angle 6°, passing 30 km: speed?",
+         "SOLVED", "skyv_ballistic_entry_velocity",
+         R"j({"m":"2000 kg","CD":1.2,"A":"5 m²","VE":"7.8 km/s","gamma_e":"6 °","h":"30 km"})j", "V"},
+        {"Allen-Eggers: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. Speed at maximum deceleration?",
+         "SOLVED", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1200 kg","CD":1.2,"A":"3 m²","VE":"7.5 km/s","gamma_e":"12 °"})j", "V_peak"},
+        // a ratio of specific heats is no entry angle
+        {"Allen-Eggers peak deceleration: m = 1500 kg, CD = 1.3, A = 4 m^2, VE = 7.5 km/s, gamma = 1.4?",
+         "NEEDS_INPUT", "skyv_ballistic_entry_peak_deceleration",
+         R"j({"m":"1500 kg","CD":1.3,"A":"4 m^2","VE":"7.5 km/s"})j", ""},
+};
+
+// ... and the other way: a subscript that the input's symbol leaves out, which
+// a word of its meaning begins with ("eta_p" of a propeller efficiency "eta").
+const Case kSubscriptsAdded[] = {
+        {"Prop range: eta_p = 0.8, c = 0.5 lb/(hp*h), L/D = 12, W0 = 3000 lb, W1 = 2600 lb?",
+         "SOLVED", "skyv_breguet_range_prop",
+         R"j({"eta":0.8,"c":"0.5 lb/(hp*h)","LD":12.0,"W0":"3000 lb","W1":"2600 lb"})j", "R"},
+        {"Prop range: eta_x = 0.8, c = 0.5 lb/(hp*h), L/D = 12, W0 = 3000 lb, W1 = 2600 lb?",
+         "NEEDS_INPUT", "skyv_breguet_range_prop",
+         R"j({"c":"0.5 lb/(hp*h)","LD":12.0,"W0":"3000 lb","W1":"2600 lb"})j", "R"},
+};
+
+TEST(ModelAskTable, SubscriptsLeftOutAndHeightsPassed) {
+    expect_cases(std::begin(kSubscriptsAdded), std::end(kSubscriptsAdded));
+    expect_cases(std::begin(kSubscriptsLeftOutAndHeightsPassed), std::end(kSubscriptsLeftOutAndHeightsPassed));
+    // no altitude: the speed at the moment of peak deceleration is not what is asked
+    expect_never_solved("Ballistic entry: m = 1200 kg, CD = 1.2, A = 3 m², VE = 7.5 km/s, γ = 12°. What's the velocity?");
+}
+
+
+// "Sea level" named first as the place of another quantity ("sea-level ROC")
+// and later as the start of a climb: the later mention states the height.
+const Case kSeaLevelNamedTwice[] = {
+        {"Sea-level ROC 1,200 ft/min, absolute ceiling 16,000 ft. Minutes to climb from sea level to 8,000 ft?",
+         "SOLVED", "skyv_time_to_climb", R"j({"RC0":"1200 ft/min","Hc":"16000 ft","h1":"0 m","h2":"8000 ft"})j", "t_min"},
+        {"Sea level ROC 1,200 ft/min, ceiling 16,000 ft: time to climb to 8,000 ft?",
+         "NEEDS_INPUT", "skyv_time_to_climb", R"j({"RC0":"1200 ft/min","Hc":"16000 ft","h2":"8000 ft"})j", "t"},
+};
+
+TEST(ModelAskTable, SeaLevelNamedTwice) {
+    expect_cases(std::begin(kSeaLevelNamedTwice), std::end(kSeaLevelNamedTwice));
+}
+
+
+// A length "across" a thing is its diameter, whatever result words come before it.
+TEST(ModelAskTable, ALengthAcrossIsADiameter) {
+    const Case cases[] = {
+            {"Our fan disc is 1.2 m across and gives 400 N of thrust flying at 30 m/s, air density 1.2 kg/m^3. Induced velocity at the disc?",
+             "SOLVED", "skyv_actuator_disk_forward",
+             R"j({"T":"400 N","V":"30 m/s","D":"1.2 m","rho":"1.2 kg/m^3"})j", "v_i"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
+
+
+// "via" begins the phrase of the value after it: the words of the orbit before
+// it ("a 100,000 km circular orbit via an apoapsis at ...") are not that value's.
+TEST(ModelAskTable, ViaBeginsAValuesOwnPhrase) {
+    const Case cases[] = {
+            {"Bi-elliptic transfer from a 7000 km circular orbit to a 105,000 km circular orbit via an intermediate apoapsis of 200,000 km: total delta-v?",
+             "SOLVED", "skyv_bielliptic_transfer", R"j({"h1":"7000 km","h2":"105000 km","hb":"200000 km"})j", "dv"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
+
+
+// A nozzle's expansion ratio is its exit-to-throat area ratio.
+TEST(ModelAskTable, AnExpansionRatioIsTheExitToThroatAreaRatio) {
+    const Case cases[] = {
+            {"A converging-diverging nozzle with expansion ratio 2.5, reservoir 500 kPa, back pressure 350 kPa: shock area ratio?",
+             "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"500 kPa","pb":"350 kPa","eps":2.5})j", "As_At"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
+
+
 // A reading that cannot place a stated value and finds no asked result among
 // its own gives way to one that reads every value and the asked result with
 // no doubt: a period given and a height asked is the altitude for that
