@@ -148,6 +148,19 @@ size_t clause_end(const std::vector<Token>& tokens, size_t from) {
 
 }  // namespace
 
+// The words [from, end) state a value, not a quantity asked: "sea level", "in vacuum", "ISA".
+bool states_a_value(const std::vector<Token>& tokens, size_t from, size_t end) {
+    std::string words;
+    for (size_t k = from; k < end && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word) return false;
+        if (tokens[k].lower == "at" || tokens[k].lower == "in" || tokens[k].lower == "a" || tokens[k].lower == "the")
+            continue;
+        words += (words.empty() ? "" : " ") + tokens[k].lower;
+    }
+    return words == "sea level" || words == "sea-level" || words == "msl" || words == "vacuum" || words == "isa" ||
+           words == "standard day" || words == "standard atmosphere" || words == "isa day";
+}
+
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
     // The last request verb that a noun phrase follows ("what thrust does it
     // give with ..." asks for the thrust), else the last one.
@@ -232,7 +245,9 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                         phrase_end = k;
                         break;
                     }
-                if (labelled && plain && !read_noun_phrase(tokens, last, phrase_end).head.empty()) return {last, phrase_end};
+                if (labelled && plain && !states_a_value(tokens, last, phrase_end) &&
+                    !read_noun_phrase(tokens, last, phrase_end).head.empty())
+                    return {last, phrase_end};
             }
             // "V=250 m/s h=11 km M?", "M1 = 2.5, wedge 12°, weak shock angle?": where the
             // question opens with a value after its label (a symbol, "=" or ":") and the
@@ -275,7 +290,8 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                     for (size_t k = from; plain && k < end - 1; ++k)
                         plain = tokens[k].kind == TokenKind::Word ||
                                 ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
-                    if (plain && !read_noun_phrase(tokens, from, end - 1).head.empty()) return {from, end - 1};
+                    if (plain && !states_a_value(tokens, from, end - 1) && !read_noun_phrase(tokens, from, end - 1).head.empty())
+                        return {from, end - 1};
                 }
             }
             // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"

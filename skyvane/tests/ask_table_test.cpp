@@ -1404,6 +1404,9 @@ const Case kFormsOfTheResult[] = {
         {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
          "raan_rate_deg_day"},
+        // a heading names the result; a last part that states a value asks for nothing
+        {"Stall speed: 2,400 lb, 170 ft^2, CLmax 1.5, sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
         // what the asking clause says is lost is the capability's loss
         {"how much dv do i lose to gravity going straight up for 150 s, isp 300 s, m0 50 t, mf 20 t",
          "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"300 s","m0":"50 t","mf":"20 t","tb":"150 s"})j", "loss"},
