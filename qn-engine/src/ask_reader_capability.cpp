@@ -4575,6 +4575,27 @@ void Reader::asked_output_checks() {
             }
         }
     }
+    // A word of the asked phrase that makes a thing of the capability another case it
+    // does not model ("the angle of the reflected shock", "a swept wing") asks of that.
+    {
+        size_t v = 0, e = tokens.size();  // (anywhere: "swept wing, ...: lift coefficient?")
+        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+        std::vector<std::string> name = content_words(proc.name);
+        for (size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+            std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+            std::string next = normalize_word(tokens[k + 1].lower);
+            static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted", "curved", "swept",
+                                                              "tapered",   "twisted",  "conical",   "axisymmetric"};
+            if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
+                own->contains(w))
+                continue;
+            if (std::find(name.begin(), name.end(), next) == name.end()) continue;
+            c.doubts.push_back(fmt2("the question asks of a {} {}, which this capability does not model", tokens[k].lower,
+                                    tokens[k + 1].lower));
+            return;
+        }
+    }
     // An extreme asked ("the steepest climb angle") of a result that is none, of a
     // capability named for the extreme of another quantity ("maximum rate of climb"),
     // is not given where a kin capability is named for the asked one ("Steepest climb

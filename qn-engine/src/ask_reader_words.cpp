@@ -231,7 +231,17 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
                 bool labelled = first_value > 0 && value_at < tokens.size() &&
                                 tokens[value_at].kind == TokenKind::Number &&
                                 !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
-                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8;
+                // ... or describe the thing the values are of ("retrograde lambert transfer from
+                // [8000, 0, 0] km to ..., departure velocity?")
+                if (!labelled && first_value > 0 && first_value + 1 < tokens.size() &&
+                    tokens[first_value - 1].kind == TokenKind::Word && !is_connector_word(tokens[first_value - 1].lower)) {
+                    size_t after = first_value;
+                    if (tokens[after].kind == TokenKind::Word && is_connector_word(tokens[after].lower)) ++after;
+                    labelled = after > first_value && after < tokens.size() &&
+                               (tokens[after].kind == TokenKind::Number || tokens[after].kind == TokenKind::List);
+                }
+                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8 && tokens[last].kind == TokenKind::Word &&
+                             !is_connector_word(tokens[last].lower) && !is_stop_word(tokens[last].lower);
                 // (words, and the marks of a unit asked in: "J2 node drift in deg/day")
                 for (size_t k = last; plain && k < end - 1; ++k)
                     plain = tokens[k].kind == TokenKind::Word ||

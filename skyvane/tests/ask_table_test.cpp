@@ -1404,6 +1404,10 @@ const Case kFormsOfTheResult[] = {
         {"perigee 250 km apogee 1500 km inclination 30 degrees, J2 node drift in deg/day?",
          "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"30 degrees","ha":"1500 km"})j",
          "raan_rate_deg_day"},
+        // values after words that describe their thing, and the result asked after the last comma
+        {"prograde lambert arc from [7000, 0, 0] km to [0, 8000, 0] km in 2 hours, arrival velocity?",
+         "SOLVED", "skyv_lambert_problem",
+         R"j({"r1":[7000,0,0],"r2":[0,8000,0],"tof":"2 hours","direction":"prograde"})j", "v2"},
         // a heading names the result; a last part that states a value asks for nothing
         {"Stall speed: 2,400 lb, 170 ft^2, CLmax 1.5, sea level?",
          "SOLVED", "skyv_stall_speed", R"j({"W":"2400 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
@@ -1487,6 +1491,9 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "Isothermal flow with friction in a long gas pipeline at Mach 0.5: what's f L*/D for the isothermal case?",
                           // the asked quantity is a value the question gives
                           "V=250 m/s h=11 km altitude?",
+                          // a case of the capability's thing that it does not model
+                          "Mach 2.4 flow, wedge 12 degrees: what angle does the reflected shock make with the wall?",
+                          "Swept wing, aspect ratio 8, alpha 5 deg from zero lift: lift coefficient by lifting-line theory?",
                           // heated flow of an isentropic capability; a kin capability's extreme
                           "For frictionless constant-area flow with heating at Mach 0.7 in a gas with γ = 1.3, what is the stagnation pressure ratio p0/p?",
                           "Steepest climb angle of a propeller airplane: weight 11 kN, wing 16 m^2, 120 kW shaft power, prop efficiency 0.8, CD0 0.028, AR 7.4, e 0.8, sea level?"})
