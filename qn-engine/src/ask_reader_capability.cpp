@@ -1157,7 +1157,7 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 // The words of the question, without the units written after numbers: the same
 // for every capability read, so read once per question (and thread).
 struct QuestionWords {
-    std::vector<std::string> raw;  // the question's tokens, to know it again
+    std::vector<std::string> raw;  // the question's tokens and their blanks, to know it again
     std::vector<bool> unit_signs;
     std::vector<std::string> qwords;
     WordSet qset, qsame;
@@ -1166,11 +1166,12 @@ struct QuestionWords {
 
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
+    auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
     bool same = last && last->raw.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i) same = last->raw[i] == tokens[i].raw;
+    for (size_t i = 0; same && i < tokens.size(); ++i) same = last->raw[i] == key(tokens[i]);
     if (same) return last;
     auto fresh = std::make_shared<QuestionWords>();
-    for (const Token& t : tokens) fresh->raw.push_back(t.raw);
+    for (const Token& t : tokens) fresh->raw.push_back(key(t));
     fresh->unit_signs = unit_or_symbol_signs(tokens);
     std::vector<Token> worded;
     for (size_t i = 0; i < tokens.size(); ++i)

@@ -1,4 +1,6 @@
 // The question reader's word tables, noun phrases, phrase scores and word sets.
+#include <unordered_map>
+#include <mutex>
 #include <algorithm>
 #include <array>
 #include <unordered_set>
@@ -161,7 +163,23 @@ bool states_a_value(const std::vector<Token>& tokens, size_t from, size_t end) {
            words == "standard day" || words == "standard atmosphere" || words == "isa day";
 }
 
+std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
+
+// Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
+    thread_local std::vector<std::string> last;
+    thread_local std::pair<size_t, size_t> clause;
+    auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
+    bool same = last.size() == tokens.size();
+    for (size_t i = 0; same && i < tokens.size(); ++i) same = last[i] == key(tokens[i]);
+    if (same) return clause;
+    clause = read_request_clause(tokens);
+    last.clear();
+    for (const Token& t : tokens) last.push_back(key(t));
+    return clause;
+}
+
+std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
     // The last request verb that a noun phrase follows ("what thrust does it
     // give with ..." asks for the thrust), else the last one.
     // ("which" after a preposition begins a relative clause: "the largest angle for
@@ -625,7 +643,25 @@ WordSet input_words(const InputSpec& input) {
     return set;
 }
 
+std::vector<std::string> build_label_words(std::string_view text);
+
+// Remembered by text (bounded): the names and meanings of the pack are read again
+// for every reading.
 std::vector<std::string> label_words(std::string_view text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> seen;
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(text); it != seen.end()) return it->second;
+    }
+    std::vector<std::string> out = build_label_words(text);
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();
+    seen.emplace(std::string(text), out);
+    return out;
+}
+
+std::vector<std::string> build_label_words(std::string_view text) {
     std::string s(text);
     for (char& c : s)
         if (c == '-' || c == '_') c = ' ';
