@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -93,6 +94,22 @@ std::optional<std::string> airspeed_knots_kind(std::string_view raw);
 // parse_quantity of a unit text in a question, remembered: a question tries
 // many texts, and the unit table's refusals look for the nearest spelling.
 // The error message is empty on success.
+// A value built from a text, remembered by that text (bounded): the reader
+// reads the same names and meanings of the pack for every reading.
+template <class Value, class Build>
+Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<>>& seen, std::mutex& lock,
+                 std::string_view key, Build build) {
+    {
+        std::lock_guard<std::mutex> guard(lock);
+        if (auto it = seen.find(key); it != seen.end()) return it->second;
+    }
+    Value v = build();
+    std::lock_guard<std::mutex> guard(lock);
+    if (seen.size() >= 4096) seen.clear();
+    seen.emplace(std::string(key), v);
+    return v;
+}
+
 struct QuestionUnit {
     std::optional<Quantity> quantity;
     std::string error;

@@ -51,21 +51,6 @@ void add_symbol_pieces(WordSet& set, std::string_view symbol) {
         if (!piece.empty()) set.insert(normalize_word(piece));
 }
 
-// A value built from a text, remembered by that text (bounded): the reader
-// reads the same names and meanings of the pack for every reading.
-template <class Value, class Build>
-Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<>>& seen, std::mutex& lock,
-                 std::string key, Build build) {
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (auto it = seen.find(key); it != seen.end()) return it->second;
-    }
-    Value v = build();
-    std::lock_guard<std::mutex> guard(lock);
-    if (seen.size() >= 4096) seen.clear();
-    seen.emplace(std::move(key), v);
-    return v;
-}
 
 WordSet build_output_word_set(const OutputSpec& o);
 

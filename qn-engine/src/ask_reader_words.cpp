@@ -650,15 +650,7 @@ std::vector<std::string> build_label_words(std::string_view text);
 std::vector<std::string> label_words(std::string_view text) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> seen;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (auto it = seen.find(text); it != seen.end()) return it->second;
-    }
-    std::vector<std::string> out = build_label_words(text);
-    std::lock_guard<std::mutex> guard(lock);
-    if (seen.size() >= 4096) seen.clear();
-    seen.emplace(std::string(text), out);
-    return out;
+    return remembered(seen, lock, text, [&] { return build_label_words(text); });
 }
 
 std::vector<std::string> build_label_words(std::string_view text) {

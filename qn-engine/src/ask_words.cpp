@@ -767,15 +767,7 @@ std::vector<std::string> build_content_words(std::string_view text);
 std::vector<std::string> content_words(std::string_view text) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::vector<std::string>, TextHash, std::equal_to<>> seen;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (auto it = seen.find(text); it != seen.end()) return it->second;
-    }
-    std::vector<std::string> words = build_content_words(text);
-    std::lock_guard<std::mutex> guard(lock);
-    if (seen.size() >= 8192) seen.clear();  // bounded: questions may write anything
-    seen.emplace(std::string(text), words);
-    return words;
+    return remembered(seen, lock, text, [&] { return build_content_words(text); });
 }
 
 namespace {
