@@ -996,7 +996,9 @@ std::optional<std::string> output_of_subscript(const Procedure& procedure, const
         if (spelled != t.lower && spelled.starts_with("delta-") && spelled.size() > 6 && spelled.size() <= 9)
             delta_rest = spelled.substr(6);
     }
-    auto [stem, sub] = split(raw);
+    const std::pair<std::string, std::string> parts = split(raw);
+    const std::string& stem = parts.first;  // (named, not bound: the lambdas below use them)
+    const std::string& sub = parts.second;
     if (stem.empty() && delta_rest.empty()) return std::nullopt;
     auto same_stem = [&](const std::string& a, const std::string& b) {
         return code_point_count(a) == 1 ? a == b : text_lower(a) == text_lower(b);
