@@ -462,6 +462,11 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
     return std::nullopt;
 }
 
+// Two units are the same unit: one dimension, factor and offset ("ft" and "feet").
+bool same_unit(const Quantity& a, const Quantity& b) {
+    return a.dim == b.dim && numbers_close(a.factor, b.factor) && a.offset == b.offset;
+}
+
 // The unit a plain-number result is given in, as its meaning writes it ("range
 // in km", "bank angle, degrees", "Prandtl-Meyer angle (deg)"); a pure number where
 // the meaning writes none; none where what it writes there reads as no unit.
@@ -1279,8 +1284,7 @@ struct Reader {
     // The result may be given in the unit the question asks for: one of its
     // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
     // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
-    bool result_in_asked_unit(const OutputSpec& o) const {
-        std::optional<UnitReading> asked = unit_asked_for_result(tokens);
+    bool result_in_asked_unit(const OutputSpec& o, const std::optional<UnitReading>& asked) const {
         if (!asked || asked->unit == "g") return true;
         const Quantity& u = asked->quantity;
         if (o.kind != "number" && !o.kind.empty()) {
@@ -4487,8 +4491,9 @@ void Reader::asked_output_checks() {
         std::optional<Quantity> own = number_result_unit(o);
         return own && own->dim == u.dim && !is_dimensionless(u.dim);
     };
+    const std::optional<UnitReading> asked_in = unit_asked_for_result(tokens);
     auto result_of_asked_unit = [&]() -> std::optional<std::string> {
-        std::optional<UnitReading> asked = unit_asked_for_result(tokens);
+        const std::optional<UnitReading>& asked = asked_in;
         if (!asked) return std::nullopt;
         // (written in the request, not as a stated value's name: "burn time 30 s")
         WordSet written;
@@ -4518,19 +4523,17 @@ void Reader::asked_output_checks() {
         for (const OutputSpec* o : found)
             if (o != bases[0] && o->kind == "number")
                 if (std::optional<Quantity> own = number_result_unit(*o))
-                    if (own->dim == asked->quantity.dim && numbers_close(own->factor, asked->quantity.factor) &&
-                        own->offset == asked->quantity.offset)
-                        return o->symbol;
+                    if (same_unit(*own, asked->quantity)) return o->symbol;
         return bases[0]->symbol;
     };
     for (const OutputSpec& o : proc.outputs)
-        if (o.symbol == *c.target && !result_in_asked_unit(o)) {
+        if (o.symbol == *c.target && !result_in_asked_unit(o, asked_in)) {
             if (std::optional<std::string> other = result_of_asked_unit()) {
                 c.target = *other;
                 break;
             }
             c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
-                                    unit_asked_for_result(tokens)->unit, without_parentheses(o.meaning)));
+                                    asked_in->unit, without_parentheses(o.meaning)));
             return;
         }
     // An asked word that, of this capability, only an input has, while a result of a
@@ -5950,8 +5953,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
         if (size_t open = text.find(" ("); open != std::string::npos) text.resize(open);
         for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
         QuestionUnit own = question_unit(text);
-        if (own.quantity && !(own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor) &&
-                              own.quantity->offset == unit->offset))
+        if (own.quantity && !same_unit(*own.quantity, *unit))
             return base->symbol;
         break;
     }
@@ -6194,8 +6196,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     if (outs[i].kind == "number" && in != std::string::npos) {
                         std::string own = without_parentheses(outs[i].meaning.substr(in + 4));
                         QuestionUnit q = question_unit(own);
-                        if (q.quantity && !(q.quantity->dim == unit->dim && numbers_close(q.quantity->factor, unit->factor) &&
-                                            q.quantity->offset == unit->offset))
+                        if (q.quantity && !same_unit(*q.quantity, *unit))
                             continue;
                     }
                     kept.push_back(i);
