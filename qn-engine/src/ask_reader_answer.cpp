@@ -930,7 +930,8 @@ void exercise_numbers(std::vector<Token>& tokens) {
             continue;
         const std::string& mark = tokens[i + 2].raw;
         if (mark != ":" && mark != "." && mark != ")" && mark != "," && mark != "-") continue;
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        // (with its mark, which would otherwise open the question: "Exercise 3.2: stall speed ...")
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3));
     }
 }
 

@@ -1781,6 +1781,8 @@ const Case kWhereAValuesWordsEnd[] = {
          "SOLVED", "skyv_actuator_disk_hover", R"j({"T":"25 kN","D":"11 m","rho":"1.225 kg/m^3"})j", "P_ideal"},
         {"Exercise 4.12. What is the escape speed at 800 km altitude?",
          "SOLVED", "skyv_escape_speed", R"j({"h":"800 km"})j", "v_esc"},
+        {"Exercise 3.2: stall speed for 1,100 kg, 16 m^2, CLmax 1.5 at sea level?",
+         "SOLVED", "skyv_stall_speed", R"j({"W":"1100 kg","S":"16 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
         {"True airspeed 180 m/sec, pressure altitude 6000 m, OAT -30 deg C. Calibrated airspeed?",
          "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"180 m/s","hp":"6000 m","T":"-30 °C"})j", "CAS"},
         // a unit written between a value's name and the value
