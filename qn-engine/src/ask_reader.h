@@ -139,6 +139,12 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
 // The question read against one procedure (its score left 0).
+// The asked phrase, read whole with its complements, names something the
+// reading's result is not. Why, or none.
+std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                              const std::vector<Candidate>& readings,
+                                              const std::vector<Token>& tokens);
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& tokens);
 

@@ -312,6 +312,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk",
                                                     "ocean", "underwater", "submarine", "seabed", "lake",
                                                     "helium", "argon", "neon", "co2"};
+    static constexpr std::string_view kGasModels[] = {"dissociating", "dissociated", "dissociation", "ionized",
+                                                      "ionised", "ionization", "ionisation", "nonequilibrium",
+                                                      "non-equilibrium", "reacting", "plasma"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
     static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
                                                    "cylindrical", "ogive", "biconvex", "blunt"};
@@ -343,6 +346,18 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         if (sea) return replace_first("this model's fluid is air, not '{}'", w);
         // a body shape whose flow no capability models (a cone's shock is not a wedge's)
         if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
+        // a gas whose specific heats vary or that reacts ("real-gas", "dissociating air",
+        // "variable gamma"): every gas of this model is a perfect one with constant specific heats
+        {
+            const std::string next = i + 1 < words.size() ? words[i + 1] : std::string();
+            bool varying = (w == "variable" || w == "varying") &&
+                           (next == "gamma" || next == "γ" || next == "specific" || next == "cp" || next == "heat");
+            if (varying || (w == "real" && next == "gas") || w == "real-gas")
+                return replace_first("this model's gas is a perfect gas with constant specific heats, not a '{}' one",
+                                     varying ? w + " " + next : std::string("real gas"));
+            if (!index.term_weights.contains(w) && in(kGasModels, w))
+                return replace_first("this model's gas is a perfect gas with constant specific heats, not '{}'", w);
+        }
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
         bool sun = w == "sun" &&
@@ -688,6 +703,11 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (!(why->starts_with("this model's orbits") && own_gravity(r)) &&
                 !(why->starts_with("this model's fluid") && names_gas(*why) && own_gas(pack, r)))
                 r.doubts.push_back(*why);
+
+    // The asked phrase, read whole, must fit the result a complete reading gives.
+    for (Candidate& r : readings)
+        if (r.complete())
+            if (std::optional<std::string> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;

@@ -445,7 +445,10 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
         while (k < tokens.size() && k <= i + 3 + u->count &&
                (tokens[k].raw == ":" || tokens[k].raw == "=" || tokens[k].lower == "is" || tokens[k].lower == "of"))
             ++k;
-        if (k < tokens.size() && tokens[k].kind == TokenKind::Number) continue;
+        // (the unit of the value written after it, "weight in pounds: 2,400"; not when
+        // that value has its own unit: "range in km: 480 kt TAS, ...")
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k))
+            continue;
         return u;
     }
     // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
@@ -7218,6 +7221,201 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
     return t;
+}
+
+namespace {
+
+// The words of the asked phrase with its complements, one group for each word
+// written ("delta-v": "delta-v" and "delta"): "J2 drift of the argument of
+// perigee", "vertical speed at burnout including gravity losses", "kg of
+// rocket at lift-off per kg of payload". The phrase runs on through words that
+// join the parts of one quantity, up to a value, a mark, a unit it is asked in,
+// or a word that opens a clause of its own ("for", "with", "if"). A group is of
+// the asked noun phrase itself (`head`) or of a complement.
+struct AskedWord {
+    std::vector<std::string> forms;
+    bool head;
+};
+
+std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& tokens,
+                                                    std::pair<size_t, size_t>* read = nullptr) {
+    static constexpr std::string_view kJoins[] = {"of",     "at",     "per",    "behind", "ahead", "including", "on",
+                                                  "after",  "before", "across", "through", "from", "to",       "the",
+                                                  "a",      "an",     "its",    "between", "along", "past",    "beyond",
+                                                  "inside", "outside", "above", "below",  "near",  "into",     "under",
+                                                  "in"};
+    // what is lost is a loss ("how much delta-v is lost to gravity")
+    static constexpr std::string_view kLost[] = {"lost", "lose", "loses", "losing"};
+    auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
+    std::pair<size_t, size_t> clause = find_request_clause(tokens);
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    size_t end = std::min(clause.second, tokens.size());
+    std::vector<AskedWord> out;
+    size_t words = 0;
+    if (read) *read = {span.first, span.first};
+    for (size_t k = span.first; k < end && words < 14; ++k) {
+        if (read) read->second = k;
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word) {
+            // a symbol written joined ("p02/p01") is a word of the phrase
+            if ((t.raw == "/" || t.raw == "*") && !t.space_before) continue;
+            break;
+        }
+        ++words;
+        bool head = k < span.second;
+        {
+            // the words a value is written after are the value's ("at Mach 3", "mdot 120 kg/s")
+            size_t next = k + 1;
+            if (next < end && tokens[next].raw == "=") ++next;
+            if (next < end && tokens[next].kind == TokenKind::Number) break;
+        }
+        if (!head) {
+            if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day"
+            if (is_connector_word(t.lower) && !in(kJoins, t.lower) && !in(kLost, t.lower)) {
+                // ... but what the question says is lost is still asked ("how much delta-v is lost")
+                for (size_t j = k; j < end && j < k + 5 && tokens[j].kind == TokenKind::Word; ++j)
+                    if (in(kLost, tokens[j].lower)) out.push_back({{"loss"}, false});
+                break;
+            }
+        }
+        AskedWord group{{}, head};
+        for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
+            std::string w = in(kLost, piece) ? std::string("loss") : normalize_word(piece);
+            if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || is_lead_in_word(w) ||
+                is_list_noun(w) || is_vehicle_noun(w))
+                continue;
+            group.forms.push_back(std::move(w));
+        }
+        if (!group.forms.empty()) out.push_back(std::move(group));
+        if (read) read->second = k + 1;
+    }
+    return out;
+}
+
+// Two results that are one in other units: a symbol with a unit after it
+// ("T_min" of "T", "h_ft" of "h"), or meanings whose words hold each other's
+// ("node drift rate" and "node drift rate in degrees per day").
+bool same_result(const OutputSpec& a, const OutputSpec& b) {
+    if (a.symbol == b.symbol) return true;
+    static constexpr std::string_view kUnitEnds[] = {"kt",  "ft", "km",   "kN",      "psf",  "min",
+                                                     "h",   "days", "deg", "deg_day", "kg_m2"};
+    for (auto [x, y] : {std::pair{&a, &b}, std::pair{&b, &a}})
+        if (y->symbol.size() > x->symbol.size() + 1 && y->symbol.starts_with(x->symbol) &&
+            y->symbol[x->symbol.size()] == '_' &&
+            std::find(std::begin(kUnitEnds), std::end(kUnitEnds),
+                      std::string_view(y->symbol).substr(x->symbol.size() + 1)) != std::end(kUnitEnds))
+            return true;
+    std::vector<std::string> wa = content_words(without_parentheses(a.meaning)),
+                             wb = content_words(without_parentheses(b.meaning));
+    auto holds = [](const std::vector<std::string>& big, const std::vector<std::string>& small) {
+        for (const std::string& w : small)
+            if (std::find(big.begin(), big.end(), w) == big.end()) return false;
+        return !small.empty();
+    };
+    return holds(wa, wb) || holds(wb, wa);
+}
+
+}  // namespace
+
+// The asked phrase, read whole with its complements, names something the
+// reading's result is not: another of its capability's results names as many
+// of the asked noun's words and more of the whole phrase's ("vertical speed at
+// burnout including gravity losses" is no gravity loss; "kg of rocket at
+// lift-off per kg of payload" no payload fraction), or what the asked quantity
+// is "of" is a word that another reading's capability names a result by and
+// this one's never uses ("J2 drift of the argument of perigee" of a node's
+// drift). Why, or none.
+std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                              const std::vector<Candidate>& readings,
+                                              const std::vector<Token>& tokens) {
+    if (!reading.target) return std::nullopt;
+    const Procedure* p = find_procedure(pack.procedures, reading.key);
+    if (!p) return std::nullopt;
+    const OutputSpec* target = nullptr;
+    for (const OutputSpec& o : p->outputs)
+        if (o.symbol == *reading.target) target = &o;
+    if (!target) return std::nullopt;
+    std::pair<size_t, size_t> read;
+    std::vector<AskedWord> asked = asked_words_with_complements(tokens, &read);
+    if (asked.empty()) return std::nullopt;
+    // the question names the result elsewhere, so the reader had it from there
+    // ("jet range at constant altitude and CL, time in hours?")
+    bool named_elsewhere = false;
+    {
+        WordSet given;
+        for (const InputSpec& in : p->inputs) given.merge(input_words(in));
+        std::vector<std::string> own = content_words(without_parentheses(target->meaning));
+        // (the words up to the next mark or value still go with the phrase:
+        // "vertical velocity at burnout with gravity losses, ...")
+        size_t after = read.second;
+        while (after < tokens.size() && tokens[after].kind == TokenKind::Word) ++after;
+        for (size_t k = 0; k < tokens.size() && !named_elsewhere; ++k) {
+            if ((k >= read.first && k < after) || tokens[k].kind != TokenKind::Word) continue;
+            for (const std::string& piece : collect_split_words(without_apostrophes(tokens[k].lower))) {
+                std::string w = normalize_word(piece);
+                if (!given.contains(w) && std::find(own.begin(), own.end(), w) != own.end()) named_elsewhere = true;
+            }
+        }
+    }
+    // (a result written as its symbol is asked by it: "..., a0=5.9 /rad -> CDi?")
+    std::optional<std::string> written = written_output_symbol(*p, tokens);
+    if (!written || !same_result(*target, [&]() -> const OutputSpec& {
+            for (const OutputSpec& o : p->outputs)
+                if (o.symbol == *written) return o;
+            return *target;
+        }())) {
+        auto count = [&](const OutputSpec& of, bool head_only) {
+            WordSet words;
+            for (const OutputSpec& o : p->outputs)
+                if (same_result(o, of)) {
+                    add_all(words, content_words(without_parentheses(o.meaning)));
+                    add_symbol_pieces(words, o.symbol);
+                }
+            size_t n = 0;
+            for (const AskedWord& a : asked) {
+                if (head_only && !a.head) continue;
+                bool named = false;
+                for (const std::string& w : a.forms) named = named || words.contains(w);
+                n += named;
+            }
+            return n;
+        };
+        size_t heads = 0;
+        for (const AskedWord& a : asked) heads += a.head;
+        size_t head = count(*target, true), whole = count(*target, false);
+        std::vector<const OutputSpec*> named;
+        if (!written && !named_elsewhere)
+            for (const OutputSpec& o : p->outputs)
+                if (!same_result(o, *target) && (heads == 0 || (count(o, true) == heads && count(o, true) > head)) &&
+                    count(o, false) > whole) {
+                    bool variant = false;
+                    for (const OutputSpec* x : named) variant = variant || same_result(*x, o);
+                    if (!variant) named.push_back(&o);
+                }
+        if (!named.empty())
+            return fmt2("the asked words name the {} more than the {}", without_parentheses(named[0]->meaning),
+                        without_parentheses(target->meaning));
+    }
+    // what the asked quantity is of ("drift of the argument of perigee")
+    size_t first = asked_phrase_span(tokens).second;
+    size_t k = first;
+    if (k < tokens.size() && tokens[k].lower == "of") ++k;
+    while (k < tokens.size() && (tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an")) ++k;
+    if (k == first || k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
+    std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+    if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || is_connector_word(w)) return std::nullopt;
+    std::shared_ptr<const WordSet> capability = procedure_words(*p, true);
+    if (capability->contains(w) || in_group_of(*capability, w)) return std::nullopt;
+    for (const Candidate& x : readings) {
+        const Procedure* xp = x.key == reading.key ? nullptr : find_procedure(pack.procedures, x.key);
+        if (!xp) continue;
+        bool named = false;
+        for (const OutputSpec& o : xp->outputs) named = named || output_word_set(o)->contains(w);
+        for (const std::string& kw : xp->keywords)
+            for (const std::string& piece : content_words(kw)) named = named || piece == w;
+        if (named) return fmt1(kUnmentioned, w);
+    }
+    return std::nullopt;
 }
 
 // The words of the quantities a ratio's symbol is written with: "T0_T0star"

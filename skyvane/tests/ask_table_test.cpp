@@ -2897,3 +2897,45 @@ const Case kHowBigIsTheNamedResult[] = {
 TEST(ModelAskTable, HowBigIsTheNamedResult) {
     expect_cases(std::begin(kHowBigIsTheNamedResult), std::end(kHowBigIsTheNamedResult));
 }
+
+// The asked phrase read whole, with what follows its noun: what is "lost" is a
+// loss; a phrase that names another result more, or a thing another
+// capability's result is of, is never answered with this one's.
+const Case kAskedPhraseWhole[] = {
+        {"how much speed is lost to gravity: Isp 250 s, m0 800 kg, mf 300 kg, vertical burn of 40 s",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"250 s","m0":"800 kg","mf":"300 kg","tb":"40 s"})j", "loss"},
+        {"lift-off mass per kg of payload for 2 identical stages, Isp 300 s, eps 0.1, dv 6 km/s",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":2,"dv":"6 km/s","Isp":"300 s","eps":0.1})j",
+         "gross_per_payload"},
+        {"rate of change of the argument of perigee for hp = 500 km, ha = 20000 km, i = 50 deg",
+         "SOLVED", "skyv_j2_apsidal_rotation", R"j({"hp":"500 km","ha":"20000 km","i":"50 deg"})j",
+         "argp_rate_deg_day"},
+};
+
+TEST(ModelAskTable, TheAskedPhraseReadWithWhatFollowsItsNoun) {
+    expect_cases(std::begin(kAskedPhraseWhole), std::end(kAskedPhraseWhole));
+    for (const char* q : {// the speed at burnout, though its complement names the gravity loss
+                          "vertical velocity at burnout with gravity losses, Isp 250 s, from 800 kg to 300 kg in 40 s",
+                          // a payload per lift-off mass is not asked: the lift-off mass per payload is
+                          "how many kilograms at lift-off per kilogram of payload: three identical stages, Isp 320 s, "
+                          "structural coefficient 0.1, delta-v 8 km/s?",
+                          // the perigee's drift is no node's
+                          "secular drift of the argument of perigee: hp 400 km, ha 3000 km, i 40 deg"}) {
+        SCOPED_TRACE(q);
+        qn::Json r = ask(q);
+        if (r["outcome"].text() == "SOLVED") {
+            EXPECT_NE(r["target"].text(), "payload_fraction") << qn::json_write(r);
+            EXPECT_NE(r["target"].text(), "loss") << qn::json_write(r);
+            EXPECT_NE(r["capability"].text(), "skyv_j2_nodal_regression") << qn::json_write(r);
+        }
+    }
+}
+
+TEST(ModelAskTable, AGasThatIsNoPerfectGasIsNeverAnswered) {
+    for (const char* q : {"Normal shock at Mach 10 in dissociating air: density ratio?",
+                          "oblique shock M1 = 6, wedge 15 deg, real gas effects included: shock angle?",
+                          "Isentropic flow at Mach 3 with variable gamma: T0/T?"})
+        expect_never_solved(q);
+    qn::Json r = ask("Normal shock at M1 = 3 in air, gamma 1.4: density ratio?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
