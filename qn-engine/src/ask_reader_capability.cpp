@@ -5520,6 +5520,7 @@ void Reader::asked_phrase_checks() {
         for (const OutputSpec& o : proc.outputs) {
             add_all(A, content_words(o.meaning));
             A.insert(normalize_word(text_lower(o.symbol)));
+            A.merge(words_a_ratio_symbol_spells(o.symbol));  // "T/T*" is a temperature ratio
         }
         for (const InputSpec& in : proc.inputs) {
             add_all(A, content_words(in.meaning));
@@ -7317,6 +7318,100 @@ bool same_result(const OutputSpec& a, const OutputSpec& b) {
 
 }  // namespace
 
+namespace {
+
+// The words of a short question that ends the text after its last mark, with no
+// value in it ("..., prograde. velocity at arrival?", "... no drag. apogee?"):
+// what is asked, whatever the words before it say. Empty when there is none.
+std::vector<std::string> closing_question_words(const std::vector<Token>& tokens) {
+    size_t end = tokens.size();
+    if (end < 3 || tokens[end - 1].raw != "?") return {};
+    --end;
+    size_t start = end;
+    while (start > 0 && (tokens[start - 1].kind == TokenKind::Word ||
+                         ((tokens[start - 1].raw == "/" || tokens[start - 1].raw == "*") && !tokens[start - 1].space_before)))
+        --start;
+    if (start == 0 || start == end || end - start > 6) return {};
+    const std::string& mark = tokens[start - 1].raw;
+    if (mark != "." && mark != "?" && mark != "!" && mark != ":" && mark != ";" && mark != ",") return {};
+    std::vector<std::string> out;
+    for (size_t k = start; k < end; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        if (is_request_verb(tokens[k].lower) || tokens[k].lower == "what" || tokens[k].lower == "how") return {};
+        for (const std::string& piece : collect_split_words(without_apostrophes(tokens[k].lower))) {
+            std::string w = normalize_word(piece);
+            // (a vehicle's part is kept: "mass of each stage")
+            if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || is_lead_in_word(w) ||
+                is_list_noun(w))
+                continue;
+            out.push_back(std::move(w));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+// A short closing question ("... . velocity at arrival?") of which the reading's
+// result names no word, while one other result of its capability names every
+// word; or that both the reading's result and the capability's primary one name
+// whole, the primary with fewer words unsaid. That result's symbol; none else.
+std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
+                                                   const std::vector<Token>& tokens) {
+    if (!reading.target) return std::nullopt;
+    const Procedure* p = find_procedure(pack.procedures, reading.key);
+    if (!p) return std::nullopt;
+    std::vector<std::string> asked = closing_question_words(tokens);
+    if (asked.empty()) return std::nullopt;
+    const OutputSpec* target = nullptr;
+    for (const OutputSpec& o : p->outputs)
+        if (o.symbol == *reading.target) target = &o;
+    if (!target) return std::nullopt;
+    auto words_of = [&](const OutputSpec& of) {
+        WordSet words;
+        add_all(words, content_words(of.meaning));
+        add_symbol_pieces(words, of.symbol);
+        words.insert(normalize_word(text_lower(of.symbol)));
+        return words;
+    };
+    auto names_all = [&](const OutputSpec& of) {
+        WordSet words = words_of(of);
+        for (const std::string& w : asked)
+            if (!words.contains(w) && !in_group_of(words, w)) return false;
+        return true;
+    };
+    auto unsaid = [&](const OutputSpec& of) {
+        size_t n = 0;
+        for (const std::string& w : content_words(without_parentheses(of.meaning)))
+            n += std::find(asked.begin(), asked.end(), w) == asked.end();
+        return n;
+    };
+    // (both name every word: the primary result, when it leaves fewer of its own
+    // words unsaid: "apogee?" is the apogee height, not the time to apogee)
+    if (names_all(*target) && target->symbol != p->primary)
+        for (const OutputSpec& o : p->outputs)
+            if (o.symbol == p->primary && !same_result(o, *target) && names_all(o) && unsaid(o) < unsaid(*target))
+                return o.symbol;
+    for (const OutputSpec& o : p->outputs) {
+        if (!same_result(o, *target)) continue;
+        WordSet own = words_of(o);
+        for (const std::string& w : asked)
+            if (own.contains(w) || in_group_of(own, w)) return std::nullopt;
+    }
+    const OutputSpec* found = nullptr;
+    for (const OutputSpec& o : p->outputs) {
+        if (same_result(o, *target)) continue;
+        WordSet words = words_of(o);
+        bool all = true;
+        for (const std::string& w : asked) all = all && (words.contains(w) || in_group_of(words, w));
+        if (!all) continue;
+        if (found && !same_result(*found, o)) return std::nullopt;
+        if (!found || found->symbol.starts_with(o.symbol + "_")) found = &o;  // (the result a variant extends)
+    }
+    if (!found) return std::nullopt;
+    return found->symbol;
+}
+
 // The asked phrase, read whole with its complements, names something the
 // reading's result is not: another of its capability's results names as many
 // of the asked noun's words and more of the whole phrase's ("vertical speed at
@@ -7364,19 +7459,32 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                 if (o.symbol == *written) return o;
             return *target;
         }())) {
-        auto count = [&](const OutputSpec& of, bool head_only) {
+        // (a complement that names the capability's own thing favours no other of its
+        // results over the reading's: "the Mach number behind the weak oblique shock")
+        WordSet name;
+        add_all(name, content_words(p->name));
+        auto words_of = [&](const OutputSpec& of) {
             WordSet words;
             for (const OutputSpec& o : p->outputs)
                 if (same_result(o, of)) {
                     add_all(words, content_words(without_parentheses(o.meaning)));
                     add_symbol_pieces(words, o.symbol);
                 }
+            return words;
+        };
+        const WordSet mine = words_of(*target);
+        auto count = [&](const OutputSpec& of, bool head_only) {
+            WordSet words = words_of(of);
             size_t n = 0;
             for (const AskedWord& a : asked) {
                 if (head_only && !a.head) continue;
-                bool named = false;
-                for (const std::string& w : a.forms) named = named || words.contains(w);
-                n += named;
+                bool named = false, of_name = !a.head, in_mine = false;
+                for (const std::string& w : a.forms) {
+                    named = named || words.contains(w);
+                    of_name = of_name && name.contains(w);
+                    in_mine = in_mine || mine.contains(w);
+                }
+                n += named && (!of_name || in_mine);
             }
             return n;
         };
@@ -7386,8 +7494,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         std::vector<const OutputSpec*> named;
         if (!written && !named_elsewhere)
             for (const OutputSpec& o : p->outputs)
-                if (!same_result(o, *target) && (heads == 0 || (count(o, true) == heads && count(o, true) > head)) &&
-                    count(o, false) > whole) {
+                if (!same_result(o, *target) && (heads == 0 || count(o, true) == heads) && count(o, false) > whole) {
                     bool variant = false;
                     for (const OutputSpec* x : named) variant = variant || same_result(*x, o);
                     if (!variant) named.push_back(&o);

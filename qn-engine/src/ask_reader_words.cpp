@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 124> kConnectors = {
+constexpr std::array<std::string_view, 126> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -38,7 +38,7 @@ constexpr std::array<std::string_view, 124> kConnectors = {
     "behind", "ahead", "beyond", "along", "near", "past", "inside", "outside", "above", "below",
     "beneath", "toward", "towards", "via", "a", "an",
     // words that end the asked phrase ("efficiency according to", "height corresponding to")
-    "according", "corresponding", "corresponds", "correspond", "needed", "required", "including",
+    "according", "corresponding", "corresponds", "correspond", "needed", "required", "including", "need", "needs",
     // a verb or a time after the asked quantity ("the Reynolds number based on", "what
     // inclination makes", "how long until")
     "based", "make", "makes", "until", "till", "going", "come", "comes", "keep", "keeps", "like",
@@ -167,15 +167,15 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    thread_local std::vector<std::string> last;
+    thread_local std::vector<std::pair<bool, std::string>> last;
     thread_local std::pair<size_t, size_t> clause;
-    auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
     bool same = last.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i) same = last[i] == key(tokens[i]);
+    for (size_t i = 0; same && i < tokens.size(); ++i)
+        same = last[i].first == tokens[i].space_before && last[i].second == tokens[i].raw;
     if (same) return clause;
     clause = read_request_clause(tokens);
     last.clear();
-    for (const Token& t : tokens) last.push_back(key(t));
+    for (const Token& t : tokens) last.emplace_back(t.space_before, t.raw);
     return clause;
 }
 
@@ -195,8 +195,11 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
     // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)
     // ... and "I need the ...", "we want the ...", not "need 9 km/s of delta-v")
     auto would_like = [&](size_t i) {
+        // (said by someone: "which mass flow need the engine" asks for the mass flow)
+        static constexpr std::string_view kWho[] = {"i", "we", "you", "they", "i'd", "we'd", "would", "do", "really"};
         if ((tokens[i].lower == "need" || tokens[i].lower == "want") && i + 1 < tokens.size() &&
-            tokens[i + 1].lower == "the")
+            tokens[i + 1].lower == "the" &&
+            (i == 0 || std::find(std::begin(kWho), std::end(kWho), tokens[i - 1].lower) != std::end(kWho)))
             return true;
         return tokens[i].lower == "like" && i > 0 &&
                (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||

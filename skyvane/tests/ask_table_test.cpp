@@ -2939,3 +2939,28 @@ TEST(ModelAskTable, AGasThatIsNoPerfectGasIsNeverAnswered) {
     qn::Json r = ask("Normal shock at M1 = 3 in air, gamma 1.4: density ratio?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
 }
+
+// A short question that closes the text after its values asks what it names,
+// whatever the words before them say ("Solve Lambert ... . velocity at
+// arrival?"); one word that the primary result and another both name is the
+// primary's ("apogee?"); and a request said of the thing that needs it
+// ("which mass flow need the engine") asks for what comes before it.
+const Case kClosingQuestions[] = {
+        {"Solve Lambert from [7000, 0, 0] km to [0, 9000, 0] km in 7200 s, prograde. arrival velocity?",
+         "SOLVED", "skyv_lambert_problem",
+         R"j({"r1":[7000,0,0],"r2":[0,9000,0],"tof":"7200 s","direction":"prograde"})j", "v2"},
+        {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. apogee?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
+         "h_max"},
+        {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. time to apogee?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
+         "t_apex"},
+        {"which propellant mass flow need the engine for thrust 50 kN, chamber pressure 6 MPa, chamber temperature "
+         "3200 K, molar mass 21 g/mol, gamma 1.22, expansion ratio 12, ambient pressure 0 Pa?",
+         "SOLVED", "skyv_throat_area_for_thrust",
+         R"j({"F":"50 kN","pc":"6 MPa","Tc":"3200 K","Mw":"21 g/mol","gamma":1.22,"eps":12.0,"pa":"0 Pa"})j", "mdot"},
+};
+
+TEST(ModelAskTable, AShortClosingQuestionAsksWhatItNames) {
+    expect_cases(std::begin(kClosingQuestions), std::end(kClosingQuestions));
+}
