@@ -947,13 +947,18 @@ void exercise_numbers(std::vector<Token>& tokens) {
     static constexpr std::string_view kLabels[] = {"problem", "exercise", "example", "question",
                                                    "chapter", "task",     "section", "homework"};
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Number ||
-            std::find(std::begin(kLabels), std::end(kLabels), tokens[i].lower) == std::end(kLabels))
+        // ("ex. 5.3:", "prob. 2.1:": a label cut short with its full stop)
+        bool cut = (tokens[i].lower == "ex" || tokens[i].lower == "prob") && tokens[i + 1].raw == "." &&
+                   !tokens[i + 1].space_before && i + 3 < tokens.size();
+        size_t number = cut ? i + 2 : i + 1;
+        if (tokens[i].kind != TokenKind::Word || tokens[number].kind != TokenKind::Number ||
+            (!cut && std::find(std::begin(kLabels), std::end(kLabels), tokens[i].lower) == std::end(kLabels)))
             continue;
-        const std::string& mark = tokens[i + 2].raw;
+        const std::string& mark = tokens[number + 1].raw;
         if (mark != ":" && mark != "." && mark != ")" && mark != "," && mark != "-") continue;
         // (with its mark, which would otherwise open the question: "Exercise 3.2: stall speed ...")
-        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3));
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(number + 2));
     }
 }
 

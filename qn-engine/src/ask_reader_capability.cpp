@@ -4477,6 +4477,16 @@ void Reader::assemble() {
 
 void Reader::asked_output_checks() {
     c.target = read_asked_output(proc, tokens, written_symbol());
+    // the asked words are a name the capability is known by ("argument of perigee
+    // drift"): its primary result
+    if (!c.target && !asked.empty() && !proc.primary.empty())
+        for (const std::string& k : proc.keywords) {
+            std::vector<std::string> known = content_words(k);
+            bool all = true;
+            for (const std::string& w : asked)
+                all = all && (std::find(known.begin(), known.end(), w) != known.end() || w == "j2");
+            if (all && asked.size() >= 2) c.target = proc.primary;
+        }
     if (!c.target) {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
@@ -5445,6 +5455,9 @@ void Reader::asked_phrase_checks() {
     auto said_otherwise = [&](const std::string& w) {
         if (w == "precession") return own_words.contains("drift") || own_words.contains("regression");
         if (w == "freestream") return own_words.contains("flight") || in_group_of(own_words, "upstream");
+        // "static" before a pressure or temperature is the plain one ("the static pressure" of the atmosphere)
+        if (w == "static")
+            return !own_words.contains("stagnation") && !own_words.contains("total") && !own_words.contains("pitot");
         return false;
     };
     for (size_t h = 0; h < H.size(); ++h) {

@@ -180,6 +180,22 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
 }
 
 std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
+    // "Convert a geometric altitude of 30 km to geopotential height": what the value
+    // is converted to is asked
+    {
+        size_t k = 0;
+        if (k < tokens.size() && tokens[k].lower == "please") ++k;
+        if (k < tokens.size() && (tokens[k].lower == "convert" || tokens[k].lower == "converting"))
+            for (size_t to = tokens.size(); to-- > k + 2;) {
+                if (tokens[to].lower != "to" && tokens[to].lower != "into") continue;
+                size_t end = to + 1;
+                while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-")) ++end;
+                bool closes = end > to + 1 && (end == tokens.size() || is_sentence_mark(tokens[end]) ||
+                                               tokens[end].raw == "(" || tokens[end].raw == ",");
+                if (closes) return {to + 1, end};
+                break;
+            }
+    }
     // The last request verb that a noun phrase follows ("what thrust does it
     // give with ..." asks for the thrust), else the last one.
     // ("which" after a preposition begins a relative clause: "the largest angle for

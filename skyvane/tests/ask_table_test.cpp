@@ -1479,8 +1479,6 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
     // only an input of this capability has but a kin capability's result has.
     for (const char* q : {"What pressure altitude would give a density altitude of 8000 ft when the OAT is 30 deg C?",
                           "Which Isp will give a delta-v of 3 km/s with m0 = 1000 kg and mf = 400 kg?",
-                          "What is the perigee drift for perigee 700 km, apogee 2000 km, inclination 28.5 deg?",
-                          "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please",
                           // the deflection asked of a capability that takes it
                           "M=3, shock angle 25 deg -> deflection angle?",
                           // a value named as a kin capability's input of the same kind is never this one's
@@ -1498,6 +1496,15 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "For frictionless constant-area flow with heating at Mach 0.7 in a gas with γ = 1.3, what is the stagnation pressure ratio p0/p?",
                           "Steepest climb angle of a propeller airplane: weight 11 kN, wing 16 m^2, 120 kW shaft power, prop efficiency 0.8, CD0 0.028, AR 7.4, e 0.8, sea level?"})
         expect_never_solved(q);
+    // the perigee's drift is the rotation of the apsides, never the node's
+    for (const char* q : {"What is the perigee drift for perigee 700 km, apogee 2000 km, inclination 28.5 deg?",
+                          "J2 argument-of-perigee drift for hp=700 km, ha=2000 km, i=28.5 deg, in rad/s please",
+                          "J2 argument of perigee drift: hp=300 km, ha=3000 km, i=28.5 deg"}) {
+        SCOPED_TRACE(q);
+        qn::Json p = ask(q);
+        if (p["outcome"].text() == "SOLVED") EXPECT_EQ(p["capability"].text(), "skyv_j2_apsidal_rotation");
+        EXPECT_NE(p["capability"].is_null() ? std::string() : p["capability"].text(), "skyv_j2_nodal_regression");
+    }
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
 }
