@@ -32,6 +32,12 @@ std::string fmt1(std::string_view pattern, std::string_view a) {
 
 // The doubt of a word the question writes that the capability does not have.
 constexpr const char* kUnmentioned = "the question asks about '{}', which this capability does not mention";
+
+// The asked phrase with its complements is a name the capability is known by.
+bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens);
+
+// Two results that are one in other units.
+bool same_result(const OutputSpec& a, const OutputSpec& b);
 bool unmentioned_doubt(std::string_view d) {
     return d.starts_with("the question asks about '") && d.ends_with("which this capability does not mention");
 }
@@ -462,6 +468,22 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
         if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, end)) return u;
         break;
     }
+    // ... or right after the asked quantity's name, at the end of a question: "turn rate deg/s?"
+    if (end < tokens.size() && tokens[end].raw == "?")
+        for (size_t from = end >= 4 ? end - 4 : 1; from + 1 <= end; ++from) {
+            const Token& before = tokens[from - 1];
+            auto lower_letters = [](const std::string& raw, size_t least) {
+                return raw.size() >= least &&
+                       std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+            };
+            // (a name in lower-case words before a unit in lower-case letters: not "W/S?", "T0/T?")
+            if (before.kind != TokenKind::Word || !lower_letters(before.raw, 3) || before.lower == "per" ||
+                before.lower == "each" || before.lower == "every" || is_connector_word(before.lower) ||
+                is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || tokens[from].lower == "per")
+                continue;
+            if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
+            if (std::optional<UnitReading> u = unit_alone(tokens, from, end)) return u;
+        }
     return std::nullopt;
 }
 
@@ -4479,14 +4501,29 @@ void Reader::asked_output_checks() {
     c.target = read_asked_output(proc, tokens, written_symbol());
     // the asked words are a name the capability is known by ("argument of perigee
     // drift"): its primary result
-    if (!c.target && !asked.empty() && !proc.primary.empty())
-        for (const std::string& k : proc.keywords) {
-            std::vector<std::string> known = content_words(k);
-            bool all = true;
-            for (const std::string& w : asked)
-                all = all && (std::find(known.begin(), known.end(), w) != known.end() || w == "j2");
-            if (all && asked.size() >= 2) c.target = proc.primary;
+    if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {
+        c.target = proc.primary;
+        // ... in the unit it is asked in ("in rad/s")
+        if (std::optional<UnitReading> in = unit_asked_for_result(tokens)) {
+            const OutputSpec* primary = nullptr;
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == proc.primary) primary = &o;
+            for (const OutputSpec& o : proc.outputs) {
+                if (!primary || !same_result(o, *primary)) continue;
+                bool fits = false;
+                if (o.kind != "number" && !o.kind.empty()) {
+                    const QuantityKind* k = pack.find_kind(o.kind);
+                    fits = k && k->dim == in->quantity.dim;
+                } else if (std::optional<Quantity> own = number_result_unit(o)) {
+                    fits = same_unit(*own, in->quantity);
+                }
+                if (fits) {
+                    c.target = o.symbol;
+                    if (o.kind == "number") break;  // (its own unit before the dimensioned one)
+                }
+            }
         }
+    }
     if (!c.target) {
         c.doubts.push_back("the question does not name a result this capability gives");
         return;
@@ -7333,20 +7370,61 @@ bool same_result(const OutputSpec& a, const OutputSpec& b) {
 
 namespace {
 
+// Every asked word, two or more, is a word of one of the capability's keywords
+// ("argument of perigee drift", "J2 argument of perigee drift").
+bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens) {
+    if (p.keywords.empty()) return false;
+    std::vector<AskedWord> asked = asked_words_with_complements(tokens);
+    if (asked.size() < 2) return false;
+    for (const std::string& k : p.keywords) {
+        std::vector<std::string> known = content_words(k);
+        for (const std::string& piece : split_at(p.key, '_')) known.push_back(normalize_word(piece));
+        bool all = true;
+        for (const AskedWord& a : asked) {
+            bool one = false;
+            for (const std::string& w : a.forms) one = one || std::find(known.begin(), known.end(), w) != known.end();
+            all = all && one;
+        }
+        if (all) return true;
+    }
+    return false;
+}
+
 // The words of a short question that ends the text after its last mark, with no
 // value in it ("..., prograde. velocity at arrival?", "... no drag. apogee?"):
 // what is asked, whatever the words before it say. Empty when there is none.
-std::vector<std::string> closing_question_words(const std::vector<Token>& tokens) {
+std::vector<std::string> closing_question_words(const std::vector<Token>& tokens, size_t* from = nullptr,
+                                                size_t* after_value = nullptr) {
     size_t end = tokens.size();
-    if (end < 3 || tokens[end - 1].raw != "?") return {};
-    --end;
+    const bool asked = end >= 3 && tokens[end - 1].raw == "?";
+    if (end < 3) return {};
+    if (asked || tokens[end - 1].raw == ".") --end;
     size_t start = end;
     while (start > 0 && (tokens[start - 1].kind == TokenKind::Word ||
                          ((tokens[start - 1].raw == "/" || tokens[start - 1].raw == "*") && !tokens[start - 1].space_before)))
         --start;
     if (start == 0 || start == end || end - start > 6) return {};
     const std::string& mark = tokens[start - 1].raw;
-    if (mark != "." && mark != "?" && mark != "!" && mark != ":" && mark != ";" && mark != ",") return {};
+    bool marked = mark == "." || mark == "?" || mark == "!" || mark == ":" || mark == ";" || mark == ",";
+    if (marked && !asked) return {};  // (", vertical": a state, not a question)
+    size_t letters_after_value = tokens.size();
+    if (!marked) {
+        // ... or words after the last value and its unit, with no mark ("..., rho=1.225 kg/m^3
+        // far wake velocity increment"); not words that say what the value is of ("800 m of height")
+        size_t value = start;
+        while (value > 0 && tokens[value - 1].kind != TokenKind::Number) --value;
+        if (value == 0) return {};
+        letters_after_value = value;  // ("M=3 T/T*": the letters after it may be no unit)
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), value - 1);
+        size_t after = value + (u ? u->count : 0);
+        if (after > start) start = after;
+        while (start < end && !(tokens[start].kind == TokenKind::Word ||
+                                ((tokens[start].raw == "/" || tokens[start].raw == "*") && !tokens[start].space_before)))
+            ++start;
+        if (start >= end || after != start || is_connector_word(tokens[start].lower) || end - start < 2) return {};
+    }
+    if (from) *from = start;
+    if (after_value) *after_value = letters_after_value;
     std::vector<std::string> out;
     for (size_t k = start; k < end; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
@@ -7374,12 +7452,31 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
-    std::vector<std::string> asked = closing_question_words(tokens);
-    if (asked.empty()) return std::nullopt;
+    size_t from = tokens.size(), after_value = tokens.size();
+    std::vector<std::string> asked = closing_question_words(tokens, &from, &after_value);
     const OutputSpec* target = nullptr;
     for (const OutputSpec& o : p->outputs)
         if (o.symbol == *reading.target) target = &o;
-    if (!target) return std::nullopt;
+    if (!target || std::min(from, after_value) >= tokens.size()) return std::nullopt;
+    // a result's symbol written there ("fanno M=3 T/T*")
+    {
+        std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, after_value)),
+                                   tokens.end());
+        if (std::optional<std::string> symbol = written_output_symbol(*p, closing)) {
+            for (const OutputSpec& o : p->outputs)
+                if (o.symbol == *symbol && !same_result(o, *target)) return o.symbol;
+            return std::nullopt;
+        }
+    }
+    if (asked.empty()) return std::nullopt;
+    // (after a value with no mark, words of an input are that value's: "at 4 degrees angle of attack")
+    if (from > 0 && tokens[from - 1].kind != TokenKind::Symbol)
+        for (const InputSpec& in : p->inputs) {
+            std::vector<std::string> own = content_words(in.meaning);
+            bool all = true;
+            for (const std::string& w : asked) all = all && std::find(own.begin(), own.end(), w) != own.end();
+            if (all) return std::nullopt;
+        }
     auto words_of = [&](const OutputSpec& of) {
         WordSet words;
         add_all(words, content_words(of.meaning));
@@ -7507,7 +7604,9 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         std::vector<const OutputSpec*> named;
         if (!written && !named_elsewhere)
             for (const OutputSpec& o : p->outputs)
-                if (!same_result(o, *target) && (heads == 0 || count(o, true) == heads) && count(o, false) > whole) {
+                if (!same_result(o, *target) &&
+                    (heads == 0 || count(o, true) == heads || (count(o, true) >= 2 && count(o, true) > head)) &&
+                    count(o, false) > whole) {
                     bool variant = false;
                     for (const OutputSpec* x : named) variant = variant || same_result(*x, o);
                     if (!variant) named.push_back(&o);
@@ -7516,6 +7615,28 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             return fmt2("the asked words name the {} more than the {}", without_parentheses(named[0]->meaning),
                         without_parentheses(target->meaning));
     }
+    // "how much of its ideal delta-v is eaten by gravity": a part of the result the
+    // asked noun names, not that result
+    for (size_t k = 0; k + 2 < tokens.size(); ++k)
+        if (tokens[k].lower == "how" && (tokens[k + 1].lower == "much" || tokens[k + 1].lower == "many") &&
+            tokens[k + 2].lower == "of") {
+            size_t n = 0, heads = 0;
+            WordSet own;
+            add_all(own, content_words(without_parentheses(target->meaning)));
+            add_symbol_pieces(own, target->symbol);
+            for (const AskedWord& a : asked) {
+                if (!a.head) continue;
+                ++heads;
+                for (const std::string& w : a.forms)
+                    if (own.contains(w)) {
+                        ++n;
+                        break;
+                    }
+            }
+            if (heads > 0 && n == heads)
+                return fmt1("the question asks for a part of the {}, not the whole", without_parentheses(target->meaning));
+            break;
+        }
     // what the asked quantity is of ("drift of the argument of perigee")
     size_t first = asked_phrase_span(tokens).second;
     size_t k = first;

@@ -518,7 +518,7 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
                 if (next && next->kind == TokenKind::Word && next->space_before && next->lower.size() >= 3 &&
                     std::all_of(next->lower.begin(), next->lower.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; }))
                     if (std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), at + w->count - 1);
-                        unit && unit->count == 1 && !is_dimensionless(unit->quantity.dim))
+                        unit && unit->count <= 2 && !is_dimensionless(unit->quantity.dim))  // ("zero deg C")
                         take = true;
                 // a sign in words makes any number a number ("minus five"), and so does
                 // "a factor of" before it ("a factor of ten")

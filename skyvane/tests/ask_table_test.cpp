@@ -2927,12 +2927,16 @@ TEST(ModelAskTable, TheAskedPhraseReadWithWhatFollowsItsNoun) {
                           "how many kilograms at lift-off per kilogram of payload: three identical stages, Isp 320 s, "
                           "structural coefficient 0.1, delta-v 8 km/s?",
                           // the perigee's drift is no node's
-                          "secular drift of the argument of perigee: hp 400 km, ha 3000 km, i 40 deg"}) {
+                          "secular drift of the argument of perigee: hp 400 km, ha 3000 km, i 40 deg",
+                          // a part of the ideal delta-v is no ideal delta-v
+                          "Isp 280 s, 30 t down to 12 t in 110 s straight up: how much of the ideal delta-v goes to "
+                          "gravity?"}) {
         SCOPED_TRACE(q);
         qn::Json r = ask(q);
         if (r["outcome"].text() == "SOLVED") {
             EXPECT_NE(r["target"].text(), "payload_fraction") << qn::json_write(r);
             EXPECT_NE(r["target"].text(), "loss") << qn::json_write(r);
+            EXPECT_NE(r["target"].text(), "dv_ideal") << qn::json_write(r);
             EXPECT_NE(r["capability"].text(), "skyv_j2_nodal_regression") << qn::json_write(r);
         }
     }
@@ -2968,6 +2972,43 @@ const Case kClosingQuestions[] = {
          R"j({"F":"50 kN","pc":"6 MPa","Tc":"3200 K","Mw":"21 g/mol","gamma":1.22,"eps":12.0,"pa":"0 Pa"})j", "mdot"},
 };
 
+// Words that close the text after its last value, with no mark, that name a
+// result ask for it, unless they are an input's ("at 4 degrees angle of attack");
+// a unit written right after the asked result's name is the one asked in; a
+// small number in words before a unit is a value; a part of a result is not it.
+const Case kClosingWithoutMarks[] = {
+        {"momentum theory propeller T=600 N V=25 m/s D=1.4 m rho=1.2 kg/m^3 far wake velocity increment",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"600 N","V":"25 m/s","D":"1.4 m","rho":"1.2 kg/m^3"})j",
+         "w"},
+        {"n=2.5, V=140 kt, level turn, turn rate deg/s?", "SOLVED", "skyv_level_turn_load_factor",
+         R"j({"V":"140 kt","n":2.5})j", "omega_deg"},
+        {"OAT zero deg C, CAS 120 kt, pressure altitude 6000 ft: TAS?", "SOLVED",
+         "skyv_true_airspeed_from_calibrated", R"j({"CAS":"120 kt","hp":"6000 ft","T":"0 °C"})j", "TAS"},
+        {"J2 argument-of-perigee drift for a 400 x 5000 km orbit at 30 degrees inclination, in rad/s", "SOLVED",
+         "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"5000 km","i":"30 degrees"})j", "argp_rate"},
+};
+
+TEST(ModelAskTable, WordsAfterTheLastValueAndUnitsAfterTheResult) {
+    expect_cases(std::begin(kClosingWithoutMarks), std::end(kClosingWithoutMarks));
+}
+
 TEST(ModelAskTable, AShortClosingQuestionAsksWhatItNames) {
     expect_cases(std::begin(kClosingQuestions), std::end(kClosingQuestions));
+}
+
+// What a value is converted to is asked; the atmosphere's static pressure is its
+// pressure; a name a capability is known by asks for its primary result.
+const Case kConvertedAndKnownNames[] = {
+        {"Convert a geometric altitude of 25 km to geopotential height.", "SOLVED", "skyv_geopotential_altitude",
+         R"j({"h":"25 km"})j", "H"},
+        {"convert 240 kt CAS at FL250 to TAS", "SOLVED", "skyv_true_airspeed_from_calibrated",
+         R"j({"CAS":"240 kt","hp":"25000 ft"})j", "TAS"},
+        {"In the standard atmosphere, what is the static pressure at 7 km?", "SOLVED", "skyv_isa_properties",
+         R"j({"h":"7 km"})j", "p"},
+        {"argument of perigee drift for hp = 500 km, ha = 8000 km, i = 40 deg", "SOLVED", "skyv_j2_apsidal_rotation",
+         R"j({"hp":"500 km","ha":"8000 km","i":"40 deg"})j", "argp_rate_deg_day"},
+};
+
+TEST(ModelAskTable, ConvertedValuesAndNamesACapabilityIsKnownBy) {
+    expect_cases(std::begin(kConvertedAndKnownNames), std::end(kConvertedAndKnownNames));
 }
