@@ -1269,12 +1269,14 @@ struct Reader {
     bool fits(const UnitReading& u, const InputSpec& in) const {
         const QuantityKind* k = pack.find_kind(in.kind);
         if (!k) return false;
+        // (what it depends on: the unit, the kind and whether the input is a weight)
+        const bool weight = is_weight_input(in.kind, in.meaning);
         static std::mutex lock;
         static std::unordered_map<std::string, bool, TextHash, std::equal_to<>> seen;
-        std::string key = u.unit + '\x1f' + in.kind + '\x1f' + in.symbol + '\x1f' + in.meaning;
+        std::string key = u.unit + '\x1f' + in.kind + (weight ? "\x1fw" : "");
         return remembered(seen, lock, std::move(key), [&] {
             PyResult<Quantity> q = parse_input_unit(u.unit, k->dim);
-            return q && stated_value_in_si(1.0, *q, *k, is_weight_input(in.kind, in.meaning)).has_value();
+            return q && stated_value_in_si(1.0, *q, *k, weight).has_value();
         });
     }
     // An angle written without a unit ("course 090", "wind from 250") is in
@@ -5076,7 +5078,9 @@ void Reader::unmentioned_words() {
     // adiabatic one) names a case it does not model.
     static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
         {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
-        {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"}};
+        {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
+        // a wing of another planform than the elliptic one
+        {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)

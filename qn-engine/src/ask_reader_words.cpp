@@ -237,6 +237,20 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             ((is_request_verb(tokens[i].lower) && !relative(i) && !brought_about(i)) || would_like(i)))
             verbs.push_back(i);
     if (verbs.empty()) {
+        // "NACA 0012 at 5 deg: moment coefficient about the leading edge": words after the
+        // last colon, with no value among them and values before it, name what is asked
+        {
+            size_t end = tokens.size();
+            if (end > 0 && tokens[end - 1].raw == ".") --end;
+            size_t colon = end;
+            while (colon > 0 && tokens[colon - 1].kind == TokenKind::Word) --colon;
+            bool values_before = false;
+            for (size_t k = 0; k + 1 < colon; ++k)
+                values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+            if (colon > 0 && colon < end && end - colon <= 12 && tokens[colon - 1].raw == ":" && values_before &&
+                (end == tokens.size() || end + 1 == tokens.size()))
+                return {colon, end};
+        }
         // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
         size_t end = tokens.size();
         while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;

@@ -2990,6 +2990,12 @@ const Case kClosingWithoutMarks[] = {
 
 TEST(ModelAskTable, WordsAfterTheLastValueAndUnitsAfterTheResult) {
     expect_cases(std::begin(kClosingWithoutMarks), std::end(kClosingWithoutMarks));
+    // what follows the values' colon names the result asked, with no question mark
+    qn::Json r = ask("NACA 2412 at 3 deg: moment coefficient about the leading edge from thin airfoil theory");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "Cm_le");
+    // a wing of another planform is no elliptic wing
+    expect_never_solved("Lifting-line theory for a tapered wing of aspect ratio 7 at 4 degrees: lift coefficient?");
 }
 
 TEST(ModelAskTable, AShortClosingQuestionAsksWhatItNames) {
