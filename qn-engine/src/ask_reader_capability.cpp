@@ -7466,11 +7466,10 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     {
         std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, after_value)),
                                    tokens.end());
-        if (std::optional<std::string> symbol = written_output_symbol(*p, closing)) {
+        // (the reading's own symbol may still be told apart by the words: "dv of each stage?")
+        if (std::optional<std::string> symbol = written_output_symbol(*p, closing))
             for (const OutputSpec& o : p->outputs)
                 if (o.symbol == *symbol && !same_result(o, *target)) return o.symbol;
-            return std::nullopt;
-        }
     }
     if (asked.empty()) return std::nullopt;
     // (after a value with no mark, words of an input are that value's: "at 4 degrees angle of attack")
@@ -7558,6 +7557,12 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         // "vertical velocity at burnout with gravity losses, ...")
         size_t after = read.second;
         while (after < tokens.size() && tokens[after].kind == TokenKind::Word) ++after;
+        // (nor the words of what qualifies it after a comma: "speed at burnout, including the gravity loss")
+        if (after < tokens.size() && tokens[after].raw == "," && after + 1 < tokens.size() &&
+            (tokens[after + 1].lower == "including" || tokens[after + 1].lower == "incl" ||
+             tokens[after + 1].lower == "with" || tokens[after + 1].lower == "after"))
+            for (++after; after < tokens.size() && tokens[after].kind == TokenKind::Word; ++after) {
+            }
         for (size_t k = 0; k < tokens.size() && !named_elsewhere; ++k) {
             if ((k >= read.first && k < after) || tokens[k].kind != TokenKind::Word) continue;
             for (const std::string& piece : collect_split_words(without_apostrophes(tokens[k].lower))) {
@@ -7617,6 +7622,32 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                 }
         if (!named.empty())
             return fmt2("the asked words name the {} more than the {}", without_parentheses(named[0]->meaning),
+                        without_parentheses(target->meaning));
+    }
+    // A result that is an extreme ("maximum deflection angle") answers only a question
+    // that asks for one in some word ("largest", "best", "detachment", ...).
+    {
+        static constexpr std::string_view kMost[] = {"maximum", "max", "largest", "greatest", "peak", "biggest",
+                                                     "highest", "best", "most", "top", "steepest", "fastest",
+                                                     "limit", "limiting", "detach", "detachment", "detaches",
+                                                     "detached", "optimum", "optimal", "ceiling", "farthest"};
+        static constexpr std::string_view kLeast[] = {"minimum", "min", "smallest", "least", "lowest", "fewest",
+                                                      "optimum", "optimal", "best"};
+        std::vector<std::string> own = content_words(without_parentheses(target->meaning));
+        auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
+        auto says = [&](const auto& words) {
+            for (const Token& t : tokens)
+                if (t.kind == TokenKind::Word)
+                    for (const std::string& piece : collect_split_words(without_apostrophes(t.lower)))
+                        for (std::string_view w : words)
+                            if (piece == w || normalize_word(piece) == w) return true;
+            return false;
+        };
+        // (nor when it writes the result's symbol, "θmax?", or asks what can be done: "how fast can it climb")
+        static constexpr std::string_view kCan[] = {"can", "could", "possible"};
+        const bool by_symbol = written_output_symbol(*p, tokens) == reading.target;
+        if (!by_symbol && !says(kCan) && ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
+            return fmt1("the {} is an extreme, which the question does not ask for",
                         without_parentheses(target->meaning));
     }
     // "how much of its ideal delta-v is eaten by gravity": a part of the result the

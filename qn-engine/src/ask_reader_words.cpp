@@ -250,6 +250,18 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             if (colon > 0 && colon < end && end - colon <= 12 && tokens[colon - 1].raw == ":" && values_before &&
                 (end == tokens.size() || end + 1 == tokens.size()))
                 return {colon, end};
+            // ... and so do those after it that a question mark ends, the asked quantity first and
+            // the values it is asked at after it ("...: deceleration in g at an altitude of 35 km?")
+            if (tokens.back().raw == "?") {
+                size_t last = tokens.size() - 1, c = last;
+                while (c > 0 && tokens[c - 1].raw != ":" && !is_sentence_mark(tokens[c - 1])) --c;
+                bool before = false;
+                for (size_t k = 0; k + 1 < c; ++k)
+                    before = before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+                if (c > 0 && tokens[c - 1].raw == ":" && before && c + 1 < last && tokens[c].kind == TokenKind::Word &&
+                    tokens[c + 1].kind == TokenKind::Word && last - c <= 12)
+                    return {c, last};
+            }
         }
         // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
         size_t end = tokens.size();

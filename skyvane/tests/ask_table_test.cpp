@@ -2621,9 +2621,14 @@ const Case kClimbAngleOrRateOfClimb[] = {
 
 TEST(ModelAskTable, ClimbAngleOrRateOfClimb) {
     expect_cases(std::begin(kClimbAngleOrRateOfClimb), std::end(kClimbAngleOrRateOfClimb));
-    for (const char* q : {"Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?",
-                          "Ballistic entry of a 400 kg probe, CD 1, area 1.5 m^2, entry speed 10 km/s, 30 deg below horizontal: deceleration in g at an altitude of 35 km?"})
-        expect_never_solved(q);
+    expect_never_solved("Jet with W=50 kN, S=25 m², h=5 km, T=12 kN, CD0=0.022, AR=8, e=0.8: what is the rate of climb when the climb angle is greatest?");
+    // the deceleration at an altitude the question names is no peak deceleration
+    qn::Json r = ask("Ballistic entry of a 400 kg probe, CD 1, area 1.5 m^2, entry speed 10 km/s, 30 deg below horizontal: deceleration in g at an altitude of 35 km?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["capability"].text(), "skyv_ballistic_entry_velocity");
+    EXPECT_EQ(r["target"].text(), "n");
+    // a deflection angle that is not asked as the largest is no maximum deflection
+    expect_never_solved("Oblique shock in a Mach 2.5 air flow: what is the deflection angle?");
 }
 
 
