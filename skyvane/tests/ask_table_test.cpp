@@ -2928,6 +2928,9 @@ TEST(ModelAskTable, TheAskedPhraseReadWithWhatFollowsItsNoun) {
     expect_cases(std::begin(kAskedPhraseWhole), std::end(kAskedPhraseWhole));
     for (const char* q : {// the speed at burnout, though its complement names the gravity loss
                           "vertical velocity at burnout with gravity losses, Isp 250 s, from 800 kg to 300 kg in 40 s",
+                          // ... nor when a comma sets the gravity loss off as what the speed includes
+                          "Vertical launch: Isp 260 s, lift-off mass 12 t, burnout mass 5 t, burn time 70 s. What "
+                          "speed at burnout, including the gravity loss?",
                           // a payload per lift-off mass is not asked: the lift-off mass per payload is
                           "how many kilograms at lift-off per kilogram of payload: three identical stages, Isp 320 s, "
                           "structural coefficient 0.1, delta-v 8 km/s?",
@@ -2971,6 +2974,8 @@ const Case kClosingQuestions[] = {
         {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. time to apogee?",
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
          "t_apex"},
+        {"Isp=[250, 320] s; m0=[200000, 50000] kg; mf=[80000, 18000] kg; dv of each stage?", "SOLVED",
+         "skyv_multistage_delta_v", R"j({"Isp":[250,320],"m0":[200000,50000],"mf":[80000,18000]})j", "dv_stages"},
         {"which propellant mass flow need the engine for thrust 50 kN, chamber pressure 6 MPa, chamber temperature "
          "3200 K, molar mass 21 g/mol, gamma 1.22, expansion ratio 12, ambient pressure 0 Pa?",
          "SOLVED", "skyv_throat_area_for_thrust",
