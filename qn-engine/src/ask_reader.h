@@ -138,7 +138,6 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
                                              const std::optional<std::string>& written);
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
-// The question read against one procedure (its score left 0).
 // A short closing question ("... . velocity at arrival?") that names another
 // result of the reading's capability than its own: that result's symbol.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
@@ -150,6 +149,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                                               const std::vector<Candidate>& readings,
                                               const std::vector<Token>& tokens);
 
+// The question read against one procedure (its score left 0).
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& tokens);
 

@@ -7370,10 +7370,6 @@ bool same_result(const OutputSpec& a, const OutputSpec& b) {
     return holds(wa, wb) || holds(wb, wa);
 }
 
-}  // namespace
-
-namespace {
-
 // Every asked word, two or more, is a word of one of the capability's keywords
 // ("argument of perigee drift", "J2 argument of perigee drift").
 bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens) {
@@ -7573,11 +7569,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
     }
     // (a result written as its symbol is asked by it: "..., a0=5.9 /rad -> CDi?")
     std::optional<std::string> written = written_output_symbol(*p, tokens);
-    if (!written || !same_result(*target, [&]() -> const OutputSpec& {
-            for (const OutputSpec& o : p->outputs)
-                if (o.symbol == *written) return o;
-            return *target;
-        }())) {
+    if (!written && !named_elsewhere) {
         // (a complement that names the capability's own thing favours no other of its
         // results over the reading's: "the Mach number behind the weak oblique shock")
         WordSet name;
@@ -7610,19 +7602,12 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         size_t heads = 0;
         for (const AskedWord& a : asked) heads += a.head;
         size_t head = count(*target, true), whole = count(*target, false);
-        std::vector<const OutputSpec*> named;
-        if (!written && !named_elsewhere)
-            for (const OutputSpec& o : p->outputs)
-                if (!same_result(o, *target) &&
-                    (heads == 0 || count(o, true) == heads || (count(o, true) >= 2 && count(o, true) > head)) &&
-                    count(o, false) > whole) {
-                    bool variant = false;
-                    for (const OutputSpec* x : named) variant = variant || same_result(*x, o);
-                    if (!variant) named.push_back(&o);
-                }
-        if (!named.empty())
-            return fmt2("the asked words name the {} more than the {}", without_parentheses(named[0]->meaning),
-                        without_parentheses(target->meaning));
+        for (const OutputSpec& o : p->outputs)
+            if (!same_result(o, *target) &&
+                (heads == 0 || count(o, true) == heads || (count(o, true) >= 2 && count(o, true) > head)) &&
+                count(o, false) > whole)
+                return fmt2("the asked words name the {} more than the {}", without_parentheses(o.meaning),
+                            without_parentheses(target->meaning));
     }
     // A result that is an extreme ("maximum deflection angle") answers only a question
     // that asks for one in some word ("largest", "best", "detachment", ...).

@@ -252,7 +252,7 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                 return {colon, end};
             // ... and so do those after it that a question mark ends, the asked quantity first and
             // the values it is asked at after it ("...: deceleration in g at an altitude of 35 km?")
-            if (tokens.back().raw == "?") {
+            if (!tokens.empty() && tokens.back().raw == "?") {
                 size_t last = tokens.size() - 1, c = last;
                 while (c > 0 && tokens[c - 1].raw != ":" && !is_sentence_mark(tokens[c - 1])) --c;
                 bool before = false;
