@@ -7417,6 +7417,12 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
         letters_after_value = value;  // ("M=3 T/T*": the letters after it may be no unit)
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), value - 1);
         size_t after = value + (u ? u->count : 0);
+        // (a ratio to the sonic value read as a unit: "M=3 T/T*")
+        if (tokens[end - 1].raw == "*" && tokens[end - 1].kind == TokenKind::Symbol) {
+            if (from) *from = value;
+            if (after_value) *after_value = value;
+            return {};
+        }
         if (after > start) start = after;
         while (start < end && !(tokens[start].kind == TokenKind::Word ||
                                 ((tokens[start].raw == "/" || tokens[start].raw == "*") && !tokens[start].space_before)))

@@ -2990,6 +2990,7 @@ const Case kClosingWithoutMarks[] = {
         {"momentum theory propeller T=600 N V=25 m/s D=1.4 m rho=1.2 kg/m^3 far wake velocity increment",
          "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"600 N","V":"25 m/s","D":"1.4 m","rho":"1.2 kg/m^3"})j",
          "w"},
+        {"rayleigh M=0.5 T/T*", "SOLVED", "skyv_rayleigh_flow", R"j({"M":0.5})j", "T_Tstar"},
         {"n=2.5, V=140 kt, level turn, turn rate deg/s?", "SOLVED", "skyv_level_turn_load_factor",
          R"j({"V":"140 kt","n":2.5})j", "omega_deg"},
         {"OAT zero deg C, CAS 120 kt, pressure altitude 6000 ft: TAS?", "SOLVED",
