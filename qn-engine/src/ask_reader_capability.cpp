@@ -7545,6 +7545,30 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
     for (const OutputSpec& o : p->outputs)
         if (o.symbol == *reading.target) target = &o;
     if (!target) return std::nullopt;
+    // "how much of its ideal delta-v is eaten by gravity", "how much of its delta v does
+    // gravity eat": a part of a result the capability gives, which only a result that is
+    // such a part (a loss, a fraction) answers
+    for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+        if (tokens[k].lower != "how" || (tokens[k + 1].lower != "much" && tokens[k + 1].lower != "many") ||
+            tokens[k + 2].lower != "of")
+            continue;
+        std::vector<std::string> own = content_words(target->meaning);
+        if (std::find(own.begin(), own.end(), "loss") != own.end() ||
+            std::find(own.begin(), own.end(), "fraction") != own.end())
+            break;
+        WordSet results;
+        for (const OutputSpec& o : p->outputs) results.insert(output_word_set(o)->begin(), output_word_set(o)->end());
+        for (size_t j = k + 3; j < tokens.size() && j < k + 9 && tokens[j].kind == TokenKind::Word; ++j) {
+            if (is_connector_word(tokens[j].lower) && j > k + 3) break;
+            for (const std::string& piece : collect_split_words(without_apostrophes(tokens[j].lower))) {
+                std::string w = normalize_word(piece);
+                if (code_point_count(w) >= 3 && !is_stop_word(w) && results.contains(w))
+                    return fmt1("the question asks for a part of a result, which the {} is not",
+                                without_parentheses(target->meaning));
+            }
+        }
+        break;
+    }
     std::pair<size_t, size_t> read;
     std::vector<AskedWord> asked = asked_words_with_complements(tokens, &read);
     if (asked.empty()) return std::nullopt;
@@ -7626,43 +7650,39 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                                                       "optimum", "optimal", "best"};
         std::vector<std::string> own = content_words(without_parentheses(target->meaning));
         auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
+        std::vector<std::string> said;  // (the question's words, as written and normalised)
         auto says = [&](const auto& words) {
-            for (const Token& t : tokens)
-                if (t.kind == TokenKind::Word)
-                    for (const std::string& piece : collect_split_words(without_apostrophes(t.lower)))
-                        for (std::string_view w : words)
-                            if (piece == w || normalize_word(piece) == w) return true;
+            if (said.empty())
+                for (const Token& t : tokens)
+                    if (t.kind == TokenKind::Word)
+                        for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
+                            said.push_back(piece);
+                            said.push_back(normalize_word(piece));
+                        }
+            for (std::string_view w : words)
+                if (std::find(said.begin(), said.end(), w) != said.end()) return true;
             return false;
         };
         // (nor when it writes the result's symbol, "θmax?", or asks what can be done: "how fast can it climb")
         static constexpr std::string_view kCan[] = {"can", "could", "possible"};
-        const bool by_symbol = written_output_symbol(*p, tokens) == reading.target;
-        if (!by_symbol && !says(kCan) && ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
+        if ((has("maximum") || has("minimum")) && written != reading.target && !says(kCan) &&
+            ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
             return fmt1("the {} is an extreme, which the question does not ask for",
                         without_parentheses(target->meaning));
     }
-    // "how much of its ideal delta-v is eaten by gravity": a part of the result the
-    // asked noun names, not that result
-    for (size_t k = 0; k + 2 < tokens.size(); ++k)
-        if (tokens[k].lower == "how" && (tokens[k + 1].lower == "much" || tokens[k + 1].lower == "many") &&
-            tokens[k + 2].lower == "of") {
-            size_t n = 0, heads = 0;
-            WordSet own;
-            add_all(own, content_words(without_parentheses(target->meaning)));
-            add_symbol_pieces(own, target->symbol);
-            for (const AskedWord& a : asked) {
-                if (!a.head) continue;
-                ++heads;
-                for (const std::string& w : a.forms)
-                    if (own.contains(w)) {
-                        ++n;
-                        break;
-                    }
-            }
-            if (heads > 0 && n == heads)
-                return fmt1("the question asks for a part of the {}, not the whole", without_parentheses(target->meaning));
-            break;
-        }
+    // "level flight" written in the asked phrase of a result that is not of level
+    // flight, by its own name or its capability's ("maximum level flight speed" is no
+    // speed for the best climb)
+    {
+        WordSet own;
+        add_all(own, content_words(target->meaning));
+        add_all(own, content_words(p->name));
+        for (size_t i = 0; i + 1 < asked.size(); ++i)
+            if (asked[i].head && asked[i].forms[0] == "level" && asked[i + 1].forms[0] == "flight" &&
+                !own.contains("level"))
+                return fmt1("the question asks for a quantity of level flight, which the {} is not",
+                            without_parentheses(target->meaning));
+    }
     // what the asked quantity is of ("drift of the argument of perigee")
     size_t first = asked_phrase_span(tokens).second;
     size_t k = first;

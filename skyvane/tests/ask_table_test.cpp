@@ -2926,27 +2926,34 @@ const Case kAskedPhraseWhole[] = {
 
 TEST(ModelAskTable, TheAskedPhraseReadWithWhatFollowsItsNoun) {
     expect_cases(std::begin(kAskedPhraseWhole), std::end(kAskedPhraseWhole));
-    for (const char* q : {// the speed at burnout, though its complement names the gravity loss
-                          "vertical velocity at burnout with gravity losses, Isp 250 s, from 800 kg to 300 kg in 40 s",
-                          // ... nor when a comma sets the gravity loss off as what the speed includes
-                          "Vertical launch: Isp 260 s, lift-off mass 12 t, burnout mass 5 t, burn time 70 s. What "
-                          "speed at burnout, including the gravity loss?",
-                          // a payload per lift-off mass is not asked: the lift-off mass per payload is
-                          "how many kilograms at lift-off per kilogram of payload: three identical stages, Isp 320 s, "
-                          "structural coefficient 0.1, delta-v 8 km/s?",
-                          // the perigee's drift is no node's
-                          "secular drift of the argument of perigee: hp 400 km, ha 3000 km, i 40 deg",
-                          // a part of the ideal delta-v is no ideal delta-v
-                          "Isp 280 s, 30 t down to 12 t in 110 s straight up: how much of the ideal delta-v goes to "
-                          "gravity?"}) {
+    // each question with the result it must never be answered with (it may be refused)
+    const std::pair<const char*, const char*> kNever[] = {
+        // the speed at burnout, though its complement names the gravity loss
+        {"vertical velocity at burnout with gravity losses, Isp 250 s, from 800 kg to 300 kg in 40 s", "loss"},
+        // ... nor when a comma sets the gravity loss off as what the speed includes
+        {"Vertical launch: Isp 260 s, lift-off mass 12 t, burnout mass 5 t, burn time 70 s. What speed at burnout, "
+         "including the gravity loss?",
+         "loss"},
+        // a payload per lift-off mass is not asked: the lift-off mass per payload is
+        {"how many kilograms at lift-off per kilogram of payload: three identical stages, Isp 320 s, structural "
+         "coefficient 0.1, delta-v 8 km/s?",
+         "payload_fraction"},
+        // the perigee's drift is no node's
+        {"secular drift of the argument of perigee: hp 400 km, ha 3000 km, i 40 deg", "raan_rate_deg_day"},
+        // a part of the ideal delta-v is no ideal delta-v, nor the speed at burnout
+        {"Isp 280 s, 30 t down to 12 t in 110 s straight up: how much of the ideal delta-v goes to gravity?",
+         "dv_ideal"},
+        {"a rocket of 30 kg lift-off mass burns down to 18 kg in 6 s going straight up, Isp 210 s. how much of its "
+         "delta v does gravity take during the burn",
+         "v_b"},
+        // the fastest level flight is no speed of the best climb
+        {"Maximum level flight speed of a jet at 3 km with 25 kN thrust, W 90 kN, S 28 m², CD0 0.021, AR 8, e 0.8?",
+         "V"},
+    };
+    for (const auto& [q, never] : kNever) {
         SCOPED_TRACE(q);
         qn::Json r = ask(q);
-        if (r["outcome"].text() == "SOLVED") {
-            EXPECT_NE(r["target"].text(), "payload_fraction") << qn::json_write(r);
-            EXPECT_NE(r["target"].text(), "loss") << qn::json_write(r);
-            EXPECT_NE(r["target"].text(), "dv_ideal") << qn::json_write(r);
-            EXPECT_NE(r["capability"].text(), "skyv_j2_nodal_regression") << qn::json_write(r);
-        }
+        if (r["outcome"].text() == "SOLVED") EXPECT_NE(r["target"].text(), never) << qn::json_write(r);
     }
 }
 
