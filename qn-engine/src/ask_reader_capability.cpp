@@ -6116,6 +6116,14 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     return asked_output_by_words_of(procedure, tokens, asked);
 }
 
+// The word at i is the thing a count names in a compound ("two-stage", "2-stage"
+// rocket): it tells no result of each such thing.
+bool counted_thing(const std::vector<Token>& tokens, size_t i) {
+    std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+    if (parts.size() == 2 && (count_word(parts[0], false) || parts[0] == "multi")) return true;
+    return i >= 2 && tokens[i - 1].raw == "-" && !tokens[i - 1].space_before && tokens[i - 2].kind == TokenKind::Number;
+}
+
 std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
                                                     const std::vector<std::string>& asked) {
     std::optional<std::string> head;
@@ -6358,7 +6366,8 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 // (not a symbol given a value: "h" of "h 3 km" is no piece of the result's symbol E_h)
                 if (tokens[i].kind == TokenKind::Word && !units[i] &&
                     !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
-                      (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")))
+                      (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")) &&
+                    !counted_thing(tokens, i) && !(i > 0 && tokens[i - 1].kind == TokenKind::List))  // ("[290, 340] s")
                     add_all(clause, content_words(tokens[i].lower));
             // A result on the other side of what the clause places ("the Mach number
             // behind the shock" is no upstream Mach number) is none of them.

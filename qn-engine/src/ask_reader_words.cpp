@@ -189,9 +189,14 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             for (size_t to = tokens.size(); to-- > k + 2;) {
                 if (tokens[to].lower != "to" && tokens[to].lower != "into") continue;
                 size_t end = to + 1;
-                while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-")) ++end;
+                while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-") &&
+                       (end == to + 1 || !is_connector_word(tokens[end].lower)))
+                    ++end;
+                // (up to the end, a mark, or the words of the values it is converted at:
+                // "to CAS at pressure altitude 9000 m")
                 bool closes = end > to + 1 && (end == tokens.size() || is_sentence_mark(tokens[end]) ||
-                                               tokens[end].raw == "(" || tokens[end].raw == ",");
+                                               tokens[end].raw == "(" || tokens[end].raw == "," ||
+                                               is_connector_word(tokens[end].lower));
                 if (closes) return {to + 1, end};
                 break;
             }
@@ -258,8 +263,12 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                 bool before = false;
                 for (size_t k = 0; k + 1 < c; ++k)
                     before = before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-                if (c > 0 && tokens[c - 1].raw == ":" && before && c + 1 < last && tokens[c].kind == TokenKind::Word &&
-                    tokens[c + 1].kind == TokenKind::Word && last - c <= 12)
+                // (or after a heading of a few words with no value: "Thin airfoil theory: lift
+                // coefficient of a NACA 2412 at 4 degrees angle of attack?")
+                bool heading = c > 0 && c <= 5;
+                for (size_t k = 0; heading && k + 1 < c; ++k) heading = tokens[k].kind == TokenKind::Word;
+                if (c > 0 && tokens[c - 1].raw == ":" && (before || heading) && c + 1 < last &&
+                    tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word && last - c <= 12)
                     return {c, last};
             }
         }

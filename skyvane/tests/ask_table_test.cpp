@@ -2981,6 +2981,10 @@ const Case kClosingQuestions[] = {
         {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. time to apogee?",
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
          "t_apex"},
+        // the stage of a "two-stage" rocket, or the unit after a list, tells no result of each stage
+        {"Delta-v of a two-stage rocket: Isp [280, 330] s, ignition masses [100000, 25000] kg, burnout masses "
+         "[40000, 7000] kg",
+         "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280,330],"m0":[100000,25000],"mf":[40000,7000]})j", "dv"},
         {"Isp=[250, 320] s; m0=[200000, 50000] kg; mf=[80000, 18000] kg; dv of each stage?", "SOLVED",
          "skyv_multistage_delta_v", R"j({"Isp":[250,320],"m0":[200000,50000],"mf":[80000,18000]})j", "dv_stages"},
         {"which propellant mass flow need the engine for thrust 50 kN, chamber pressure 6 MPa, chamber temperature "
@@ -3025,6 +3029,10 @@ TEST(ModelAskTable, AShortClosingQuestionAsksWhatItNames) {
 const Case kConvertedAndKnownNames[] = {
         {"Convert a geometric altitude of 25 km to geopotential height.", "SOLVED", "skyv_geopotential_altitude",
          R"j({"h":"25 km"})j", "H"},
+        {"convert true airspeed 180 m/s to CAS at pressure altitude 7000 m with OAT -30 degC", "SOLVED",
+         "skyv_calibrated_airspeed", R"j({"V":"180 m/s","hp":"7000 m","T":"-30 degC"})j", "CAS"},
+        {"Thin airfoil theory: lift coefficient of a NACA 4412 at 3 degrees angle of attack?", "SOLVED",
+         "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"3 degrees"})j", "CL"},
         {"convert 240 kt CAS at FL250 to TAS", "SOLVED", "skyv_true_airspeed_from_calibrated",
          R"j({"CAS":"240 kt","hp":"25000 ft"})j", "TAS"},
         {"In the standard atmosphere, what is the static pressure at 7 km?", "SOLVED", "skyv_isa_properties",
