@@ -470,7 +470,7 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
     }
     // ... or right after the asked quantity's name, at the end of a question: "turn rate deg/s?"
     if (end < tokens.size() && tokens[end].raw == "?")
-        for (size_t from = end >= 4 ? end - 4 : 1; from + 1 <= end; ++from) {
+        for (size_t from = end > 4 ? end - 4 : 1; from + 1 <= end; ++from) {
             const Token& before = tokens[from - 1];
             auto lower_letters = [](const std::string& raw, size_t least) {
                 return raw.size() >= least &&
