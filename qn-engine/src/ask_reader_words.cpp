@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 126> kConnectors = {
+constexpr std::array<std::string_view, 128> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -39,6 +39,7 @@ constexpr std::array<std::string_view, 126> kConnectors = {
     "beneath", "toward", "towards", "via", "a", "an",
     // words that end the asked phrase ("efficiency according to", "height corresponding to")
     "according", "corresponding", "corresponds", "correspond", "needed", "required", "including", "need", "needs",
+    "expressed", "written",
     // a verb or a time after the asked quantity ("the Reynolds number based on", "what
     // inclination makes", "how long until")
     "based", "make", "makes", "until", "till", "going", "come", "comes", "keep", "keeps", "like",

@@ -3035,6 +3035,9 @@ const Case kConvertedAndKnownNames[] = {
          "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"3 degrees"})j", "CL"},
         {"convert 240 kt CAS at FL250 to TAS", "SOLVED", "skyv_true_airspeed_from_calibrated",
          R"j({"CAS":"240 kt","hp":"25000 ft"})j", "TAS"},
+        // ("expressed as" ends the asked phrase; the form asked "as" picks the result)
+        {"W = 500 kN, S = 240 m^2, CL_max = 2.2 with flaps, h = 1000 m: stall speed expressed as EAS?", "SOLVED",
+         "skyv_stall_speed", R"j({"W":"500 kN","S":"240 m^2","CLmax":2.2,"h":"1000 m"})j", "EAS_stall"},
         {"In the standard atmosphere, what is the static pressure at 7 km?", "SOLVED", "skyv_isa_properties",
          R"j({"h":"7 km"})j", "p"},
         {"argument of perigee drift for hp = 500 km, ha = 8000 km, i = 40 deg", "SOLVED", "skyv_j2_apsidal_rotation",
