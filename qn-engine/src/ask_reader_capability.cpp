@@ -7308,7 +7308,8 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
                                                   "a",      "an",     "its",    "between", "along", "past",    "beyond",
                                                   "inside", "outside", "above", "below",  "near",  "into",     "under",
                                                   "in"};
-    // what is lost is a loss ("how much delta-v is lost to gravity")
+    // the verbs of a loss ("how much delta-v is lost to gravity"), which normalize_word
+    // reads as "loss"
     static constexpr std::string_view kLost[] = {"lost", "lose", "loses", "losing"};
     auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
     std::pair<size_t, size_t> clause = find_request_clause(tokens);
@@ -7335,7 +7336,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
         }
         if (!head) {
             if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day"
-            if (is_connector_word(t.lower) && !in(kJoins, t.lower) && !in(kLost, t.lower)) {
+            if (is_connector_word(t.lower) && !in(kJoins, t.lower)) {
                 // ... but what the question says is lost is still asked ("how much delta-v is lost")
                 for (size_t j = k; j < end && j < k + 5 && tokens[j].kind == TokenKind::Word; ++j)
                     if (in(kLost, tokens[j].lower)) out.push_back({{"loss"}, false});
@@ -7344,7 +7345,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
         }
         AskedWord group{{}, head};
         for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
-            std::string w = in(kLost, piece) ? std::string("loss") : normalize_word(piece);
+            std::string w = normalize_word(piece);
             if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || is_lead_in_word(w) ||
                 is_list_noun(w) || is_vehicle_noun(w))
                 continue;
@@ -7566,7 +7567,10 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             std::find(own.begin(), own.end(), "fraction") != own.end())
             break;
         WordSet results;
-        for (const OutputSpec& o : p->outputs) results.insert(output_word_set(o)->begin(), output_word_set(o)->end());
+        for (const OutputSpec& o : p->outputs) {
+            std::shared_ptr<const WordSet> words = output_word_set(o);
+            results.insert(words->begin(), words->end());
+        }
         for (size_t j = k + 3; j < tokens.size() && j < k + 9 && tokens[j].kind == TokenKind::Word; ++j) {
             if (is_connector_word(tokens[j].lower) && j > k + 3) break;
             for (const std::string& piece : collect_split_words(without_apostrophes(tokens[j].lower))) {
@@ -7623,40 +7627,45 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             return words;
         };
         const WordSet mine = words_of(*target);
-        auto count = [&](const OutputSpec& of, bool head_only) {
+        // how many of the asked noun's words, and of the whole phrase's, a result names
+        auto count = [&](const OutputSpec& of) {
             WordSet words = words_of(of);
-            size_t n = 0;
+            std::pair<size_t, size_t> n{0, 0};
             for (const AskedWord& a : asked) {
-                if (head_only && !a.head) continue;
                 bool named = false, of_name = !a.head, in_mine = false;
                 for (const std::string& w : a.forms) {
                     named = named || words.contains(w);
                     of_name = of_name && name.contains(w);
                     in_mine = in_mine || mine.contains(w);
                 }
-                n += named && (!of_name || in_mine);
+                if (!named || (of_name && !in_mine)) continue;
+                n.first += a.head;
+                ++n.second;
             }
             return n;
         };
         size_t heads = 0;
         for (const AskedWord& a : asked) heads += a.head;
-        size_t head = count(*target, true), whole = count(*target, false);
-        for (const OutputSpec& o : p->outputs)
-            if (!same_result(o, *target) &&
-                (heads == 0 || count(o, true) == heads || (count(o, true) >= 2 && count(o, true) > head)) &&
-                count(o, false) > whole)
+        const auto [head, whole] = count(*target);
+        for (const OutputSpec& o : p->outputs) {
+            if (same_result(o, *target)) continue;
+            const auto [their_head, their_whole] = count(o);
+            if ((heads == 0 || their_head == heads || (their_head >= 2 && their_head > head)) && their_whole > whole)
                 return fmt2("the asked words name the {} more than the {}", without_parentheses(o.meaning),
                             without_parentheses(target->meaning));
+        }
     }
     // A result that is an extreme ("maximum deflection angle") answers only a question
     // that asks for one in some word ("largest", "best", "detachment", ...).
     {
-        static constexpr std::string_view kMost[] = {"maximum", "max", "largest", "greatest", "peak", "biggest",
-                                                     "highest", "best", "most", "top", "steepest", "fastest",
-                                                     "limit", "limiting", "detach", "detachment", "detaches",
-                                                     "detached", "optimum", "optimal", "ceiling", "farthest"};
-        static constexpr std::string_view kLeast[] = {"minimum", "min", "smallest", "least", "lowest", "fewest",
-                                                      "optimum", "optimal", "best"};
+        // (with the question's words normalised too: normalize_word reads "largest",
+        // "greatest", "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min"
+        // as "minimum")
+        static constexpr std::string_view kMost[] = {"maximum", "best",       "most",      "top",      "steepest",
+                                                     "fastest", "limit",      "limiting",  "detach",   "detachment",
+                                                     "detaches", "detached",  "optimum",   "optimal",  "ceiling",
+                                                     "farthest"};
+        static constexpr std::string_view kLeast[] = {"minimum", "least", "fewest", "optimum", "optimal", "best"};
         std::vector<std::string> own = content_words(without_parentheses(target->meaning));
         auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
         std::vector<std::string> said;  // (the question's words, as written and normalised)
