@@ -68,6 +68,10 @@ struct NounPhrase {
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens);
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end);
 bool place_adverb(const std::vector<Token>& tokens, size_t i);
+// "at low speed", "a high-speed wing", "low-Mach": the word "speed" or "mach"
+// (piece, as normalize_word gives it) of token i names a regime of flight, not
+// a speed's value; "a low speed of 50 kt" and "low speed 50 kt" name one.
+bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view piece);
 // The head words of the phrase that names the asked quantity; empty when none.
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens);
 

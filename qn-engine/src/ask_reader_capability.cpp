@@ -835,9 +835,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                 if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
             }
             // "at low speed", "a high-speed wing": a regime of flight, not a speed's value
-            if ((w == "speed" || w == "mach") &&
-                (lower.starts_with("low-") || lower.starts_with("high-") ||
-                 (at < tokens.size() && at > 0 && (word_at(at - 1) == "low" || word_at(at - 1) == "high"))))
+            if (at < tokens.size() ? speed_regime(tokens, at, w)
+                                   : (w == "speed" || w == "mach") && (lower.starts_with("low-") || lower.starts_with("high-")))
                 continue;
             // "the exit is 4 times the throat area": the stations a ratio of areas is taken between
             if (areas_times && (w == "exit" || w == "throat" || w == "inlet" || w == "outlet")) continue;
@@ -4061,9 +4060,18 @@ void Reader::numbers_by_wording() {
             kind_placed.insert(open[b]->symbol);
         }
         if (by_role[r][b]) continue;  // "ending at 2100 lb": its words name the input's end, not a result
+        // Only a result measured in the value's quantity can be what its words
+        // describe: "from a 300 km circular parking orbit" states a height, not
+        // the circular speed.
+        const Free& value = free[r];
+        auto could_be = [&](size_t o) {
+            return !value.unit || value.unitless || is_dimensionless(value.unit->quantity.dim) ||
+                   result_in_asked_unit(proc.outputs[o], value.unit);
+        };
         bool before_result = false;
-        for (const WordSet& ws : out_sets)
-            before_result = before_result || phrase_score(free[r].ctx, ws, index.term_weights) > own;
+        for (size_t o = 0; o < out_sets.size(); ++o)
+            before_result = before_result ||
+                            (could_be(o) && phrase_score(free[r].ctx, out_sets[o], index.term_weights) > own);
         if (!before_result) continue;
         if (!not_results) not_results = build_not_results();
         const Free& f = free[r];
@@ -4099,8 +4107,8 @@ void Reader::numbers_by_wording() {
         for (const ContextWord& w : free[r].ctx)
             if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
                 unasked.push_back(w);
-        for (const WordSet& ws : out_sets)
-            if (phrase_score(unasked, ws, index.term_weights) > own) {
+        for (size_t o = 0; o < out_sets.size(); ++o)
+            if (could_be(o) && phrase_score(unasked, out_sets[o], index.term_weights) > own) {
                 c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
                                         open[b]->symbol));
                 break;
@@ -5195,6 +5203,7 @@ void Reader::unmentioned_words() {
             // "dry mass plus payload": the mass left at burnout, no sum asked for
             if ((w == "plus" || w == "payload") && dry_and_payload(i)) continue;
             if (flow_of_the_air(tokens, i)) continue;                   // "what Mach number is the flow"
+            if (speed_regime(tokens, i, w)) continue;                   // "the Cp at low speed"
             if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])
                 continue;  // "2 times the static pressure": the placed ratio's own word

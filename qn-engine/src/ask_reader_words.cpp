@@ -423,6 +423,17 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i) {
            std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
 }
 
+bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view piece) {
+    if (i >= tokens.size() || (piece != "speed" && piece != "mach")) return false;
+    const std::string& lower = tokens[i].lower;
+    bool joined = lower.starts_with("low-") || lower.starts_with("high-");
+    bool apart = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
+                 (tokens[i - 1].lower == "low" || tokens[i - 1].lower == "high");
+    if (!joined && !apart) return false;
+    size_t k = i + 1;
+    return k >= tokens.size() || (tokens[k].lower != "of" && tokens[k].kind != TokenKind::Number);
+}
+
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
     NounPhrase np;
     end = std::min(end, tokens.size());
@@ -584,6 +595,13 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         if (t.kind != TokenKind::Word) continue;
         // "... circular orbit via an apoapsis at 300,000 km": "via" begins the value's own phrase
         if (t.lower == "via") break;
+        // "the minimum Cp on an airfoil at low speed is -0.43": the regime of
+        // flight takes no place among the value's words
+        if (speed_regime(tokens, i, normalize_word(split_at(t.lower, '-').back()))) {
+            if (i > 0 && (tokens[i - 1].lower == "low" || tokens[i - 1].lower == "high")) --i;
+            if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "in")) --i;
+            continue;
+        }
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
         ++taken;
     }

@@ -3047,3 +3047,28 @@ const Case kConvertedAndKnownNames[] = {
 TEST(ModelAskTable, ConvertedValuesAndNamesACapabilityIsKnownBy) {
     expect_cases(std::begin(kConvertedAndKnownNames), std::end(kConvertedAndKnownNames));
 }
+
+// A value's words describe a result only when the value could be one: a height
+// before "circular parking orbit" is no circular speed. "At low speed" is a
+// regime of flight, not a speed, and takes no place among a value's words.
+const Case kValueWordsAndRegimes[] = {
+        {"Sitting in a 400 km circular parking orbit, how much delta-v does escape take?", "SOLVED",
+         "skyv_escape_speed", R"j({"h":"400 km"})j", "dv"},
+        {"what delta-v takes a probe from a 700 km circular orbit up to escape", "SOLVED", "skyv_escape_speed",
+         R"j({"h":"700 km"})j", "dv"},
+        {"in low-speed flow the airfoil's minimum pressure coefficient is -0.55; what critical Mach number does "
+         "Prandtl-Glauert give",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.55,"rule":"prandtl-glauert"})j", "M_cr"},
+        {"The lowest pressure coefficient on the section at low speed is -0.7. Critical Mach number by "
+         "Karman-Tsien?",
+         "SOLVED", "skyv_critical_mach", R"j({"Cp0":-0.7,"rule":"karman-tsien"})j", "M_cr"},
+        {"a high speed of 250 kt at sea level; what Mach is that?", "SOLVED", "skyv_flight_condition",
+         R"j({"V":"250 kt","h":"0 m"})j", "M"},
+};
+
+TEST(ModelAskTable, ValueWordsOnlyOfAResultItCouldBe) {
+    expect_cases(std::begin(kValueWordsAndRegimes), std::end(kValueWordsAndRegimes));
+    // a value of the result's own quantity is still read as that result: an inverse question
+    expect_never_solved("escape speed is 11 km/s at what altitude?");
+    expect_never_solved("a satellite needs 7.6 km/s circular speed; what orbit altitude is that?");
+}
