@@ -355,6 +355,10 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
             if (varying || (w == "real" && next == "gas") || w == "real-gas")
                 return replace_first("this model's gas is a perfect gas with constant specific heats, not a '{}' one",
                                      varying ? w + " " + next : std::string("real gas"));
+            // "in shifting (chemical) equilibrium": a gas whose make-up changes as it expands
+            if (w == "equilibrium" && i > 0 && (words[i - 1] == "shifting" || words[i - 1] == "chemical"))
+                return replace_first("this model's gas is a perfect gas with constant specific heats, not one in '{}'",
+                                     words[i - 1] + " equilibrium");
             if (!index.term_weights.contains(w) && in(kGasModels, w))
                 return replace_first("this model's gas is a perfect gas with constant specific heats, not '{}'", w);
         }

@@ -433,9 +433,16 @@ std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t f
 // The unit a question asks its result in: an "in" and a unit that no value
 // follows ("the range in km?", not "weight in lb: 2,400").
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
+    // "= ?" or "?" at k, nothing after it
+    auto unknown_after = [&](size_t k) {
+        if (k < tokens.size() && tokens[k].raw == "=") ++k;
+        return k + 1 == tokens.size() && tokens[k].raw == "?";
+    };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
+        // ("beta in psf = ?": the unknown's "=" is no value of a symbol "psf")
+        if (!u && unknown_after(i + 2)) u = read_unit_after_number(tokens, i + 2, i);
         if (!u) continue;
         size_t k = i + 1 + u->count;
         // "in kg per square metre": the unit over the one after "per"
@@ -456,6 +463,20 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
         if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k))
             continue;
         return u;
+    }
+    // ... or in parentheses after the asked name at the end: "stall speed (kt)?", "beta (psf) = ?"
+    for (size_t open = 1; open + 2 < tokens.size(); ++open) {
+        if (tokens[open].raw != "(" || tokens[open - 1].kind != TokenKind::Word) continue;
+        size_t close = open + 1;
+        while (close < tokens.size() && close < open + 8 && tokens[close].raw != ")") ++close;
+        if (close >= tokens.size() || tokens[close].raw != ")" || !unknown_after(close + 1)) continue;
+        // (not a ratio of capitalised symbols: "where does the shock sit (As/At)?")
+        auto capital = [&](size_t k) { return tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z'; };
+        bool ratio = false;
+        for (size_t k = open + 2; k + 1 < close; ++k)
+            ratio = ratio || (tokens[k].raw == "/" && capital(k - 1) && capital(k + 1));
+        if (ratio) continue;
+        if (std::optional<UnitReading> u = unit_alone(tokens, open + 1, close)) return u;
     }
     // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
     size_t end = tokens.size();
@@ -544,8 +565,10 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
         if (tokens[k].kind != TokenKind::Number) continue;
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
         if (!u) continue;
-        forces = forces || u->quantity.dim == force;
-        masses = masses || is_mass_unit(u->quantity);
+        // (a pound is a weight in flight: "starting the cruise at 350,000 lb"; not so "lbm")
+        bool pounds = u->unit == "lb" || u->unit == "lbs" || u->unit == "pound" || u->unit == "pounds";
+        forces = forces || u->quantity.dim == force || pounds;
+        masses = masses || (is_mass_unit(u->quantity) && !pounds);
     }
     if (forces == masses) return std::nullopt;
     return forces ? weight : mass;
@@ -1127,6 +1150,25 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
         }
     if (w.to == w.from + 1)
         if (std::optional<std::string> s = output_of_subscript(procedure, tokens[w.from])) return s;
+    return std::nullopt;
+}
+
+// The result that a name pilots write in capitals for a speed or a temperature
+// stands for ("Vs", "Vy", "TAT"): the first whose meaning is the name's.
+std::optional<std::string> pilot_named_output(const Procedure& procedure, const Token& t) {
+    static constexpr std::pair<std::string_view, std::string_view> kPilotNames[] = {
+        {"vs", "stall speed"},
+        {"vy", "speed for the maximum rate of climb"},
+        {"vx", "speed for the steepest climb"},
+        {"vmd", "speed for minimum drag"},
+        {"vmp", "speed for minimum power"},
+        {"tat", "total (stagnation) temperature"}};
+    if (t.kind != TokenKind::Word || t.raw.empty() || t.raw[0] < 'A' || t.raw[0] > 'Z') return std::nullopt;
+    for (const auto& [name, meaning] : kPilotNames) {
+        if (t.lower != name) continue;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.meaning.find(meaning) != std::string::npos) return o.symbol;
+    }
     return std::nullopt;
 }
 
@@ -2446,6 +2488,19 @@ struct Reader {
         if (kind.empty() || !c.target) return false;
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) return o.kind == kind;
+        return false;
+    }
+
+    // The "total" at i names a stagnation state: "total pressure", "total air
+    // temperature", "total enthalpy", "total head" (with "air" between); or the
+    // whole of a distance that a ground roll is a part of ("total landing distance").
+    bool stagnation_total(size_t i) const {
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k) {
+            std::string next = normalize_word(tokens[k].lower);
+            if (next == "pressure" || next == "temperature" || next == "head" || next == "enthalpy") return true;
+            if (next == "distance" || next == "landing" || next == "takeoff" || next == "take-off") return true;
+            if (next != "air") return false;
+        }
         return false;
     }
 
@@ -5204,6 +5259,9 @@ void Reader::unmentioned_words() {
             if ((w == "plus" || w == "payload") && dry_and_payload(i)) continue;
             if (flow_of_the_air(tokens, i)) continue;                   // "what Mach number is the flow"
             if (speed_regime(tokens, i, w)) continue;                   // "the Cp at low speed"
+            // "70 kN total", "total thrust": a sum; "total" names a stagnation state
+            // only of a pressure, a temperature or an enthalpy
+            if (w == "total" && !stagnation_total(i)) continue;
             if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])
                 continue;  // "2 times the static pressure": the placed ratio's own word
@@ -5831,6 +5889,8 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
         }
     }
     if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    if (i + 1 >= tokens.size() || (tokens[i + 1].raw != "=" && tokens[i + 1].space_before) || tokens[i + 1].raw == "?")
+        if (std::optional<std::string> s = pilot_named_output(procedure, tokens[i])) return s;
     std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
     // a one-letter factor may stand apart from the rest ("f L*/D")
     bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
@@ -5917,6 +5977,8 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         if (!w || !asked_as_unknown(tokens, *w)) continue;
         WrittenSymbol exact = *w;
         if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
+        if (w->to == w->from + 1)
+            if (std::optional<std::string> s = pilot_named_output(procedure, tokens[k])) return s;
     }
     // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"); a ratio of two
     // coefficients is the ratio of what they measure ("CL/CD max" is the best L/D)

@@ -434,6 +434,12 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
         return k < tokens.size() && tokens[k].kind == TokenKind::Word && tokens[k].space_before ? &tokens[k] : nullptr;
     };
     if (i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    // "one-and-a-half", "two-and-a-quarter": a whole number and a fraction in one word
+    for (auto [tail, part] : {std::pair<std::string_view, double>{"-and-a-half", 0.5}, {"-and-a-quarter", 0.25}})
+        if (tokens[i].lower.ends_with(tail))
+            if (std::optional<int> whole = number_word_value(
+                    std::string_view(tokens[i].lower).substr(0, tokens[i].lower.size() - tail.size())))
+                return WordsNumber{*whole + part, 1, true};
     std::optional<int> first = number_word_value(tokens[i].lower);
     if (!first) return std::nullopt;
     WordsNumber n{double(*first), 1, *first > 12};
@@ -476,6 +482,13 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
             n.plainly_number = true;
             k = m;
         }
+    }
+    // "two and a half", "one and a quarter"
+    if (n.value < 1000.0 && word(k) && tokens[k].lower == "and" && word(k + 1) && tokens[k + 1].lower == "a" &&
+        word(k + 2) && (tokens[k + 2].lower == "half" || tokens[k + 2].lower == "quarter")) {
+        n.value += tokens[k + 2].lower == "half" ? 0.5 : 0.25;
+        n.plainly_number = true;
+        k += 3;
     }
     n.count = k - i;
     return n;
@@ -660,6 +673,12 @@ std::vector<Token> tokenize(std::string_view text) {
                 e + 1 < n && c[e] == '.' && is_ascii_digit(c[e + 1]))
                 e = letters;
             push_text(i, e, TokenKind::Word);
+            // a compound written closed as the capabilities write it with a hyphen
+            // ("liftoff mass" is the "lift-off mass")
+            static constexpr std::pair<std::string_view, std::string_view> kClosed[] = {
+                {"liftoff", "lift-off"}, {"reentry", "re-entry"}, {"bielliptic", "bi-elliptic"}};
+            for (const auto& [closed, hyphened] : kClosed)
+                if (out.back().lower == closed) out.back().lower = hyphened;
             next = shortened_stop(c, i, e) ? e + 1 : e;
         } else {
             push_text(i, i + 1, TokenKind::Symbol);

@@ -3072,3 +3072,49 @@ TEST(ModelAskTable, ValueWordsOnlyOfAResultItCouldBe) {
     expect_never_solved("escape speed is 11 km/s at what altitude?");
     expect_never_solved("a satellite needs 7.6 km/s circular speed; what orbit altitude is that?");
 }
+
+// A start weight in pounds makes "how much fuel" the fuel weight (a unit asked
+// still picks the form); a unit asked in "= ?" or in parentheses picks the result
+// in it; a whole number and a half in words; a closed "liftoff"; "total" as a sum;
+// the speeds pilots name in capitals.
+const Case kUnitsWordsAndPilotNames[] = {
+        {"How much fuel will a jet use flying 1,800 nmi at 440 kt with TSFC 0.62 per hour and L/D 15, starting "
+         "cruise at 120,000 lb?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1800 nmi","V":"440 kt","c":"0.62 1/hour","LD":15.0,"W0":"120000 lb"})j", "Wf"},
+        {"How much fuel in kg will a jet use flying 1,800 nmi at 440 kt with TSFC 0.62 per hour and L/D 15, "
+         "starting cruise at 120,000 lb?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"1800 nmi","V":"440 kt","c":"0.62 1/hour","LD":15.0,"W0":"120000 lb"})j", "mf"},
+        {"m = 90 kg, CD = 1.1, A = 0.6 m^2: beta in psf = ?", "SOLVED", "skyv_ballistic_coefficient",
+         R"j({"m":"90 kg","CD":1.1,"A":"0.6 m^2"})j", "beta_psf"},
+        {"W = 14 kN, S = 16 m^2, CLmax 1.6, h = 1000 m; stall speed (kt) = ?", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"14 kN","S":"16 m^2","CLmax":1.6,"h":"1000 m"})j", "V_stall_kt"},
+        // (a ratio of capitalised symbols in parentheses is no unit)
+        {"Where does the normal shock stand (As/At)? CD nozzle, Ae/At = 2.5, reservoir 800 kPa, back pressure "
+         "500 kPa",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"800 kPa","pb":"500 kPa","eps":2.5})j", "As_At"},
+        {"level turn at one and a half g and 140 kt: turn radius?", "SOLVED", "skyv_level_turn_load_factor",
+         R"j({"V":"140 kt","n":1.5})j", "R"},
+        {"three identical stages, Isp 310 s, eps 0.09, need 9 km/s in total: liftoff mass per kg of payload?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"310 s","eps":0.09})j",
+         "gross_per_payload"},
+        {"W=2500 lb, S=170 ft^2, CLmax=1.5, sea level: Vs in kt?", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"2500 lb","S":"170 ft^2","CLmax":1.5,"h":"0 m"})j", "V_stall_kt"},
+        {"Vy for W=5500 lb, S=180 ft^2, h=4000 ft, P=400 hp, eta 0.82, CD0 0.027, AR 7.8, e 0.78", "SOLVED",
+         "skyv_max_rate_of_climb_prop",
+         R"j({"W":"5500 lb","S":"180 ft^2","h":"4000 ft","P":"400 hp","eta":0.82,"CD0":0.027,"AR":7.8,"e":0.78})j",
+         "V"},
+        // (a name in capitals inside another phrase is not what is asked)
+        {"OAT -50°C, TAS 480 kt. How much ram rise will the TAT probe show?", "SOLVED", "skyv_total_temperature",
+         R"j({"V":"480 kt","T":"-50 °C"})j", "dT"},
+};
+
+TEST(ModelAskTable, UnitsWordsAndPilotNames) {
+    expect_cases(std::begin(kUnitsWordsAndPilotNames), std::end(kUnitsWordsAndPilotNames));
+    // a gas in shifting equilibrium is no perfect gas; a total distance is more than a ground roll
+    expect_never_solved("A/A* = 3, supersonic, exhaust in shifting equilibrium: exit Mach number?");
+    expect_never_solved(
+            "total landing distance over a 50 ft obstacle: W 60 kN, S 30 m^2, sea level, touchdown 60 m/s, mu 0.4, "
+            "CL 0.2, CD 0.08");
+}
