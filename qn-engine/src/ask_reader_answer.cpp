@@ -537,11 +537,16 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     for (size_t d = 0; d < index.documents.size(); ++d)
         if (index.documents[d].key == c.key) document = d;
     if (!document) return std::nullopt;
+    // (not a word the question denies: "ideal delta-v, no gravity")
     std::vector<std::string> words;
-    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
+    for (size_t k = 0; k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower)))
+            for (const std::string& w : token_words({tokens[k]})) words.push_back(normalize_word(w));
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& x = readings[i];
         if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
+        // (nor when the asked words name this one's result and not that one's: "how much delta-v")
+        if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) continue;
         // (not when the question says this one's name in other words: "a nozzle
         // expanded to match the ambient" of an engine is the optimum expansion)
         if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;

@@ -4549,6 +4549,13 @@ void Reader::assemble() {
             for (const std::string& w : content_words(in.meaning)) {
                 if (is_list_noun(w) || !qset.contains(w) || !distinctive(w)) continue;
                 if (std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
+                // "constant gravity", "uniform gravity": the default the capability assumes
+                bool assumed_default = true;
+                for (size_t k = 0; k < tokens.size(); ++k)
+                    if (tokens[k].kind == TokenKind::Word && normalize_word(tokens[k].lower) == w)
+                        assumed_default = assumed_default && k > 0 &&
+                                          (tokens[k - 1].lower == "constant" || tokens[k - 1].lower == "uniform");
+                if (assumed_default) continue;
                 if (!beside) beside = words_beside_input(proc, in);
                 if (!beside->contains(w)) {
                     c.doubts.push_back(
@@ -6373,7 +6380,10 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             {
                 size_t e = find_request_clause(tokens).second;
                 size_t v = asked_phrase_span(tokens).second;
-                if (v >= e || v >= tokens.size() || !is_auxiliary_verb(tokens[v].lower)) v = e;
+                // (or the verb "to be": "what height is the rocket at when its motor burns out")
+                bool be = v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "are" ||
+                                                tokens[v].lower == "was" || tokens[v].lower == "were");
+                if (v >= e || v >= tokens.size() || !(is_auxiliary_verb(tokens[v].lower) || be)) v = e;
                 WordSet said;
                 for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
                     if (tokens[k].kind != TokenKind::Word) continue;
@@ -6948,6 +6958,18 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
         if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
+        // "how big is our turn radius", "how much is the far wake speed": what the
+        // size is asked of is named after the verb ("what is our turn radius")
+        if (i + 3 < tokens.size() &&
+            (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
+            (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
+             tokens[i + 2].lower == "will") &&
+            tokens[i + 3].kind == TokenKind::Word && (is_determiner(tokens[i + 3].lower) || tokens[i + 3].lower == "our" ||
+                                                       tokens[i + 3].lower == "my" || tokens[i + 3].lower == "its")) {
+            std::vector<Token> out = tokens_then_what(tokens, i);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+            return out;
+        }
         // "how fast, as a Mach number, is the air moving": the quantity named after "as"
         if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
             tokens[i + 3].lower == "as") {
@@ -7556,7 +7578,8 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     }
     if (asked.empty()) return std::nullopt;
     // (after a value with no mark, words of an input are that value's: "at 4 degrees angle of attack")
-    if (from > 0 && tokens[from - 1].kind != TokenKind::Symbol)
+    // (the unit before them may be a sign: "at 4° angle of attack")
+    if (after_value < tokens.size())
         for (const InputSpec& in : p->inputs) {
             std::vector<std::string> own = content_words(in.meaning);
             bool all = true;

@@ -268,8 +268,14 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                 // coefficient of a NACA 2412 at 4 degrees angle of attack?")
                 bool heading = c > 0 && c <= 5;
                 for (size_t k = 0; heading && k + 1 < c; ++k) heading = tokens[k].kind == TokenKind::Word;
+                // (the quantity's name then a word that leads to the values: not a value's
+                // own name right before it, "...: total delta-v 9 km/s, Isp 350 s?")
+                bool leads = false;
+                for (size_t k = c; k < last && tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List; ++k)
+                    leads = leads || (k > c && tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
                 if (c > 0 && tokens[c - 1].raw == ":" && (before || heading) && c + 1 < last &&
-                    tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word && last - c <= 12)
+                    tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word &&
+                    (last - c <= 12 || (last - c <= 16 && leads)))
                     return {c, last};
             }
         }

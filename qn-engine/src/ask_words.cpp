@@ -483,6 +483,19 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
             k = m;
         }
     }
+    // "one tenth", "two thirds", "three quarters": a fraction in words
+    if (n.value >= 1.0 && n.value <= 9.0 && k == i + 1 && word(k)) {
+        static constexpr std::pair<std::string_view, double> kParts[] = {
+            {"half", 2},     {"halves", 2},  {"third", 3},  {"thirds", 3}, {"quarter", 4}, {"quarters", 4},
+            {"fifth", 5},    {"fifths", 5},  {"tenth", 10}, {"tenths", 10}, {"hundredth", 100}, {"hundredths", 100}};
+        for (const auto& [part, over] : kParts)
+            if (tokens[k].lower == part) {
+                n.value /= over;
+                n.plainly_number = true;
+                ++k;
+                break;
+            }
+    }
     // "two and a half", "one and a quarter"
     if (n.value < 1000.0 && word(k) && tokens[k].lower == "and" && word(k + 1) && tokens[k + 1].lower == "a" &&
         word(k + 2) && (tokens[k + 2].lower == "half" || tokens[k + 2].lower == "quarter")) {

@@ -3118,3 +3118,28 @@ TEST(ModelAskTable, UnitsWordsAndPilotNames) {
             "total landing distance over a 50 ft obstacle: W 60 kN, S 30 m^2, sea level, touchdown 60 m/s, mu 0.4, "
             "CL 0.2, CD 0.08");
 }
+
+// A complete reading whose result the asked words name is not given up for a
+// wider capability by a word the question denies or only uses as a verb; "how big
+// is the X" asks for X; the verb "to be" after the asked phrase tells the event;
+// "constant gravity" is the default; a fraction in words; a heading before the
+// asked phrase with its values; a value's own name after its sign-written unit.
+const Case kWordsAroundTheAsked[] = {
+        {"how much delta v from a stage burning 80 t down to 20 t with Isp 330 s", "SOLVED", "skyv_rocket_delta_v",
+         R"j({"Isp":"330 s","m0":"80 t","mf":"20 t"})j", "dv"},
+        {"at 90 kt true in a level 45° bank turn, how big is the turn radius?", "SOLVED", "skyv_level_turn_bank",
+         R"j({"V":"90 kt","phi":"45 °"})j", "R"},
+        {"Rocket motor: Isp 220 s, 30 kg down to 18 kg in 4 s, launched straight up, constant gravity. What height "
+         "is it at when the motor burns out?",
+         "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"220 s","m0":"30 kg","mf":"18 kg","tb":"4 s"})j",
+         "h_b"},
+        {"structural coefficient of two tenths? three identical stages, Isp 320 s, dv 8 km/s: payload fraction",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"8 km/s","Isp":"320 s","eps":0.2})j",
+         "payload_fraction"},
+        {"Thin-airfoil theory: section lift coefficient of a NACA 4412 at 3° angle of attack?", "SOLVED",
+         "skyv_naca4_thin_airfoil", R"j({"m":0.04,"p":0.4,"alpha":"3 °"})j", "CL"},
+};
+
+TEST(ModelAskTable, WordsAroundTheAskedPhrase) {
+    expect_cases(std::begin(kWordsAroundTheAsked), std::end(kWordsAroundTheAsked));
+}
