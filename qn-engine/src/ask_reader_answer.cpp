@@ -529,6 +529,8 @@ bool fits_asked_words_better(const Pack& pack, const Candidate& b, const Candida
     return false;
 }
 
+size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question);
+
 std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
                                           const std::vector<Candidate>& readings, size_t ci,
                                           const std::vector<Token>& tokens) {
@@ -537,6 +539,8 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     for (size_t d = 0; d < index.documents.size(); ++d)
         if (index.documents[d].key == c.key) document = d;
     if (!document) return std::nullopt;
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
     // (not a word the question denies: "ideal delta-v, no gravity")
     std::vector<std::string> words;
     for (size_t k = 0; k < tokens.size(); ++k)
@@ -546,7 +550,10 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
         const Candidate& x = readings[i];
         if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
         // (nor when the asked words name this one's result and not that one's: "how much delta-v")
+        // (or when they name every word of this one's result and not of that one's:
+        // "speed of sound" is no "stall speed")
         if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) continue;
+        if (unwritten_result_words(pack, c, question) == 0 && unwritten_result_words(pack, x, question) > 0) continue;
         // (not when the question says this one's name in other words: "a nozzle
         // expanded to match the ambient" of an engine is the optimum expansion)
         if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;
@@ -559,8 +566,9 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
         if (!holds) continue;
         const Procedure* p = find_procedure(pack.procedures, x.key);
         if (!p) continue;
+        // (the words of its name: not those of its key alone, "flight" of a flight
+        // condition being any flight's, "Flight instructor here: ...")
         std::vector<std::string> own = content_words(p->name);
-        for (const std::string& piece : split_at(p->key, '_')) own.push_back(normalize_word(piece));
         for (const std::string& w : words)
             if (code_point_count(w) >= 4 && !is_stop_word(w) && std::find(own.begin(), own.end(), w) != own.end() &&
                 !word_in_any_set(index, *document, w))
@@ -857,6 +865,12 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         // no doubt at all.
         if (!b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
             (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0)))
+            return answer_reading(model, c, "reader", {});
+        // ... or lacks two inputs or more that the question says nothing of, for the
+        // same result that this one gives from every value it states, scoring at
+        // least half as well ("what Isp if the exit pressure equals ambient": no throat, no area ratio)
+        if (b.needs.size() >= 2 && b.unread == 0 && c.doubts.empty() && c.unread == 0 && c.target &&
+            b.target == c.target && c.score * 2.0f > b.score)
             return answer_reading(model, c, "reader", {});
         Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
         std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +

@@ -518,6 +518,16 @@ bool sign_word_before(const std::vector<Token>& tokens, size_t i) {
 
 }  // namespace
 
+// "nine to one", "9 to one": a ratio whose terms are written as words; at is a
+// term of count tokens.
+bool ratio_in_words(const std::vector<Token>& tokens, size_t at, size_t count) {
+    auto one = [&](size_t k) { return k < tokens.size() && (tokens[k].lower == "one" || tokens[k].raw == "1"); };
+    size_t to = at + count;
+    if (to + 1 < tokens.size() && tokens[to].lower == "to" && one(to + 1)) return true;  // the first term
+    if (!one(at) || at < 2 || tokens[at - 1].lower != "to") return false;                 // the second
+    return tokens[at - 2].kind == TokenKind::Number || number_in_words(tokens, at - 2).has_value();
+}
+
 // Numbers written in words are numbers: "sixty degrees", "an L/D of eighteen",
 // "five hundred kilometres", "one point three"; a small number alone ("one" to
 // "twelve") only right before a unit spelled out ("in one hour", "two tonnes",
@@ -550,7 +560,8 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
                 // "a factor of" before it ("a factor of ten")
                 take = take || negative ||
                        (at >= 2 && tokens[at - 1].lower == "of" && tokens[at - 2].lower == "factor") ||
-                       (next && next->lower == "times");  // "four times the throat area"
+                       (next && next->lower == "times") ||  // "four times the throat area"
+                       ratio_in_words(tokens, at, w->count);  // "glides at nine to one"
             }
             if (!take) {
                 out.push_back(tokens[i]);

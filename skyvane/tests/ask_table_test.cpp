@@ -3143,3 +3143,23 @@ const Case kWordsAroundTheAsked[] = {
 TEST(ModelAskTable, WordsAroundTheAskedPhrase) {
     expect_cases(std::begin(kWordsAroundTheAsked), std::end(kWordsAroundTheAsked));
 }
+
+// A ratio in words ("nine to one"); a persona's "flight" names no capability over
+// a complete reading; a capability lacking two inputs the question says nothing
+// of gives way to a complete one of the same result.
+const Case kRatiosPersonasAndLackingReadings[] = {
+        {"glides at 9 to one from 1500 m: range?", "SOLVED", "skyv_glide_range", R"j({"dh":"1500 m","LD":9.0})j",
+         "range"},
+        {"Engine out at 4,000 ft above the ground; she glides at eleven to one. How far can I glide?", "SOLVED",
+         "skyv_glide_range", R"j({"dh":"4000 ft","LD":11.0})j", "range"},
+        {"Flight instructor here: at 8,000 ft on a standard day what is the speed of sound?", "SOLVED",
+         "skyv_isa_properties", R"j({"h":"8000 ft"})j", "a"},
+        {"Isp if the nozzle is matched to a 0.7 bar exit pressure: chamber 50 bar, 3,100 K, products 22 g/mol, "
+         "gamma 1.22?",
+         "SOLVED", "skyv_ideal_exhaust_velocity",
+         R"j({"Tc":"3100 K","Mw":"22 g/mol","gamma":1.22,"pc":"50 bar","pe":"0.7 bar"})j", "Isp"},
+};
+
+TEST(ModelAskTable, RatiosPersonasAndLackingReadings) {
+    expect_cases(std::begin(kRatiosPersonasAndLackingReadings), std::end(kRatiosPersonasAndLackingReadings));
+}
