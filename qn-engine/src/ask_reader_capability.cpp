@@ -6277,6 +6277,26 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             if (!kept.empty()) tied = std::move(kept);
             if (tied.size() == 1) return outs[tied[0]].symbol;
         }
+        // The side of the wave the asking clause names ("the Mach number after the
+        // oblique shock"): the results on that side, not those on the other.
+        if (scored && tied.size() > 1) {
+            auto [v, e] = find_request_clause(tokens);
+            bool after = false, before = false;
+            for (size_t k = v; k < e && k < tokens.size(); ++k) {
+                const std::string& w = tokens[k].lower;
+                after = after || w == "after" || w == "behind" || w == "downstream";
+                before = before || w == "before" || w == "ahead" || w == "upstream";
+            }
+            if (after != before) {
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                    if (!in_group_of(*ws, after ? "upstream" : "downstream")) kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+        }
         if (scored && tied.size() > 1) {
             // A variant in the units the question names ("in feet") ...
             WordSet question;  // the words, not the units of the values
