@@ -5150,7 +5150,9 @@ void Reader::unmentioned_words() {
         {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
         {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
         // a wing of another planform than the elliptic one
-        {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"}};
+        {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"},
+        // a rotor moving along its disk, not along its axis
+        {"edgewise", "axial"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)
@@ -5158,6 +5160,32 @@ void Reader::unmentioned_words() {
                 c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
                 return;
             }
+        // "using the vortex panel method", "by blade element theory": a method whose
+        // words the capability does not have is not the one it uses
+        for (size_t i = 1; i < tokens.size(); ++i) {
+            const std::string& m = tokens[i].lower;
+            if (m != "method" && m != "methods" && m != "theory" && m != "scheme") continue;
+            for (size_t k = i; k-- > 0 && i - k <= 3 && tokens[k].kind == TokenKind::Word;) {
+                if (is_stop_word(tokens[k].lower) || is_connector_word(tokens[k].lower)) break;
+                // (whose it is, "Prandtl's lifting-line theory"; a verb, "explaining momentum theory")
+                if (tokens[k].lower.ends_with("'s") || tokens[k].lower.ends_with("s'") ||
+                    (tokens[k].lower.size() > 5 && tokens[k].lower.ends_with("ing")))
+                    break;
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-')) {
+                    std::string w = normalize_word(piece);
+                    static constexpr std::string_view kPlain[] = {
+                        "simple", "simplified", "basic",  "classical", "classic", "standard", "ideal",   "linear",
+                        "linearized", "linearised", "exact", "approximate", "usual", "same", "textbook",
+                        "elementary", "given", "above", "following", "this", "that", "your", "our"};
+                    if (code_point_count(w) < 3 || is_stop_word(w) || own->contains(w) || in_group_of(*own, w) ||
+                        std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
+                        continue;
+                    c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not use",
+                                            tokens[k].lower, m));
+                    return;
+                }
+            }
+        }
     }
     // the unit the result is asked in, as the unit table reads it
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
@@ -6128,6 +6156,14 @@ namespace {
 
 bool is_auxiliary_verb(std::string_view w);
 
+// "does gravity eat", "drag takes": the verb at k tells of a loss to gravity or drag.
+bool taken_by_gravity(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kTaking[] = {"eat",  "eats",  "ate",    "eaten", "take",  "takes", "took",
+                                                   "steal", "steals", "cost", "costs", "rob",   "robs"};
+    return k > 0 && k < tokens.size() && (tokens[k - 1].lower == "gravity" || tokens[k - 1].lower == "drag") &&
+           std::find(std::begin(kTaking), std::end(kTaking), tokens[k].lower) != std::end(kTaking);
+}
+
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
     // "how much dv do I lose to gravity": what the asking clause says is lost is the
@@ -6139,6 +6175,8 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
             lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" &&
                             normalize_word(tokens[k].lower) == "loss" &&
                             !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
+        // ... and so is what gravity or drag "eats", "takes" or "costs"
+        for (size_t k = v; k < e && k < tokens.size(); ++k) lost = lost || taken_by_gravity(tokens, k);
         if (lost) {
             std::optional<std::string> loss;
             size_t losses = 0;
@@ -6429,6 +6467,22 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     if (names) naming.push_back(i);
                 }
                 if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else, the asked phrase being one word that they all have, the
+            // capability's primary result ("Apogee, no drag?" is the apogee height, not
+            // the time to it, whatever the values' words say: "500 kg at lift-off")
+            // (the word being one of the primary's name and only of what the others are of)
+            if (asked.size() == 1 && primary) {
+                auto in_name = [&](const OutputSpec& o) {
+                    std::vector<Token> t = tokenize(o.meaning);
+                    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                        if (normalize_word(w) == asked[0]) return true;
+                    return false;
+                };
+                bool primary_named = false, other_named = false;
+                for (size_t i : tied)
+                    (outs[i].symbol == *primary ? primary_named : other_named) |= in_name(outs[i]);
+                if (primary_named && !other_named) return *primary;
             }
             // ... else the output whose own name the question writes ("geopotential
             // height" beside the difference between two heights).
@@ -7430,6 +7484,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
     size_t end = std::min(clause.second, tokens.size());
     std::vector<AskedWord> out;
     size_t words = 0;
+    bool past_join = false, quantity_named = false;
     if (read) *read = {span.first, span.first};
     for (size_t k = span.first; k < end && words < 14; ++k) {
         if (read) read->second = k;
@@ -7440,7 +7495,12 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
             break;
         }
         ++words;
-        bool head = k < span.second;
+        // (the words after a joining word are what the head is of or for: "flight
+        // speed for the maximum climb angle" is a speed)
+        past_join = past_join || (quantity_named && (is_connector_word(t.lower) || in(kJoins, t.lower)));
+        for (const std::string& piece : split_at(t.lower, '-'))
+            quantity_named = quantity_named || names_quantity(normalize_word(piece));
+        bool head = k < span.second && !past_join;
         {
             // the words a value is written after are the value's ("at Mach 3", "mdot 120 kg/s")
             size_t next = k + 1;
@@ -7452,7 +7512,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
             if (is_connector_word(t.lower) && !in(kJoins, t.lower)) {
                 // ... but what the question says is lost is still asked ("how much delta-v is lost")
                 for (size_t j = k; j < end && j < k + 5 && tokens[j].kind == TokenKind::Word; ++j)
-                    if (in(kLost, tokens[j].lower)) out.push_back({{"loss"}, false});
+                    if (in(kLost, tokens[j].lower) || taken_by_gravity(tokens, j)) out.push_back({{"loss"}, false});
                 break;
             }
         }

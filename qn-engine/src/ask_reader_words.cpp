@@ -392,6 +392,20 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                     return {first, end - 2};
             }
         }
+        // "By simple momentum theory, ideal efficiency of ...": the method the question
+        // opens with, up to its comma, is how to answer, not what is asked
+        if (tokens.size() > 3 && tokens[0].kind == TokenKind::Word &&
+            (tokens[0].lower == "by" || tokens[0].lower == "using" || tokens[0].lower == "with" ||
+             tokens[0].lower == "applying")) {
+            bool method = false;
+            for (size_t k = 1; k < tokens.size() && k <= 6 && tokens[k].kind == TokenKind::Word; ++k) {
+                const std::string& w = tokens[k].lower;
+                method = method || w == "theory" || w == "method" || w == "rule" || w == "correction" ||
+                         w == "equation" || w == "relation" || w == "relations";
+                if (method && k + 2 < tokens.size() && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Word)
+                    return {k + 2, clause_end(tokens, k + 3)};
+            }
+        }
         return {0, clause_end(tokens, 1)};
     }
     // "The escape speed at 1000 km is what?": the asked phrase is the subject before "is"

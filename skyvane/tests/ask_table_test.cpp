@@ -3163,3 +3163,30 @@ const Case kRatiosPersonasAndLackingReadings[] = {
 TEST(ModelAskTable, RatiosPersonasAndLackingReadings) {
     expect_cases(std::begin(kRatiosPersonasAndLackingReadings), std::end(kRatiosPersonasAndLackingReadings));
 }
+
+// The side of a wave the asking clause names; what gravity "eats" is its loss; a
+// one-word closing question of the primary result's name; a method the question
+// opens with is how to answer; a speed "for the maximum climb angle" is a speed.
+const Case kSidesLossesAndMethods[] = {
+        {"Mach 2.4 flow turned 10 degrees by a wedge: what's the Mach number after the oblique shock?", "SOLVED",
+         "skyv_oblique_shock", R"j({"M1":2.4,"theta":"10 degrees"})j", "M2"},
+        {"straight-up burn, Isp 280 s, 40 t down to 15 t in 100 s: how much speed does gravity eat?", "SOLVED",
+         "skyv_delta_v_gravity_loss", R"j({"Isp":"280 s","m0":"40 t","mf":"15 t","tb":"100 s"})j", "loss"},
+        {"Isp 240 s, 900 kg at lift-off, 350 kg at burnout, 50 s burn. Apogee, no drag?", "SOLVED",
+         "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"900 kg","mf":"350 kg","tb":"50 s"})j", "h_max"},
+        {"By simple momentum theory, ideal efficiency of a 2 m prop giving 1500 N at 55 m/s, rho 1.2 kg/m^3?",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"1500 N","V":"55 m/s","D":"2 m","rho":"1.2 kg/m^3"})j",
+         "eta_ideal"},
+};
+
+TEST(ModelAskTable, SidesLossesAndMethods) {
+    expect_cases(std::begin(kSidesLossesAndMethods), std::end(kSidesLossesAndMethods));
+    // a method or a flight the capability does not model
+    expect_never_solved("Using the vortex lattice method, lift coefficient of a NACA 2412 at 4 degrees?");
+    expect_never_solved("Ideal power of a 10 m rotor in edgewise flight at 30 m/s, thrust 20 kN, rho 1.225 kg/m^3?");
+    // the speed for the steepest climb is never the speed for the best rate of climb
+    qn::Json r = ask("A jet weighs 9,000 lb with 220 ft^2 of wing, CD0 = 0.021, aspect ratio 7 and Oswald factor 0.8. "
+                     "At 8,000 ft the available thrust is 2,400 lbf. Find the flight speed for the maximum climb angle.");
+    EXPECT_NE(r["capability"].is_null() ? std::string() : r["capability"].text(), "skyv_max_rate_of_climb_jet")
+            << qn::json_write(r);
+}
