@@ -7131,7 +7131,9 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         // "how much delta-v is lost to gravity": the loss of it, where a result is one
         // "how many kg of lift-off mass per kg of payload": the quantity named after
         // the unit it is counted in
-        if (k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "of" && tokens[k + 2].kind == TokenKind::Word)
+        // (or "at" the event it is counted at: "how many kg at lift-off per kg of payload")
+        if (k == i + 2 && k + 2 < tokens.size() && (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "at") &&
+            tokens[k + 2].kind == TokenKind::Word)
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
                 std::vector<Token> out = tokens_then_what(tokens, i);
                 out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());

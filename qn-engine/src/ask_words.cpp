@@ -785,7 +785,9 @@ std::string normalize_word(std::string_view w) {
         // what is lost is a loss ("delta-v lost to gravity", "height to be lost")
         {"lost", "loss"}, {"lose", "loss"}, {"loses", "loss"}, {"losing", "loss"},
         // the adjective of gravity for gravity ("gravitational acceleration")
-        {"gravitational", "gravity"}};
+        {"gravitational", "gravity"},
+        // the time an aircraft stays up ("hours aloft") is its endurance
+        {"aloft", "endurance"}};
     // (as maps, built once: every word of every reading is normalised)
     using Map = std::unordered_map<std::string_view, std::string_view>;
     static const Map before = [] {

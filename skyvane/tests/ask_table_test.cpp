@@ -3190,3 +3190,16 @@ TEST(ModelAskTable, SidesLossesAndMethods) {
     EXPECT_NE(r["capability"].is_null() ? std::string() : r["capability"].text(), "skyv_max_rate_of_climb_jet")
             << qn::json_write(r);
 }
+
+// A count in a unit "at" the event it is counted at; the time "aloft" is the endurance.
+const Case kCountedAtAndAloft[] = {
+        {"three identical stages, Isp 300 s, eps 0.1, 9 km/s: how many tonnes at lift-off per tonne of payload?",
+         "SOLVED", "skyv_identical_stages_payload", R"j({"n":3,"dv":"9 km/s","Isp":"300 s","eps":0.1})j",
+         "gross_per_payload"},
+        {"Jet endurance: TSFC 0.55 per hour, L/D 16, weight from 180 kN down to 150 kN. Hours aloft?", "SOLVED",
+         "skyv_breguet_endurance_jet", R"j({"c":"0.55 1/hour","LD":16.0,"W0":"180 kN","W1":"150 kN"})j", "E_h"},
+};
+
+TEST(ModelAskTable, CountedAtAndAloft) {
+    expect_cases(std::begin(kCountedAtAndAloft), std::end(kCountedAtAndAloft));
+}
