@@ -7102,11 +7102,15 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                     break;
                 }
             }
+            // "how many degrees per day does the node drift": a rate, in that unit per that unit
+            bool per = k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "per" &&
+                       tokens[k + 2].kind == TokenKind::Word && read_unit_after_number(tokens, k + 3, k + 1);
+            if (per) pick = "rate";
             std::vector<Token> out = tokens_then_what(tokens, i);
             Token noun = tokens[k];
             noun.raw = noun.lower = std::string(pick);
             out.push_back(noun);
-            size_t rest = k + 1;
+            size_t rest = per ? k + 3 : k + 1;
             // "how many hours of endurance": the quantity named after "of", in hours
             bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
             if (of) {
@@ -7124,6 +7128,8 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                 Token unit = tokens[k];  // ("g's" counted in g)
                 if (plain == "gs") unit.raw = unit.lower = "g";
                 out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
+                if (per)
+                    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2), {tokens[k + 1], tokens[k + 2]});
             }
             return out;
         }

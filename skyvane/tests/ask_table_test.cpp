@@ -3198,6 +3198,9 @@ const Case kCountedAtAndAloft[] = {
          "gross_per_payload"},
         {"Jet endurance: TSFC 0.55 per hour, L/D 16, weight from 180 kN down to 150 kN. Hours aloft?", "SOLVED",
          "skyv_breguet_endurance_jet", R"j({"c":"0.55 1/hour","LD":16.0,"W0":"180 kN","W1":"150 kN"})j", "E_h"},
+        // ("how many degrees per day": a rate in that unit)
+        {"Circular orbit at 600 km, 97.8 deg inclination: how many degrees per day does the node drift?", "SOLVED",
+         "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"97.8 deg"})j", "raan_rate_deg_day"},
 };
 
 TEST(ModelAskTable, CountedAtAndAloft) {
