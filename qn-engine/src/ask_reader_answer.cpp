@@ -1145,6 +1145,15 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             query.push_back({Expansion{w, 1.0f}, Expansion{name, 1.0f}});
         else
             query.push_back({Expansion{w, 1.0f}});
+        // words joined by a hyphen that no capability writes so are searched one by
+        // one ("standard-atmosphere pressure")
+        if (w.find('-') != std::string::npos && !index.term_weights.contains(w))
+            for (const std::string& piece : split_at(w, '-')) {
+                std::string p = normalize_word(piece);
+                if (p.empty() || is_stop_word(p) || std::find(taken.begin(), taken.end(), p) != taken.end()) continue;
+                taken.push_back(p);
+                query.push_back({Expansion{p, 1.0f}});
+            }
         if (query.size() >= 60) break;
     }
     // a name's word said in other words ("a convex corner") is searched as that word

@@ -787,7 +787,9 @@ std::string normalize_word(std::string_view w) {
         // the adjective of gravity for gravity ("gravitational acceleration")
         {"gravitational", "gravity"},
         // the time an aircraft stays up ("hours aloft") is its endurance
-        {"aloft", "endurance"}};
+        {"aloft", "endurance"},
+        // "climb most steeply" is the steepest climb
+        {"steeply", "steepest"}};
     // (as maps, built once: every word of every reading is normalised)
     using Map = std::unordered_map<std::string_view, std::string_view>;
     static const Map before = [] {

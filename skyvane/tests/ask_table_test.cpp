@@ -3201,6 +3201,13 @@ const Case kCountedAtAndAloft[] = {
         // ("how many degrees per day": a rate in that unit)
         {"Circular orbit at 600 km, 97.8 deg inclination: how many degrees per day does the node drift?", "SOLVED",
          "skyv_j2_nodal_regression", R"j({"hp":"600 km","i":"97.8 deg"})j", "raan_rate_deg_day"},
+        // (words joined by a hyphen are searched one by one; "most steeply" is the steepest)
+        {"What is the standard-atmosphere pressure at 8,000 metres?", "SOLVED", "skyv_isa_properties",
+         R"j({"h":"8000 metres"})j", "p"},
+        {"At which speed does a 90 kN jet with a 35 m2 wing climb most steeply at 3000 m? thrust 22 kN, CD0 0.024, "
+         "AR 8, e 0.8",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"90 kN","S":"35 m2","h":"3000 m","T":"22 kN","CD0":0.024,"AR":8.0,"e":0.8})j", "V"},
 };
 
 TEST(ModelAskTable, CountedAtAndAloft) {
