@@ -5870,8 +5870,16 @@ namespace {
 // "Cm_alpha") that the question gives no value.
 std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
     std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    bool quantity_named = false;  // (a symbol after a quantity's name and a joining word is what it is for:
+                                  // "best climb speed for max RC")
+    size_t joined_at = span.second;
     for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+        if (tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower) && quantity_named) {
+            joined_at = k;
+            break;
+        }
         if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) continue;
+        quantity_named = quantity_named || names_quantity(normalize_word(tokens[k].lower));
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, span.second);
         if (!w) continue;
         bool plain_word = !w->joined && code_point_count(w->plain) >= 3;  // "range", "time" are words
@@ -5895,7 +5903,7 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
             continue;
-        if (!may_begin(k)) continue;
+        if (!may_begin(k) || (k >= joined_at && k < span.second)) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         k = w->to - 1;
@@ -6439,8 +6447,10 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 size_t e = find_request_clause(tokens).second;
                 size_t v = asked_phrase_span(tokens).second;
                 // (or the verb "to be": "what height is the rocket at when its motor burns out")
+                // ("what would its thrust coefficient be in vacuum")
                 bool be = v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "are" ||
-                                                tokens[v].lower == "was" || tokens[v].lower == "were");
+                                                tokens[v].lower == "was" || tokens[v].lower == "were" ||
+                                                tokens[v].lower == "be");
                 if (v >= e || v >= tokens.size() || !(is_auxiliary_verb(tokens[v].lower) || be)) v = e;
                 WordSet said;
                 for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {

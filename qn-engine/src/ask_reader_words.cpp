@@ -237,10 +237,16 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             if (std::find(std::begin(kAux), std::end(kAux), tokens[b].lower) != std::end(kAux)) return true;
         return false;
     };
+    // ("I know the TAS is 250 kt": what the asker knows is stated, not asked)
+    auto known_already = [&](size_t i) {
+        return tokens[i].lower == "know" && i > 0 &&
+               (tokens[i - 1].lower == "i" || tokens[i - 1].lower == "we" || tokens[i - 1].lower == "they");
+    };
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word &&
-            ((is_request_verb(tokens[i].lower) && !relative(i) && !brought_about(i)) || would_like(i)))
+            ((is_request_verb(tokens[i].lower) && !relative(i) && !brought_about(i) && !known_already(i)) ||
+             would_like(i)))
             verbs.push_back(i);
     if (verbs.empty()) {
         // "NACA 0012 at 5 deg: moment coefficient about the leading edge": words after the

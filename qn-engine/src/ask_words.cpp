@@ -528,6 +528,24 @@ bool ratio_in_words(const std::vector<Token>& tokens, size_t at, size_t count) {
     return tokens[at - 2].kind == TokenKind::Number || number_in_words(tokens, at - 2).has_value();
 }
 
+// "M equal three", "gamma equals 1.3", "nu equal to 20 deg": a short symbol, the
+// word "equal" and a number are a value written with "=".
+static std::vector<Token> with_equal_signs(std::vector<Token> tokens) {
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if (w != "equal" && w != "equals" && w != "equalling" && w != "equaling") continue;
+        const Token& name = tokens[i - 1];
+        if (name.kind != TokenKind::Word || name.lower.size() > 5 || is_stop_word(name.lower)) continue;
+        size_t value = i + 1;
+        if (tokens[value].lower == "to" && value + 1 < tokens.size()) ++value;
+        if (tokens[value].kind != TokenKind::Number && !number_in_words(tokens, value)) continue;
+        tokens[i].kind = TokenKind::Symbol;
+        tokens[i].raw = tokens[i].lower = "=";
+        if (value > i + 1) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+    }
+    return tokens;
+}
+
 // Numbers written in words are numbers: "sixty degrees", "an L/D of eighteen",
 // "five hundred kilometres", "one point three"; a small number alone ("one" to
 // "twelve") only right before a unit spelled out ("in one hour", "two tonnes",
@@ -561,7 +579,8 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
                 take = take || negative ||
                        (at >= 2 && tokens[at - 1].lower == "of" && tokens[at - 2].lower == "factor") ||
                        (next && next->lower == "times") ||  // "four times the throat area"
-                       ratio_in_words(tokens, at, w->count);  // "glides at nine to one"
+                       ratio_in_words(tokens, at, w->count) ||  // "glides at nine to one"
+                       (at > 0 && tokens[at - 1].raw == "=");   // "M = three"
             }
             if (!take) {
                 out.push_back(tokens[i]);
@@ -713,7 +732,7 @@ std::vector<Token> tokenize(std::string_view text) {
         }
         i = next;
     }
-    return with_numbers_in_words(with_powers_of_ten(std::move(out)));
+    return with_numbers_in_words(with_equal_signs(with_powers_of_ten(std::move(out))));
 }
 
 namespace {

@@ -3213,3 +3213,22 @@ const Case kCountedAtAndAloft[] = {
 TEST(ModelAskTable, CountedAtAndAloft) {
     expect_cases(std::begin(kCountedAtAndAloft), std::end(kCountedAtAndAloft));
 }
+
+// What the asker says they know is stated, not asked; "equal" before a number is
+// "="; what the asked quantity would "be" under a condition picks among its forms;
+// a symbol after the asked quantity's name and a joining word is what it is for.
+const Case kStatedEqualAndFor[] = {
+        {"We know the TAS is 230 kt at FL200 with OAT -20 deg C. What does that make the calibrated airspeed in knots?",
+         "SOLVED", "skyv_calibrated_airspeed", R"j({"V":"230 kt","hp":"20000 ft","T":"-20 °C"})j", "CAS_kt"},
+        {"Prandtl-Meyer angle of M equal two, gamma equals 1.4?", "SOLVED", "skyv_prandtl_meyer",
+         R"j({"M":2.0,"gamma":1.4})j", "nu_deg"},
+        {"area ratio 6, gamma 1.25, chamber 5 MPa, ambient 101 kPa: what would the thrust coefficient be in vacuum?",
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":6.0,"pc":"5 MPa","pa":"101 kPa"})j", "CF_vac"},
+        {"W=150 kN S=60 m^2 h=2000 m T=45 kN CD0=0.021 AR=8 e=0.8 -> best climb speed for max RC?", "SOLVED",
+         "skyv_max_rate_of_climb_jet",
+         R"j({"W":"150 kN","S":"60 m^2","h":"2000 m","T":"45 kN","CD0":0.021,"AR":8.0,"e":0.8})j", "V"},
+};
+
+TEST(ModelAskTable, StatedEqualAndFor) {
+    expect_cases(std::begin(kStatedEqualAndFor), std::end(kStatedEqualAndFor));
+}
