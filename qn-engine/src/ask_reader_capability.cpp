@@ -4666,8 +4666,14 @@ void Reader::asked_output_checks() {
         if (o.symbol != *c.target) continue;
         std::shared_ptr<const WordSet> own = output_word_set(o);
         bool unsaid = false;
+        // (a word is said by its stem too: "orbital" by "circular orbit speed")
+        auto stem_said = [&](const std::string& w) {
+            for (const std::string& q : qset)
+                if (code_point_count(q) >= 5 && w.size() > q.size() && w.starts_with(q)) return true;
+            return false;
+        };
         for (const std::string& w : *modifier_words(o.meaning))
-            unsaid = unsaid || (!qset.contains(w) && !qsame.contains(w));
+            unsaid = unsaid || (!qset.contains(w) && !qsame.contains(w) && !stem_said(w));
         if (!unsaid || asked_names_capability(proc, asked)) break;  // ("circular orbit": the capability itself)
         for (const std::string& w : asked) {
             // (the capability's name may hold the input's word: "from the deflection angle")

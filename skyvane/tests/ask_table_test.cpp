@@ -3224,6 +3224,10 @@ const Case kStatedEqualAndFor[] = {
          R"j({"M":2.0,"gamma":1.4})j", "nu_deg"},
         {"area ratio 6, gamma 1.25, chamber 5 MPa, ambient 101 kPa: what would the thrust coefficient be in vacuum?",
          "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.25,"eps":6.0,"pc":"5 MPa","pa":"101 kPa"})j", "CF_vac"},
+        // (a result's word said by its stem: "orbital" by "orbit")
+        {"circular orbit speed at 650 km altitude", "SOLVED", "skyv_circular_orbit", R"j({"h":"650 km"})j", "v"},
+        {"how many revolutions per day does a satellite in a 700 km circular orbit make?", "SOLVED",
+         "skyv_circular_orbit", R"j({"h":"700 km"})j", "revs_per_day"},
         {"W=150 kN S=60 m^2 h=2000 m T=45 kN CD0=0.021 AR=8 e=0.8 -> best climb speed for max RC?", "SOLVED",
          "skyv_max_rate_of_climb_jet",
          R"j({"W":"150 kN","S":"60 m^2","h":"2000 m","T":"45 kN","CD0":0.021,"AR":8.0,"e":0.8})j", "V"},
