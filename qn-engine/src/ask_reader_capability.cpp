@@ -6290,9 +6290,18 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             };
             size_t most = 0;
             for (size_t i : candidates) most = std::max(most, shared(i));
+            // (not a ratio or a fraction of the asked quantity: "optimal mass of each stage"
+            // is no "optimal mass ratio of each stage")
+            auto measure_of_it = [&](size_t i) {
+                std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
+                return last && *last != *head &&
+                       (*last == "ratio" || *last == "fraction" || *last == "coefficient" || *last == "factor" ||
+                        *last == "rate" || *last == "number");
+            };
             std::vector<size_t> more;
             for (size_t i = 0; i < outs.size(); ++i)
-                if (std::find(candidates.begin(), candidates.end(), i) == candidates.end() && shared(i) > most)
+                if (std::find(candidates.begin(), candidates.end(), i) == candidates.end() && shared(i) > most &&
+                    !measure_of_it(i))
                     more.push_back(i);
             if (!more.empty()) candidates = std::move(more);
         }

@@ -3235,4 +3235,8 @@ const Case kStatedEqualAndFor[] = {
 
 TEST(ModelAskTable, StatedEqualAndFor) {
     expect_cases(std::begin(kStatedEqualAndFor), std::end(kStatedEqualAndFor));
+    // a mass asked is never a ratio of masses, whatever other words they share
+    qn::Json r = ask("three-stage rocket, Isp 290, 320 and 420 s, eps 0.09 for all, 9 km/s with a 2 t payload: optimal "
+                     "mass of each stage?");
+    EXPECT_NE(r["target"].is_null() ? std::string() : r["target"].text(), "R") << qn::json_write(r);
 }
