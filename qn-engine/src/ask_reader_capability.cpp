@@ -5894,6 +5894,15 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
         k = w->to - 1;
     }
     std::optional<std::string> found;
+    // (nor a symbol of a sentence before the request: "I know the min-drag speed is the
+    // max L/D speed; what I need is the minimum power required")
+    const size_t request = find_request_clause(tokens).first;
+    size_t last_mark = 0;
+    for (size_t k = 0; k < request && k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Symbol &&
+            (tokens[k].raw == "." || tokens[k].raw == "?" || tokens[k].raw == "!" || tokens[k].raw == ";"))
+            last_mark = k + 1;
+    auto before_request = [&](size_t k) { return k < last_mark; };
     // (only a word that can begin a joined symbol: a capital or a digit after its
     // first letter, a "_", or a "/" or "*" right after it)
     auto may_begin = [&](size_t k) {
@@ -5909,7 +5918,7 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
             continue;
-        if (!may_begin(k) || (k >= joined_at && k < span.second)) continue;
+        if (!may_begin(k) || (k >= joined_at && k < span.second) || before_request(k)) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         k = w->to - 1;
@@ -6061,9 +6070,15 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     }
     if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
     if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens)) return s;
-    // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S")
+    // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S"),
+    // not in a sentence before the request ("I know the min-drag speed is the max L/D speed; what ...")
     std::optional<std::string> found;
-    for (size_t k = 0; ratio && k < tokens.size(); ++k) {
+    size_t from = 0;
+    for (size_t k = 0; k < find_request_clause(tokens).first && k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Symbol &&
+            (tokens[k].raw == "." || tokens[k].raw == "?" || tokens[k].raw == "!" || tokens[k].raw == ";"))
+            from = k + 1;
+    for (size_t k = from; ratio && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
         if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
@@ -7499,6 +7514,7 @@ namespace {
 struct AskedWord {
     std::vector<std::string> forms;
     bool head;
+    bool in_phrase = false;  // of the asked noun phrase, head or not ("minimum power" of "speed for minimum power")
 };
 
 std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& tokens,
@@ -7540,7 +7556,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
             if (next < end && tokens[next].raw == "=") ++next;
             if (next < end && tokens[next].kind == TokenKind::Number) break;
         }
-        if (!head) {
+        if (k >= span.second) {  // (past the span: words joined on, up to a clause of its own)
             if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day"
             if (is_connector_word(t.lower) && !in(kJoins, t.lower)) {
                 // ... but what the question says is lost is still asked ("how much delta-v is lost")
@@ -7549,7 +7565,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
                 break;
             }
         }
-        AskedWord group{{}, head};
+        AskedWord group{{}, head, k < span.second};
         for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
             std::string w = normalize_word(piece);
             if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || is_lead_in_word(w) ||
@@ -7839,7 +7855,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             WordSet words = words_of(of);
             std::pair<size_t, size_t> n{0, 0};
             for (const AskedWord& a : asked) {
-                bool named = false, of_name = !a.head, in_mine = false;
+                bool named = false, of_name = !a.in_phrase, in_mine = false;
                 for (const std::string& w : a.forms) {
                     named = named || words.contains(w);
                     of_name = of_name && name.contains(w);

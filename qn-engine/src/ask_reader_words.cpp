@@ -414,6 +414,18 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
         }
         return {0, clause_end(tokens, 1)};
     }
+    // "what I need is the minimum power required": the asked phrase follows the "is"
+    for (size_t v : verbs) {
+        if (tokens[v].lower != "what" || v + 3 >= tokens.size()) continue;
+        const std::string& who = tokens[v + 1].lower;
+        const std::string& wish = tokens[v + 2].lower;
+        if ((who != "i" && who != "we" && who != "you") ||
+            (wish != "need" && wish != "want" && wish != "require" && wish != "am" && wish != "are"))
+            continue;
+        for (size_t k = v + 3; k < tokens.size() && k <= v + 6 && tokens[k].kind == TokenKind::Word; ++k)
+            if (tokens[k].lower == "is" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word)
+                return {k + 1, clause_end(tokens, k + 1)};
+    }
     // "The escape speed at 1000 km is what?": the asked phrase is the subject before "is"
     {
         size_t v = verbs.back();

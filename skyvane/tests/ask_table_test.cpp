@@ -3233,6 +3233,23 @@ const Case kStatedEqualAndFor[] = {
          R"j({"W":"150 kN","S":"60 m^2","h":"2000 m","T":"45 kN","CD0":0.021,"AR":8.0,"e":0.8})j", "V"},
 };
 
+// "what I need is the X" asks for X; a symbol in a sentence before the request
+// is what the asker knows; a speed "for minimum power" is never the minimum-drag speed.
+const Case kWhatINeed[] = {
+        {"I know the min-drag speed is the max L/D speed; what I need is the minimum power required for level "
+         "flight: W=2500 lbf, S=170 ft^2, h=6000 ft, CD0=0.027, AR=7.4, e=0.8",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"2500 lbf","S":"170 ft^2","h":"6000 ft","CD0":0.027,"AR":7.4,"e":0.8})j", "P_min"},
+        {"what we want is the stall speed: W 10 kN, S 15 m^2, CLmax 1.5, sea level", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"10 kN","S":"15 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+};
+
+TEST(ModelAskTable, WhatINeedIsTheResult) {
+    expect_cases(std::begin(kWhatINeed), std::end(kWhatINeed));
+    qn::Json r = ask("W=2.5 kN, S=12 m^2, h=1000 m, CD0=0.025, AR=8, e=0.8; what is the speed for minimum power");
+    EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "V_md") << qn::json_write(r);
+}
+
 TEST(ModelAskTable, StatedEqualAndFor) {
     expect_cases(std::begin(kStatedEqualAndFor), std::end(kStatedEqualAndFor));
     // a mass asked is never a ratio of masses, whatever other words they share
