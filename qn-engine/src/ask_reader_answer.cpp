@@ -315,7 +315,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     static constexpr std::string_view kGasModels[] = {"dissociating", "dissociated", "dissociation", "ionized",
                                                       "ionised", "ionization", "ionisation", "nonequilibrium",
                                                       "non-equilibrium", "reacting", "plasma"};
-    static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity"};
+    static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity",
+                                                     // an orbit's decay under drag
+                                                     "decay", "decays", "decaying"};
     static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
                                                    "cylindrical", "ogive", "biconvex", "blunt"};
     std::vector<std::string> words, written;

@@ -3248,6 +3248,8 @@ TEST(ModelAskTable, WhatINeedIsTheResult) {
     expect_cases(std::begin(kWhatINeed), std::end(kWhatINeed));
     qn::Json r = ask("W=2.5 kN, S=12 m^2, h=1000 m, CD0=0.025, AR=8, e=0.8; what is the speed for minimum power");
     EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "V_md") << qn::json_write(r);
+    // an orbit's decay is no orbital period
+    expect_never_solved("How long does a satellite in a 250 km circular orbit take to decay?");
 }
 
 TEST(ModelAskTable, StatedEqualAndFor) {
