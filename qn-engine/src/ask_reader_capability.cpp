@@ -7646,6 +7646,9 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
         size_t value = start;
         while (value > 0 && tokens[value - 1].kind != TokenKind::Number) --value;
         if (value == 0) return {};
+        // (not where a request before the values asks already: "how many revolutions per
+        // day does a sat at 550 km circular do")
+        if (size_t v = find_request_clause(tokens).first; v < value && is_request_verb(tokens[v].lower)) return {};
         letters_after_value = value;  // ("M=3 T/T*": the letters after it may be no unit)
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), value - 1);
         size_t after = value + (u ? u->count : 0);

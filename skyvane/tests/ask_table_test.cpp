@@ -3242,6 +3242,9 @@ const Case kWhatINeed[] = {
          R"j({"W":"2500 lbf","S":"170 ft^2","h":"6000 ft","CD0":0.027,"AR":7.4,"e":0.8})j", "P_min"},
         {"what we want is the stall speed: W 10 kN, S 15 m^2, CLmax 1.5, sea level", "SOLVED", "skyv_stall_speed",
          R"j({"W":"10 kN","S":"15 m^2","CLmax":1.5,"h":"0 m"})j", "V_stall"},
+        // (words after the last value close no question where a request opened it)
+        {"how many revolutions per day does a satellite at 620 km circular do", "SOLVED", "skyv_circular_orbit",
+         R"j({"h":"620 km"})j", "revs_per_day"},
 };
 
 TEST(ModelAskTable, WhatINeedIsTheResult) {
