@@ -72,6 +72,9 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i);
 // (piece, as normalize_word gives it) of token i names a regime of flight, not
 // a speed's value; "a low speed of 50 kt" and "low speed 50 kt" name one.
 bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view piece);
+// The first token of the sentence the request clause is in ("I know the min-drag
+// speed is the max L/D speed; what I need is ...": the token after ";").
+size_t request_sentence_start(const std::vector<Token>& tokens);
 // The head words of the phrase that names the asked quantity; empty when none.
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens);
 

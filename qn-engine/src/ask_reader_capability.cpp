@@ -5896,12 +5896,7 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
     std::optional<std::string> found;
     // (nor a symbol of a sentence before the request: "I know the min-drag speed is the
     // max L/D speed; what I need is the minimum power required")
-    const size_t request = find_request_clause(tokens).first;
-    size_t last_mark = 0;
-    for (size_t k = 0; k < request && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Symbol &&
-            (tokens[k].raw == "." || tokens[k].raw == "?" || tokens[k].raw == "!" || tokens[k].raw == ";"))
-            last_mark = k + 1;
+    const size_t last_mark = request_sentence_start(tokens);
     auto before_request = [&](size_t k) { return k < last_mark; };
     // (only a word that can begin a joined symbol: a capital or a digit after its
     // first letter, a "_", or a "/" or "*" right after it)
@@ -6073,12 +6068,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S"),
     // not in a sentence before the request ("I know the min-drag speed is the max L/D speed; what ...")
     std::optional<std::string> found;
-    size_t from = 0;
-    for (size_t k = 0; k < find_request_clause(tokens).first && k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Symbol &&
-            (tokens[k].raw == "." || tokens[k].raw == "?" || tokens[k].raw == "!" || tokens[k].raw == ";"))
-            from = k + 1;
-    for (size_t k = from; ratio && k < tokens.size(); ++k) {
+    for (size_t k = request_sentence_start(tokens); ratio && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
         if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());

@@ -461,6 +461,14 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i) {
            std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
 }
 
+size_t request_sentence_start(const std::vector<Token>& tokens) {
+    const size_t request = find_request_clause(tokens).first;
+    size_t start = 0;
+    for (size_t k = 0; k < request && k < tokens.size(); ++k)
+        if (is_sentence_mark(tokens[k])) start = k + 1;
+    return start;
+}
+
 bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view piece) {
     if (i >= tokens.size() || (piece != "speed" && piece != "mach")) return false;
     const std::string& lower = tokens[i].lower;
