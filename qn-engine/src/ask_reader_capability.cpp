@@ -6183,6 +6183,86 @@ bool taken_by_gravity(const std::vector<Token>& tokens, size_t k) {
            std::find(std::begin(kTaking), std::end(kTaking), tokens[k].lower) != std::end(kTaking);
 }
 
+// The result that the words around a written symbol name in its place, when
+// they name another one of this capability: "climb angle at max RC" asks for the
+// climb angle, at the condition the symbol names; "dv of each stage" for the
+// delta-v of each stage, not the total.
+std::optional<std::string> words_over_symbol(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::string& symbol) {
+    const OutputSpec* own = nullptr;
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == symbol) own = &o;
+    if (!own) return std::nullopt;
+    // where the question writes the symbol, in the sentence of the request
+    std::optional<WrittenSymbol> at;
+    for (size_t k = request_sentence_start(tokens); k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word))
+            continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
+        if (!s && w->to == w->from + 1) s = pilot_named_output(procedure, tokens[k]);
+        if (s == symbol) at = w;
+        k = w->to - 1;
+    }
+    if (!at) return std::nullopt;
+    // (another quantity, not the symbol's in other units: "speed for the maximum
+    // rate of climb" holds all the words of the "maximum rate of climb")
+    auto other_result = [&](const std::string& s) {
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == s)
+                return !same_result(o, *own) ||
+                       last_head_word_normalized(o.meaning) != last_head_word_normalized(own->meaning);
+        return false;
+    };
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    bool in_phrase = at->from >= span.first && at->from < span.second;
+    if (!in_phrase && span.second > span.first && at->from > span.second) {
+        // the asked noun phrase right before the symbol's condition ("at max RC", "for
+        // M_cr", "with V_md"), naming a result by its own head word
+        static constexpr std::string_view kConditions[] = {"at", "for", "with", "when", "during", "near"};
+        if (std::find(std::begin(kConditions), std::end(kConditions), tokens[span.second].lower) ==
+            std::end(kConditions))
+            return std::nullopt;
+        for (size_t k = span.second + 1; k < at->from; ++k)
+            if (tokens[k].lower != "the" && tokens[k].lower != "max" && tokens[k].lower != "min" &&
+                tokens[k].lower != "maximum" && tokens[k].lower != "minimum")
+                return std::nullopt;
+        std::vector<std::string> asked = asked_words(tokens);
+        if (asked.empty() || asked_names_capability(procedure, asked)) return std::nullopt;
+        std::optional<std::string> named = asked_output_by_words_of(procedure, tokens, asked);
+        if (!named || !other_result(*named)) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == *named && !output_word_set(o)->contains(asked.back())) return std::nullopt;
+        return named;
+    }
+    if (!in_phrase) return std::nullopt;
+    // "dv of each stage", "V per stage": a word after the symbol that another
+    // result of the same quantity has and the symbol's does not
+    size_t k = at->to;
+    if (k + 1 >= tokens.size()) return std::nullopt;
+    bool each = tokens[k + 1].lower == "each" || tokens[k + 1].lower == "every";
+    if (tokens[k].lower != "of" && tokens[k].lower != "per" && !(tokens[k].lower == "for" && each))
+        return std::nullopt;
+    for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
+                                      tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an");)
+        ++k;
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
+        is_stop_word(tokens[k].lower))
+        return std::nullopt;
+    std::string w = normalize_word(tokens[k].lower);
+    std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+    if (own_words->contains(w) || in_group_of(*own_words, w)) return std::nullopt;
+    std::optional<std::string> quantity = last_head_word_normalized(own->meaning), found;
+    for (const OutputSpec& o : procedure.outputs) {
+        if (!other_result(o.symbol) || !output_word_set(o)->contains(w)) continue;
+        if (last_head_word_normalized(o.meaning) != quantity) continue;
+        if (found) return std::nullopt;
+        found = o.symbol;
+    }
+    return found;
+}
+
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
     // "how much dv do I lose to gravity": what the asking clause says is lost is the
@@ -6207,6 +6287,8 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
             if (losses == 1) return loss;
         }
     }
+    if (written)
+        if (std::optional<std::string> named = words_over_symbol(procedure, tokens, *written)) return named;
     if (const std::optional<std::string>& symbol = written) {
         // ... or its variant in the unit the question names ("the CAS in knots")
         std::vector<size_t> tied;
@@ -7694,9 +7776,11 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
         std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, after_value)),
                                    tokens.end());
         // (the reading's own symbol may still be told apart by the words: "dv of each stage?")
-        if (std::optional<std::string> symbol = written_output_symbol(*p, closing))
+        if (std::optional<std::string> symbol = written_output_symbol(*p, closing)) {
+            std::optional<std::string> asked_symbol = read_asked_output(*p, closing, symbol);
             for (const OutputSpec& o : p->outputs)
-                if (o.symbol == *symbol && !same_result(o, *target)) return o.symbol;
+                if (o.symbol == asked_symbol.value_or(*symbol) && !same_result(o, *target)) return o.symbol;
+        }
     }
     if (asked.empty()) return std::nullopt;
     // (after a value with no mark, words of an input are that value's: "at 4 degrees angle of attack")
@@ -7892,6 +7976,9 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                         for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
                             said.push_back(piece);
                             said.push_back(normalize_word(piece));
+                            // (and a symbol's subscript: "speed at RC_max")
+                            if (piece.find('_') != std::string::npos)
+                                for (const std::string& sub : split_at(piece, '_')) said.push_back(normalize_word(sub));
                         }
             for (std::string_view w : words)
                 if (std::find(said.begin(), said.end(), w) != said.end()) return true;

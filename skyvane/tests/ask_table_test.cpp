@@ -3262,3 +3262,32 @@ TEST(ModelAskTable, StatedEqualAndFor) {
                      "mass of each stage?");
     EXPECT_NE(r["target"].is_null() ? std::string() : r["target"].text(), "R") << qn::json_write(r);
 }
+
+// A result named in words before a symbol that only says where ("climb angle at
+// max RC", "pressure coefficient at M_cr") is the one asked; words after a
+// symbol that belong to another result of its quantity ("dv of each stage") ask
+// for that one.
+const Case kWordsOverSymbol[] = {
+        {"prop aircraft W=12 kN, S=14 m2, h=1500 m, P=110 kW, eta=0.8, CD0=0.028, AR=7.5, e=0.78 -> climb angle at "
+         "max RC?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"12 kN","S":"14 m2","h":"1500 m","P":"110 kW","eta":0.8,"CD0":0.028,"AR":7.5,"e":0.78})j",
+         "gamma_deg"},
+        {"prop aircraft W=12 kN, S=14 m2, h=1500 m, P=110 kW, eta=0.8, CD0=0.028, AR=7.5, e=0.78: speed at RC_max?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"12 kN","S":"14 m2","h":"1500 m","P":"110 kW","eta":0.8,"CD0":0.028,"AR":7.5,"e":0.78})j", "V"},
+        {"Cp0 = -0.6, Karman-Tsien rule. Critical pressure coefficient at M_cr = ?", "SOLVED", "skyv_critical_mach",
+         R"j({"Cp0":-0.6,"rule":"karman-tsien"})j", "Cp_cr"},
+        {"dv per stage? Isp 270, 330 s; m0 = 300000, 60000 kg; mf = 110000, 20000 kg", "SOLVED",
+         "skyv_multistage_delta_v", R"j({"Isp":[270.0,330.0],"m0":[300000.0,60000.0],"mf":[110000.0,20000.0]})j",
+         "dv_stages"},
+        // (a condition after the symbol is no result of its own)
+        {"Density ratio rho0/rho for a Mach 1.4 isentropic flow", "SOLVED", "skyv_isentropic_flow",
+         R"j({"M":1.4})j", "rho0_rho"},
+        {"Cp0 = -0.6, Karman-Tsien rule. M_cr = ?", "SOLVED", "skyv_critical_mach",
+         R"j({"Cp0":-0.6,"rule":"karman-tsien"})j", "M_cr"},
+};
+
+TEST(ModelAskTable, WordsOverSymbol) {
+    expect_cases(std::begin(kWordsOverSymbol), std::end(kWordsOverSymbol));
+}
