@@ -53,6 +53,9 @@ struct Token {
 // Words, numbers, bracketed lists and one-character symbols, in text order.
 // Reads at most 2000 characters and gives at most 400 tokens.
 std::vector<Token> tokenize(std::string_view text);
+// The tokens of a text of the model (a name, a meaning), read once per thread
+// and kept: never a question's text, which would only pile up.
+const std::vector<Token>& model_text_tokens(std::string_view text);
 // The normalised words that carry meaning, in order, duplicates included;
 // a hyphenated word gives itself and then its parts.
 std::vector<std::string> content_words(std::string_view text);

@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> asked_output_words(const Pack& pack, con
     if (!proc || !r.target) return std::nullopt;
     for (const OutputSpec& o : proc->outputs) {
         if (o.symbol != *r.target) continue;
-        std::vector<Token> t = tokenize(o.meaning);
+        const std::vector<Token>& t = model_text_tokens(o.meaning);
         NounPhrase np = read_noun_phrase(t, 0, t.size());
         if (np.head.empty()) return std::nullopt;
         std::vector<std::string> out;
@@ -509,7 +509,7 @@ std::optional<std::vector<std::string>> target_head(const Pack& pack, const Cand
     if (!p) return std::nullopt;
     for (const OutputSpec& o : p->outputs) {
         if (o.symbol != *r.target) continue;
-        std::vector<Token> mt = tokenize(o.meaning);
+        const std::vector<Token>& mt = model_text_tokens(o.meaning);
         std::vector<std::string> out;
         for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
             if (!is_stop_word(normalize_word(w))) out.push_back(normalize_word(w));

@@ -1220,6 +1220,8 @@ struct QuestionWords {
     std::vector<std::string> qwords;
     WordSet qset, qsame;
     std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
+    // the unit read after each token, found when first asked for
+    mutable std::vector<std::optional<std::optional<UnitReading>>> units_after;
 };
 
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
@@ -1406,7 +1408,11 @@ struct Reader {
         return it != index.term_weights.end() && it->second >= threshold;
     }
     std::optional<UnitReading> unit_after(size_t p) const {
-        return read_unit_after_number(tokens, tokens.size(), p);
+        auto& memo = words->units_after;
+        if (memo.size() != tokens.size()) memo.assign(tokens.size(), std::nullopt);
+        if (p >= memo.size()) return read_unit_after_number(tokens, tokens.size(), p);
+        if (!memo[p]) memo[p] = read_unit_after_number(tokens, tokens.size(), p);
+        return *memo[p];
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
     // The tokens [from, to) that gave an input its value (a stage's reading hands them on).
@@ -2281,7 +2287,7 @@ struct Reader {
                 // not those of what it is for ("the end of cruise")
                 for (const Procedure& p : pack.procedures)
                     for (const OutputSpec& o : p.outputs) {
-                        std::vector<Token> t = tokenize(o.meaning);
+                        const std::vector<Token>& t = model_text_tokens(o.meaning);
                         std::vector<std::string> head = read_noun_phrase(t, 0, t.size()).head;
                         for (size_t k = 0; k + 1 < head.size(); ++k)
                             for (const std::string& piece : split_at(head[k], '-'))
@@ -2397,7 +2403,7 @@ struct Reader {
     // from the Earth's oblateness (J2)"): a word of the question, no symbol asked.
     bool short_word_of_name(std::string_view w) const {
         if (code_point_count(w) < 2) return false;
-        for (const Token& t : tokenize(proc.name))
+        for (const Token& t : model_text_tokens(proc.name))
             if (t.kind == TokenKind::Word && normalize_word(t.lower) == w) return true;
         return false;
     }
@@ -2439,7 +2445,7 @@ struct Reader {
         if (!c.target) return false;
         for (const OutputSpec& o : proc.outputs) {
             if (o.symbol != *c.target) continue;
-            std::vector<Token> mt = tokenize(o.meaning);
+            const std::vector<Token>& mt = model_text_tokens(o.meaning);
             std::vector<std::string> head = read_noun_phrase(mt, 0, mt.size()).head;
             for (size_t k = 0; k + 1 < head.size(); ++k) {
                 std::string w = normalize_word(head[k]);
@@ -2802,6 +2808,8 @@ void Reader::symbol_pairs() {
         used[p] = used[p + 1] = true;
     }
     for (size_t i = 0; i + 1 < n; ++i) {
+        // (only a word or a ratio's last token names an input)
+        if (tokens[i].kind != TokenKind::Word && !written_ratio(i)) continue;
         // "V∞", "M∞", "V_inf": the free-stream value of the symbol before the mark
         Token name = tokens[i];
         size_t e = i + 1;  // the token after the name
@@ -4845,7 +4853,7 @@ void Reader::asked_output_checks() {
     };
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
-        std::vector<Token> mt = tokenize(o.meaning);
+        const std::vector<Token>& mt = model_text_tokens(o.meaning);
         NounPhrase np = read_noun_phrase(mt, 0, mt.size());
         std::vector<std::string> head = head_words(o.meaning);
         // (a word in parentheses restates the name: "critical (sonic) pressure coefficient")
@@ -5070,7 +5078,7 @@ void Reader::asked_rate_and_ratio() {
         bool ratio_result = !words_a_ratio_symbol_spells(*c.target).empty();
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) {
-                std::vector<Token> mt = tokenize(o.meaning);
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
                 for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
                     ratio_result = ratio_result || normalize_word(w) == "ratio" || w.ends_with("-ratio");
                 ratio_result = ratio_result || (mt.size() >= 3 && mt[1].raw == "/" && !mt[1].space_before);
@@ -5313,7 +5321,7 @@ void Reader::unmentioned_words() {
                 bool said = false;
                 for (const OutputSpec& o : proc.outputs)
                     if (o.symbol == *c.target)
-                        for (const Token& m : tokenize(o.meaning)) said = said || m.lower == side;
+                        for (const Token& m : model_text_tokens(o.meaning)) said = said || m.lower == side;
                 if (said) continue;
             }
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
@@ -5595,7 +5603,7 @@ void Reader::asked_phrase_checks() {
     auto counted_in = [&](const std::string& target, const std::string& w) {
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == target) {
-                std::vector<Token> mt = tokenize(o.meaning);
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
                 for (size_t k = 0; k + 1 < mt.size(); ++k)
                     if (mt[k].lower == "in" && mt[k + 1].lower == w) return true;
             }
@@ -5754,7 +5762,7 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
     // dimensioned kind says the outputs are one quantity.
     if (!primary) return std::nullopt;
     auto name_of = [&](size_t i) {
-        std::vector<Token> t = tokenize(outs[i].meaning);
+        const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
         std::vector<std::string> head;
         for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) head.push_back(normalize_word(w));
         return head;
@@ -5817,7 +5825,7 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
             if (std::find(words.begin(), words.end(), w) == words.end()) return false;
         return true;
     };
-    std::vector<Token> t = tokenize(procedure.name);
+    const std::vector<Token>& t = model_text_tokens(procedure.name);
     std::vector<std::string> head;
     for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) {
         head.push_back(normalize_word(w));
@@ -5999,7 +6007,7 @@ std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_
     static std::unordered_map<std::string, std::shared_ptr<const List>, TextHash, std::equal_to<>> seen;
     return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] {
         auto list = std::make_shared<List>();
-        std::vector<Token> mt = tokenize(o.meaning);
+        const std::vector<Token>& mt = model_text_tokens(o.meaning);
         for (size_t j = 0; j < mt.size(); ++j) {
             if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
             std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
@@ -6566,7 +6574,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 }
                 std::vector<size_t> naming;
                 for (size_t i : tied) {
-                    std::vector<Token> t = tokenize(outs[i].meaning);
+                    const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
                     std::vector<std::string> name = read_noun_phrase(t, 0, t.size()).head;
                     bool names = false;
                     for (size_t n = 0; n + 1 < name.size(); ++n) {
@@ -6586,7 +6594,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // (the word being one of the primary's name and only of what the others are of)
             if (asked.size() == 1 && primary) {
                 auto in_name = [&](const OutputSpec& o) {
-                    std::vector<Token> t = tokenize(o.meaning);
+                    const std::vector<Token>& t = model_text_tokens(o.meaning);
                     for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
                         if (normalize_word(w) == asked[0]) return true;
                     return false;
@@ -6606,7 +6614,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") &&
                                           outs[i].kind == "number" && outs[j].kind != "number");
                 if (variant) continue;
-                std::vector<Token> t = tokenize(outs[i].meaning);
+                const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
                 std::vector<std::string> name;
                 for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
                     if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
@@ -6641,7 +6649,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // Nor is one that names what the question does not ("of the Hohmann transfer"
             // beside the bi-elliptic one's own total).
             auto names_unwritten = [&](size_t i) {
-                std::vector<Token> t = tokenize(outs[i].meaning);
+                const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
                 for (size_t k = 1; k < t.size(); ++k) {
                     const std::string& r = t[k].raw;
                     if (t[k].kind != TokenKind::Word || r.size() < 3 || r[0] < 'A' || r[0] > 'Z' ||
@@ -6658,7 +6666,7 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                 // (a result "just before" or "just after" the shock is on one side of it)
                 auto sided = [&](size_t i) {
                     WordSet ws = *output_word_set(outs[i]);
-                    for (const Token& t : tokenize(outs[i].meaning)) {
+                    for (const Token& t : model_text_tokens(outs[i].meaning)) {
                         if (t.lower == "before") ws.insert("upstream");
                         if (t.lower == "after") ws.insert("downstream");
                     }
@@ -6944,7 +6952,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         for (std::string_view n : {"apogee", "ceiling"})
             for (const OutputSpec& o : procedure.outputs) {
                 if (o.kind != "length" || !output_word_set(o)->contains(n)) continue;
-                std::vector<Token> mt = tokenize(o.meaning);
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
                 std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
                 if (std::find(name.begin(), name.end(), n) == name.end()) continue;
                 return asked_as(tokens, i, i + 2, name);
@@ -6962,7 +6970,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         std::optional<std::vector<std::string>> named;
         for (const OutputSpec& o : procedure.outputs) {
             if (o.kind != "length" && o.kind != "area") continue;
-            std::vector<Token> mt = tokenize(o.meaning);
+            const std::vector<Token>& mt = model_text_tokens(o.meaning);
             std::vector<std::string> name;
             for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head) name.push_back(normalize_word(w));
             if (name.size() < 2 || !contains_run(before, name)) continue;
@@ -7039,7 +7047,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         if (warms)
             for (const OutputSpec& o : procedure.outputs) {
                 if (o.kind.find("temperature") == std::string::npos) continue;
-                std::vector<Token> mt = tokenize(o.meaning);
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
                 std::vector<std::string> name = read_noun_phrase(mt, 0, mt.size()).head;
                 if (name.size() >= 2 && name.back() == "rise" && name[name.size() - 2] == "temperature")
                     return asked_as(tokens, i, i + 2, name);
@@ -7487,7 +7495,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     if (c.target && names)
         for (const OutputSpec& o : procedure.outputs)
             if (o.symbol == *c.target) {
-                std::vector<Token> mt = tokenize(o.meaning);
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
                 std::vector<std::string> name;
                 for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
                     if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
@@ -7545,7 +7553,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     WordSet result;  // (a word of the result's own name is the result's: "glide range")
     for (const OutputSpec& o : procedure.outputs)
         if (o.symbol == *t.target) {
-            std::vector<Token> mt = tokenize(o.meaning);
+            const std::vector<Token>& mt = model_text_tokens(o.meaning);
             for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
                 for (const std::string& piece : collect_split_words(w)) result.insert(piece);
         }

@@ -611,6 +611,12 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
     return out;
 }
 
+const std::vector<Token>& model_text_tokens(std::string_view text) {
+    thread_local std::unordered_map<std::string, std::vector<Token>, TextHash, std::equal_to<>> seen;
+    if (auto it = seen.find(text); it != seen.end()) return it->second;
+    return seen.emplace(std::string(text), tokenize(text)).first->second;
+}
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -786,7 +792,23 @@ std::string singular_word(std::string_view w) {
 
 }  // namespace
 
+namespace {
+std::string normalize_word_uncached(std::string_view w);
+}  // namespace
+
+// Every reading normalises the same few words of its question again, so the
+// words seen last are remembered (per thread, forgotten when many).
 std::string normalize_word(std::string_view w) {
+    thread_local std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> seen;
+    if (auto it = seen.find(w); it != seen.end()) return it->second;
+    if (seen.size() >= 4096) seen.clear();
+    std::string out = normalize_word_uncached(w);
+    seen.emplace(std::string(w), out);
+    return out;
+}
+
+namespace {
+std::string normalize_word_uncached(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
@@ -823,6 +845,7 @@ std::string normalize_word(std::string_view w) {
     if (auto it = after.find(s); it != after.end()) return std::string(it->second);
     return s;
 }
+}  // namespace
 
 namespace {
 std::vector<std::string> build_content_words(std::string_view text);
