@@ -979,11 +979,23 @@ void exercise_numbers(std::vector<Token>& tokens) {
         if (tokens[i].kind != TokenKind::Word || tokens[number].kind != TokenKind::Number ||
             (!cut && std::find(std::begin(kLabels), std::end(kLabels), tokens[i].lower) == std::end(kLabels)))
             continue;
-        const std::string& mark = tokens[number + 1].raw;
+        size_t end = number + 1;  // (past the label's mark)
+        // "Chapter 3 exercise:": a label of a label
+        if (tokens[end].kind == TokenKind::Word &&
+            std::find(std::begin(kLabels), std::end(kLabels), tokens[end].lower) != std::end(kLabels) &&
+            end + 1 < tokens.size())
+            ++end;
+        const std::string& mark = tokens[end].raw;
+        // ("Problem 7.8 (constant-CL cruise): ...": the brackets after it are the question's)
+        if (mark == "(" && end == number + 1) {
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                         tokens.begin() + static_cast<std::ptrdiff_t>(end));
+            continue;
+        }
         if (mark != ":" && mark != "." && mark != ")" && mark != "," && mark != "-") continue;
         // (with its mark, which would otherwise open the question: "Exercise 3.2: stall speed ...")
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
-                     tokens.begin() + static_cast<std::ptrdiff_t>(number + 2));
+                     tokens.begin() + static_cast<std::ptrdiff_t>(end + 1));
     }
 }
 
@@ -1003,6 +1015,27 @@ void numbers_with_multipliers(std::vector<Token>& tokens) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
             break;
         }
+    }
+}
+
+// "W = 80 000 N", "a cruise of 1 500 km": groups of digits apart, with a unit
+// after the last, are one number; "1 500" with no unit may be two values and
+// is left as written.
+void digit_groups_joined(std::vector<Token>& tokens) {
+    auto digits = [](const Token& t, size_t lo, size_t hi) {
+        return t.kind == TokenKind::Number && t.raw.size() >= lo && t.raw.size() <= hi &&
+               std::all_of(t.raw.begin(), t.raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (!digits(tokens[i], 1, 3) || (i > 0 && tokens[i - 1].kind == TokenKind::Number)) continue;
+        size_t j = i + 1;
+        while (j < tokens.size() && digits(tokens[j], 3, 3) && tokens[j].space_before) ++j;
+        if (j == i + 1 || !read_unit_after_number(tokens, tokens.size(), j - 1)) continue;
+        std::string number;
+        for (size_t k = i; k < j; ++k) number += tokens[k].raw;
+        tokens[i].raw = tokens[i].lower = number;
+        tokens[i].value = std::strtod(number.c_str(), nullptr);
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1), tokens.begin() + static_cast<std::ptrdiff_t>(j));
     }
 }
 
@@ -1045,6 +1078,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     exercise_numbers(tokens);
     request_headings(tokens);
     numbers_with_multipliers(tokens);
+    digit_groups_joined(tokens);
     shortened_before_noun(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");

@@ -1412,6 +1412,12 @@ struct Reader {
         if (memo.size() != tokens.size()) memo.assign(tokens.size(), std::nullopt);
         if (p >= memo.size()) return read_unit_after_number(tokens, tokens.size(), p);
         if (!memo[p]) memo[p] = read_unit_after_number(tokens, tokens.size(), p);
+        // "CD 0.045 S 25 m2": a one-letter unit that is an input's symbol, with a value
+        // of its own after it, is that symbol
+        if (const std::optional<UnitReading>& u = *memo[p]; u && u->count == 1 && p + 2 < tokens.size() &&
+                                                           (tokens[p + 2].kind == TokenKind::Number || tokens[p + 2].raw == "=") &&
+                                                           tokens[p + 1].raw.size() == 1 && input_named(tokens[p + 1]))
+            return std::nullopt;
         return *memo[p];
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
@@ -7636,8 +7642,8 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
             if (next < end && tokens[next].raw == "=") ++next;
             if (next < end && tokens[next].kind == TokenKind::Number) break;
         }
+        if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day", "in rad/s"
         if (k >= span.second) {  // (past the span: words joined on, up to a clause of its own)
-            if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day"
             if (is_connector_word(t.lower) && !in(kJoins, t.lower)) {
                 // ... but what the question says is lost is still asked ("how much delta-v is lost")
                 for (size_t j = k; j < end && j < k + 5 && tokens[j].kind == TokenKind::Word; ++j)

@@ -3291,3 +3291,30 @@ const Case kWordsOverSymbol[] = {
 TEST(ModelAskTable, WordsOverSymbol) {
     expect_cases(std::begin(kWordsOverSymbol), std::end(kWordsOverSymbol));
 }
+
+// Digit groups written apart before a unit are one number; an exercise's label
+// before brackets or another label is no value; a one-letter "unit" that is an
+// input's symbol with its own value after it is that symbol; a unit asked "in
+// rad/s" after a known name is no word of that name.
+const Case kLabelsGroupsAndSymbols[] = {
+        {"Stall speed with W = 12 500 N, S = 16 m^2, CLmax = 1.45 at sea level", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"12500 N","S":"16 m^2","CLmax":1.45,"h":"0 m"})j", "V_stall"},
+        {"Problem 4.2 (stall): W = 9 kN, S = 14 m^2, CLmax = 1.6, sea level. Find the stall speed.", "SOLVED",
+         "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"Chapter 5 problem: W = 9 kN, S = 14 m^2, CLmax = 1.6, sea level. Find the stall speed.", "SOLVED",
+         "skyv_stall_speed", R"j({"W":"9 kN","S":"14 m^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"prop endurance at constant altitude: eta 0.82 c 270 g/(kW*h) CL 0.9 CD 0.055 S 18 m2 h 1200 m W0 13 kN "
+         "W1 11 kN, endurance?",
+         "SOLVED", "skyv_prop_endurance_constant_altitude",
+         R"j({"eta":0.82,"c":"270 g/(kW*h)","CL":0.9,"CD":0.055,"S":"18 m2","h":"1200 m","W0":"13 kN","W1":"11 kN"})j",
+         "E"},
+        {"argument of perigee drift in rad/s for hp = 400 km, ha = 2500 km, i = 50°", "SOLVED",
+         "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"2500 km","i":"50 °"})j", "argp_rate"},
+};
+
+TEST(ModelAskTable, LabelsGroupsAndSymbols) {
+    expect_cases(std::begin(kLabelsGroupsAndSymbols), std::end(kLabelsGroupsAndSymbols));
+    // digit groups with no unit after them may be two values: never one number
+    qn::Json r = ask("Stall speed with W = 12 500, S = 16 m^2, CLmax = 1.45 at sea level");
+    EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
