@@ -1413,11 +1413,14 @@ struct Reader {
         if (p >= memo.size()) return read_unit_after_number(tokens, tokens.size(), p);
         if (!memo[p]) memo[p] = read_unit_after_number(tokens, tokens.size(), p);
         // "CD 0.045 S 25 m2": a one-letter unit that is an input's symbol, with a value
-        // of its own after it, is that symbol
+        // of its own after it, is that symbol, where no input is measured in that unit
         if (const std::optional<UnitReading>& u = *memo[p]; u && u->count == 1 && p + 2 < tokens.size() &&
                                                            (tokens[p + 2].kind == TokenKind::Number || tokens[p + 2].raw == "=") &&
-                                                           tokens[p + 1].raw.size() == 1 && input_named(tokens[p + 1]))
-            return std::nullopt;
+                                                           tokens[p + 1].raw.size() == 1 && input_named(tokens[p + 1])) {
+            bool measured = false;
+            for (const InputSpec& in : proc.inputs) measured = measured || (dimensioned(in) && fits(*u, in));
+            if (!measured) return std::nullopt;
+        }
         return *memo[p];
     }
     void place(const std::string& symbol, InputValue v) { placed[symbol] = std::move(v); }
