@@ -7971,6 +7971,26 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
                 return fmt2("the asked words name the {} more than the {}", without_parentheses(o.meaning),
                             without_parentheses(target->meaning));
         }
+        // A ratio asked "of A to B" is told by the words of A and B: one that only
+        // another result of the capability has ("the ratio of pitot pressure to
+        // upstream static pressure" beside the static pressure ratio) leaves the
+        // asked ratio in doubt.
+        std::vector<std::string> parts;  // the words of A and B
+        for (size_t k = read.first; k + 2 < read.second && parts.empty(); ++k) {
+            if (tokens[k].lower != "ratio" || tokens[k + 1].lower != "of") continue;
+            for (size_t j = k + 2; j < read.second && tokens[j].kind == TokenKind::Word; ++j)
+                for (const std::string& piece : collect_split_words(without_apostrophes(tokens[j].lower)))
+                    if (std::string w = normalize_word(piece); code_point_count(w) >= 3 && !is_stop_word(w))
+                        parts.push_back(std::move(w));
+        }
+        for (const OutputSpec& o : p->outputs) {
+            if (parts.empty() || same_result(o, *target)) continue;
+            WordSet theirs = words_of(o);
+            for (const std::string& w : parts)
+                if (theirs.contains(w) && !mine.contains(w) && !name.contains(w))
+                    return fmt2("the asked words name the {} as well as the {}", without_parentheses(o.meaning),
+                                without_parentheses(target->meaning));
+        }
     }
     // A result that is an extreme ("maximum deflection angle") answers only a question
     // that asks for one in some word ("largest", "best", "detachment", ...).

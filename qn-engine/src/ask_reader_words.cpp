@@ -235,6 +235,11 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
         static constexpr std::string_view kAux[] = {"would", "will", "does", "do", "did", "could", "can", "should", "to"};
         for (size_t b = i; b-- > 0 && i - b <= 2;)
             if (std::find(std::begin(kAux), std::end(kAux), tokens[b].lower) != std::end(kAux)) return true;
+        // ... or after the noun a "which" or "what" asks for ("which speed give the best climb")
+        for (size_t b = i; b-- > 0 && i - b <= 4;) {
+            if (tokens[b].kind != TokenKind::Word) return false;
+            if (tokens[b].lower == "which" || tokens[b].lower == "what") return b + 1 < i;
+        }
         return false;
     };
     // ("I know the TAS is 250 kt": what the asker knows is stated, not asked)

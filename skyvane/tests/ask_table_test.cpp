@@ -3318,3 +3318,20 @@ TEST(ModelAskTable, LabelsGroupsAndSymbols) {
     qn::Json r = ask("Stall speed with W = 12 500, S = 16 m^2, CLmax = 1.45 at sea level");
     EXPECT_NE(r["outcome"].text(), "SOLVED") << qn::json_write(r);
 }
+
+// "which X give(s) Y" asks for X, whatever verb form; a ratio asked "of A to B"
+// whose words belong to another result than the one its head reads is not answered.
+const Case kWhichGivesAndRatioOf[] = {
+        {"Which speed give the best climb rate for a propeller airplane: mass 1 200 kg, wing 16 square metres, "
+         "altitude 500 m, engine power 120 kW, propeller efficiency 0.8, CD0 0.027, aspect ratio 8, Oswald 0.8?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"1200 kg","S":"16 square metres","h":"500 m","P":"120 kW","eta":0.8,"CD0":0.027,"AR":8.0,"e":0.8})j",
+         "V"},
+};
+
+TEST(ModelAskTable, WhichGivesAndRatioOf) {
+    expect_cases(std::begin(kWhichGivesAndRatioOf), std::end(kWhichGivesAndRatioOf));
+    qn::Json r = ask("Normal shock in front of a pitot probe at M = 3, gamma 1.4: ratio of pitot pressure to upstream "
+                     "static pressure?");
+    EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "p2_p1") << qn::json_write(r);
+}
