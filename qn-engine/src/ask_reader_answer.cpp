@@ -744,7 +744,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
 
     const char* debug = std::getenv("QN_ASK_DEBUG");
     if (debug && std::string_view(debug) == "1")
-        for (size_t i = 0; i < readings.size() && i < 8; ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
+        for (size_t i = 0; i < readings.size(); ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
 
     if (readings.empty()) return out_of_scope(pack, index, hits, notes);
 

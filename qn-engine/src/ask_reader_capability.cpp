@@ -1245,6 +1245,16 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
             for (std::string_view x : kQuantityNames[*g])
                 if (!x.empty()) fresh->qsame.emplace(x);
     }
+    // "how fast am I really going through the air": the true airspeed
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        const std::string& next = tokens[i + 1].lower;
+        if (((w == "really" || w == "actually") &&
+             (next == "going" || next == "flying" || next == "moving" || next == "doing" || next == "travelling" ||
+              next == "traveling")) ||
+            ((w == "actual" || w == "real") && (next == "speed" || next == "airspeed" || next == "velocity")))
+            fresh->qset.insert("true");
+    }
     // "the motor burns out": its burnout
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         const std::string& w = tokens[i].lower;
@@ -1796,12 +1806,14 @@ struct Reader {
         {
             static constexpr std::pair<std::string_view, std::string_view> kBookSymbols[] = {
                 {"A", "aspect ratio"}, {"p0", "stagnation"}, {"P0", "stagnation"}, {"pt", "stagnation"},
-                {"p0", "chamber"}, {"P0", "chamber"}, {"pt", "total pressure"}, {"p0", "total pressure"}};
+                {"p0", "chamber"}, {"P0", "chamber"}, {"pt", "total pressure"}, {"p0", "total pressure"},
+                // ("k = 1.24": the ratio of specific heats, as rocket books write it)
+                {"k", "specific heats"}};
             bool own = false;
             for (const InputSpec& s : proc.inputs) own = own || text_lower(s.symbol) == name.lower;
             for (const auto& [symbol, meaning] : kBookSymbols) {
                 if (own || name.raw != symbol) continue;
-                bool pressure = symbol != "A";
+                bool pressure = symbol != "A" && symbol != "k";
                 if (pressure != (unit && !is_dimensionless(unit->quantity.dim))) continue;
                 const InputSpec* only = nullptr;
                 size_t count = 0;
@@ -7040,6 +7052,15 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3), tokens.end());
             return out;
         }
+    }
+    // "how much speed does the stage gain", "how much velocity will it add": a change of
+    // speed, the delta-v where a result is one
+    if (next == "much" && i + 4 < e && (tokens[i + 2].lower == "speed" || tokens[i + 2].lower == "velocity") &&
+        is_auxiliary_verb(tokens[i + 3].lower) && has("delta-v")) {
+        static constexpr std::string_view kGains[] = {"gain", "gains", "gained", "add", "adds", "added", "pick", "picks"};
+        for (size_t m = i + 4; m < e && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m)
+            if (std::find(std::begin(kGains), std::end(kGains), tokens[m].lower) != std::end(kGains))
+                return asked_as(tokens, i, i + 3, {"delta-v"});
     }
     if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
         (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&

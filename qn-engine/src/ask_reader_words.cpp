@@ -840,6 +840,9 @@ constexpr KinPhrase kKinPhrases[] = {
     // a nozzle whose exit pressure is the ambient one has the optimum expansion
     {"perfectly", "expanded", "optimum"}, {"ideally", "expanded", "optimum"}, {"optimally", "expanded", "optimum"},
     {"expanded", "ambient", "optimum"},   {"expanded", "match", "optimum"},
+    // the speed a rocket gains is its delta-v
+    {"speed", "gain", "delta-v"}, {"velocity", "gain", "delta-v"}, {"gain", "speed", "delta-v"},
+    {"gains", "speed", "delta-v"},
 };
 
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {

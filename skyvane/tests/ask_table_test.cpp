@@ -3335,3 +3335,20 @@ TEST(ModelAskTable, WhichGivesAndRatioOf) {
                      "static pressure?");
     EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "p2_p1") << qn::json_write(r);
 }
+
+// "k" for the ratio of specific heats; "really going through the air" is the true
+// airspeed; the speed a rocket gains is its delta-v.
+const Case kBookSymbolsAndPlainWords[] = {
+        {"chamber 800 psi, exit 14.7 psi, 3000 K, molar mass 21 g/mol, k = 1.22: ideal exhaust velocity?", "SOLVED",
+         "skyv_ideal_exhaust_velocity",
+         R"j({"Tc":"3000 K","Mw":"21 g/mol","gamma":1.22,"pc":"800 psi","pe":"14.7 psi"})j", "ve"},
+        {"showing 120 knots calibrated at 6,000 feet pressure altitude, standard day: how fast am I actually flying?",
+         "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"120 knots","hp":"6000 feet"})j", "TAS"},
+        {"a small rocket with Isp 200 s weighs 3 kg full and 2.2 kg empty; how much speed does it gain with no "
+         "gravity or drag?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"200 s","m0":"3 kg","mf":"2.2 kg"})j", "dv"},
+};
+
+TEST(ModelAskTable, BookSymbolsAndPlainWords) {
+    expect_cases(std::begin(kBookSymbolsAndPlainWords), std::end(kBookSymbolsAndPlainWords));
+}
