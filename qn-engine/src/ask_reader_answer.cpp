@@ -543,11 +543,15 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     if (!document) return std::nullopt;
     WordSet question;
     for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-    // (not a word the question denies: "ideal delta-v, no gravity")
+    // (not a word the question denies: "ideal delta-v, no gravity"; nor the "level" of
+    // a "sea level", which is an altitude, not a level flight)
     std::vector<std::string> words;
     for (size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower)))
-            for (const std::string& w : token_words({tokens[k]})) words.push_back(normalize_word(w));
+        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower))) {
+            bool sea = tokens[k].lower.starts_with("sea-") || (k > 0 && tokens[k - 1].lower == "sea");
+            for (const std::string& w : token_words({tokens[k]}))
+                if (!(sea && w == "level")) words.push_back(normalize_word(w));
+        }
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& x = readings[i];
         if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;

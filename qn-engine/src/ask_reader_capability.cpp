@@ -1303,6 +1303,15 @@ struct Reader {
             if (std::find(name_words.begin(), name_words.end(), next) != name_words.end())
                 qsame.emplace(qwords[i] == "after" ? "downstream" : "upstream");
         }
+        // "optimally staged": the extreme that the capability's optimum is ("minimum lift-off mass")
+        {
+            auto optimal = [](const std::string& w) { return w.starts_with("optim"); };
+            bool said = std::any_of(qwords.begin(), qwords.end(), optimal);
+            if (said && std::any_of(name_words.begin(), name_words.end(), optimal)) {
+                qsame.emplace("minimum");
+                qsame.emplace("maximum");
+            }
+        }
         threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
         for (size_t d = 0; d < index.documents.size(); ++d)
             if (index.documents[d].key == proc.key) {
@@ -2894,6 +2903,14 @@ void Reader::symbol_pairs() {
                 not_placed(from, value_end(vp));
                 continue;
             }
+            // ("epsilon 0.07 and 0.09": the first of a stage's values, which the lists read)
+            if (in && per_stage(*in)) {
+                std::optional<UnitReading> u = unit_after(vp);
+                size_t after = vp + 1 + (u ? u->count : 0);
+                if (after + 1 < n && (tokens[after].lower == "and" || tokens[after].raw == ",") &&
+                    tokens[after + 1].kind == TokenKind::Number)
+                    continue;
+            }
             if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
                 std::optional<UnitReading> unit = unit_after(vp);
                 std::optional<InputValue> value;
@@ -3319,8 +3336,12 @@ void Reader::lists() {
                 if (k < n && tokens[k].lower == "and") {
                     ++k;
                     and_seen = true;
-                    // "1, 2 and 3, 4": not one list (nor does one begin at the 3)
-                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number) {
+                    // "1, 2 and 3, 4": not one list (nor does one begin at the 3); but "0.08
+                    // and 0.1, 9.5 km/s": a value of its own unit after the plain numbers
+                    std::optional<UnitReading> next_unit =
+                        k + 2 < n && !run_unit ? unit_after(k + 2) : std::optional<UnitReading>();
+                    bool own_value = next_unit && !is_dimensionless(next_unit->quantity.dim);
+                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number && !own_value) {
                         no_run_from[k] = true;
                         break;
                     }
@@ -8022,8 +8043,9 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         static constexpr std::string_view kMost[] = {"maximum", "best",       "most",      "top",      "steepest",
                                                      "fastest", "limit",      "limiting",  "detach",   "detachment",
                                                      "detaches", "detached",  "optimum",   "optimal",  "ceiling",
-                                                     "farthest"};
-        static constexpr std::string_view kLeast[] = {"minimum", "least", "fewest", "optimum", "optimal", "best"};
+                                                     "farthest", "optimally", "optimized", "optimised"};
+        static constexpr std::string_view kLeast[] = {"minimum", "least",     "fewest",    "optimum",  "optimal",
+                                                      "best",    "optimally", "optimized", "optimised"};
         std::vector<std::string> own = content_words(without_parentheses(target->meaning));
         auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
         std::vector<std::string> said;  // (the question's words, as written and normalised)

@@ -762,8 +762,14 @@ WordSet input_words(const InputSpec& input) {
     WordSet set;
     for (std::string& w : content_words(input.meaning)) set.insert(std::move(w));
     std::string lower = text_lower(input.symbol);
-    for (const std::string& piece : split_at(lower, '_'))
-        if (!piece.empty()) set.insert(normalize_word(piece));
+    // (a symbol that shortens a Greek letter's name, "eps", is written by the whole name too)
+    static constexpr std::string_view kGreek[] = {"alpha", "gamma", "delta", "epsilon", "theta", "lambda", "sigma", "omega"};
+    for (const std::string& piece : split_at(lower, '_')) {
+        if (piece.empty()) continue;
+        set.insert(normalize_word(piece));
+        for (std::string_view name : kGreek)
+            if (piece.size() >= 3 && piece.size() < name.size() && name.starts_with(piece)) set.emplace(name);
+    }
     return set;
 }
 

@@ -3352,3 +3352,17 @@ const Case kBookSymbolsAndPlainWords[] = {
 TEST(ModelAskTable, BookSymbolsAndPlainWords) {
     expect_cases(std::begin(kBookSymbolsAndPlainWords), std::end(kBookSymbolsAndPlainWords));
 }
+
+// Stage values written in words ("epsilon 0.06 and 0.08") before a value of its
+// own unit are one list; the "level" of a sea level names no level flight.
+const Case kStageWordsAndSeaLevel[] = {
+        {"optimally staged rocket, Isp 290 and 350 s, epsilon 0.06 and 0.08, 7.8 km/s, 1500 kg payload: lift-off mass?",
+         "SOLVED", "skyv_optimal_staging",
+         R"j({"Isp":[290.0,350.0],"eps":[0.06,0.08],"dv":"7.8 km/s","m_pl":"1500 kg"})j", "m0"},
+        {"Dynamic pressure at sea level for a true airspeed of 55 m/s?", "SOLVED", "skyv_flight_condition",
+         R"j({"V":"55 m/s","h":"0 m"})j", "q"},
+};
+
+TEST(ModelAskTable, StageWordsAndSeaLevel) {
+    expect_cases(std::begin(kStageWordsAndSeaLevel), std::end(kStageWordsAndSeaLevel));
+}
