@@ -6464,6 +6464,25 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             }
             scored = true;
         }
+        // Of results of different quantities, the one with every asked word as written
+        // before one with a word of its group only ("exit Mach number": the exit's,
+        // not the one "after the shock")
+        if (scored && tied.size() > 1) {
+            std::vector<size_t> exact;
+            for (size_t i : tied) {
+                std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                bool all = true;
+                for (const std::string& w : asked) all = all && ws->contains(w);
+                if (all) exact.push_back(i);
+            }
+            bool distinct = !exact.empty() && exact.size() < tied.size();
+            for (size_t i : exact)
+                for (size_t j : tied)
+                    if (std::find(exact.begin(), exact.end(), j) == exact.end())
+                        distinct = distinct && !same_result(outs[i], outs[j]);
+            if (distinct) tied = std::move(exact);
+            if (tied.size() == 1) return outs[tied[0]].symbol;
+        }
         // A "static" value asked is none of the stagnation ones ("the static pressure
         // ratio" beside the pressure ratio and the stagnation pressure ratio).
         if (scored && tied.size() > 1 && std::find(asked.begin(), asked.end(), "static") != asked.end()) {

@@ -3366,3 +3366,13 @@ const Case kStageWordsAndSeaLevel[] = {
 TEST(ModelAskTable, StageWordsAndSeaLevel) {
     expect_cases(std::begin(kStageWordsAndSeaLevel), std::end(kStageWordsAndSeaLevel));
 }
+
+// Of a capability's results of different quantities, the one with every asked
+// word as written wins over one with a word of its group ("exit" beside "after").
+const Case kExactOverGroup[] = {
+        {"nozzle with Ae/At = 3, reservoir 300 kPa, back pressure 200 kPa: exit Mach number with the shock in the "
+         "diverging part?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"300 kPa","pb":"200 kPa","eps":3.0})j", "Me"},
+};
+
+TEST(ModelAskTable, ExactOverGroup) { expect_cases(std::begin(kExactOverGroup), std::end(kExactOverGroup)); }
