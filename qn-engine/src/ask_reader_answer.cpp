@@ -1043,6 +1043,31 @@ void digit_groups_joined(std::vector<Token>& tokens) {
     }
 }
 
+// "How much runway does it use": the length of runway a roll takes is how far it
+// rolls ("how far does it use"); "the normal component of the upstream Mach
+// number": that Mach number's normal part ("the normal upstream Mach number"),
+// and a "Mach component" is a Mach number.
+void runway_and_components(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].lower == "how" && tokens[i + 1].lower == "much" && tokens[i + 2].lower == "runway") {
+            tokens[i + 1].raw = tokens[i + 1].lower = "far";
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+        }
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "component" || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (tokens[i + 1].lower == "of") {
+            size_t end = i + 2;
+            if (end < tokens.size() && (tokens[end].lower == "the" || tokens[end].lower == "a" || tokens[end].lower == "an"))
+                ++end;
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        } else if (tokens[i - 1].lower == "mach") {
+            tokens[i].raw = tokens[i].lower = "number";
+        }
+    }
+    if (!tokens.empty() && tokens.back().lower == "component" && tokens.size() >= 2 && tokens[tokens.size() - 2].lower == "mach")
+        tokens.back().raw = tokens.back().lower = "number";
+}
+
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
 // for what follows its colon, as when it is written without one.
 void request_headings(std::vector<Token>& tokens) {
@@ -1083,6 +1108,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     request_headings(tokens);
     numbers_with_multipliers(tokens);
     digit_groups_joined(tokens);
+    runway_and_components(tokens);
     shortened_before_noun(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");

@@ -3376,3 +3376,19 @@ const Case kExactOverGroup[] = {
 };
 
 TEST(ModelAskTable, ExactOverGroup) { expect_cases(std::begin(kExactOverGroup), std::end(kExactOverGroup)); }
+
+// "How much runway" a roll uses is how far it rolls; "the normal component of
+// the upstream Mach number" is the upstream normal Mach number.
+const Case kRunwayAndComponents[] = {
+        {"How much runway does the takeoff roll need? 30,000 lb, wing 400 ft^2, field at 3,000 ft, thrust 9,000 lbf, "
+         "rolling friction 0.02, CL 0.7 and CD 0.06 on the roll, lift-off at 140 kt",
+         "SOLVED", "skyv_takeoff_ground_roll",
+         R"j({"W":"30000 lb","S":"400 ft^2","h":"3000 ft","T":"9000 lbf","mu":0.02,"CL":0.7,"CD":0.06,"VLO":"140 kt"})j",
+         "s"},
+        {"M1 = 2.6, wave angle 35 deg: what is the normal component of the upstream Mach number?", "SOLVED",
+         "skyv_oblique_shock_from_wave_angle", R"j({"M1":2.6,"beta":"35 deg"})j", "Mn1"},
+};
+
+TEST(ModelAskTable, RunwayAndComponents) {
+    expect_cases(std::begin(kRunwayAndComponents), std::end(kRunwayAndComponents));
+}
