@@ -8069,16 +8069,55 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
         std::vector<std::string> said;  // (the question's words, as written and normalised)
         auto says = [&](const auto& words) {
+            // (not an extreme of another quantity whose abbreviation follows it: "the climb
+            // angle at the max-RC speed")
+            WordSet own_set;
+            add_all(own_set, own);
+            auto of_another = [&](const std::string& next, std::string_view raw) {
+                std::string w = normalize_word(next);
+                bool abbreviation = raw.size() >= 2 && raw.size() <= 4 &&
+                                    std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+                if (!abbreviation || own_set.contains(w) || in_group_of(own_set, w)) return false;
+                // (nor the initials of the result's own words: "RC" of a "rate of climb")
+                for (size_t a = 0; a + raw.size() <= own.size(); ++a) {
+                    bool initials = true;
+                    for (size_t b = 0; b < raw.size() && initials; ++b)
+                        initials = !own[a + b].empty() && own[a + b][0] == std::tolower(static_cast<unsigned char>(raw[b]));
+                    if (initials) return false;
+                }
+                return true;
+            };
             if (said.empty())
-                for (const Token& t : tokens)
-                    if (t.kind == TokenKind::Word)
-                        for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
-                            said.push_back(piece);
-                            said.push_back(normalize_word(piece));
-                            // (and a symbol's subscript: "speed at RC_max")
-                            if (piece.find('_') != std::string::npos)
-                                for (const std::string& sub : split_at(piece, '_')) said.push_back(normalize_word(sub));
+                for (size_t k = 0; k < tokens.size(); ++k) {
+                    const Token& t = tokens[k];
+                    if (t.kind != TokenKind::Word) continue;
+                    std::vector<std::string> pieces = split_at(without_apostrophes(t.lower), '-');
+                    std::vector<std::string> raws = split_at(t.raw, '-');
+                    for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
+                        std::string w = normalize_word(piece);
+                        if (w == "maximum" || w == "minimum") {
+                            auto at = std::find_if(pieces.begin(), pieces.end(),
+                                                   [&](const std::string& x) { return normalize_word(x) == w; });
+                            size_t j = static_cast<size_t>(at - pieces.begin());
+                            if (at != pieces.end() && j + 1 < pieces.size() && j + 1 < raws.size() &&
+                                of_another(pieces[j + 1], raws[j + 1]))
+                                continue;
+                            // (the next word, or the one a hyphen joins on: "max-RC")
+                            size_t next = k + 1;
+                            if (next + 1 < tokens.size() && tokens[next].raw == "-" && !tokens[next].space_before &&
+                                !tokens[next + 1].space_before)
+                                ++next;
+                            if (at != pieces.end() && j + 1 == pieces.size() && next < tokens.size() &&
+                                tokens[next].kind == TokenKind::Word && of_another(tokens[next].lower, tokens[next].raw))
+                                continue;
                         }
+                        said.push_back(piece);
+                        said.push_back(w);
+                        // (and a symbol's subscript: "speed at RC_max")
+                        if (piece.find('_') != std::string::npos)
+                            for (const std::string& sub : split_at(piece, '_')) said.push_back(normalize_word(sub));
+                    }
+                }
             for (std::string_view w : words)
                 if (std::find(said.begin(), said.end(), w) != said.end()) return true;
             return false;

@@ -469,8 +469,20 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i) {
 size_t request_sentence_start(const std::vector<Token>& tokens) {
     const size_t request = find_request_clause(tokens).first;
     size_t start = 0;
-    for (size_t k = 0; k < request && k < tokens.size(); ++k)
+    for (size_t k = 0; k < request && k < tokens.size(); ++k) {
         if (is_sentence_mark(tokens[k])) start = k + 1;
+        // ("I already know the max L/D speed, what I want is ...": what is known, set
+        // off by a comma, is a sentence of its own)
+        size_t who = k > 0 && tokens[k - 1].lower == "already" ? k - 1 : k;
+        if (tokens[k].lower == "know" && who > 0 &&
+            (tokens[who - 1].lower == "i" || tokens[who - 1].lower == "we" || tokens[who - 1].lower == "they"))
+            for (size_t c = k + 1; c < request && c < tokens.size(); ++c)
+                if (tokens[c].raw == "," || tokens[c].raw == ";") {
+                    start = c + 1;
+                    k = c;
+                    break;
+                }
+    }
     return start;
 }
 

@@ -3392,3 +3392,19 @@ const Case kRunwayAndComponents[] = {
 TEST(ModelAskTable, RunwayAndComponents) {
     expect_cases(std::begin(kRunwayAndComponents), std::end(kRunwayAndComponents));
 }
+
+// What the asker already knows, set off by a comma, names no result; an extreme
+// joined to another quantity's abbreviation ("max-RC") is that quantity's.
+const Case kKnownAndOthersExtreme[] = {
+        {"I already know the max L/D speed, what I want is the best-range speed for a jet of weight 400 kN, wing 100 "
+         "m^2, altitude 10 km, CD0 0.02, AR 8, e 0.8",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"400 kN","S":"100 m^2","h":"10 km","CD0":0.02,"AR":8.0,"e":0.8})j", "V_mr"},
+        {"W 50 t, S 110 m^2, h 0 m, T 140 kN, CD0 0.021, AR 9, e 0.8 - climb angle when flying at the max-RC speed?",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"50 t","S":"110 m^2","h":"0 m","T":"140 kN","CD0":0.021,"AR":9.0,"e":0.8})j", "gamma_deg"},
+};
+
+TEST(ModelAskTable, KnownAndOthersExtreme) {
+    expect_cases(std::begin(kKnownAndOthersExtreme), std::end(kKnownAndOthersExtreme));
+}
