@@ -950,8 +950,14 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
-        // the name of the next value ("perigee 250 km apogee 1000 km") is not this one's
-        if (i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Number) break;
+        // the name of the next value ("perigee 250 km apogee 1000 km", "static pressure
+        // 20 inHg pitot pressure 28 inHg") is not this one's
+        bool names_next = false;
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && !names_next; ++k) {
+            if (tokens[k].kind == TokenKind::Number) names_next = true;
+            if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) break;
+        }
+        if (names_next) break;
         if (std::optional<std::string> w = check(t, i)) return w;
         break;
     }
@@ -7093,6 +7099,9 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             return out;
         }
     }
+    // "how far off nadir must the antenna look": the off-nadir angle
+    if (next == "far" && i + 3 < e && tokens[i + 2].lower == "off" && tokens[i + 3].lower == "nadir" && has("nadir"))
+        return asked_as(tokens, i, i + 4, {"off-nadir", "angle"});
     // "how much speed does the stage gain", "how much velocity will it add": a change of
     // speed, the delta-v where a result is one
     if (next == "much" && i + 4 < e && (tokens[i + 2].lower == "speed" || tokens[i + 2].lower == "velocity") &&

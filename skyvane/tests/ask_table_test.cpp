@@ -3408,3 +3408,18 @@ const Case kKnownAndOthersExtreme[] = {
 TEST(ModelAskTable, KnownAndOthersExtreme) {
     expect_cases(std::begin(kKnownAndOthersExtreme), std::end(kKnownAndOthersExtreme));
 }
+
+// "How far off nadir" asks the off-nadir angle; the words that lead to the next
+// value ("... 20 inHg pitot pressure 28 inHg") forbid this one nothing, and a
+// value is never put on the other's input by them.
+const Case kNadirAndNextNames[] = {
+        {"how far off nadir must a sensor look to reach the edge of coverage from 800 km up?", "SOLVED",
+         "skyv_satellite_coverage", R"j({"h":"800 km"})j", "nadir_deg"},
+};
+
+TEST(ModelAskTable, NadirAndNextNames) {
+    expect_cases(std::begin(kNadirAndNextNames), std::end(kNadirAndNextNames));
+    qn::Json r = ask("static pressure 22 inHg pitot pressure 29 inHg mach number");
+    if (r["outcome"].text() == "SOLVED") EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"p":"22 inHg","pt":"29 inHg"})j");
+    EXPECT_EQ(qn::json_write(r["inputs"]).find(R"j("pt":"22 inHg")j"), std::string::npos) << qn::json_write(r);
+}
