@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 128> kConnectors = {
+constexpr std::array<std::string_view, 142> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
@@ -49,7 +49,9 @@ constexpr std::array<std::string_view, 128> kConnectors = {
     "gives", "yields", "produces", "provides", "results", "achieves", "delivers", "maximizes", "maximises",
     "minimizes", "minimises", "ensures", "goes", "went", "gets", "takes",
     // the cause of the asked quantity ("the temperature rise due to ram compression")
-    "because", "due", "owing"};
+    "because", "due", "owing",
+    // the moment the asked value holds ("burnout speed once gravity loss is taken off")
+    "once", "whenever", "unless"};
 
 constexpr std::array<std::string_view, 35> kLeadIns = {
     "a", "an", "be", "is", "are", "its", "new", "the", "was", "many",

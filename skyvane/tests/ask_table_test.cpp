@@ -3423,3 +3423,14 @@ TEST(ModelAskTable, NadirAndNextNames) {
     if (r["outcome"].text() == "SOLVED") EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"p":"22 inHg","pt":"29 inHg"})j");
     EXPECT_EQ(qn::json_write(r["inputs"]).find(R"j("pt":"22 inHg")j"), std::string::npos) << qn::json_write(r);
 }
+
+// "once", "whenever", "unless" open a clause of their own: the asked phrase ends before them.
+const Case kOnceEndsThePhrase[] = {
+        {"vertical launch, isp 240 s, m0 = 4,000 kg, mf = 1,500 kg, burn time 35 s: burnout speed once gravity loss "
+         "is taken off?",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"240 s","m0":"4000 kg","mf":"1500 kg","tb":"35 s"})j", "v_b"},
+};
+
+TEST(ModelAskTable, OnceEndsThePhrase) {
+    expect_cases(std::begin(kOnceEndsThePhrase), std::end(kOnceEndsThePhrase));
+}
