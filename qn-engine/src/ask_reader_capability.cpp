@@ -7492,6 +7492,38 @@ std::optional<std::string> how_much_names_input(const Procedure& procedure, cons
     return std::nullopt;
 }
 
+// The normalised words of the head of a meaning's noun phrase ("static pressure"
+// of "static pressure at the pressure altitude").
+std::vector<std::string> meaning_head_words(std::string_view meaning) {
+    const std::vector<Token>& mt = model_text_tokens(meaning);
+    std::vector<std::string> out;
+    for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
+        for (const std::string& piece : split_at(h, '-'))
+            if (!piece.empty()) out.push_back(normalize_word(piece));
+    return out;
+}
+
+// "What pressure altitude does that correspond to?" of a density altitude: the
+// asked words, two or more, are the whole name of an input, and no result's name
+// holds them all. That input's symbol; none otherwise.
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked = asked_words(tokens);
+    std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
+    if (asked.size() < 2) return std::nullopt;
+    auto holds = [&](const std::vector<std::string>& words) {
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    for (const OutputSpec& o : procedure.outputs)
+        if (holds(meaning_head_words(without_parentheses(o.meaning)))) return std::nullopt;
+    for (const InputSpec& in : procedure.inputs) {
+        std::vector<std::string> name = meaning_head_words(without_parentheses(in.meaning));
+        if (name.size() == asked.size() && holds(name)) return in.symbol;
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 // "How fast does the ascending node regress": the words between the question
@@ -7533,7 +7565,30 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     const std::vector<Token>& tokens = rewritten ? *rewritten : question;
     bool names = false;
     Candidate c = read_with(index, pack, procedure, tokens, &names);
-    if (std::optional<std::string> given = how_much_names_input(procedure, question)) {
+    // "thrust varies as sigma^0.7": a power law the question states, which no
+    // assumption or method of the capability writes
+    for (size_t k = 0; k + 4 < question.size(); ++k) {
+        static constexpr std::string_view kLaws[] = {"varies", "vary", "varying", "scales", "scaling", "proportional",
+                                                     "goes"};
+        if (std::find(std::begin(kLaws), std::end(kLaws), question[k].lower) == std::end(kLaws)) continue;
+        for (size_t j = k + 1; j + 1 < question.size() && j <= k + 5; ++j) {
+            if (question[j].raw != "^" || question[j + 1].kind != TokenKind::Number) continue;
+            if (question[j + 1].value == 1.0) break;
+            std::string power = "^" + question[j + 1].raw;
+            bool assumed = procedure.method.find(power) != std::string::npos;
+            for (const std::string& a : procedure.assumptions) assumed = assumed || a.find(power) != std::string::npos;
+            if (!assumed)
+                c.doubts.push_back(fmt1("the question states a law ({}) that this capability does not assume",
+                                        question[j - 1].raw + power));
+            break;
+        }
+    }
+    std::optional<std::string> given = how_much_names_input(procedure, question);
+    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
+    if (size_t v = find_request_clause(tokens).first;
+        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
+        given = asked_names_input(procedure, tokens);
+    if (given) {
         c.target.reset();
         c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
         return c;

@@ -3434,3 +3434,16 @@ const Case kOnceEndsThePhrase[] = {
 TEST(ModelAskTable, OnceEndsThePhrase) {
     expect_cases(std::begin(kOnceEndsThePhrase), std::end(kOnceEndsThePhrase));
 }
+
+// A request for what a capability is given ("what pressure altitude does that
+// correspond to", of a density altitude) and a power law the capability does not
+// assume ("thrust varies as sigma^0.6") are never answered.
+TEST(ModelAskTable, InversesAndLawsNotAssumed) {
+    expect_never_solved("I know the density altitude, 6500 ft, and the OAT is 25 °C. What pressure altitude is that?");
+    expect_never_solved(
+        "Absolute ceiling of a jet whose thrust varies as sigma^0.6: W=90 kN, S=35 m^2, T0=28 kN, CD0=0.021, AR=7.5, e=0.8");
+    // (the request verb asks; a question that opens with a value's name is not an inverse)
+    qn::Json r = ask("true airspeed 170 m/s, pressure altitude 5000 m, OAT -20 deg C. calibrated airspeed please");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["target"].text(), "CAS");
+}
