@@ -685,7 +685,9 @@ bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readin
         const Candidate* x = nullptr;
         for (const Candidate& r : readings)
             if (r.key == key && r.complete()) x = &r;
-        if (!x || x->target != c.target || !same_values(x->inputs, c.inputs)) return false;
+        // (the same value under another name agrees too: the circular speed that an
+        // escape-speed capability gives beside a circular orbit's)
+        if (!x || !x->target || !c.target || !same_values(x->inputs, c.inputs)) return false;
         if (!mine && !(mine = asked_value(model, c))) return false;
         std::optional<double> theirs = asked_value(model, *x);
         if (!theirs || std::abs(*theirs - *mine) > 1e-9 * std::max(1.0, std::abs(*mine))) return false;
@@ -1066,6 +1068,22 @@ void runway_and_components(std::vector<Token>& tokens) {
     }
     if (!tokens.empty() && tokens.back().lower == "component" && tokens.size() >= 2 && tokens[tokens.size() - 2].lower == "mach")
         tokens.back().raw = tokens.back().lower = "number";
+    // "m/(CD A)", "m/(Cd*A)": the ballistic coefficient, written as its formula
+    for (size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (tokens[i].lower != "m" || tokens[i + 1].raw != "/" || tokens[i + 2].raw != "(") continue;
+        std::string letters;
+        size_t close = i + 3;
+        for (; close < tokens.size() && close < i + 9 && tokens[close].raw != ")"; ++close)
+            if (tokens[close].kind == TokenKind::Word) letters += tokens[close].lower;
+            else if (tokens[close].raw != "*" && tokens[close].raw != "\u00b7" && tokens[close].raw != ".") letters += "?";
+        if (close >= tokens.size() || tokens[close].raw != ")" || letters != "cda") continue;
+        Token ballistic = tokens[i], coefficient = tokens[i];
+        ballistic.raw = ballistic.lower = "ballistic";
+        coefficient.raw = coefficient.lower = "coefficient";
+        coefficient.space_before = true;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(i), {ballistic, coefficient});
+    }
 }
 
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks

@@ -3447,3 +3447,15 @@ TEST(ModelAskTable, InversesAndLawsNotAssumed) {
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
     EXPECT_EQ(r["target"].text(), "CAS");
 }
+
+// Rivals that give the same value under other names agree; "m/(CD A)" is the
+// ballistic coefficient written as its formula.
+const Case kSameValueAndFormulaNames[] = {
+        {"Circular orbital velocity at 550 km altitude?", "SOLVED", "skyv_circular_orbit", R"j({"h":"550 km"})j", "v"},
+        {"what's m/(Cd*A) for a 600 kg capsule with a drag coefficient of 1.3 and 2.5 m^2 of frontal area", "SOLVED",
+         "skyv_ballistic_coefficient", R"j({"m":"600 kg","CD":1.3,"A":"2.5 m^2"})j", "beta"},
+};
+
+TEST(ModelAskTable, SameValueAndFormulaNames) {
+    expect_cases(std::begin(kSameValueAndFormulaNames), std::end(kSameValueAndFormulaNames));
+}
