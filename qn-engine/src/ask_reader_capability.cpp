@@ -176,6 +176,14 @@ WordSet build_output_word_set(const OutputSpec& o) {
         std::string x = text_lower(w);
         if (x == "before") set.insert("upstream");
         if (x == "after") set.insert("downstream");
+        // the far wake of a propeller is behind it, in its slipstream
+        if (x == "far-wake" || x == "wake") {
+            set.insert("behind");
+            set.insert("slipstream");
+            set.insert("wake");
+        }
+        // an increment of a speed is its increase
+        if (x == "increment") set.insert("increase");
     }
     return set;
 }
@@ -5372,9 +5380,15 @@ void Reader::unmentioned_words() {
                         for (const Token& m : model_text_tokens(o.meaning)) said = said || m.lower == side;
                 if (said) continue;
             }
+            // (nor a word the asked result's own words imply: "behind" of a far wake)
+            auto of_target = [&] {
+                for (const OutputSpec& o : proc.outputs)
+                    if (c.target && o.symbol == *c.target) return output_word_set(o)->contains(w);
+                return false;
+            };
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
-                !spelled_target_words().contains(w)) {
+                !spelled_target_words().contains(w) && !of_target()) {
                 c.doubts.push_back(fmt1(pattern, w));
                 return;
             }

@@ -3459,3 +3459,13 @@ const Case kSameValueAndFormulaNames[] = {
 TEST(ModelAskTable, SameValueAndFormulaNames) {
     expect_cases(std::begin(kSameValueAndFormulaNames), std::end(kSameValueAndFormulaNames));
 }
+
+// The far wake of a propeller is behind it: "the velocity increase far behind the
+// propeller" asks the far-wake velocity increment.
+const Case kFarWake[] = {
+        {"what is the far wake velocity increase behind an ideal propeller of 2.2 m diameter giving 2000 N of thrust at "
+         "55 m/s, air density 1.2 kg/m^3",
+         "SOLVED", "skyv_actuator_disk_forward", R"j({"T":"2000 N","V":"55 m/s","D":"2.2 m","rho":"1.2 kg/m^3"})j", "w"},
+};
+
+TEST(ModelAskTable, FarWake) { expect_cases(std::begin(kFarWake), std::end(kFarWake)); }
