@@ -2079,6 +2079,11 @@ struct Reader {
     // that follows the value whose last token is at `last`; 0 when none.
     size_t path_next(size_t last) const {
         size_t k = last + 1;
+        // ("12 kN falling to 10 kN", "0.5 kg going down to 0.4 kg")
+        static constexpr std::string_view kGoing[] = {"falling", "falls", "dropping", "drops", "going",
+                                                      "goes", "decreasing", "decreases", "reducing", "coming"};
+        if (k < tokens.size() && std::find(std::begin(kGoing), std::end(kGoing), tokens[k].lower) != std::end(kGoing))
+            ++k;
         if (k < tokens.size() && tokens[k].lower == "down") ++k;
         if (k < tokens.size() && (tokens[k].lower == "to" || tokens[k].raw == "\u2192")) {
             ++k;

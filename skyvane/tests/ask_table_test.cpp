@@ -3469,3 +3469,11 @@ const Case kFarWake[] = {
 };
 
 TEST(ModelAskTable, FarWake) { expect_cases(std::begin(kFarWake), std::end(kFarWake)); }
+
+// "12 kN falling to 10 kN", "0.6 kg going to 0.45 kg": the two ends of a path.
+const Case kFallingTo[] = {
+        {"Propeller airplane: eta 0.8, BSFC 260 g/(kW h), L/D 13, weight 14 kN falling to 11 kN. Range?", "SOLVED",
+         "skyv_breguet_range_prop", R"j({"eta":0.8,"c":"260 g/(kW*h)","LD":13.0,"W0":"14 kN","W1":"11 kN"})j", "R"},
+};
+
+TEST(ModelAskTable, FallingTo) { expect_cases(std::begin(kFallingTo), std::end(kFallingTo)); }
