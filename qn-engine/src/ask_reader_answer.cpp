@@ -1086,6 +1086,96 @@ void runway_and_components(std::vector<Token>& tokens) {
     }
 }
 
+// "the difference between the geometric and the geopotential height", "by how much
+// does the geometric altitude exceed the geopotential altitude", "how much lower is
+// the geopotential height than the geometric height", "how far apart are the
+// geometric and geopotential heights": the one minus the other, as a result that is
+// such a difference names it ("geometric minus geopotential height").
+void differences_named(std::vector<Token>& tokens) {
+    auto word = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word; };
+    auto is = [&](size_t k, std::initializer_list<std::string_view> ws) {
+        if (!word(k)) return false;
+        for (std::string_view w : ws)
+            if (tokens[k].lower == w) return true;
+        return false;
+    };
+    // one side: [the] word [noun], ending before `stop`; (word, noun or empty, end)
+    struct Side {
+        std::string word, noun;
+        size_t end = 0;
+    };
+    auto side = [&](size_t k, std::initializer_list<std::string_view> stops) -> std::optional<Side> {
+        if (is(k, {"the", "a"})) ++k;
+        if (!word(k) || is_connector_word(tokens[k].lower)) return std::nullopt;
+        Side s{tokens[k].lower, "", k + 1};
+        if (word(k + 1) && !is(k + 1, stops) && !is_connector_word(tokens[k + 1].lower)) {
+            s.noun = tokens[k + 1].lower;
+            s.end = k + 2;
+        }
+        return s;
+    };
+    auto replace = [&](size_t from, size_t to, const Side& a, const Side& b, bool what) {
+        std::string noun = !b.noun.empty() ? b.noun : a.noun;
+        std::vector<std::string> words;
+        if (what) words = {"what", "is", "the"};
+        words.push_back(a.word);
+        words.push_back("minus");
+        words.push_back(b.word);
+        if (!noun.empty()) words.push_back(noun);
+        std::vector<Token> out;
+        for (size_t n = 0; n < words.size(); ++n) {
+            Token t = tokens[from];
+            t.raw = t.lower = words[n];
+            t.kind = TokenKind::Word;
+            t.space_before = n > 0 || tokens[from].space_before;
+            out.push_back(std::move(t));
+        }
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(from), out.begin(), out.end());
+    };
+    for (size_t i = 0; i + 4 < tokens.size(); ++i) {
+        // "difference between [the] X [n] and [the] Y [n]"
+        if (is(i, {"difference"}) && is(i + 1, {"between"})) {
+            std::optional<Side> a = side(i + 2, {"and"});
+            if (!a || !is(a->end, {"and"})) continue;
+            std::optional<Side> b = side(a->end + 1, {});
+            if (!b) continue;
+            replace(i, b->end, *a, *b, false);
+            return;
+        }
+        // "by how much does [the] X [n] exceed [the] Y [n]"
+        if (is(i, {"by"}) && is(i + 1, {"how"}) && is(i + 2, {"much"}) && is(i + 3, {"does", "do", "will"})) {
+            std::optional<Side> a = side(i + 4, {"exceed", "exceeds"});
+            if (!a || !is(a->end, {"exceed", "exceeds"})) continue;
+            std::optional<Side> b = side(a->end + 1, {});
+            if (!b) continue;
+            replace(i, b->end, *a, *b, true);
+            return;
+        }
+        // "how much lower (higher) is [the] Y [n] than [the] X [n]"; "how far apart are [the] X and [the] Y [n]"
+        if (is(i, {"how"}) && is(i + 1, {"much"}) && i + 3 < tokens.size() && is(i + 3, {"is", "are", "was"})) {
+            bool lower = is(i + 2, {"lower", "less", "smaller", "below"});
+            bool higher = is(i + 2, {"higher", "greater", "larger", "more", "above", "bigger"});
+            if (!lower && !higher) continue;
+            std::optional<Side> first = side(i + 4, {"than"});
+            if (!first || !is(first->end, {"than"})) continue;
+            std::optional<Side> second = side(first->end + 1, {});
+            if (!second) continue;
+            if (lower) replace(i, second->end, *second, *first, true);
+            else replace(i, second->end, *first, *second, true);
+            return;
+        }
+        if (is(i, {"how"}) && is(i + 1, {"far"}) && is(i + 2, {"apart"}) && is(i + 3, {"are", "is"})) {
+            std::optional<Side> a = side(i + 4, {"and"});
+            if (!a || !is(a->end, {"and"})) continue;
+            std::optional<Side> b = side(a->end + 1, {});
+            if (!b) continue;
+            replace(i, b->end, *a, *b, true);
+            return;
+        }
+    }
+}
+
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
 // for what follows its colon, as when it is written without one.
 void request_headings(std::vector<Token>& tokens) {
@@ -1127,6 +1217,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     numbers_with_multipliers(tokens);
     digit_groups_joined(tokens);
     runway_and_components(tokens);
+    differences_named(tokens);
     shortened_before_noun(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");

@@ -8043,6 +8043,18 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         }
         break;
     }
+    // "the geopotential minus geometric altitude" is not the "geometric minus
+    // geopotential height": a difference asked the other way round
+    for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+        if (tokens[k].lower != "minus" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word)
+            continue;
+        const std::vector<Token>& mt = model_text_tokens(target->meaning);
+        for (size_t m = 1; m + 1 < mt.size(); ++m)
+            if (mt[m].lower == "minus" && normalize_word(mt[m - 1].lower) == normalize_word(tokens[k + 1].lower) &&
+                normalize_word(mt[m + 1].lower) == normalize_word(tokens[k - 1].lower))
+                return fmt1("the question asks for the {} the other way round", without_parentheses(target->meaning));
+        break;
+    }
     std::pair<size_t, size_t> read;
     std::vector<AskedWord> asked = asked_words_with_complements(tokens, &read);
     if (asked.empty()) return std::nullopt;

@@ -3477,3 +3477,20 @@ const Case kFallingTo[] = {
 };
 
 TEST(ModelAskTable, FallingTo) { expect_cases(std::begin(kFallingTo), std::end(kFallingTo)); }
+
+// A difference asked in words is the result that is the one minus the other, in
+// the order the words give.
+const Case kDifferencesInWords[] = {
+        {"by how much does the geometric altitude exceed the geopotential altitude at 70,000 ft?", "SOLVED",
+         "skyv_geopotential_altitude", R"j({"h":"70000 ft"})j", "dH"},
+        {"how much lower is the geopotential height than the geometric height at 50,000 ft?", "SOLVED",
+         "skyv_geopotential_altitude", R"j({"h":"50000 ft"})j", "dH"},
+        {"difference between geometric and geopotential altitude at 40,000 ft?", "SOLVED",
+         "skyv_geopotential_altitude", R"j({"h":"40000 ft"})j", "dH"},
+};
+
+TEST(ModelAskTable, DifferencesInWords) {
+    expect_cases(std::begin(kDifferencesInWords), std::end(kDifferencesInWords));
+    // (the other way round is the negative of that result: not given as it)
+    expect_never_solved("by how much does the geopotential altitude exceed the geometric altitude at 70,000 ft?");
+}
