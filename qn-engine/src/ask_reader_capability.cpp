@@ -7586,7 +7586,8 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Candidate c = read_with(index, pack, procedure, tokens, &names);
     // "thrust varies as sigma^0.7": a power law the question states, which no
     // assumption or method of the capability writes
-    for (size_t k = 0; k + 4 < question.size(); ++k) {
+    bool power = std::any_of(question.begin(), question.end(), [](const Token& t) { return t.raw == "^"; });
+    for (size_t k = 0; power && k + 4 < question.size(); ++k) {
         static constexpr std::string_view kLaws[] = {"varies", "vary", "varying", "scales", "scaling", "proportional",
                                                      "goes"};
         if (std::find(std::begin(kLaws), std::end(kLaws), question[k].lower) == std::end(kLaws)) continue;
