@@ -5007,6 +5007,15 @@ void Reader::ratio_words() {
     }
 }
 
+namespace {
+std::string without_hyphens(std::string_view w) {
+    std::string out;
+    for (char ch : w)
+        if (ch != '-') out += ch;
+    return out;
+}
+}  // namespace
+
 // A value whose own words name, past the input's, the input of a kin capability
 // of the same kind ("shock angle 25 deg" of a capability that takes the deflection
 // angle, beside the one that takes the shock wave angle) is that input's, not this one's.
@@ -5022,17 +5031,17 @@ void Reader::kin_value_words() {
         std::vector<std::string> own = content_words(in->meaning);
         std::optional<std::string> head = last_head_word_normalized(without_parentheses(in->meaning));
         if (!head) continue;
-        size_t k = number;
-        while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
-                         tokens[k - 1].lower == "is"))
-            --k;
-        for (size_t n = 0; k > 0 && n < 3 && tokens[k - 1].kind == TokenKind::Word &&
-                           !is_connector_word(tokens[k - 1].lower);
-             --k, ++n) {
-            // (the word that sets the kind apart, right before the kind's own word: "shock angle")
-            if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != *head)
-                continue;
-            for (const std::string& w : content_words(tokens[k - 1].lower)) {
+        // The word at k, right before the kind's own word at k + 1 ("shock angle"),
+        // names a kin capability's input of that kind: that input's meaning.
+        auto kin_input = [&](size_t k) -> std::optional<std::string> {
+            if (k + 1 >= tokens.size() || tokens[k + 1].kind != TokenKind::Word ||
+                normalize_word(tokens[k + 1].lower) != *head)
+                return std::nullopt;
+            std::vector<std::string> written = content_words(tokens[k].lower);
+            // ("touch-down" as "touchdown")
+            if (std::string joined = without_hyphens(tokens[k].lower); joined != tokens[k].lower)
+                written.push_back(normalize_word(joined));
+            for (const std::string& w : written) {
                 if (code_point_count(w) < 4 || std::find(own.begin(), own.end(), w) != own.end()) continue;
                 WordSet mine;
                 add_all(mine, own);
@@ -5052,14 +5061,36 @@ void Reader::kin_value_words() {
                         if (std::find(words.begin(), words.end(), w) == words.end() ||
                             last_head_word_normalized(without_parentheses(theirs.meaning)) != head)
                             continue;
-                        c.doubts.push_back(fmt2("the words before {} name the {}, not ", tokens[number].raw,
-                                                without_parentheses(theirs.meaning)) +
-                                           without_parentheses(in->meaning));
-                        return;
+                        return without_parentheses(theirs.meaning);
                     }
                 }
             }
-        }
+            return std::nullopt;
+        };
+        size_t k = number;
+        while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
+                         tokens[k - 1].lower == "is"))
+            --k;
+        for (size_t n = 0; k > 0 && n < 3 && tokens[k - 1].kind == TokenKind::Word &&
+                           !is_connector_word(tokens[k - 1].lower);
+             --k, ++n)
+            if (k < tokens.size())
+                if (std::optional<std::string> theirs = kin_input(k - 1)) {
+                    c.doubts.push_back(fmt2("the words before {} name the {}, not ", tokens[number].raw, *theirs) +
+                                       without_parentheses(in->meaning));
+                    return;
+                }
+        // ... or after it and its unit ("20,000 lbf of reverse thrust")
+        size_t a = span.second;
+        if (a < tokens.size() && tokens[a].lower == "of") ++a;
+        for (size_t n = 0; a + 1 < tokens.size() && n < 3 && tokens[a].kind == TokenKind::Word &&
+                           !is_connector_word(tokens[a].lower);
+             ++a, ++n)
+            if (std::optional<std::string> theirs = kin_input(a)) {
+                c.doubts.push_back(fmt2("the words after {} name the {}, not ", tokens[number].raw, *theirs) +
+                                   without_parentheses(in->meaning));
+                return;
+            }
     }
 }
 

@@ -3494,3 +3494,17 @@ TEST(ModelAskTable, DifferencesInWords) {
     // (the other way round is the negative of that result: not given as it)
     expect_never_solved("by how much does the geopotential altitude exceed the geometric altitude at 70,000 ft?");
 }
+
+// The words after a value's unit ("20,000 lbf of reverse thrust"), or a kin's word
+// written with a hyphen ("touch-down speed"), name a kin capability's input: never
+// this one's.
+TEST(ModelAskTable, KinWordsAfterAndHyphenated) {
+    qn::Json r = ask("touch-down speed 55 m/s, W 400 kN, S 100 m2, sea level, mu 0.4, CL 0.2, CD 0.08, thrust reversers "
+                     "40 kN: roll distance?");
+    EXPECT_NE(r["capability"].is_null() ? std::string() : r["capability"].text(), "skyv_takeoff_ground_roll")
+        << qn::json_write(r);
+    r = ask("jet touches down at 125 kt, 140,000 lb, wing 1,700 ft^2, elevation 1,000 ft, braking mu 0.45, CL 0.1, "
+            "CD 0.07, 18,000 lbf of reverse thrust: ground roll?");
+    EXPECT_NE(r["capability"].is_null() ? std::string() : r["capability"].text(), "skyv_takeoff_ground_roll")
+        << qn::json_write(r);
+}
