@@ -2393,7 +2393,10 @@ struct Reader {
     // The capability reads the standard atmosphere at an altitude it is given.
     bool uses_standard_atmosphere() const {
         auto says = [](std::string_view text) {
-            if (text_lower(text).find("standard atmosphere") != std::string::npos) return true;
+            std::string lower = text_lower(text);
+            if (lower.find("standard atmosphere") != std::string::npos ||
+                lower.find("standard temperature") != std::string::npos)
+                return true;
             std::vector<std::string> words = content_words(text);
             return std::find(words.begin(), words.end(), "isa") != words.end();
         };

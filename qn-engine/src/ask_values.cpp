@@ -174,6 +174,13 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     // "250 KCAS": knots of a calibrated airspeed; which airspeed is the reader's to tell
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && airspeed_knots_kind(tokens[i + 1].raw))
         if (QuestionUnit q = question_unit("kt"); q.quantity) return UnitReading{"kt", 1, *q.quantity};
+    // "minus ten Celsius", "59 Fahrenheit": a temperature scale's name alone is its degrees
+    if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word) {
+        const std::string& w = tokens[i + 1].lower;
+        const char* sign = w == "celsius" || w == "centigrade" ? "\u00B0C" : w == "fahrenheit" ? "\u00B0F" : nullptr;
+        if (sign)
+            if (QuestionUnit q = question_unit(sign); q.quantity) return UnitReading{sign, 1, *q.quantity};
+    }
     std::optional<UnitReading> best;
     std::string unit;
     size_t k = 1;

@@ -3508,3 +3508,14 @@ TEST(ModelAskTable, KinWordsAfterAndHyphenated) {
     EXPECT_NE(r["capability"].is_null() ? std::string() : r["capability"].text(), "skyv_takeoff_ground_roll")
         << qn::json_write(r);
 }
+
+// "ISA" names the standard temperature a capability takes by default; a temperature
+// scale's name alone ("minus ten Celsius") is its degrees.
+const Case kIsaAndScaleNames[] = {
+        {"CAS 240 kt at FL280, ISA. TAS in knots?", "SOLVED", "skyv_true_airspeed_from_calibrated",
+         R"j({"CAS":"240 kt","hp":"28000 ft"})j", "TAS_kt"},
+        {"pressure altitude 6000 feet, temperature minus five Celsius: density altitude?", "SOLVED",
+         "skyv_density_altitude", R"j({"hp":"6000 feet","T":"-5 °C"})j", "h_rho"},
+};
+
+TEST(ModelAskTable, IsaAndScaleNames) { expect_cases(std::begin(kIsaAndScaleNames), std::end(kIsaAndScaleNames)); }
