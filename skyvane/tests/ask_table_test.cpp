@@ -3519,3 +3519,14 @@ const Case kIsaAndScaleNames[] = {
 };
 
 TEST(ModelAskTable, IsaAndScaleNames) { expect_cases(std::begin(kIsaAndScaleNames), std::end(kIsaAndScaleNames)); }
+
+// What the question counts in ("including gravity and drag losses") is never
+// answered by a capability that assumes it left out ("no gravity or drag").
+TEST(ModelAskTable, CountedInWhatTheCapabilityLeavesOut) {
+    expect_never_solved("Total delta-v of a two-stage rocket including gravity and drag losses, Isp [280, 330] s, m0 "
+                        "[100000, 25000] kg, mf [35000, 7000] kg");
+    // (a loss the capability does count stays answered)
+    qn::Json r = ask("A sounding rocket with Isp 240 s, lift-off mass 900 kg and burnout mass 350 kg burns for 50 s "
+                     "going straight up. What's the burnout velocity including gravity loss?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+}
