@@ -1133,46 +1133,38 @@ void differences_named(std::vector<Token>& tokens) {
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
         tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(from), out.begin(), out.end());
     };
+    // two sides joined by a word ("X and Y", "X exceed Y", "Y than X"), the first at k
+    auto sides = [&](size_t k, std::initializer_list<std::string_view> joins) -> std::optional<std::pair<Side, Side>> {
+        std::optional<Side> a = side(k, joins);
+        if (!a || !is(a->end, joins)) return std::nullopt;
+        std::optional<Side> b = side(a->end + 1, {});
+        if (!b) return std::nullopt;
+        return std::pair{*a, *b};
+    };
     for (size_t i = 0; i + 4 < tokens.size(); ++i) {
-        // "difference between [the] X [n] and [the] Y [n]"
+        std::optional<std::pair<Side, Side>> ab;
+        bool what = true, swap = false;
         if (is(i, {"difference"}) && is(i + 1, {"between"})) {
-            std::optional<Side> a = side(i + 2, {"and"});
-            if (!a || !is(a->end, {"and"})) continue;
-            std::optional<Side> b = side(a->end + 1, {});
-            if (!b) continue;
-            replace(i, b->end, *a, *b, false);
-            return;
-        }
-        // "by how much does [the] X [n] exceed [the] Y [n]"
-        if (is(i, {"by"}) && is(i + 1, {"how"}) && is(i + 2, {"much"}) && is(i + 3, {"does", "do", "will"})) {
-            std::optional<Side> a = side(i + 4, {"exceed", "exceeds"});
-            if (!a || !is(a->end, {"exceed", "exceeds"})) continue;
-            std::optional<Side> b = side(a->end + 1, {});
-            if (!b) continue;
-            replace(i, b->end, *a, *b, true);
-            return;
-        }
-        // "how much lower (higher) is [the] Y [n] than [the] X [n]"; "how far apart are [the] X and [the] Y [n]"
-        if (is(i, {"how"}) && is(i + 1, {"much"}) && i + 3 < tokens.size() && is(i + 3, {"is", "are", "was"})) {
+            // "difference between [the] X [n] and [the] Y [n]"
+            ab = sides(i + 2, {"and"});
+            what = false;
+        } else if (is(i, {"by"}) && is(i + 1, {"how"}) && is(i + 2, {"much"}) && is(i + 3, {"does", "do", "will"})) {
+            // "by how much does [the] X [n] exceed [the] Y [n]"
+            ab = sides(i + 4, {"exceed", "exceeds"});
+        } else if (is(i, {"how"}) && is(i + 1, {"much"}) && is(i + 3, {"is", "are", "was"})) {
+            // "how much lower (higher) is [the] Y [n] than [the] X [n]"
             bool lower = is(i + 2, {"lower", "less", "smaller", "below"});
             bool higher = is(i + 2, {"higher", "greater", "larger", "more", "above", "bigger"});
-            if (!lower && !higher) continue;
-            std::optional<Side> first = side(i + 4, {"than"});
-            if (!first || !is(first->end, {"than"})) continue;
-            std::optional<Side> second = side(first->end + 1, {});
-            if (!second) continue;
-            if (lower) replace(i, second->end, *second, *first, true);
-            else replace(i, second->end, *first, *second, true);
-            return;
+            if (lower || higher) ab = sides(i + 4, {"than"});
+            swap = lower;
+        } else if (is(i, {"how"}) && is(i + 1, {"far"}) && is(i + 2, {"apart"}) && is(i + 3, {"are", "is"})) {
+            // "how far apart are [the] X and [the] Y [n]"
+            ab = sides(i + 4, {"and"});
         }
-        if (is(i, {"how"}) && is(i + 1, {"far"}) && is(i + 2, {"apart"}) && is(i + 3, {"are", "is"})) {
-            std::optional<Side> a = side(i + 4, {"and"});
-            if (!a || !is(a->end, {"and"})) continue;
-            std::optional<Side> b = side(a->end + 1, {});
-            if (!b) continue;
-            replace(i, b->end, *a, *b, true);
-            return;
-        }
+        if (!ab) continue;
+        if (swap) replace(i, ab->second.end, ab->second, ab->first, what);
+        else replace(i, ab->second.end, ab->first, ab->second, what);
+        return;
     }
 }
 
