@@ -27,7 +27,7 @@ constexpr std::array<std::string_view, 50> kOpeners = {
     "we", "i", "you", "they", "it", "here", "this", "that", "these", "those",
     "imagine", "assess", "tell", "say", "on", "at", "after", "when", "two", "three"};
 
-constexpr std::array<std::string_view, 142> kConnectors = {
+constexpr std::array<std::string_view, 131> kConnectors = {
     "given", "with", "when", "if", "where", "using", "that", "which", "whose", "assuming",
     "for", "from", "of", "in", "at", "to", "by", "on", "after", "before",
     "under", "between", "while", "as", "than", "and", "or", "is", "are", "was",
