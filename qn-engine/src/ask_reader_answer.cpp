@@ -1045,11 +1045,12 @@ void digit_groups_joined(std::vector<Token>& tokens) {
     }
 }
 
-// "How much runway does it use": the length of runway a roll takes is how far it
-// rolls ("how far does it use"); "the normal component of the upstream Mach
-// number": that Mach number's normal part ("the normal upstream Mach number"),
-// and a "Mach component" is a Mach number.
-void runway_and_components(std::vector<Token>& tokens) {
+// Results people name in other words, written as the capabilities name them:
+// "how much runway does it use" is how far it rolls ("how far does it use");
+// "the normal component of the upstream Mach number" is that Mach number's
+// normal part ("the normal upstream Mach number"), a "Mach component" a Mach
+// number; "m/(CD A)" the ballistic coefficient.
+void results_in_other_words(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i)
         if (tokens[i].lower == "how" && tokens[i + 1].lower == "much" && tokens[i + 2].lower == "runway") {
             tokens[i + 1].raw = tokens[i + 1].lower = "far";
@@ -1208,7 +1209,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     request_headings(tokens);
     numbers_with_multipliers(tokens);
     digit_groups_joined(tokens);
-    runway_and_components(tokens);
+    results_in_other_words(tokens);
     differences_named(tokens);
     shortened_before_noun(tokens);
     if (tokens.empty())
