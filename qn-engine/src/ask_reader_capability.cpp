@@ -7639,32 +7639,37 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     }
     // "including gravity and drag losses" of a capability that assumes "no gravity or
     // drag" (or "gravity and lift neglected"): what the question counts in, it leaves out
-    for (size_t k = 0; k + 1 < question.size(); ++k) {
-        static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
-                                                          "accounting", "counting", "incl"};
-        if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding))
-            continue;
-        for (size_t j = k + 1; j < question.size() && j <= k + 6 && question[j].kind == TokenKind::Word; ++j) {
-            std::string w = normalize_word(question[j].lower);
-            if (code_point_count(w) < 3 || is_stop_word(w)) continue;
-            for (const std::string& a : procedure.assumptions) {
-                std::vector<Token> at = tokenize(a);
-                // the word said left out: after a "no" in the same clause, or before "neglected"
-                bool left_out = false;
-                for (size_t m = 0; m < at.size() && !left_out; ++m) {
-                    if (normalize_word(at[m].lower) != w) continue;
-                    for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
-                        left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
-                    for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
-                        left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
-                }
-                if (left_out) {
-                    c.doubts.push_back(fmt2("the question counts in the {}, which this capability leaves out ({})",
-                                            question[j].lower, a));
+    {
+        std::vector<std::pair<std::string, std::string>> counted;  // (assumption, the words it leaves out)
+        for (size_t k = 0; k + 1 < question.size(); ++k) {
+            static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
+                                                              "accounting", "counting", "incl"};
+            if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding))
+                continue;
+            for (size_t j = k + 1; j < question.size() && j <= k + 6 && question[j].kind == TokenKind::Word; ++j) {
+                std::string w = normalize_word(question[j].lower);
+                if (code_point_count(w) < 3 || is_stop_word(w)) continue;
+                for (const std::string& a : procedure.assumptions) {
+                    const std::vector<Token>& at = model_text_tokens(a);
+                    // the word said left out: after a "no" in the same clause, or before "neglected"
+                    bool left_out = false;
+                    for (size_t m = 0; m < at.size() && !left_out; ++m) {
+                        if (normalize_word(at[m].lower) != w) continue;
+                        for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
+                            left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
+                        for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
+                            left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
+                    }
+                    if (!left_out) continue;
+                    auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
+                    if (it == counted.end()) counted.emplace_back(a, question[j].lower);
+                    else it->second += " and " + question[j].lower;
                     break;
                 }
             }
         }
+        for (const auto& [a, words] : counted)
+            c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
     }
     std::optional<std::string> given = how_much_names_input(procedure, question);
     // (asked by a request verb: a question that opens with a value's name asks nothing by it)
