@@ -5261,7 +5261,9 @@ void Reader::unmentioned_words() {
         // a wing of another planform than the elliptic one
         {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"},
         // a rotor moving along its disk, not along its axis
-        {"edgewise", "axial"}};
+        {"edgewise", "axial"},
+        // a turn in the vertical plane ("a pull-up into a loop"), not a level one
+        {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)

@@ -3530,3 +3530,8 @@ TEST(ModelAskTable, CountedInWhatTheCapabilityLeavesOut) {
                      "going straight up. What's the burnout velocity including gravity loss?");
     EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
 }
+
+// A turn in the vertical plane (a pull-up into a loop) is no level turn.
+TEST(ModelAskTable, PullUpIsNoLevelTurn) {
+    expect_never_solved("A fighter pulls up into a vertical loop at 350 kt with 5 g at the bottom. Radius of the pull-up?");
+}
