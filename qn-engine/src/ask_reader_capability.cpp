@@ -6347,6 +6347,21 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
             if (o.symbol == *named && !output_word_set(o)->contains(asked.back())) return std::nullopt;
         return named;
     }
+    // "vacuum CF": a word right before the symbol that only a result written as the
+    // symbol and a subscript has ("CF_vac", the vacuum thrust coefficient)
+    if (at->from > 0 && tokens[at->from - 1].kind == TokenKind::Word) {
+        std::string w = normalize_word(tokens[at->from - 1].lower);
+        std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+        std::optional<std::string> found;
+        size_t count = 0;
+        if (code_point_count(w) >= 3 && !is_stop_word(w) && !own_words->contains(w))
+            for (const OutputSpec& o : procedure.outputs)
+                if (o.symbol.starts_with(symbol + "_") && output_word_set(o)->contains(w)) {
+                    found = o.symbol;
+                    ++count;
+                }
+        if (count == 1) return found;
+    }
     if (!in_phrase) return std::nullopt;
     // "dv of each stage", "V per stage": a word after the symbol that another
     // result of the same quantity has and the symbol's does not

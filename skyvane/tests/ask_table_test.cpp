@@ -347,7 +347,7 @@ const Case kCases[] = {
         {"Isp 280 s, lift-off mass 2,000 kg, burnout mass 700 kg, burn time 80 s straight up: burnout velocity including gravity loss?",
          "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"280 s","m0":"2000 kg","mf":"700 kg","tb":"80 s"})j", "v_b"},
         {"Vacuum CF for gamma = 1.2, area ratio 40, pc 5 MPa?",
-         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"5 MPa","pa":"0 Pa"})j", "CF"},
+         "SOLVED", "skyv_thrust_coefficient", R"j({"gamma":1.2,"eps":40.0,"pc":"5 MPa","pa":"0 Pa"})j", "CF_vac"},
         {"Neutral point with h_ac 0.24, wing lift slope 4.8 per rad, tail lift slope 4.0 per rad, tail area ratio 0.22, lt_c 3.1, downwash gradient 0.35, h_cg 0.3?",
          "SOLVED", "skyv_neutral_point", R"j({"h_ac":0.24,"a_w":4.8,"a_t":4.0,"St_S":0.22,"lt_c":3.1,"deps":0.35,"h_cg":0.3})j", "h_n"},
         {"What's the period of a circular orbit at 800 km, in minutes?",
@@ -3535,3 +3535,12 @@ TEST(ModelAskTable, CountedInWhatTheCapabilityLeavesOut) {
 TEST(ModelAskTable, PullUpIsNoLevelTurn) {
     expect_never_solved("A fighter pulls up into a vertical loop at 350 kt with 5 g at the bottom. Radius of the pull-up?");
 }
+
+// "vacuum CF" with an ambient pressure given is the vacuum thrust coefficient,
+// not the thrust coefficient at that ambient pressure.
+const Case kVacuumSymbol[] = {
+        {"vacuum CF for eps 40, gamma 1.22, pc 6 MPa, pa 20 kPa", "SOLVED", "skyv_thrust_coefficient",
+         R"j({"gamma":1.22,"eps":40.0,"pc":"6 MPa","pa":"20 kPa"})j", "CF_vac"},
+};
+
+TEST(ModelAskTable, VacuumSymbol) { expect_cases(std::begin(kVacuumSymbol), std::end(kVacuumSymbol)); }
