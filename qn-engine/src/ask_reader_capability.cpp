@@ -5263,7 +5263,9 @@ void Reader::unmentioned_words() {
         // a rotor moving along its disk, not along its axis
         {"edgewise", "axial"},
         // a turn in the vertical plane ("a pull-up into a loop"), not a level one
-        {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"}};
+        {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"},
+        // a smooth, isentropic compression, without the shock a capability's case is
+        {"isentropic", "shock"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)

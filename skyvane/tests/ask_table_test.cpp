@@ -3544,3 +3544,8 @@ const Case kVacuumSymbol[] = {
 };
 
 TEST(ModelAskTable, VacuumSymbol) { expect_cases(std::begin(kVacuumSymbol), std::end(kVacuumSymbol)); }
+
+// A smooth, isentropic compression has no shock: never a shock capability's answer.
+TEST(ModelAskTable, IsentropicCompressionIsNoShock) {
+    expect_never_solved("A Mach 2.5 flow is turned by a smooth 8-degree isentropic compression ramp. Downstream Mach number?");
+}
