@@ -6775,13 +6775,23 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
             // The other words of the request clause may single one out ("total" temperature).
             auto [v, e] = find_request_clause(tokens);
             std::vector<bool> units = unit_or_symbol_signs(tokens);
+            // (not the name a value is written after: "parasite drag coefficient .02" says
+            // nothing of the lift coefficient for minimum drag)
+            auto names_value = [&](size_t i) {
+                for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+                    if (tokens[k].kind == TokenKind::Number) return true;
+                    if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) return false;
+                }
+                return false;
+            };
             WordSet clause;
             for (size_t i = v; i < e && i < tokens.size(); ++i)
                 // (not a symbol given a value: "h" of "h 3 km" is no piece of the result's symbol E_h)
                 if (tokens[i].kind == TokenKind::Word && !units[i] &&
                     !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
                       (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")) &&
-                    !counted_thing(tokens, i) && !(i > 0 && tokens[i - 1].kind == TokenKind::List))  // ("[290, 340] s")
+                    !counted_thing(tokens, i) && !(i > 0 && tokens[i - 1].kind == TokenKind::List) &&  // ("[290, 340] s")
+                    !names_value(i))
                     add_all(clause, content_words(tokens[i].lower));
             // A result on the other side of what the clause places ("the Mach number
             // behind the shock" is no upstream Mach number) is none of them.

@@ -3549,3 +3549,10 @@ TEST(ModelAskTable, VacuumSymbol) { expect_cases(std::begin(kVacuumSymbol), std:
 TEST(ModelAskTable, IsentropicCompressionIsNoShock) {
     expect_never_solved("A Mach 2.5 flow is turned by a smooth 8-degree isentropic compression ramp. Downstream Mach number?");
 }
+
+// The name a value is written after ("parasite drag coefficient .02") does not
+// choose among results alike named ("lift coefficient for minimum drag").
+TEST(ModelAskTable, ValueNamesChooseNoResult) {
+    qn::Json r = ask("for best jet range, what CL should a plane with parasite drag coefficient .025, AR 8, e .8 fly at");
+    EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() != "CL_mr") << qn::json_write(r);
+}
