@@ -877,6 +877,10 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             if (w == "gross" && (input.contains("weight") || input.contains("mass")) && !input.contains("final")) continue;
             if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
                 return w;
+            // a wind's speed ("into a 20 kt headwind") is no speed of the aircraft's own
+            if ((w == "wind" || w == "headwind" || w == "tailwind" || w == "crosswind" || w == "gust") &&
+                !input.contains("wind"))
+                return w;
         }
         return std::nullopt;
     };

@@ -3556,3 +3556,9 @@ TEST(ModelAskTable, ValueNamesChooseNoResult) {
     qn::Json r = ask("for best jet range, what CL should a plane with parasite drag coefficient .025, AR 8, e .8 fly at");
     EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() != "CL_mr") << qn::json_write(r);
 }
+
+// A wind's speed is no airspeed: a glide "into a 20 kt headwind" is not answered
+// as a glide in still air at 20 kt.
+TEST(ModelAskTable, WindSpeedIsNoAirspeed) {
+    expect_never_solved("Glide range from 1800 m with L/D 28 into a 15 kt headwind?");
+}
