@@ -6374,14 +6374,17 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
     size_t k = at->to;
     if (k + 1 >= tokens.size()) return std::nullopt;
     bool each = tokens[k + 1].lower == "each" || tokens[k + 1].lower == "every";
-    if (tokens[k].lower != "of" && tokens[k].lower != "per" && !(tokens[k].lower == "for" && each))
-        return std::nullopt;
+    bool per = tokens[k].lower == "per";
+    if (tokens[k].lower != "of" && !per && !(tokens[k].lower == "for" && each)) return std::nullopt;
     for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
                                       tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an");)
         ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
         is_stop_word(tokens[k].lower))
         return std::nullopt;
+    // (the vehicle the symbol is of, "Cm_alpha of the airplane", names no other result;
+    // each of its parts does: "dv of each stage", "dv per stage")
+    if (is_vehicle_noun(tokens[k].lower) && !each && !per) return std::nullopt;
     std::string w = normalize_word(tokens[k].lower);
     std::shared_ptr<const WordSet> own_words = output_word_set(*own);
     if (own_words->contains(w) || in_group_of(*own_words, w)) return std::nullopt;
@@ -6722,6 +6725,13 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                     bool names = false;
                     for (size_t n = 0; n + 1 < name.size(); ++n) {
                         std::string w = normalize_word(name[n]);
+                        // (a word joined by hyphens is said in its pieces: "best-range" of "its best range")
+                        if (!said.contains(w) && w.find('-') != std::string::npos) {
+                            bool all = true;
+                            for (const std::string& piece : split_at(w, '-'))
+                                all = all && !piece.empty() && said.contains(normalize_word(piece));
+                            if (all) said.insert(w);
+                        }
                         if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
                         bool everyone = true;
                         for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);

@@ -3562,3 +3562,21 @@ TEST(ModelAskTable, ValueNamesChooseNoResult) {
 TEST(ModelAskTable, WindSpeedIsNoAirspeed) {
     expect_never_solved("Glide range from 1800 m with L/D 28 into a 15 kt headwind?");
 }
+
+// The vehicle a symbol is of names no other result ("Cm_alpha of the airplane");
+// a hyphenated name's pieces said after the verb name it ("its best range").
+const Case kVehicleOfSymbolAndPieces[] = {
+        {"wing-body ac at 0.25, wing lift slope 5.2 /rad, tail lift slope 4.3 /rad, tail area 0.18 of the wing area, "
+         "tail arm 3.5 mean chords, downwash gradient 0.4, cg at 0.3 chord: what is the pitching-moment slope "
+         "Cm_alpha of the airplane?",
+         "SOLVED", "skyv_neutral_point",
+         R"j({"h_ac":0.25,"a_w":5.2,"a_t":4.3,"St_S":0.18,"lt_c":3.5,"deps":0.4,"h_cg":0.3})j", "Cm_alpha"},
+        {"At what speed does a jet get its best range? weight 350 kN, wing 90 m2, cruising at 9 km, CD0 0.02, AR 8.5, "
+         "e 0.8",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"350 kN","S":"90 m2","h":"9 km","CD0":0.02,"AR":8.5,"e":0.8})j", "V_mr"},
+};
+
+TEST(ModelAskTable, VehicleOfSymbolAndPieces) {
+    expect_cases(std::begin(kVehicleOfSymbolAndPieces), std::end(kVehicleOfSymbolAndPieces));
+}
