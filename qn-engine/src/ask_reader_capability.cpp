@@ -6341,10 +6341,14 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
         if (std::find(std::begin(kConditions), std::end(kConditions), tokens[span.second].lower) ==
             std::end(kConditions))
             return std::nullopt;
-        for (size_t k = span.second + 1; k < at->from; ++k)
-            if (tokens[k].lower != "the" && tokens[k].lower != "max" && tokens[k].lower != "min" &&
-                tokens[k].lower != "maximum" && tokens[k].lower != "minimum")
+        // (with the motion it is of between: "when climbing at max RC", "when flying at the max-RC speed")
+        for (size_t k = span.second + 1; k < at->from; ++k) {
+            const std::string& w = tokens[k].lower;
+            bool motion = w.size() > 5 && w.ends_with("ing") && k + 1 < at->from;
+            if (w != "the" && w != "its" && w != "max" && w != "min" && w != "maximum" && w != "minimum" &&
+                w != "at" && w != "for" && w != "with" && !motion)
                 return std::nullopt;
+        }
         std::vector<std::string> asked = asked_words(tokens);
         if (asked.empty() || asked_names_capability(procedure, asked)) return std::nullopt;
         std::optional<std::string> named = asked_output_by_words_of(procedure, tokens, asked);

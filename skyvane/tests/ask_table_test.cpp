@@ -3580,3 +3580,16 @@ const Case kVehicleOfSymbolAndPieces[] = {
 TEST(ModelAskTable, VehicleOfSymbolAndPieces) {
     expect_cases(std::begin(kVehicleOfSymbolAndPieces), std::end(kVehicleOfSymbolAndPieces));
 }
+
+// The motion between the asked result and the symbol of its condition ("climb
+// angle when climbing at max RC") leaves the asked result the words' own.
+const Case kMotionBeforeCondition[] = {
+        {"prop plane, weight 45 kN, wing 28 m2, at 2,000 ft, 550 hp shaft, eta 0.84, cd0 0.026, AR 8.5, e 0.8 -- climb "
+         "angle when climbing at max RC?",
+         "SOLVED", "skyv_max_rate_of_climb_prop",
+         R"j({"W":"45 kN","S":"28 m2","h":"2000 ft","P":"550 hp","eta":0.84,"CD0":0.026,"AR":8.5,"e":0.8})j", "gamma_deg"},
+};
+
+TEST(ModelAskTable, MotionBeforeCondition) {
+    expect_cases(std::begin(kMotionBeforeCondition), std::end(kMotionBeforeCondition));
+}
