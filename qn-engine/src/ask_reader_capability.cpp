@@ -7693,7 +7693,14 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                                                               "accounting", "counting", "incl"};
             if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding))
                 continue;
-            for (size_t j = k + 1; j < question.size() && j <= k + 6 && question[j].kind == TokenKind::Word; ++j) {
+            // (the words after it, or before a closing "included": "with aerodynamic drag included")
+            bool after = question[k].lower == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
+            size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1, to = after ? k : std::min(question.size(), k + 7);
+            for (size_t j = from; j < to; ++j) {
+                if (question[j].kind != TokenKind::Word) {
+                    if (after) continue;
+                    break;
+                }
                 std::string w = normalize_word(question[j].lower);
                 if (code_point_count(w) < 3 || is_stop_word(w)) continue;
                 for (const std::string& a : procedure.assumptions) {

@@ -3593,3 +3593,9 @@ const Case kMotionBeforeCondition[] = {
 TEST(ModelAskTable, MotionBeforeCondition) {
     expect_cases(std::begin(kMotionBeforeCondition), std::end(kMotionBeforeCondition));
 }
+
+// "... with aerodynamic drag included": what a closing "included" counts in, too.
+TEST(ModelAskTable, IncludedAfterTheWords) {
+    expect_never_solved("Gravity loss of a rocket with Isp 240 s, m0 900 kg, mf 350 kg, burn 50 s, with aerodynamic drag "
+                        "included?");
+}
