@@ -75,6 +75,8 @@ bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view p
 // The first token of the sentence the request clause is in ("I know the min-drag
 // speed is the max L/D speed; what I need is ...": the token after ";").
 size_t request_sentence_start(const std::vector<Token>& tokens);
+// The normalised word names a quantity ("power", "speed", "pressure").
+bool word_names_quantity(std::string_view w);
 // The head words of the phrase that names the asked quantity; empty when none.
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens);
 

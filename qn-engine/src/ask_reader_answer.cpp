@@ -1045,6 +1045,22 @@ void digit_groups_joined(std::vector<Token>& tokens) {
     }
 }
 
+// "minimum power required speed": a "required" or "needed" between a quantity and
+// the noun it qualifies is one word with the quantity ("power-required speed"),
+// not the end of the phrase.
+void required_before_noun(std::vector<Token>& tokens) {
+    for (size_t i = 1; i + 1 < tokens.size(); ++i) {
+        if ((tokens[i].lower != "required" && tokens[i].lower != "needed") || tokens[i - 1].kind != TokenKind::Word ||
+            tokens[i + 1].kind != TokenKind::Word || !tokens[i].space_before || !tokens[i + 1].space_before ||
+            !word_names_quantity(normalize_word(tokens[i - 1].lower)) ||
+            !word_names_quantity(normalize_word(tokens[i + 1].lower)))
+            continue;
+        tokens[i - 1].raw += "-" + tokens[i].raw;
+        tokens[i - 1].lower += "-" + tokens[i].lower;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i));
+    }
+}
+
 // Results people name in other words, written as the capabilities name them:
 // "how much runway does it use" is how far it rolls ("how far does it use");
 // "the normal component of the upstream Mach number" is that Mach number's
@@ -1210,6 +1226,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     numbers_with_multipliers(tokens);
     digit_groups_joined(tokens);
     results_in_other_words(tokens);
+    required_before_noun(tokens);
     differences_named(tokens);
     shortened_before_noun(tokens);
     if (tokens.empty())

@@ -7659,6 +7659,8 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
     return std::nullopt;
 }
 
+bool word_names_quantity(std::string_view w) { return names_quantity(w); }
+
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                           const std::vector<Token>& question) {
     std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);

@@ -3599,3 +3599,15 @@ TEST(ModelAskTable, IncludedAfterTheWords) {
     expect_never_solved("Gravity loss of a rocket with Isp 240 s, m0 900 kg, mf 350 kg, burn 50 s, with aerodynamic drag "
                         "included?");
 }
+
+// "minimum power required speed": the "required" between two quantities is one
+// word with the first ("power-required speed"), not the end of the asked phrase.
+const Case kRequiredBeforeNoun[] = {
+        {"minimum power required speed, 2800 lbf, 170 ft^2, 5000 ft, CD0 0.028, aspect ratio 7.5, oswald 0.8", "SOLVED",
+         "skyv_min_drag_power_speeds", R"j({"W":"2800 lbf","S":"170 ft^2","h":"5000 ft","CD0":0.028,"AR":7.5,"e":0.8})j",
+         "V_mp"},
+};
+
+TEST(ModelAskTable, RequiredBeforeNoun) {
+    expect_cases(std::begin(kRequiredBeforeNoun), std::end(kRequiredBeforeNoun));
+}
