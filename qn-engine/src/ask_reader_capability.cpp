@@ -199,6 +199,17 @@ std::optional<std::string> last_head_word_normalized(std::string_view text) {
     return remembered(seen, lock, std::string(text), [&] { return build_last_head_word(text); });
 }
 
+// The normalised words of the head of a meaning's noun phrase ("static pressure"
+// of "static pressure at the pressure altitude").
+std::vector<std::string> meaning_head_words(std::string_view meaning) {
+    const std::vector<Token>& mt = model_text_tokens(meaning);
+    std::vector<std::string> out;
+    for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
+        for (const std::string& piece : split_at(h, '-'))
+            if (!piece.empty()) out.push_back(normalize_word(piece));
+    return out;
+}
+
 std::optional<std::string> build_last_head_word(std::string_view text) {
     std::vector<Token> t = tokenize(text);
     NounPhrase np = read_noun_phrase(t, 0, t.size());
@@ -4884,17 +4895,9 @@ void Reader::asked_output_checks() {
     // matters only when it tells the result from another quantity of the
     // capability with the same name ("stagnation pressure ratio" beside a
     // "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
-    auto head_words = [](std::string_view meaning) {
-        std::vector<Token> mt = tokenize(meaning);
-        std::vector<std::string> out;
-        for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
-            for (const std::string& piece : split_at(h, '-'))
-                if (!piece.empty()) out.push_back(normalize_word(piece));
-        return out;
-    };
     auto told_apart = [&](const std::string& symbol, const std::vector<std::string>& head, const std::string& w) {
         auto other = [&](std::string_view meaning) {
-            std::vector<std::string> oh = head_words(meaning);
+            std::vector<std::string> oh = meaning_head_words(meaning);
             return !oh.empty() && oh.back() == head.back() && std::find(oh.begin(), oh.end(), w) == oh.end();
         };
         for (const OutputSpec& o : proc.outputs)
@@ -4923,7 +4926,7 @@ void Reader::asked_output_checks() {
         if (o.symbol != *c.target) continue;
         const std::vector<Token>& mt = model_text_tokens(o.meaning);
         NounPhrase np = read_noun_phrase(mt, 0, mt.size());
-        std::vector<std::string> head = head_words(o.meaning);
+        std::vector<std::string> head = meaning_head_words(o.meaning);
         // (a word in parentheses restates the name: "critical (sonic) pressure coefficient")
         WordSet noted;
         {
@@ -4947,7 +4950,7 @@ void Reader::asked_output_checks() {
                 if (w == "weight" || w == "mass") {
                     std::vector<size_t> pair;
                     for (size_t k = 0; k < proc.outputs.size(); ++k) {
-                        std::vector<std::string> oh = head_words(proc.outputs[k].meaning);
+                        std::vector<std::string> oh = meaning_head_words(proc.outputs[k].meaning);
                         if (!oh.empty() && oh.back() == head.back()) pair.push_back(k);
                     }
                     std::optional<size_t> as_written = weight_or_mass_as_written(proc, tokens, pair, asked);
@@ -7592,16 +7595,6 @@ std::optional<std::string> how_much_names_input(const Procedure& procedure, cons
     return std::nullopt;
 }
 
-// The normalised words of the head of a meaning's noun phrase ("static pressure"
-// of "static pressure at the pressure altitude").
-std::vector<std::string> meaning_head_words(std::string_view meaning) {
-    const std::vector<Token>& mt = model_text_tokens(meaning);
-    std::vector<std::string> out;
-    for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
-        for (const std::string& piece : split_at(h, '-'))
-            if (!piece.empty()) out.push_back(normalize_word(piece));
-    return out;
-}
 
 // "What pressure altitude does that correspond to?" of a density altitude: the
 // asked words, two or more, are the whole name of an input, and no result's name
