@@ -148,9 +148,12 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
 // A short closing question ("... . velocity at arrival?") that names another
-// result of the reading's capability than its own: that result's symbol.
+// result of the reading's capability than its own: that result's symbol. Where
+// its letters begin one result's symbol and its words name another whole ("v at
+// apogee time?"), why the question cannot be read, in *misfit.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
-                                                   const std::vector<Token>& tokens);
+                                                   const std::vector<Token>& tokens,
+                                                   std::string* misfit = nullptr);
 
 // The asked phrase, read whole with its complements, names something the
 // reading's result is not. Why, or none.

@@ -732,7 +732,9 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     // The asked phrase, read whole, must fit the result a complete reading gives.
     for (Candidate& r : readings)
         if (r.complete()) {
-            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens)) r.target = *asked;
+            std::string misfit;
+            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
+            if (!misfit.empty()) r.doubts.push_back(std::move(misfit));
             if (std::optional<std::string> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
         }
 

@@ -8040,7 +8040,7 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
 // word; or that both the reading's result and the capability's primary one name
 // whole, the primary with fewer words unsaid. That result's symbol; none else.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
-                                                   const std::vector<Token>& tokens) {
+                                                   const std::vector<Token>& tokens, std::string* misfit) {
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
@@ -8051,6 +8051,7 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
         if (o.symbol == *reading.target) target = &o;
     if (!target || std::min(from, after_value) >= tokens.size()) return std::nullopt;
     // a result's symbol written there ("fanno M=3 T/T*")
+    std::string written_letters;
     {
         std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, after_value)),
                                    tokens.end());
@@ -8058,7 +8059,17 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
         if (std::optional<std::string> symbol = written_output_symbol(*p, closing)) {
             std::optional<std::string> asked_symbol = read_asked_output(*p, closing, symbol);
             for (const OutputSpec& o : p->outputs)
-                if (o.symbol == asked_symbol.value_or(*symbol) && !same_result(o, *target)) return o.symbol;
+                if (o.symbol == asked_symbol.value_or(*symbol)) {
+                    if (!same_result(o, *target)) return o.symbol;
+                    // (the reading's own, written whole: the words after it say where, not
+                    // what: "g at that height?"; its first letters only ("v" of v_b) leave
+                    // the words to say which)
+                    for (const Token& t : closing)
+                        if (t.raw == o.symbol) return std::nullopt;
+                    for (const Token& t : closing)
+                        if (written_letters.empty() && t.kind == TokenKind::Word && o.symbol.starts_with(t.raw))
+                            written_letters = t.raw;
+                }
         }
     }
     if (asked.empty()) return std::nullopt;
@@ -8113,6 +8124,12 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
         if (!found || found->symbol.starts_with(o.symbol + "_")) found = &o;  // (the result a variant extends)
     }
     if (!found) return std::nullopt;
+    if (!written_letters.empty()) {
+        if (misfit)
+            *misfit = fmt2("the question writes '{}' and names the {}", written_letters,
+                           without_parentheses(found->meaning));
+        return std::nullopt;
+    }
     return found->symbol;
 }
 

@@ -2987,6 +2987,12 @@ const Case kClosingQuestions[] = {
          "SOLVED", "skyv_multistage_delta_v", R"j({"Isp":[280,330],"m0":[100000,25000],"mf":[40000,7000]})j", "dv"},
         {"Isp=[250, 320] s; m0=[200000, 50000] kg; mf=[80000, 18000] kg; dv of each stage?", "SOLVED",
          "skyv_multistage_delta_v", R"j({"Isp":[250,320],"m0":[200000,50000],"mf":[80000,18000]})j", "dv_stages"},
+        // the reading's own symbol, closed by where it is asked: the place names no result
+        {"h = 400 km, g at that height?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"400 km"})j", "g"},
+        // ... its first letters only, with words that name another result: no reading
+        {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. v at apogee time?",
+         "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
+         "v_b"},
         {"which propellant mass flow need the engine for thrust 50 kN, chamber pressure 6 MPa, chamber temperature "
          "3200 K, molar mass 21 g/mol, gamma 1.22, expansion ratio 12, ambient pressure 0 Pa?",
          "SOLVED", "skyv_throat_area_for_thrust",
