@@ -2767,6 +2767,7 @@ struct Reader {
     void counted_motions();
     void ratio_words();
     void kin_value_words();
+    void asked_result_stated();
     void asked_rate_and_ratio();
     void rivals();
     void sibling_words();
@@ -5029,6 +5030,63 @@ std::string without_hyphens(std::string_view w) {
 // A value whose own words name, past the input's, the input of a kin capability
 // of the same kind ("shock angle 25 deg" of a capability that takes the deflection
 // angle, beside the one that takes the shock wave angle) is that input's, not this one's.
+// A value written right after words that name the asked result, and nothing
+// else, with nothing between ("normal shock upstream mach 1.5 static pressure
+// ratio" of the Mach number from a pressure ratio), states that result, in a unit
+// it may have: the question gives what this reading would compute.
+void Reader::asked_result_stated() {
+    if (!c.target || !c.complete()) return;
+    const OutputSpec* target = nullptr;
+    for (const OutputSpec& o : proc.outputs)
+        if (o.symbol == *c.target) target = &o;
+    if (!target) return;
+    std::shared_ptr<const WordSet> result_words = output_word_set(*target);
+    for (const auto& [symbol, span] : spans) {
+        const InputSpec* in = nullptr;
+        for (const InputSpec& x : proc.inputs)
+            if (x.symbol == symbol) in = &x;
+        if (!in) continue;
+        size_t number = span.first;
+        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
+        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number || number == 0) continue;
+        // the words right before it: all the result's, one at least not the input's own
+        std::shared_ptr<const WordSet> own = own_input_words(*in);
+        // (an input's symbol is its own name: "h_cg 0.28")
+        const std::string& own_symbol = lower_symbols[static_cast<size_t>(in - proc.inputs.data())];
+        auto owns = [&](const std::string& w, const Token& t) {
+            return own->contains(w) || in_group_of(*own, w) || t.lower == own_symbol;
+        };
+        size_t named = 0, others = 0, k = number;
+        for (; k > 0 && number - k < 3 && tokens[k - 1].kind == TokenKind::Word; --k) {
+            std::string w = normalize_word(without_apostrophes(tokens[k - 1].lower));
+            if (is_stop_word(w) || is_connector_word(w) || !result_words->contains(w)) break;
+            ++named;
+            others += !owns(w, tokens[k - 1]);
+        }
+        if (named == 0 || others == 0) continue;
+        // (the word before them may make them the input's name: "downwash slope 0.42")
+        if (k > 0 && tokens[k - 1].kind == TokenKind::Word) {
+            std::vector<std::string> head = meaning_head_words(in->meaning);
+            std::string w = normalize_word(without_apostrophes(tokens[k - 1].lower));
+            if (std::find(head.begin(), head.end(), w) != head.end() || tokens[k - 1].lower == own_symbol) continue;
+        }
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
+        bool fits = false;
+        if (u) {
+            fits = result_in_asked_unit(*target, u);
+        } else if (target->kind == "number" || target->kind.empty()) {
+            std::optional<Quantity> q = number_result_unit(*target);
+            fits = q && is_dimensionless(q->dim);
+        } else if (const Dimension* d = dimension_of(target->kind)) {
+            fits = is_dimensionless(*d);
+        }
+        if (!fits) continue;
+        c.doubts.push_back(fmt2("the question gives the {} ({}), which this capability computes",
+                                without_parentheses(target->meaning), tokens[number].raw));
+        return;
+    }
+}
+
 void Reader::kin_value_words() {
     for (const auto& [symbol, span] : spans) {
         const InputSpec* in = nullptr;
@@ -7565,6 +7623,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.asked_output_checks();
     r.ratio_words();
     r.kin_value_words();
+    r.asked_result_stated();
     r.asked_rate_and_ratio();
     r.unmentioned_words();
     r.counted_motions();
@@ -8053,8 +8112,10 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     // a result's symbol written there ("fanno M=3 T/T*")
     std::string written_letters;
     {
-        std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(std::min(from, after_value)),
-                                   tokens.end());
+        // (with the mark before it: a symbol that opens the text may be a word, "Me")
+        size_t begin = std::min(from, after_value);
+        if (begin > 0 && tokens[begin - 1].kind == TokenKind::Symbol) --begin;
+        std::vector<Token> closing(tokens.begin() + static_cast<std::ptrdiff_t>(begin), tokens.end());
         // (the reading's own symbol may still be told apart by the words: "dv of each stage?")
         if (std::optional<std::string> symbol = written_output_symbol(*p, closing)) {
             std::optional<std::string> asked_symbol = read_asked_output(*p, closing, symbol);

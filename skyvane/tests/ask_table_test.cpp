@@ -2989,6 +2989,8 @@ const Case kClosingQuestions[] = {
          "skyv_multistage_delta_v", R"j({"Isp":[250,320],"m0":[200000,50000],"mf":[80000,18000]})j", "dv_stages"},
         // the reading's own symbol, closed by where it is asked: the place names no result
         {"h = 400 km, g at that height?", "SOLVED", "skyv_geopotential_altitude", R"j({"h":"400 km"})j", "g"},
+        {"pc 50 bar; pa 1 bar; gamma 1.3; Me at optimum expansion ?", "SOLVED", "skyv_optimum_area_ratio",
+         R"j({"gamma":1.3,"pc":"50 bar","pa":"1 bar"})j", "Me"},
         // ... its first letters only, with words that name another result: no reading
         {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. v at apogee time?",
          "NEEDS_INPUT", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
@@ -3013,7 +3015,9 @@ const Case kClosingWithoutMarks[] = {
         {"OAT zero deg C, CAS 120 kt, pressure altitude 6000 ft: TAS?", "SOLVED",
          "skyv_true_airspeed_from_calibrated", R"j({"CAS":"120 kt","hp":"6000 ft","T":"0 °C"})j", "TAS"},
         {"J2 argument-of-perigee drift for a 400 x 5000 km orbit at 30 degrees inclination, in rad/s", "SOLVED",
-         "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"5000 km","i":"30 degrees"})j", "argp_rate"},
+         "skyv_j2_apsidal_rotation", R"j({"hp":"400 km","ha":"5000 km","i":"30 degrees"})j", "argp_rate"},        // a value right after the name of a result is that result's, not the input's after it
+        {"normal shock upstream mach 1.5 static pressure ratio", "SOLVED", "skyv_normal_shock", R"j({"M1":1.5})j",
+         "p2_p1"},
 };
 
 TEST(ModelAskTable, WordsAfterTheLastValueAndUnitsAfterTheResult) {
