@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <set>
 
 #include "ask_reader.h"
 #include "engine.h"
@@ -560,6 +561,19 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
         // "speed of sound" is no "stall speed")
         if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) continue;
         if (unwritten_result_words(pack, c, question) == 0 && unwritten_result_words(pack, x, question) > 0) continue;
+        // (nor when both give the one asked result by the same name: "the characteristic
+        // velocity" of a hydrogen-oxygen engine is the propellant's, whatever else the
+        // engine's form would compute)
+        if (c.target && x.target && *c.target == *x.target && names_result(pack, c, tokens)) {
+            // (by the words of their names, not the symbols beside them: "characteristic velocity c*")
+            auto named = [&](const Candidate& r) {
+                std::set<std::string> words;
+                for (std::string& w : result_words(pack, r))
+                    if (code_point_count(w) >= 3) words.insert(std::move(w));
+                return words;
+            };
+            if (named(c) == named(x)) continue;
+        }
         // (not when the question says this one's name in other words: "a nozzle
         // expanded to match the ambient" of an engine is the optimum expansion)
         if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;

@@ -2768,6 +2768,7 @@ struct Reader {
     void ratio_words();
     void kin_value_words();
     void asked_result_stated();
+    void differences_of_inputs();
     void asked_rate_and_ratio();
     void rivals();
     void sibling_words();
@@ -5056,14 +5057,21 @@ void Reader::asked_result_stated() {
         auto owns = [&](const std::string& w, const Token& t) {
             return own->contains(w) || in_group_of(*own, w) || t.lower == own_symbol;
         };
-        size_t named = 0, others = 0, k = number;
-        for (; k > 0 && number - k < 3 && tokens[k - 1].kind == TokenKind::Word; --k) {
+        // (or in parentheses right before it: "indicates (calibrated) 110 knots")
+        size_t named = 0, others = 0, end = number;
+        if (end > 0 && tokens[end - 1].raw == ")") --end;
+        size_t k = end;
+        for (; k > 0 && end - k < 3 && tokens[k - 1].kind == TokenKind::Word; --k) {
             std::string w = normalize_word(without_apostrophes(tokens[k - 1].lower));
             if (is_stop_word(w) || is_connector_word(w) || !result_words->contains(w)) break;
             ++named;
             others += !owns(w, tokens[k - 1]);
         }
         if (named == 0 || others == 0) continue;
+        if (end != number) {
+            if (k == 0 || tokens[k - 1].raw != "(") continue;
+            --k;
+        }
         // (the word before them may make them the input's name: "downwash slope 0.42")
         if (k > 0 && tokens[k - 1].kind == TokenKind::Word) {
             std::vector<std::string> head = meaning_head_words(in->meaning);
@@ -5084,6 +5092,51 @@ void Reader::asked_result_stated() {
         c.doubts.push_back(fmt2("the question gives the {} ({}), which this capability computes",
                                 without_parentheses(target->meaning), tokens[number].raw));
         return;
+    }
+}
+
+// A value whose words call it a change of something ("the cabin differential
+// is 8 psi", "a temperature deviation of 10 C") is not an input that is no such
+// change: the question gives a difference where the capability reads the value.
+void Reader::differences_of_inputs() {
+    static constexpr std::array<std::string_view, 16> kChanges = {
+            "differential", "difference", "deviation", "change", "delta", "increment", "increase", "decrease",
+            "drop",         "rise",       "gain",      "loss",   "lost",  "excess",    "offset",   "variation"};
+    auto change = [](std::string_view w) { return std::find(kChanges.begin(), kChanges.end(), w) != kChanges.end(); };
+    for (const auto& [symbol, span] : spans) {
+        const InputSpec* in = nullptr;
+        for (const InputSpec& x : proc.inputs)
+            if (x.symbol == symbol) in = &x;
+        if (!in) continue;
+        bool own_change = false;
+        for (const std::string& w : content_words(in->meaning)) own_change = own_change || change(w);
+        if (own_change) continue;
+        size_t number = span.first;
+        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
+        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number) continue;
+        // the words right before it, over "of", "is", articles and "=" ...
+        std::vector<size_t> said;
+        for (size_t k = number, n = 0; k > 0 && n < 4; --k, ++n) {
+            const Token& t = tokens[k - 1];
+            if (t.raw == "=" || t.lower == "of" || t.lower == "is" || t.lower == "a" || t.lower == "an" ||
+                t.lower == "the")
+                continue;
+            if (t.kind != TokenKind::Word || is_connector_word(t.lower)) break;
+            said.push_back(k - 1);
+        }
+        // ... and the noun right after its unit ("8 psi differential"; not a verb, "40 loses")
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
+        if (size_t after = number + 1 + (u ? u->count : 0);
+            u && after < tokens.size() && tokens[after].kind == TokenKind::Word &&
+            normalize_word(tokens[after].lower) == tokens[after].lower)
+            said.push_back(after);
+        for (size_t k : said) {
+            std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+            if (!change(w)) continue;
+            c.doubts.push_back(fmt2("the question gives a {} of the {}, not its value",
+                                    tokens[k].lower, without_parentheses(in->meaning)));
+            return;
+        }
     }
 }
 
@@ -7624,6 +7677,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.ratio_words();
     r.kin_value_words();
     r.asked_result_stated();
+    r.differences_of_inputs();
     r.asked_rate_and_ratio();
     r.unmentioned_words();
     r.counted_motions();

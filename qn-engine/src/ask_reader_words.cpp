@@ -499,6 +499,21 @@ bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view p
     return k >= tokens.size() || (tokens[k].lower != "of" && tokens[k].kind != TokenKind::Number);
 }
 
+// A word written as a symbol is, not as a word: one or two letters ("W", "S"),
+// a digit or an underscore ("CD0", "h_cg"), or capitals among small letters
+// after its first ("CLmax"); not an abbreviation all in capitals ("ROC").
+bool looks_like_symbol(std::string_view raw) {
+    if (code_point_count(raw) <= 2) return true;
+    bool capital = false, small = false;
+    for (size_t k = 0; k < raw.size(); ++k) {
+        const unsigned char ch = static_cast<unsigned char>(raw[k]);
+        if (std::isdigit(ch) || ch == '_') return true;
+        capital = capital || (k > 0 && std::isupper(ch));
+        small = small || std::islower(ch);
+    }
+    return capital && small;
+}
+
 NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size_t end) {
     NounPhrase np;
     end = std::min(end, tokens.size());
@@ -523,6 +538,8 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         if (tokens[k + 1].raw == "=") return true;
         // a symbol written with "*" or as a ratio: "c*", "p0/p"
         if ((tokens[k + 1].raw == "*" || tokens[k + 1].raw == "/") && !tokens[k + 1].space_before) return true;
+        // a symbol written right before its value, with no mark: "stall speed W 10 kN S 16 m2"
+        if (tokens[k + 1].kind == TokenKind::Number && looks_like_symbol(tokens[k].raw)) return true;
         return tokens[k + 1].raw == ":" && k + 2 < tokens.size() && tokens[k + 2].kind != TokenKind::Word &&
                tokens[k + 2].kind != TokenKind::Symbol;
     };

@@ -3621,3 +3621,44 @@ const Case kRequiredBeforeNoun[] = {
 TEST(ModelAskTable, RequiredBeforeNoun) {
     expect_cases(std::begin(kRequiredBeforeNoun), std::end(kRequiredBeforeNoun));
 }
+
+// A value whose words call it a change of something is no value of an input
+// that is not a change ("the cabin differential is 8 psi", "a temperature
+// deviation of 10 C"); a value right after the words of the asked result, even
+// in parentheses, is that result's ("indicates (calibrated) 110 knots").
+TEST(ModelAskTable, ChangesAndResultsNamedBeforeAValue) {
+    for (const char* q : {"What's the pressure altitude of the cabin if the cabin differential is 8 psi?",
+                          "pressure altitude for 8 psi differential",
+                          "density altitude at a temperature deviation of 10 C and pressure altitude 5000 ft"})
+        expect_never_solved(q);
+    const Case cases[] = {
+            {"My Cessna 172 indicates (calibrated) 110 knots at 8,500 ft pressure altitude, OAT plus 10 deg C. How "
+             "fast am I really going through the air, in knots?",
+             "SOLVED", "skyv_true_airspeed_from_calibrated", R"j({"CAS":"110 knots","hp":"8500 ft","T":"10 °C"})j",
+             "TAS_kt"},
+            // a change that is the input's own
+            {"Delta v 3 km/s, Isp 300 s, dry mass 1000 kg: propellant?", "SOLVED", "skyv_propellant_for_delta_v",
+             R"j({"dv":"3 km/s","Isp":"300 s","mf":"1000 kg"})j", "mp"},
+            {"A glider with L/D 40 loses 1000 m of height. Glide range in km?", "SOLVED", "skyv_glide_range",
+             R"j({"dh":"1000 m","LD":40.0})j", "range_km"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
+
+// Terse requests: a symbol written right before its value ends the asked phrase
+// ("stall speed W 2300 lb S ..."), an abbreviation in capitals does not; a
+// capability that gives the same asked result by the same name from fewer
+// values answers, though the question names the wider one's thing ("engine").
+const Case kTerseSymbolsAndNarrowerCapabilities[] = {
+        {"stall speed W 2300 lb S 174 ft^2 CLmax 1.6 sea level, in knots", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"2300 lb","S":"174 ft^2","CLmax":1.6,"h":"0 m"})j", "V_stall_kt"},
+        {"induced drag W 60 kN S 25 m2 V 120 m/s sea level AR 8 e 0.8", "SOLVED", "skyv_induced_drag",
+         R"j({"W":"60 kN","S":"25 m2","V":"120 m/s","h":"0 m","AR":8.0,"e":0.8})j", "Di"},
+        {"Hydrogen-oxygen engine: combustion temperature 3300 K, mean molar mass of the products 13.5 g/mol, ratio of "
+         "specific heats 1.22. How much is the characteristic velocity?",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3300 K","Mw":"13.5 g/mol","gamma":1.22})j", "c_star"},
+};
+
+TEST(ModelAskTable, TerseSymbolsAndNarrowerCapabilities) {
+    expect_cases(std::begin(kTerseSymbolsAndNarrowerCapabilities), std::end(kTerseSymbolsAndNarrowerCapabilities));
+}
