@@ -5663,8 +5663,29 @@ void Reader::sibling_words() {
         if (!written && is_vehicle_noun(*said) && !names_a_vehicle(proc)) continue;
         std::shared_ptr<const WordSet> theirs = procedure_words(other, false);
         bool own_said = false;
+        // (not a word of this one's name said of the other's thing: "the rotation of
+        // the line of nodes" is no rotation of the line of apsides)
+        auto of_theirs = [&](const std::string& w) {
+            if (!written) return false;
+            const std::string first = written->substr(0, written->find(' '));
+            bool any = false, all = true;
+            for (size_t k = 0; k < tokens.size(); ++k) {
+                if (tokens[k].kind != TokenKind::Word || normalize_word(tokens[k].lower) != w) continue;
+                any = true;
+                bool of = false, theirs_after = false;
+                for (size_t j = k + 1; j < tokens.size() && j <= k + 5 && tokens[j].kind == TokenKind::Word; ++j) {
+                    if (tokens[j].lower == first) {
+                        theirs_after = of;
+                        break;
+                    }
+                    of = of || tokens[j].lower == "of";
+                }
+                all = all && theirs_after;
+            }
+            return any && all;
+        };
         for (const std::string& w : content_words(proc.name))
-            own_said = own_said || (!theirs->contains(w) && (qset.contains(w) || qkin.contains(w)));
+            own_said = own_said || (!theirs->contains(w) && (qset.contains(w) || qkin.contains(w)) && !of_theirs(w));
         if (!own_said) {
             c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", written ? *written : *said, other.name));
             return;

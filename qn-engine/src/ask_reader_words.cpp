@@ -859,7 +859,8 @@ bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_vi
 // the corner a supersonic flow turns around or a convex one is an expansion,
 // a concave corner or a compression ramp turns it through an oblique shock,
 // an aircraft that stays airborne or loiters is asked its endurance, and a
-// nozzle expanded perfectly (to the ambient pressure) is of the optimum area ratio. A
+// nozzle expanded perfectly (to the ambient pressure) is of the optimum area ratio,
+// and the nodes of an orbit are what its nodal regression moves. A
 // phrase is its first word and, when given, a second one within three words
 // after it ("around a corner", "stay in the air").
 struct KinPhrase {
@@ -880,6 +881,9 @@ constexpr KinPhrase kKinPhrases[] = {
     // the speed a rocket gains is its delta-v
     {"speed", "gain", "delta-v"}, {"velocity", "gain", "delta-v"}, {"gain", "speed", "delta-v"},
     {"gains", "speed", "delta-v"},
+    // the line of nodes, or a node, is what a nodal regression moves; the line of
+    // apsides what an apsidal rotation does
+    {"node", "", "nodal"}, {"nodes", "", "nodal"}, {"apsidal", "", "apsides"},
 };
 
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {

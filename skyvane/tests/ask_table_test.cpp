@@ -3662,3 +3662,19 @@ const Case kTerseSymbolsAndNarrowerCapabilities[] = {
 TEST(ModelAskTable, TerseSymbolsAndNarrowerCapabilities) {
     expect_cases(std::begin(kTerseSymbolsAndNarrowerCapabilities), std::end(kTerseSymbolsAndNarrowerCapabilities));
 }
+
+// The nodes of an orbit are what its nodal regression moves: "the line of
+// nodes" is no line of apsides, though it says "line".
+TEST(ModelAskTable, NodesAreTheNodalRegressions) {
+    expect_never_solved("perigee 500 km, apogee 1200 km, inclination 60 degrees: rotation of the line of nodes?");
+    expect_never_solved("For a satellite with perigee at 500 km, apogee at 1200 km and inclination 60 degrees, how "
+                        "quickly does the line of nodes precess, in radians per second?");
+    const Case cases[] = {
+            {"elliptic orbit perigee 250 km apogee 1200 km inclined 28.5 degrees: J2 node drift rate in rad/s",
+             "SOLVED", "skyv_j2_nodal_regression", R"j({"hp":"250 km","i":"28.5 degrees","ha":"1200 km"})j",
+             "raan_rate"},
+            {"apsidal rotation rate for a 500 x 1200 km orbit at 60 deg", "SOLVED", "skyv_j2_apsidal_rotation",
+             R"j({"hp":"500 km","ha":"1200 km","i":"60 deg"})j", "argp_rate_deg_day"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+}
