@@ -7820,11 +7820,27 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         for (size_t k = 0; k + 1 < question.size(); ++k) {
             static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
                                                               "accounting", "counting", "incl"};
-            if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding))
+            // ("with drag": a "with" right before what it counts in, not "with no drag")
+            const bool with = question[k].lower == "with";
+            if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
+                !with)
                 continue;
+            if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
             // (the words after it, or before a closing "included": "with aerodynamic drag included")
             bool after = question[k].lower == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
-            size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1, to = after ? k : std::min(question.size(), k + 7);
+            size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1,
+                   to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
+            // ("with gravity and lift neglected", "with minimum drag": no amount counted in)
+            if (with) {
+                static constexpr std::string_view kNotCounted[] = {"neglected", "ignored",  "omitted", "excluded",
+                                                                   "minimum",   "maximum",  "min",     "max",
+                                                                   "zero",      "negligible", "least", "lowest"};
+                bool not_counted = false;
+                for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
+                    not_counted = not_counted || std::find(std::begin(kNotCounted), std::end(kNotCounted),
+                                                           question[j].lower) != std::end(kNotCounted);
+                if (not_counted) continue;
+            }
             for (size_t j = from; j < to; ++j) {
                 if (question[j].kind != TokenKind::Word) {
                     if (after) continue;

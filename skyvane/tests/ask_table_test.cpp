@@ -3604,10 +3604,21 @@ TEST(ModelAskTable, MotionBeforeCondition) {
     expect_cases(std::begin(kMotionBeforeCondition), std::end(kMotionBeforeCondition));
 }
 
-// "... with aerodynamic drag included": what a closing "included" counts in, too.
+// "... with aerodynamic drag included": what a closing "included" counts in, too;
+// and a plain "with drag", though not "with no drag" nor "with minimum drag".
 TEST(ModelAskTable, IncludedAfterTheWords) {
     expect_never_solved("Gravity loss of a rocket with Isp 240 s, m0 900 kg, mf 350 kg, burn 50 s, with aerodynamic drag "
                         "included?");
+    expect_never_solved("Gravity loss of a rocket on a gravity turn trajectory with drag, Isp 300 s, m0 500 t, mf 150 t, "
+                        "tb 150 s?");
+    expect_never_solved("apogee of a sounding rocket with air drag: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s "
+                        "burn");
+    for (const char* q : {"burnout speed of a vertical rocket with no drag, Isp 300 s, m0 500 t, mf 150 t, tb 150 s?",
+                          "At what speed does a 60 kN airplane with a 25 m^2 wing fly with minimum drag at 4000 m? CD0 "
+                          "= 0.025, AR = 8, e = 0.8"}) {
+        qn::Json r = ask(q);
+        EXPECT_EQ(r["outcome"].text(), "SOLVED") << q;
+    }
 }
 
 // "minimum power required speed": the "required" between two quantities is one
