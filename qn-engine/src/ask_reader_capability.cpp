@@ -5254,8 +5254,20 @@ void Reader::asked_rate_and_ratio() {
         if (std::find(std::begin(kTimes), std::end(kTimes), time) == std::end(kTimes)) break;
         bool named = text_lower(*c.target).find(time.substr(0, 3)) != std::string::npos;
         for (const OutputSpec& o : proc.outputs)
-            if (o.symbol == *c.target)
+            if (o.symbol == *c.target) {
                 for (const std::string& w : content_words(o.meaning)) named = named || w == time;
+                // an amount per time of a result named a flow or a rate ("how much propellant
+                // per second" of a mass flow rate, "how much does it climb per minute" of a
+                // rate of climb), not a count of motions ("orbits per day" of a speed)
+                std::string before = normalize_word(tokens[i - 1].lower);
+                bool counted = before == "orbit" || before == "time" || before == "turn" || before == "cycle" ||
+                               std::find(std::begin(kRepeatedMotions), std::end(kRepeatedMotions), before) !=
+                                       std::end(kRepeatedMotions);
+                bool rate = false;
+                for (const std::string& w : content_words(o.meaning)) rate = rate || w == "rate" || w == "flow";
+                const Dimension* d = o.kind.empty() || o.kind == "number" ? nullptr : dimension_of(o.kind);
+                if (!counted && rate && d && d->exp[kDimS].num < 0) named = true;
+            }
         if (!named) {
             c.doubts.push_back(fmt2("the question asks for a number per {}, which {} is not", time, *c.target));
             return;

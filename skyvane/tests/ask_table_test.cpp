@@ -3689,3 +3689,23 @@ TEST(ModelAskTable, NodesAreTheNodalRegressions) {
     };
     expect_cases(std::begin(cases), std::end(cases));
 }
+
+// An amount per time asks for a result named a rate or a flow ("how much does it
+// climb per minute", "how much propellant per second"), not for a speed of
+// another name ("speed for the steepest climb") nor for a count of orbits.
+TEST(ModelAskTable, AmountsPerTime) {
+    const Case cases[] = {
+            {"My Cessna 172: 2,300 lb, wing area 174 ft^2, 160 hp engine, prop efficiency 0.8, CD0 0.031, aspect "
+             "ratio 7.4, e 0.75, at sea level. How much does it climb per minute at best?",
+             "SOLVED", "skyv_max_rate_of_climb_prop",
+             R"j({"W":"2300 lb","S":"174 ft^2","h":"0 m","P":"160 hp","eta":0.8,"CD0":0.031,"AR":7.4,"e":0.75})j",
+             "RC_max"},
+            {"An air reservoir at 700 kPa and 300 K discharges through a sonic throat of 5 cm^2. How much mass per "
+             "second flows out?",
+             "SOLVED", "skyv_choked_mass_flow", R"j({"p0":"700 kPa","T0":"300 K","A":"5 cm^2"})j", "mdot"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+    expect_never_solved("how much does the jet climb per second when it flies its steepest climb? weight 150000 N, "
+                        "wing 45 m^2, sea level, thrust 40 kN, CD0 0.018, AR 8, e 0.85");
+    expect_never_solved("how many orbits per day does a satellite at 7.6 km/s circular speed make?");
+}
