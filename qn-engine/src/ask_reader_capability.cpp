@@ -1434,6 +1434,11 @@ struct Reader {
     // A molar mass written without a unit ("Mw = 21") is the molecular weight,
     // in g/mol; it too is read only where its symbol or words name the input.
     bool bare_molar_mass(const InputSpec& in) const { return in.kind == "molar_mass"; }
+    // ... and by its words, where the number is one a gas's molecular weight can be
+    // ("molar mass 23.3"): from hydrogen's 2 to the heaviest of propellant products
+    bool bare_molar_mass_by_words(const InputSpec& in, double x) const {
+        return bare_molar_mass(in) && x >= 1.0 && x <= 300.0;
+    }
     // An air density written by its symbol with no unit ("rho=1.225"): only
     // kilograms per cubic metre give air a density from 0.1 to 1.5 (slug/ft^3,
     // lb/ft^3 and g/cm^3 give it less than 0.1), so the number tells its unit.
@@ -2478,17 +2483,42 @@ struct Reader {
     // Some output's meaning writes the ratio a/b, its parentheses and "sqrt"
     // left out ("sqrt(CL)/CD" for "CL/CD").
     bool ratio_in_output_meaning(std::string_view a, std::string_view b) const {
+        for (const OutputSpec& o : proc.outputs)
+            if (ratio_in_meaning(o, a, b)) return true;
+        return false;
+    }
+    static bool ratio_in_meaning(const OutputSpec& o, std::string_view a, std::string_view b) {
         std::string text = std::string(a) + "/" + std::string(b);
-        for (const OutputSpec& o : proc.outputs) {
-            std::string m;
-            for (char ch : text_lower(o.meaning))
-                if (ch != '(' && ch != ')') m += ch;
-            for (size_t at; (at = m.find("sqrt")) != std::string::npos;) m.erase(at, 4);
-            for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
-                size_t after = at + text.size();
-                if ((at == 0 || m[at - 1] == ' ') && (after == m.size() || !std::isalnum(static_cast<unsigned char>(m[after]))))
-                    return true;
-            }
+        std::string m;
+        for (char ch : text_lower(o.meaning))
+            if (ch != '(' && ch != ')') m += ch;
+        for (size_t at; (at = m.find("sqrt")) != std::string::npos;) m.erase(at, 4);
+        for (size_t at = m.find(text); at != std::string::npos; at = m.find(text, at + 1)) {
+            size_t after = at + text.size();
+            if ((at == 0 || m[at - 1] == ' ') && (after == m.size() || !std::isalnum(static_cast<unsigned char>(m[after]))))
+                return true;
+        }
+        return false;
+    }
+    // The short word w is one side of a ratio written joined ("L/D") that the asked
+    // result's meaning writes ("L/D at best jet range"), of no two inputs ("W/S").
+    bool ratio_of_target_meaning(std::string_view w) const {
+        if (!c.target) return false;
+        auto input = [&](std::string_view x) {
+            return std::find(lower_symbols.begin(), lower_symbols.end(), x) != lower_symbols.end();
+        };
+        const OutputSpec* target = nullptr;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target) target = &o;
+        if (!target) return false;
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || tokens[k].lower != w) continue;
+            if (k + 2 < tokens.size() && tokens[k + 1].raw == "/" && tokens[k + 2].kind == TokenKind::Word &&
+                ratio_in_meaning(*target, w, tokens[k + 2].lower) && !(input(w) && input(tokens[k + 2].lower)))
+                return true;
+            if (k >= 2 && tokens[k - 1].raw == "/" && tokens[k - 2].kind == TokenKind::Word &&
+                ratio_in_meaning(*target, tokens[k - 2].lower, w) && !(input(w) && input(tokens[k - 2].lower)))
+                return true;
         }
         return false;
     }
@@ -3963,8 +3993,8 @@ void Reader::numbers_by_wording() {
                 ok = (f.unit && fits(*f.unit, in)) ||
                      (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
                                   (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b])) ||
-                                  (bare_air_density(in, f.x) && nothing_after(f.pos + f.extra) &&
-                                   named_next_to(f.pos, f.extra, *sets[b]))));
+                                  ((bare_air_density(in, f.x) || bare_molar_mass_by_words(in, f.x)) &&
+                                   nothing_after(f.pos + f.extra) && named_next_to(f.pos, f.extra, *sets[b]))));
             else
                 ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
             if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
@@ -4266,6 +4296,8 @@ void Reader::numbers_by_wording() {
         spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
         if (dimensioned(in) && !f.unit && bare_air_density(in, f.x) && !bare_angle(in))
             place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
+        else if (dimensioned(in) && !f.unit && bare_molar_mass_by_words(in, f.x))
+            place(in.symbol, InputValue::text(written + " g/mol"));  // "molar mass 23.3"
         else if (dimensioned(in) && !f.unit && !bare_angle(in))
             place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
         else if (dimensioned(in) && !f.unit)
@@ -5911,6 +5943,7 @@ void Reader::asked_phrase_checks() {
         }
         if (code_point_count(w) < 3) {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
+            if (ratio_of_target_meaning(w)) continue;  // "L/D" of an "L/D at best jet range"
             if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
             if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
             // the unit the result is counted in, last in the phrase ("peak g" of the

@@ -3709,3 +3709,23 @@ TEST(ModelAskTable, AmountsPerTime) {
                         "wing 45 m^2, sea level, thrust 40 kN, CD0 0.018, AR 8, e 0.85");
     expect_never_solved("how many orbits per day does a satellite at 7.6 km/s circular speed make?");
 }
+
+// A molar mass named by its words with no unit is in g/mol ("molar mass 23.3");
+// "L/D" asks for a result whose meaning writes it, though its letters are short.
+const Case kBareMolarMassAndWrittenRatios[] = {
+        {"what's the characteristic velocity of LOX/kerosene products: chamber temperature 3670 K, molar mass 23.3, "
+         "γ = 1.24",
+         "SOLVED", "skyv_characteristic_velocity", R"j({"Tc":"3670 K","Mw":"23.3 g/mol","gamma":1.24})j", "c_star"},
+        {"Which L/D do I get at best jet range with CD0 0.025, AR 7, e 0.8?", "SOLVED", "skyv_drag_polar_optimum",
+         R"j({"CD0":0.025,"AR":7.0,"e":0.8})j", "LD_mr"},
+        {"My glider has CD0 = 0.012, aspect ratio 22, e = 0.9. What's its L/D at the minimum-power (minimum sink) "
+         "condition?",
+         "SOLVED", "skyv_drag_polar_optimum", R"j({"CD0":0.012,"AR":22.0,"e":0.9})j", "LD_mp"},
+};
+
+TEST(ModelAskTable, BareMolarMassAndWrittenRatios) {
+    expect_cases(std::begin(kBareMolarMassAndWrittenRatios), std::end(kBareMolarMassAndWrittenRatios));
+    // a ratio of two inputs asked with a unit after it is not read as the result in another unit
+    qn::Json r = ask("W=12,500 lbf S=250 ft2 W/S psf?");
+    EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "wing_loading") << qn::json_write(r);
+}
