@@ -4992,6 +4992,12 @@ void Reader::asked_output_checks() {
                 }
                 // (an airfoil's own result is its section's: "the lift coefficient of a NACA 2412")
                 if (w == "section" && airfoil_named()) continue;
+                // (an apogee is the greatest height: "maximum height", "peak altitude")
+                if ((w == "apogee" || w == "apex") &&
+                    std::any_of(qwords.begin(), qwords.end(), [](const std::string& q) {
+                        return q == "maximum" || q == "max" || q == "peak" || q == "highest" || q == "greatest";
+                    }))
+                    continue;
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {

@@ -2981,6 +2981,11 @@ const Case kClosingQuestions[] = {
         {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. time to apogee?",
          "SOLVED", "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j",
          "t_apex"},
+        // the greatest height is the apogee
+        {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. Maximum height?", "SOLVED",
+         "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j", "h_max"},
+        {"Sounding rocket: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s burn. peak altitude?", "SOLVED",
+         "skyv_vertical_rocket_trajectory", R"j({"Isp":"240 s","m0":"60 kg","mf":"25 kg","tb":"12 s"})j", "h_max"},
         // the stage of a "two-stage" rocket, or the unit after a list, tells no result of each stage
         {"Delta-v of a two-stage rocket: Isp [280, 330] s, ignition masses [100000, 25000] kg, burnout masses "
          "[40000, 7000] kg",
