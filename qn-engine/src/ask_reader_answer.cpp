@@ -319,6 +319,10 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity",
                                                      // an orbit's decay under drag
                                                      "decay", "decays", "decaying"};
+    // what moves on the ground or the water, or on foot: no aircraft's or rocket's motion
+    static constexpr std::string_view kGroundMovers[] = {
+        "cyclist", "bicycle", "bike",  "motorcycle", "motorbike", "car",  "truck", "lorry", "train", "bus",
+        "runner",  "skier",   "skater", "ship",      "boat",      "yacht", "sailboat", "horse"};
     static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
                                                    "cylindrical", "ogive", "biconvex", "blunt"};
     std::vector<std::string> words, written;
@@ -376,6 +380,8 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
             return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
                                  in(kBodies, w) ? w : written[i]);
         if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+        if (in(kGroundMovers, w) || in(kGroundMovers, written[i]))
+            return replace_first("this model's vehicles are aircraft and rockets, not a '{}'", written[i]);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
             return replace_first("no capability of this model gives what '{}' names",
                                  w == "mach" ? std::string("Mach angle") : w);

@@ -6559,6 +6559,32 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
         if (count == 1) return found;
     }
     if (!in_phrase) return std::nullopt;
+    // "max RC climb angle": the symbol as a modifier of the head words after it, which
+    // name another result whole, ending in its own last word
+    {
+        std::vector<std::string> after;
+        for (size_t k = at->to; k < span.second && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+            if (is_connector_word(tokens[k].lower)) break;
+            std::string w = normalize_word(tokens[k].lower);
+            if (code_point_count(w) >= 3 && !is_stop_word(w)) after.push_back(std::move(w));
+        }
+        std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+        if (!after.empty() && !own_words->contains(after.back())) {
+            std::optional<std::string> found;
+            for (const OutputSpec& o : procedure.outputs) {
+                if (!other_result(o.symbol) || same_result(o, *own)) continue;
+                std::shared_ptr<const WordSet> words = output_word_set(o);
+                bool all = last_head_word_normalized(without_parentheses(o.meaning)) == after.back();
+                for (const std::string& w : after) all = all && words->contains(w);
+                if (!all) continue;
+                if (found && *found != o.symbol && !o.symbol.starts_with(*found + "_") &&
+                    !found->starts_with(o.symbol + "_"))
+                    return std::nullopt;
+                if (!found || found->starts_with(o.symbol + "_")) found = o.symbol;
+            }
+            if (found) return found;
+        }
+    }
     // "dv of each stage", "V per stage": a word after the symbol that another
     // result of the same quantity has and the symbol's does not
     size_t k = at->to;

@@ -204,6 +204,16 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                 break;
             }
     }
+    // "... ? actually I mean the bird's flapping frequency": a correction at the end
+    // says what is asked, whatever the request before it named
+    for (size_t k = tokens.size(); k-- > 1;) {
+        if (tokens[k - 1].lower != "i" || (tokens[k].lower != "mean" && tokens[k].lower != "meant")) continue;
+        size_t from = k + 1, end = from;
+        while (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;
+        bool closes = end > from && (end == tokens.size() || is_sentence_mark(tokens[end]));
+        if (closes) return {from, end};
+        break;
+    }
     // The last request verb that a noun phrase follows ("what thrust does it
     // give with ..." asks for the thrust), else the last one.
     // ("which" after a preposition begins a relative clause: "the largest angle for
@@ -309,7 +319,13 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             for (size_t k = start; k < end; ++k)
                 values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
             while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
-            if (start > 0 && !values && end - start <= 12) return {start, end - 1};
+            // (a longer one where the quantity's name comes first and a connector leads on
+            // to where it is taken: "- mach number just upstream of the normal shock in the
+            // divergent section?")
+            bool leads = false;
+            for (size_t k = start + 2; k + 1 < end && k < start + 5; ++k)
+                leads = leads || (tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
+            if (start > 0 && !values && (end - start <= 12 || (end - start <= 17 && leads))) return {start, end - 1};
             // "Mach 3 flow, shock angle 30 deg, flow deflection angle?": where the words that
             // open the question name a value, the words after its last comma, if they name none
             {

@@ -3734,3 +3734,26 @@ TEST(ModelAskTable, BareMolarMassAndWrittenRatios) {
     qn::Json r = ask("W=12,500 lbf S=250 ft2 W/S psf?");
     EXPECT_FALSE(r["outcome"].text() == "SOLVED" && r["target"].text() == "wing_loading") << qn::json_write(r);
 }
+
+// A symbol that modifies the head words after it asks for what they name ("max
+// RC climb angle"); a closing question after a dash may run on to where its
+// quantity is taken; "I mean ..." at the end says what is asked.
+const Case kModifiersDashesAndCorrections[] = {
+        {"jet max RC climb angle: W 150 kN S 50 m2 alt 8000 m T 30 kN cd0 .02 AR 10 e .8", "SOLVED",
+         "skyv_max_rate_of_climb_jet",
+         R"j({"W":"150 kN","S":"50 m2","h":"8000 m","T":"30 kN","CD0":0.02,"AR":10.0,"e":0.8})j", "gamma_deg"},
+        {"nozzle area ratio 2.5, p0 = 100 psi, back pressure 70 psi, gamma 1.3 - mach number just upstream of the "
+         "normal shock in the divergent section?",
+         "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"100 psi","pb":"70 psi","eps":2.5,"gamma":1.3})j", "M1"},
+        {"how much does the air heat up on the nose of an aircraft flying at 250 m/s true when the outside air is "
+         "220 K? I mean the ram temperature rise.",
+         "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "dT"},
+};
+
+TEST(ModelAskTable, ModifiersDashesAndCorrections) {
+    expect_cases(std::begin(kModifiersDashesAndCorrections), std::end(kModifiersDashesAndCorrections));
+    expect_never_solved("Wing loading of a pigeon weighing 350 g with 0.06 m^2 of wings? actually I mean the bird's "
+                        "flapping frequency");
+    // what moves on the ground is no aircraft
+    expect_never_solved("Turn radius of a cyclist leaning at 20 degrees at 30 km/h?");
+}
