@@ -5162,15 +5162,15 @@ void Reader::differences_of_inputs() {
             if (t.kind != TokenKind::Word || is_connector_word(t.lower)) break;
             said.push_back(k - 1);
         }
-        // ... and the noun right after its unit ("8 psi differential"; not a verb, "40 loses")
+        // ... and the word right after its unit ("8 psi differential")
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
         if (size_t after = number + 1 + (u ? u->count : 0);
-            u && after < tokens.size() && tokens[after].kind == TokenKind::Word &&
-            normalize_word(tokens[after].lower) == tokens[after].lower)
+            u && after < tokens.size() && tokens[after].kind == TokenKind::Word)
             said.push_back(after);
+        // (the noun, not a verb of the change: "the static pressure rises ten times" is a factor)
         for (size_t k : said) {
             std::string w = normalize_word(without_apostrophes(tokens[k].lower));
-            if (!change(w)) continue;
+            if (!change(w) || w != tokens[k].lower) continue;
             c.doubts.push_back(fmt2("the question gives a {} of the {}, not its value",
                                     tokens[k].lower, without_parentheses(in->meaning)));
             return;

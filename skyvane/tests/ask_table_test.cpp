@@ -3657,6 +3657,9 @@ TEST(ModelAskTable, ChangesAndResultsNamedBeforeAValue) {
              R"j({"dv":"3 km/s","Isp":"300 s","mf":"1000 kg"})j", "mp"},
             {"A glider with L/D 40 loses 1000 m of height. Glide range in km?", "SOLVED", "skyv_glide_range",
              R"j({"dh":"1000 m","LD":40.0})j", "range_km"},
+            // a verb of change before a factor is no difference
+            {"the static pressure rises ten times across a normal shock, what's the Mach behind it", "SOLVED",
+             "skyv_normal_shock_from_pressure_ratio", R"j({"p21":10.0})j", "M2"},
     };
     expect_cases(std::begin(cases), std::end(cases));
 }
