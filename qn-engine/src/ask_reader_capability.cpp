@@ -1456,6 +1456,10 @@ struct Reader {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
     }
+    // "SL": the sea level, of a capability whose words say it ("SL thrust")
+    bool sea_level_initials(std::string_view w) const {
+        return w == "sl" && procedure_words(proc, true)->contains("sea");
+    }
     bool distinctive(std::string_view w) const {
         auto it = index.term_weights.find(w);
         return it != index.term_weights.end() && it->second >= threshold;
@@ -5489,6 +5493,7 @@ void Reader::unmentioned_words() {
         if (names_own_thing(i)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
+        if (sea_level_initials(w)) continue;  // "SL thrust"
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
         if (symbol_with_extreme_after(i)) continue;  // "CL,max" of CLmax
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
@@ -5568,6 +5573,7 @@ void Reader::unmentioned_words() {
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
+            if (abbreviation && sea_level_initials(w)) continue;        // "SL thrust"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"
             if (w == "half" && half_angle(t.lower)) continue;           // a wedge's "half-angle" is its angle

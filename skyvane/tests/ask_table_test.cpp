@@ -3748,6 +3748,10 @@ const Case kModifiersDashesAndCorrections[] = {
         {"nozzle area ratio 2.5, p0 = 100 psi, back pressure 70 psi, gamma 1.3 - mach number just upstream of the "
          "normal shock in the divergent section?",
          "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"100 psi","pb":"70 psi","eps":2.5,"gamma":1.3})j", "M1"},
+        // "SL" is the sea level of a capability that says it
+        {"absolute ceiling in ft: jet 20000 lbf, wing 250 ft^2, SL thrust 6500 lbf, CD0 0.02, AR 8, e 0.8", "SOLVED",
+         "skyv_absolute_ceiling_jet", R"j({"W":"20000 lbf","S":"250 ft^2","T0":"6500 lbf","CD0":0.02,"AR":8.0,"e":0.8})j",
+         "h_abs_ft"},
         {"how much does the air heat up on the nose of an aircraft flying at 250 m/s true when the outside air is "
          "220 K? I mean the ram temperature rise.",
          "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "dT"},
