@@ -8222,7 +8222,9 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
     if (start == 0 || start == end || end - start > 6) return {};
     const std::string& mark = tokens[start - 1].raw;
     bool marked = mark == "." || mark == "?" || mark == "!" || mark == ":" || mark == ";" || mark == ",";
-    if (marked && !asked) return {};  // (", vertical": a state, not a question)
+    // (", vertical": a state, not a question; "...; delta-v of each stage" after a
+    // sentence's mark, at the end of the text, is one)
+    if (marked && !asked && mark != ";" && mark != ".") return {};
     size_t letters_after_value = tokens.size();
     if (!marked) {
         // ... or words after the last value and its unit, with no mark ("..., rho=1.225 kg/m^3
@@ -8342,6 +8344,26 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
         for (const OutputSpec& o : p->outputs)
             if (o.symbol == p->primary && !same_result(o, *target) && names_all(o) && unsaid(o) < unsaid(*target))
                 return o.symbol;
+    // (one other result that names every word, where the reading's does not: "delta-v
+    // of each stage" beside the total delta-v)
+    // (of the same head noun: "optimal mass of each stage" is no mass ratio of each stage)
+    std::optional<std::string> head;
+    for (size_t k = from; k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+        if (is_connector_word(tokens[k].lower)) break;
+        head = normalize_word(tokens[k].lower);
+    }
+    if (!names_all(*target) && head) {
+        const OutputSpec* whole = nullptr;
+        bool one = true;
+        for (const OutputSpec& o : p->outputs) {
+            if (same_result(o, *target) || !names_all(o) ||
+                last_head_word_normalized(without_parentheses(o.meaning)) != head)
+                continue;
+            if (whole && !same_result(*whole, o)) one = false;
+            if (!whole || whole->symbol.starts_with(o.symbol + "_")) whole = &o;
+        }
+        if (whole && one) return whole->symbol;
+    }
     for (const OutputSpec& o : p->outputs) {
         if (!same_result(o, *target)) continue;
         WordSet own = words_of(o);

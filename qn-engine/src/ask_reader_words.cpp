@@ -876,7 +876,8 @@ bool word_in_any_set(const QuestionIndex& index, size_t document, std::string_vi
 // a concave corner or a compression ramp turns it through an oblique shock,
 // an aircraft that stays airborne or loiters is asked its endurance, and a
 // nozzle expanded perfectly (to the ambient pressure) is of the optimum area ratio,
-// and the nodes of an orbit are what its nodal regression moves. A
+// the nodes of an orbit are what its nodal regression moves, and the greatest
+// climb gradient is the steepest climb. A
 // phrase is its first word and, when given, a second one within three words
 // after it ("around a corner", "stay in the air").
 struct KinPhrase {
@@ -900,6 +901,8 @@ constexpr KinPhrase kKinPhrases[] = {
     // the line of nodes, or a node, is what a nodal regression moves; the line of
     // apsides what an apsidal rotation does
     {"node", "", "nodal"}, {"nodes", "", "nodal"}, {"apsidal", "", "apsides"},
+    // the greatest climb gradient is the steepest climb
+    {"gradient", "climb", "steepest"}, {"climb", "gradient", "steepest"},
 };
 
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {

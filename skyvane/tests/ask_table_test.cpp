@@ -3748,6 +3748,16 @@ const Case kModifiersDashesAndCorrections[] = {
         {"nozzle area ratio 2.5, p0 = 100 psi, back pressure 70 psi, gamma 1.3 - mach number just upstream of the "
          "normal shock in the divergent section?",
          "SOLVED", "skyv_nozzle_normal_shock", R"j({"pc":"100 psi","pb":"70 psi","eps":2.5,"gamma":1.3})j", "M1"},
+        // the greatest climb gradient is the steepest climb
+        {"jet max gradient climb, whats the rate of climb while flying it? W 50000 N S 20 m^2 h 1000 m T 15000 N CD0 "
+         ".025 AR 6 e .85",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"50000 N","S":"20 m^2","h":"1000 m","T":"15000 N","CD0":0.025,"AR":6.0,"e":0.85})j", "RC"},
+        // a closing phrase after a sentence's mark that names one other result whole, of its head noun
+        {"masses in kg: m0 = [500000, 120000, 25000], mf = [150000, 35000, 7000], Isp = [280, 320, 450]; delta-v of "
+         "each stage",
+         "SOLVED", "skyv_multistage_delta_v",
+         R"j({"Isp":[280,320,450],"m0":[500000,120000,25000],"mf":[150000,35000,7000]})j", "dv_stages"},
         // "SL" is the sea level of a capability that says it
         {"absolute ceiling in ft: jet 20000 lbf, wing 250 ft^2, SL thrust 6500 lbf, CD0 0.02, AR 8, e 0.8", "SOLVED",
          "skyv_absolute_ceiling_jet", R"j({"W":"20000 lbf","S":"250 ft^2","T0":"6500 lbf","CD0":0.02,"AR":8.0,"e":0.8})j",
