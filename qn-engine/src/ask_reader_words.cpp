@@ -204,6 +204,15 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                 break;
             }
     }
+    // "W=12 kN ... e=0.8 ? speed for max RC": words after a question mark, with no value,
+    // that end the text are what it asks
+    {
+        size_t end = tokens.size(), from = end;
+        while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
+        if (from > 1 && from < end && end - from <= 8 && tokens[from - 1].raw == "?" &&
+            tokens[from - 2].kind != TokenKind::Word)
+            return {from, end};
+    }
     // "... ? actually I mean the bird's flapping frequency": a correction at the end
     // says what is asked, whatever the request before it named
     for (size_t k = tokens.size(); k-- > 1;) {

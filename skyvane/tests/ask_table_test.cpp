@@ -3758,6 +3758,10 @@ const Case kModifiersDashesAndCorrections[] = {
          "each stage",
          "SOLVED", "skyv_multistage_delta_v",
          R"j({"Isp":[280,320,450],"m0":[500000,120000,25000],"mf":[150000,35000,7000]})j", "dv_stages"},
+        // words after a question mark that stands for the unknown, ending the text
+        {"W=12 kN S=16 m2 h=2000 m P=120 kW eta=0.85 CD0=0.025 AR=8 e=0.8 ? speed for max RC", "SOLVED",
+         "skyv_max_rate_of_climb_prop",
+         R"j({"W":"12 kN","S":"16 m2","h":"2000 m","P":"120 kW","eta":0.85,"CD0":0.025,"AR":8.0,"e":0.8})j", "V"},
         // "SL" is the sea level of a capability that says it
         {"absolute ceiling in ft: jet 20000 lbf, wing 250 ft^2, SL thrust 6500 lbf, CD0 0.02, AR 8, e 0.8", "SOLVED",
          "skyv_absolute_ceiling_jet", R"j({"W":"20000 lbf","S":"250 ft^2","T0":"6500 lbf","CD0":0.02,"AR":8.0,"e":0.8})j",
