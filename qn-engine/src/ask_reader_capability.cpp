@@ -294,13 +294,13 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
 // one. A value whose own words name a quantity that an input is not does not
 // go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
 // temperature ratio of 1.8" no pressure ratio, "a CAS of 180 kt" no true airspeed).
-constexpr std::string_view kQuantityNames[][7] = {
+constexpr std::string_view kQuantityNames[][8] = {
     {"mach"},
     {"temperature", "temp", "oat", "sat", "tat"},
     {"density", "rho"},
     {"pitot"},
     {"mass", "weight", "weighing", "weigh"},
-    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "starting"},
+    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "starting", "launch"},
     {"final", "burnout", "empty", "dry", "end"},
     {"pressure"},
     {"speed", "airspeed", "velocity"},
@@ -1455,6 +1455,14 @@ struct Reader {
     bool dimensioned(const InputSpec& in) const {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
+    }
+    // "launch" as the state a value is at ("launch mass", "at launch"), not the verb
+    bool launch_state(size_t i) const {
+        if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "on" || tokens[i - 1].lower == "before"))
+            return true;
+        if (i + 1 >= tokens.size()) return false;
+        std::string next = normalize_word(tokens[i + 1].lower);
+        return next == "mass" || next == "weight";
     }
     // "SL": the sea level, of a capability whose words say it ("SL thrust")
     bool sea_level_initials(std::string_view w) const {
@@ -5587,6 +5595,8 @@ void Reader::unmentioned_words() {
             if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])
                 continue;  // "2 times the static pressure": the placed ratio's own word
+            // ("launch into": the verb, not the state at launch of a "launch mass")
+            if (w == "launch" && !launch_state(i)) continue;
             if (!(abbreviation || is_arithmetic_word(w) || names_quantity(w))) continue;
             // "upstream" of a result "just before the shock", "downstream" of one "just after" it
             if (c.target && (same_quantity_words(w, "upstream") || same_quantity_words(w, "downstream"))) {
@@ -8215,6 +8225,15 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
     const bool asked = end >= 3 && tokens[end - 1].raw == "?";
     if (end < 3) return {};
     if (asked || tokens[end - 1].raw == ".") --end;
+    // (a note in parentheses after it says how, not what: "..., leading-edge moment
+    // coefficient (thin airfoil theory)")
+    if (end > 0 && tokens[end - 1].raw == ")") {
+        size_t open = end - 1;
+        while (open > 0 && end - open <= 6 && tokens[open].raw != "(") --open;
+        bool words = tokens[open].raw == "(";
+        for (size_t k = open + 1; words && k + 1 < end; ++k) words = tokens[k].kind == TokenKind::Word;
+        if (words && open > 0 && tokens[open - 1].kind == TokenKind::Word) end = open;
+    }
     size_t start = end;
     while (start > 0 && (tokens[start - 1].kind == TokenKind::Word ||
                          ((tokens[start - 1].raw == "/" || tokens[start - 1].raw == "*") && !tokens[start - 1].space_before)))
@@ -8224,7 +8243,8 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
     bool marked = mark == "." || mark == "?" || mark == "!" || mark == ":" || mark == ";" || mark == ",";
     // (", vertical": a state, not a question; "...; delta-v of each stage" after a
     // sentence's mark, at the end of the text, is one)
-    if (marked && !asked && mark != ";" && mark != ".") return {};
+    // (nor after a comma a name of two words or more, "..., leading-edge moment coefficient")
+    if (marked && !asked && mark != ";" && mark != "." && !(mark == "," && end - start >= 2)) return {};
     size_t letters_after_value = tokens.size();
     if (!marked) {
         // ... or words after the last value and its unit, with no mark ("..., rho=1.225 kg/m^3

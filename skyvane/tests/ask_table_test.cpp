@@ -3762,6 +3762,13 @@ const Case kModifiersDashesAndCorrections[] = {
         {"W=12 kN S=16 m2 h=2000 m P=120 kW eta=0.85 CD0=0.025 AR=8 e=0.8 ? speed for max RC", "SOLVED",
          "skyv_max_rate_of_climb_prop",
          R"j({"W":"12 kN","S":"16 m2","h":"2000 m","P":"120 kW","eta":0.85,"CD0":0.025,"AR":8.0,"e":0.8})j", "V"},
+        // a result's name after a comma, with a note of how in parentheses
+        {"NACA 0012 at 6 deg, leading-edge moment coefficient (thin airfoil theory)", "SOLVED",
+         "skyv_naca4_thin_airfoil", R"j({"m":0.0,"p":0.0,"alpha":"6 deg"})j", "Cm_le"},
+        // the mass at launch is the initial mass, no payload; "launch into" is the verb
+        {"My model rocket has a specific impulse of 80 s, weighs 0.5 kg at launch and 0.35 kg when the motor is "
+         "empty. What's its ideal delta v?",
+         "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"80 s","m0":"0.5 kg","mf":"0.35 kg"})j", "dv"},
         // "SL" is the sea level of a capability that says it
         {"absolute ceiling in ft: jet 20000 lbf, wing 250 ft^2, SL thrust 6500 lbf, CD0 0.02, AR 8, e 0.8", "SOLVED",
          "skyv_absolute_ceiling_jet", R"j({"W":"20000 lbf","S":"250 ft^2","T0":"6500 lbf","CD0":0.02,"AR":8.0,"e":0.8})j",
@@ -3777,4 +3784,6 @@ TEST(ModelAskTable, ModifiersDashesAndCorrections) {
                         "flapping frequency");
     // what moves on the ground is no aircraft
     expect_never_solved("Turn radius of a cyclist leaning at 20 degrees at 30 km/h?");
+    expect_never_solved("Optimal staging for 3 stages, Isp [300, 350, 450] s, eps [0.08, 0.1, 0.12], launch mass 400 t, "
+                        "dv 9.5 km/s: maximum payload?");
 }
