@@ -318,7 +318,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
                                                       "non-equilibrium", "reacting", "plasma"};
     static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity",
                                                      // an orbit's decay under drag
-                                                     "decay", "decays", "decaying"};
+                                                     "decay", "decays", "decaying",
+                                                     // the time an orbit spends in the Earth's shadow
+                                                     "shadow", "eclipse", "eclipsed", "umbra"};
     // what moves on the ground or the water, or on foot: no aircraft's or rocket's motion
     static constexpr std::string_view kGroundMovers[] = {
         "cyclist", "bicycle", "bike",  "motorcycle", "motorbike", "car",  "truck", "lorry", "train", "bus",

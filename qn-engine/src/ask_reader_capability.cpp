@@ -7915,8 +7915,13 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                                                               "accounting", "counting", "incl"};
             // ("with drag": a "with" right before what it counts in, not "with no drag")
             const bool with = question[k].lower == "with";
+            // ("left after drag and gravity losses": an "after" the losses it takes off)
+            bool after_losses = false;
+            if (question[k].lower == "after")
+                for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
+                    after_losses = after_losses || normalize_word(question[j].lower) == "loss";
             if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
-                !with)
+                !with && !after_losses)
                 continue;
             if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
             // (the words after it, or before a closing "included": "with aerodynamic drag included")

@@ -3618,6 +3618,11 @@ TEST(ModelAskTable, IncludedAfterTheWords) {
                         "tb 150 s?");
     expect_never_solved("apogee of a sounding rocket with air drag: Isp 240 s, 60 kg at lift-off, 25 kg at burnout, 12 s "
                         "burn");
+    // ... and what is left "after" the losses
+    expect_never_solved("Two-stage rocket, Isp [290, 340] s, m0 [120000, 30000] kg, mf [45000, 8000] kg: what delta-v is "
+                        "left after drag and gravity losses on ascent?");
+    // the time in the Earth's shadow is no orbital period
+    expect_never_solved("Circular orbit at 500 km: how long is the satellite in Earth's shadow per orbit?");
     for (const char* q : {"burnout speed of a vertical rocket with no drag, Isp 300 s, m0 500 t, mf 150 t, tb 150 s?",
                           "At what speed does a 60 kN airplane with a 25 m^2 wing fly with minimum drag at 4000 m? CD0 "
                           "= 0.025, AR = 8, e = 0.8"}) {
