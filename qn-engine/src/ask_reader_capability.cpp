@@ -6548,7 +6548,7 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
             const std::string& w = tokens[k].lower;
             bool motion = w.size() > 5 && w.ends_with("ing") && k + 1 < at->from;
             if (w != "the" && w != "its" && w != "max" && w != "min" && w != "maximum" && w != "minimum" &&
-                w != "at" && w != "for" && w != "with" && !motion)
+                w != "best" && w != "at" && w != "for" && w != "with" && !motion)
                 return std::nullopt;
         }
         std::vector<std::string> asked = asked_words(tokens);

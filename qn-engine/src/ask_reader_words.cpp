@@ -638,6 +638,10 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
     // Polite openings ("please could you tell me the ...") come before the phrase.
     size_t start = strip_request_phrase(tokens).first;
     if (start >= end) start = 0;
+    // ... and so does the airfoil's designation ("naca 4415 zero lift angle")
+    if (start + 2 < end && tokens[start].lower == "naca" && tokens[start + 1].kind == TokenKind::Number &&
+        tokens[start + 2].kind == TokenKind::Word && !is_connector_word(tokens[start + 2].lower))
+        start += 2;
     if (tokens[start].kind == TokenKind::Word && !is_opener_word(tokens[start].lower))
         return read_noun_phrase(tokens, start, end).head;
     return {};

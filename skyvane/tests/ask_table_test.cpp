@@ -3774,6 +3774,14 @@ const Case kModifiersDashesAndCorrections[] = {
         {"My model rocket has a specific impulse of 80 s, weighs 0.5 kg at launch and 0.35 kg when the motor is "
          "empty. What's its ideal delta v?",
          "SOLVED", "skyv_rocket_delta_v", R"j({"Isp":"80 s","m0":"0.5 kg","mf":"0.35 kg"})j", "dv"},
+        // the airfoil's designation opens the text before the asked words
+        {"naca 4415 zero lift angle, alpha 0 deg", "SOLVED", "skyv_naca4_thin_airfoil",
+         R"j({"m":0.04,"p":0.4,"alpha":"0 deg"})j", "alpha_L0_deg"},
+        // "at best RC" is the condition of the climb angle asked
+        {"W=3000 lb S=180 ft2 h=8000 ft P=200 hp eta=0.78 CD0=0.028 AR=7 e=0.78 climb angle at best RC?", "SOLVED",
+         "skyv_max_rate_of_climb_prop",
+         R"j({"W":"3000 lb","S":"180 ft2","h":"8000 ft","P":"200 hp","eta":0.78,"CD0":0.028,"AR":7.0,"e":0.78})j",
+         "gamma_deg"},
         // "SL" is the sea level of a capability that says it
         {"absolute ceiling in ft: jet 20000 lbf, wing 250 ft^2, SL thrust 6500 lbf, CD0 0.02, AR 8, e 0.8", "SOLVED",
          "skyv_absolute_ceiling_jet", R"j({"W":"20000 lbf","S":"250 ft^2","T0":"6500 lbf","CD0":0.02,"AR":8.0,"e":0.8})j",
