@@ -28,7 +28,7 @@ constexpr size_t kMaxTokens = 400;
 constexpr size_t kBracketSearch = 4000;
 constexpr size_t kMaxListNumbers = 2000;
 
-constexpr std::array<std::string_view, 111> kStopWords = {
+constexpr std::array<std::string_view, 112> kStopWords = {
     "a",        "an",      "the",     "of",      "in",     "on",     "at",      "to",      "for",     "and",
     "or",       "is",      "are",     "was",     "were",   "be",     "been",    "by",      "with",    "from",
     "as",       "that",    "this",    "these",   "those",  "it",     "its",     "what",    "which",   "who",
@@ -40,7 +40,7 @@ constexpr std::array<std::string_view, 111> kStopWords = {
     "after",    "before",  "over",    "under",   "between", "through", "during", "out",    "up",      "down",
     "off",      "not",     "no",      "only",    "also",   "very",   "just",    "please",  "evaluate", "obtain",
     "get",      "whats",   "what's",  "let",     "suppose", "assume", "consider", "value", "result",  "answer",
-    "am",
+    "am",       "along",
 };
 
 struct RequestPhrase {

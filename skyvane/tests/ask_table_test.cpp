@@ -3623,6 +3623,9 @@ TEST(ModelAskTable, IncludedAfterTheWords) {
                         "left after drag and gravity losses on ascent?");
     // the time in the Earth's shadow is no orbital period
     expect_never_solved("Circular orbit at 500 km: how long is the satellite in Earth's shadow per orbit?");
+    // "along the way" says nothing of the glide path's airspeed: the 2 m/s is the thermals'
+    expect_never_solved("How far can a glider with L/D 40 travel from 1,500 m if it climbs in thermals of 2 m/s along "
+                        "the way?");
     for (const char* q : {"burnout speed of a vertical rocket with no drag, Isp 300 s, m0 500 t, mf 150 t, tb 150 s?",
                           "At what speed does a 60 kN airplane with a 25 m^2 wing fly with minimum drag at 4000 m? CD0 "
                           "= 0.025, AR = 8, e = 0.8"}) {
