@@ -5559,7 +5559,12 @@ void Reader::unmentioned_words() {
                 };
                 if (own(tokens[i - 1]) && own(tokens[i + 1])) continue;
             }
-            if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|") {
+            // "TAT - SAT": a minus standing apart between two abbreviations
+            bool minus = t.raw == "-" && t.space_before && i >= 1 && i + 1 < tokens.size() &&
+                         tokens[i + 1].space_before && tokens[i - 1].kind == TokenKind::Word &&
+                         tokens[i + 1].kind == TokenKind::Word && is_capital_abbreviation(tokens[i - 1].raw, false) &&
+                         is_capital_abbreviation(tokens[i + 1].raw, false);
+            if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus) {
                 c.doubts.push_back(fmt1(pattern, t.raw));
                 return;
             }

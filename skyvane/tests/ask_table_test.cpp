@@ -3623,6 +3623,8 @@ TEST(ModelAskTable, IncludedAfterTheWords) {
                         "left after drag and gravity losses on ascent?");
     // the time in the Earth's shadow is no orbital period
     expect_never_solved("Circular orbit at 500 km: how long is the satellite in Earth's shadow per orbit?");
+    // a minus between two abbreviations asks for a difference, which is not read
+    expect_never_solved("ram rise TAT - SAT for 480 kt TAS, OAT -55 C");
     // "along the way" says nothing of the glide path's airspeed: the 2 m/s is the thermals'
     expect_never_solved("How far can a glider with L/D 40 travel from 1,500 m if it climbs in thermals of 2 m/s along "
                         "the way?");
