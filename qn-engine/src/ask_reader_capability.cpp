@@ -1456,6 +1456,24 @@ struct Reader {
         const Dimension* d = dimension_of(in.kind);
         return d && !is_dimensionless(*d);
     }
+    const InputSpec* input_spec(std::string_view symbol) const {
+        for (const InputSpec& x : proc.inputs)
+            if (x.symbol == symbol) return &x;
+        return nullptr;
+    }
+    const OutputSpec* target_output() const {
+        if (c.target)
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == *c.target) return &o;
+        return nullptr;
+    }
+    // The number among the tokens [span.first, span.second) that gave an input its value.
+    std::optional<size_t> value_number(std::pair<size_t, size_t> span) const {
+        size_t number = span.first;
+        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
+        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number) return std::nullopt;
+        return number;
+    }
     // "launch" as the state a value is at ("launch mass", "at launch"), not the verb
     bool launch_state(size_t i) const {
         if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "on" || tokens[i - 1].lower == "before"))
@@ -2515,14 +2533,11 @@ struct Reader {
     // The short word w is one side of a ratio written joined ("L/D") that the asked
     // result's meaning writes ("L/D at best jet range"), of no two inputs ("W/S").
     bool ratio_of_target_meaning(std::string_view w) const {
-        if (!c.target) return false;
+        const OutputSpec* target = target_output();
+        if (!target) return false;
         auto input = [&](std::string_view x) {
             return std::find(lower_symbols.begin(), lower_symbols.end(), x) != lower_symbols.end();
         };
-        const OutputSpec* target = nullptr;
-        for (const OutputSpec& o : proc.outputs)
-            if (o.symbol == *c.target) target = &o;
-        if (!target) return false;
         for (size_t k = 0; k < tokens.size(); ++k) {
             if (tokens[k].kind != TokenKind::Word || tokens[k].lower != w) continue;
             if (k + 2 < tokens.size() && tokens[k + 1].raw == "/" && tokens[k + 2].kind == TokenKind::Word &&
@@ -5086,20 +5101,16 @@ std::string without_hyphens(std::string_view w) {
 // ratio" of the Mach number from a pressure ratio), states that result, in a unit
 // it may have: the question gives what this reading would compute.
 void Reader::asked_result_stated() {
-    if (!c.target || !c.complete()) return;
-    const OutputSpec* target = nullptr;
-    for (const OutputSpec& o : proc.outputs)
-        if (o.symbol == *c.target) target = &o;
+    if (!c.complete()) return;
+    const OutputSpec* target = target_output();
     if (!target) return;
     std::shared_ptr<const WordSet> result_words = output_word_set(*target);
     for (const auto& [symbol, span] : spans) {
-        const InputSpec* in = nullptr;
-        for (const InputSpec& x : proc.inputs)
-            if (x.symbol == symbol) in = &x;
+        const InputSpec* in = input_spec(symbol);
         if (!in) continue;
-        size_t number = span.first;
-        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
-        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number || number == 0) continue;
+        std::optional<size_t> at = value_number(span);
+        if (!at || *at == 0) continue;
+        const size_t number = *at;
         // the words right before it: all the result's, one at least not the input's own
         std::shared_ptr<const WordSet> own = own_input_words(*in);
         // (an input's symbol is its own name: "h_cg 0.28")
@@ -5154,16 +5165,14 @@ void Reader::differences_of_inputs() {
             "drop",         "rise",       "gain",      "loss",   "lost",  "excess",    "offset",   "variation"};
     auto change = [](std::string_view w) { return std::find(kChanges.begin(), kChanges.end(), w) != kChanges.end(); };
     for (const auto& [symbol, span] : spans) {
-        const InputSpec* in = nullptr;
-        for (const InputSpec& x : proc.inputs)
-            if (x.symbol == symbol) in = &x;
+        const InputSpec* in = input_spec(symbol);
         if (!in) continue;
         bool own_change = false;
         for (const std::string& w : content_words(in->meaning)) own_change = own_change || change(w);
         if (own_change) continue;
-        size_t number = span.first;
-        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
-        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number) continue;
+        std::optional<size_t> at = value_number(span);
+        if (!at) continue;
+        const size_t number = *at;
         // the words right before it, over "of", "is", articles and "=" ...
         std::vector<size_t> said;
         for (size_t k = number, n = 0; k > 0 && n < 4; --k, ++n) {
@@ -5192,13 +5201,11 @@ void Reader::differences_of_inputs() {
 
 void Reader::kin_value_words() {
     for (const auto& [symbol, span] : spans) {
-        const InputSpec* in = nullptr;
-        for (const InputSpec& x : proc.inputs)
-            if (x.symbol == symbol) in = &x;
-        if (!in || span.first >= tokens.size()) continue;
-        size_t number = span.first;
-        while (number < span.second && number < tokens.size() && tokens[number].kind != TokenKind::Number) ++number;
-        if (number >= tokens.size() || tokens[number].kind != TokenKind::Number) continue;
+        const InputSpec* in = input_spec(symbol);
+        if (!in) continue;
+        std::optional<size_t> at = value_number(span);
+        if (!at) continue;
+        const size_t number = *at;
         std::vector<std::string> own = content_words(in->meaning);
         std::optional<std::string> head = last_head_word_normalized(without_parentheses(in->meaning));
         if (!head) continue;
