@@ -275,6 +275,25 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
              would_like(i)))
             verbs.push_back(i);
     if (verbs.empty()) {
+        // "..., eps 2.5, gamma 1.4 -> exit Mach": a few words after an arrow that ends the
+        // text, with values before it, name what is asked as a question mark would
+        {
+            size_t end = tokens.size();
+            if (end > 0 && (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?")) --end;
+            size_t start = end;
+            while (start > 0 && tokens[start - 1].kind == TokenKind::Word) --start;
+            auto arrow_before = [&](size_t k) {
+                if (k == 0) return false;
+                const std::string& r = tokens[k - 1].raw;
+                return r == "\u2192" || r == "\u21D2" ||
+                       (r == ">" && k > 1 && !tokens[k - 1].space_before &&
+                        (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "="));
+            };
+            bool values_before = false;
+            for (size_t k = 0; k < start; ++k)
+                values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+            if (start < end && end - start <= 8 && arrow_before(start) && values_before) return {start, end};
+        }
         // "NACA 0012 at 5 deg: moment coefficient about the leading edge": words after the
         // last colon, with no value among them and values before it, name what is asked
         {

@@ -3750,7 +3750,8 @@ TEST(ModelAskTable, BareMolarMassAndWrittenRatios) {
 
 // A symbol that modifies the head words after it asks for what they name ("max
 // RC climb angle"); a closing question after a dash may run on to where its
-// quantity is taken; "I mean ..." at the end says what is asked.
+// quantity is taken; "I mean ..." at the end says what is asked, and so do the
+// words after an arrow that ends the text.
 const Case kModifiersDashesAndCorrections[] = {
         {"jet max RC climb angle: W 150 kN S 50 m2 alt 8000 m T 30 kN cd0 .02 AR 10 e .8", "SOLVED",
          "skyv_max_rate_of_climb_jet",
@@ -3794,6 +3795,12 @@ const Case kModifiersDashesAndCorrections[] = {
         {"how much does the air heat up on the nose of an aircraft flying at 250 m/s true when the outside air is "
          "220 K? I mean the ram temperature rise.",
          "SOLVED", "skyv_total_temperature", R"j({"V":"250 m/s","T":"220 K"})j", "dT"},
+        // words after an arrow that ends the text ask, with or without a question mark
+        {"nozzle shock: pc 100 psi, pb 70 psi, eps 2.5, gamma 1.4 -> exit Mach", "SOLVED",
+         "skyv_nozzle_normal_shock", R"j({"pc":"100 psi","pb":"70 psi","eps":2.5,"gamma":1.4})j", "Me"},
+        {"normal shock M1 2.5 \u2192 downstream Mach", "SOLVED", "skyv_normal_shock", R"j({"M1":2.5})j", "M2"},
+        {"p0/p = 1.5, isentropic, gamma 1.4 -> M", "SOLVED", "skyv_mach_from_pressure_ratio",
+         R"j({"pr":1.5,"gamma":1.4})j", "M"},
 };
 
 TEST(ModelAskTable, ModifiersDashesAndCorrections) {
