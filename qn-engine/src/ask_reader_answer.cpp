@@ -1222,13 +1222,24 @@ void request_headings(std::vector<Token>& tokens) {
 
 // "abs ceiling", "abs. ceiling": the word cut short before the noun it
 // qualifies is read whole ("absolute ceiling"); alone ("ABS" brakes) it is not.
+// "incl payload", "incl. fuel": before a thing, not a value, it is "including"
+// ("incl 98 deg" is an inclination).
 void shortened_before_noun(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || tokens[i].lower != "abs") continue;
+        if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "abs" && tokens[i].lower != "incl")) continue;
         size_t next = i + 1;
         if (tokens[next].raw == "." && !tokens[next].space_before) ++next;
-        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word || tokens[next].lower != "ceiling") continue;
-        tokens[i].raw = tokens[i].lower = "absolute";
+        if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) continue;
+        const std::string& w = tokens[next].lower;
+        if (tokens[i].lower == "abs") {
+            if (w != "ceiling") continue;
+            tokens[i].raw = tokens[i].lower = "absolute";
+        } else {
+            if (w == "of" || w == "is" || w == "angle" || w == "=" || is_connector_word(w) ||
+                (next + 1 < tokens.size() && tokens[next + 1].kind == TokenKind::Number))
+                continue;
+            tokens[i].raw = tokens[i].lower = "including";
+        }
         if (next == i + 2) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
     }
 }

@@ -481,6 +481,13 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
         // that value has its own unit: "range in km: 480 kt TAS, ...")
         if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k))
             continue;
+        // (nor of the values a heading with a colon leads to, under their labels:
+        // "masses in kg: m0 = [500000, 120000], ...")
+        if (k > 0 && tokens[k - 1].raw == ":" && k + 2 < tokens.size() && tokens[k].kind == TokenKind::Word &&
+            tokens[k + 1].raw == "=" &&
+            (tokens[k + 2].kind == TokenKind::List ||
+             (tokens[k + 2].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k + 2))))
+            continue;
         return u;
     }
     // ... or in parentheses after the asked name at the end: "stall speed (kt)?", "beta (psf) = ?"
@@ -1402,12 +1409,28 @@ struct Reader {
     // The result may be given in the unit the question asks for: one of its
     // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
     // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
+    // The unit the question asks its result in, unless it is written as one of this
+    // capability's results is: "h = 20200 km, circular, T?" asks for the period T, not in teslas.
+    std::optional<UnitReading> unit_asked_for_result_of_this() const {
+        std::optional<UnitReading> u = unit_asked_for_result(tokens);
+        if (!u || u->count != 1) return u;
+        // (not one written after "in": "the roll time in s")
+        for (size_t k = tokens.size(); k-- > 1;)
+            if (tokens[k].raw == u->unit) {
+                if (tokens[k - 1].lower == "in") return u;
+                break;
+            }
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == u->unit) return std::nullopt;
+        return u;
+    }
     bool result_in_asked_unit(const OutputSpec& o, const std::optional<UnitReading>& asked) const {
         if (!asked || asked->unit == "g") return true;
         const Quantity& u = asked->quantity;
         if (o.kind != "number" && !o.kind.empty()) {
             const QuantityKind* k = pack.find_kind(o.kind);
-            return !k || stated_value_in_si(1.0, u, *k, true).has_value();
+            // (a mass unit stands for a weight only where the result is a force)
+            return !k || stated_value_in_si(1.0, u, *k, k->dim == Dimension::whole({1, 1, -2, 0, 0, 0, 0, 0})).has_value();
         }
         std::optional<Quantity> own = number_result_unit(o);
         if (!own || own->dim == u.dim) return true;
@@ -4724,7 +4747,7 @@ void Reader::asked_output_checks() {
     if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {
         c.target = proc.primary;
         // ... in the unit it is asked in ("in rad/s")
-        if (std::optional<UnitReading> in = unit_asked_for_result(tokens)) {
+        if (std::optional<UnitReading> in = unit_asked_for_result_of_this()) {
             const OutputSpec* primary = nullptr;
             for (const OutputSpec& o : proc.outputs)
                 if (o.symbol == proc.primary) primary = &o;
@@ -4761,7 +4784,7 @@ void Reader::asked_output_checks() {
         std::optional<Quantity> own = number_result_unit(o);
         return own && own->dim == u.dim && !is_dimensionless(u.dim);
     };
-    const std::optional<UnitReading> asked_in = unit_asked_for_result(tokens);
+    const std::optional<UnitReading> asked_in = unit_asked_for_result_of_this();
     auto result_of_asked_unit = [&]() -> std::optional<std::string> {
         const std::optional<UnitReading>& asked = asked_in;
         if (!asked) return std::nullopt;
@@ -6359,6 +6382,15 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
             continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w || !asked_as_unknown(tokens, *w)) continue;
+        // (not a condition of the quantity before it: "V for max RC = ?" asks for V)
+        size_t c = k;
+        if (c > 0) {
+            std::string e = normalize_word(tokens[c - 1].lower);
+            if (e == "maximum" || e == "minimum" || e == "best" || e == "optimum") --c;
+        }
+        if (c > 1 && (tokens[c - 1].lower == "for" || tokens[c - 1].lower == "at") &&
+            (tokens[c - 2].kind == TokenKind::Word || tokens[c - 2].raw == ")"))
+            continue;
         WrittenSymbol exact = *w;
         if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
         if (w->to == w->from + 1)
@@ -7607,6 +7639,20 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         // ("g's" as "gs")
         std::string plain = without_apostrophes(tokens[k].lower);
         std::string_view form = plain == "quickly" && k == i + 1 ? "fast" : std::string_view(plain);
+        // ("how many kilometres", "how many nautical miles": any spelling of a unit of
+        // length, time or angle, as the form of its kind and size)
+        size_t unit_count = 1;
+        if (k == i + 2 && std::none_of(kForms.begin(), kForms.end(), [&](const auto& f) { return f.first == form; }))
+            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1)) {
+                const Quantity& q = u->quantity;
+                if (q.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))
+                    form = q.factor >= 1000 ? "km" : "metres";
+                else if (q.dim == Dimension::whole({0, 0, 1, 0, 0, 0, 0, 0}))
+                    form = q.factor >= 3600 ? "hours" : q.factor >= 60 ? "minutes" : "seconds";
+                else if (q.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}))
+                    form = "degrees";
+                if (form != plain) unit_count = u->count;
+            }
         for (const auto& [word, names] : kForms) {
             if (form != word) continue;
             // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
@@ -7649,7 +7695,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             Token noun = tokens[k];
             noun.raw = noun.lower = std::string(pick);
             out.push_back(noun);
-            size_t rest = per ? k + 3 : k + 1;
+            size_t rest = per ? k + 3 : k + unit_count;
             // "how many hours of endurance": the quantity named after "of", in hours
             bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
             if (of) {
@@ -7667,6 +7713,9 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                 Token unit = tokens[k];  // ("g's" counted in g)
                 if (plain == "gs") unit.raw = unit.lower = "g";
                 out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
+                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                           tokens.begin() + static_cast<std::ptrdiff_t>(k + unit_count));
                 if (per)
                     out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2), {tokens[k + 1], tokens[k + 2]});
             }

@@ -3812,3 +3812,44 @@ TEST(ModelAskTable, ModifiersDashesAndCorrections) {
     expect_never_solved("Optimal staging for 3 stages, Isp [300, 350, 450] s, eps [0.08, 0.1, 0.12], launch mass 400 t, "
                         "dv 9.5 km/s: maximum payload?");
 }
+
+// Units and symbols that share a spelling: "how many kilometres" or "how many
+// miles" asks a length in that unit through the unit table; "T?" and "s?" that
+// close a list of labelled values are the results so named, not teslas or
+// seconds; a weight in pounds right after the asked result's name states no such
+// result; "incl payload" is "including". A symbol closing "= ?" after "for" or
+// "at" is the condition of the quantity before it ("V for max RC = ?").
+const Case kUnitsSymbolsAndConditions[] = {
+        {"My sailplane has a best glide ratio of 45. If I have 1,200 metres of height to lose, how many kilometres "
+         "can I cover in still air?",
+         "SOLVED", "skyv_glide_range", R"j({"dh":"1200 metres","LD":45.0})j", "range_km"},
+        {"glider L/D 30 from 5000 ft, how many miles can it glide?", "SOLVED", "skyv_glide_range",
+         R"j({"dh":"5000 ft","LD":30.0})j", "range"},
+        {"h = 20200 km, circular, T?", "SOLVED", "skyv_circular_orbit", R"j({"h":"20200 km"})j", "T"},
+        {"W=2300 lb; S=174 ft2; h=0 ft; T=450 lbf; mu=0.03; CL=0.4; CD=0.05; VLO=55 kt; s?", "SOLVED",
+         "skyv_takeoff_ground_roll",
+         R"j({"W":"2300 lb","S":"174 ft2","h":"0 ft","T":"450 lbf","mu":0.03,"CL":0.4,"CD":0.05,"VLO":"55 kt"})j", "s"},
+        {"stall speed 2400 lb 174 ft^2 clmax 1.6 sea level", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"2400 lb","S":"174 ft^2","CLmax":1.6,"h":"0 m"})j", "V_stall"},
+        {"How much propellant do I need for 3.2 km/s with Isp 320 s and 1500 kg dry mass (incl payload)?", "SOLVED",
+         "skyv_propellant_for_delta_v", R"j({"dv":"3.2 km/s","Isp":"320 s","mf":"1500 kg"})j", "mp"},
+        {"orbit incl 98 deg, circular 700 km, nodal regression per day", "SOLVED", "skyv_j2_nodal_regression",
+         R"j({"hp":"700 km","i":"98 deg"})j", "raan_rate_deg_day"},
+        {"Prop aircraft W=12 kN, S=16 m2, h=1500 m, P=75 kW, eta=0.78, CD0=0.03, AR=8, e=0.75; V for max RC=?", "SOLVED",
+         "skyv_max_rate_of_climb_prop",
+         R"j({"W":"12 kN","S":"16 m2","h":"1500 m","P":"75 kW","eta":0.78,"CD0":0.03,"AR":8.0,"e":0.75})j", "V"},
+        {"Prop aircraft W=12 kN, S=16 m2, h=1500 m, P=75 kW, eta=0.78, CD0=0.03, AR=8, e=0.75; RC=?", "SOLVED",
+         "skyv_max_rate_of_climb_prop",
+         R"j({"W":"12 kN","S":"16 m2","h":"1500 m","P":"75 kW","eta":0.78,"CD0":0.03,"AR":8.0,"e":0.75})j", "RC_max"},
+        {"masses in kg: m0 = [500000, 120000, 25000], mf = [150000, 35000, 7000], Isp = [280, 320, 450]; delta-v of "
+         "each stage",
+         "SOLVED", "skyv_multistage_delta_v",
+         R"j({"Isp":[280,320,450],"m0":[500000,120000,25000],"mf":[150000,35000,7000]})j", "dv_stages"},
+};
+
+TEST(ModelAskTable, UnitsSymbolsAndConditions) {
+    expect_cases(std::begin(kUnitsSymbolsAndConditions), std::end(kUnitsSymbolsAndConditions));
+    // a unit asked after "in" stays a unit, though a result is so named
+    expect_never_solved("takeoff ground roll distance in s: W=2300 lb; S=174 ft2; h=0 ft; T=450 lbf; mu=0.03; CL=0.4; "
+                        "CD=0.05; VLO=55 kt");
+}
