@@ -4988,8 +4988,22 @@ void Reader::asked_output_checks() {
             if (o.symbol != symbol && !o.symbol.starts_with(symbol + "_") && !symbol.starts_with(o.symbol + "_") &&
                 other(o.meaning))
                 return true;
+        // (an input is told apart, too, by another word of the result that the asked
+        // words name it by, where the input has not: a "deflection angle" is no "shock
+        // wave angle"; not a word of another quantity asked, "lift coefficient")
+        auto has_asked = [&](const std::string& word) {
+            return std::find(asked.begin(), asked.end(), normalize_word(word)) != asked.end();
+        };
+        auto tells = [&](std::string_view meaning) {
+            std::vector<std::string> oh = meaning_head_words(meaning);
+            for (size_t h = 0; h + 1 < head.size(); ++h)
+                if (head[h] != w && has_asked(head[h]) && std::find(oh.begin(), oh.end(), head[h]) == oh.end() &&
+                    (has_asked(head.back()) || asked.back() == normalize_word(head[h])))
+                    return true;
+            return false;
+        };
         for (const InputSpec& in : proc.inputs)
-            if (other(in.meaning)) return true;
+            if (other(in.meaning) && !tells(in.meaning)) return true;
         return false;
     };
     auto airfoil_named = [&] {

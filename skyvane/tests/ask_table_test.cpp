@@ -1479,10 +1479,6 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
     // only an input of this capability has but a kin capability's result has.
     for (const char* q : {"What pressure altitude would give a density altitude of 8000 ft when the OAT is 30 deg C?",
                           "Which Isp will give a delta-v of 3 km/s with m0 = 1000 kg and mf = 400 kg?",
-                          // the deflection asked of a capability that takes it
-                          "M=3, shock angle 25 deg -> deflection angle?",
-                          // a value named as a kin capability's input of the same kind is never this one's
-                          "M1 = 3 and a shock angle of 25 degrees: what is the deflection?",
                           // words the capability lacks before the values still count when the phrase
                           // after them is read; a case opposite to the capability's own
                           "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack?",
@@ -3765,6 +3761,12 @@ const Case kModifiersDashesAndCorrections[] = {
          "SOLVED", "skyv_max_climb_angle_jet",
          R"j({"W":"50000 N","S":"20 m^2","h":"1000 m","T":"15000 N","CD0":0.025,"AR":6.0,"e":0.85})j", "RC"},
         // a closing phrase after a sentence's mark that names one other result whole, of its head noun
+        // the deflection asked with the shock wave angle given is the wave-angle capability's, whose
+        // "flow deflection angle" the "deflection" tells from its input "shock wave angle"
+        {"M=3, shock angle 25 deg -> deflection angle?", "SOLVED", "skyv_oblique_shock_from_wave_angle",
+         R"j({"M1":3.0,"beta":"25 deg"})j", "theta_deg"},
+        {"M1 = 3 and a shock angle of 25 degrees: what is the deflection?", "SOLVED",
+         "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"25 degrees"})j", "theta_deg"},
         {"masses in kg: m0 = [500000, 120000, 25000], mf = [150000, 35000, 7000], Isp = [280, 320, 450]; delta-v of "
          "each stage",
          "SOLVED", "skyv_multistage_delta_v",
@@ -3841,6 +3843,12 @@ const Case kUnitsSymbolsAndConditions[] = {
         {"Prop aircraft W=12 kN, S=16 m2, h=1500 m, P=75 kW, eta=0.78, CD0=0.03, AR=8, e=0.75; RC=?", "SOLVED",
          "skyv_max_rate_of_climb_prop",
          R"j({"W":"12 kN","S":"16 m2","h":"1500 m","P":"75 kW","eta":0.78,"CD0":0.03,"AR":8.0,"e":0.75})j", "RC_max"},
+        // the deflection asked with the shock wave angle given is the wave-angle capability's, whose
+        // "flow deflection angle" the "deflection" tells from its input "shock wave angle"
+        {"M=3, shock angle 25 deg -> deflection angle?", "SOLVED", "skyv_oblique_shock_from_wave_angle",
+         R"j({"M1":3.0,"beta":"25 deg"})j", "theta_deg"},
+        {"M1 = 3 and a shock angle of 25 degrees: what is the deflection?", "SOLVED",
+         "skyv_oblique_shock_from_wave_angle", R"j({"M1":3.0,"beta":"25 degrees"})j", "theta_deg"},
         {"masses in kg: m0 = [500000, 120000, 25000], mf = [150000, 35000, 7000], Isp = [280, 320, 450]; delta-v of "
          "each stage",
          "SOLVED", "skyv_multistage_delta_v",
