@@ -2843,6 +2843,7 @@ struct Reader {
     void choices();
     void assemble();
     void asked_output_checks();
+    void sibling_named_for();
     void unmentioned_words();
     void counted_motions();
     void ratio_words();
@@ -4740,8 +4741,82 @@ void Reader::assemble() {
 
 // ---------------------------------------------------------------- wording checks
 
+bool is_sentence_end(const Token& t);
+
+// Results of one head noun that differ by what they are for ("speed for minimum
+// drag", "speed for minimum power required", "best-range speed of a jet"): where
+// the asked words name only what they share, a "for" phrase of the asking
+// sentence that names one of them alone says which ("for best jet range, how fast
+// to fly?"); one that names two leaves the question unread.
+void Reader::sibling_named_for() {
+    if (!c.target || written_symbol()) return;
+    const OutputSpec* target = nullptr;
+    for (const OutputSpec& o : proc.outputs)
+        if (o.symbol == *c.target) target = &o;
+    if (!target) return;
+    std::optional<std::string> head = last_head_word_normalized(without_parentheses(target->meaning));
+    if (!head) return;
+    std::vector<const OutputSpec*> siblings;
+    for (const OutputSpec& o : proc.outputs) {
+        if (o.kind != target->kind || last_head_word_normalized(without_parentheses(o.meaning)) != head) continue;
+        bool variant = false;  // ("V_stall_kt" goes with V_stall)
+        for (const OutputSpec& b : proc.outputs) variant = variant || (&b != &o && o.symbol.starts_with(b.symbol + "_"));
+        if (!variant) siblings.push_back(&o);
+    }
+    if (siblings.size() < 2) return;
+    // (words of degree are no thing a result is for: "best", "minimum")
+    auto degree = [](const std::string& w) {
+        return w == "best" || w == "maximum" || w == "minimum" || w == "max" || w == "min" || w == "optimum";
+    };
+    std::vector<WordSet> words(siblings.size());
+    for (size_t i = 0; i < siblings.size(); ++i)
+        for (const std::string& w : content_words(siblings[i]->meaning))
+            for (const std::string& piece : split_at(w, '-'))
+                if (std::string n = normalize_word(piece); !degree(n) && !is_stop_word(n)) words[i].insert(n);
+    auto own_of = [&](const std::string& w) -> std::optional<size_t> {
+        std::optional<size_t> only;
+        for (size_t i = 0; i < siblings.size(); ++i)
+            if (words[i].contains(w)) {
+                if (only) return std::nullopt;
+                only = i;
+            }
+        return only;
+    };
+    // (the asked words name one of them already)
+    for (const std::string& a : asked)
+        if (own_of(a)) return;
+    auto [af, at] = asked_phrase_span(tokens);
+    if (af >= at || at > tokens.size()) return;
+    size_t from = af, to = at;
+    while (from > 0 && !is_sentence_end(tokens[from - 1])) --from;
+    while (to < tokens.size() && !is_sentence_end(tokens[to])) ++to;
+    std::vector<size_t> found;
+    for (size_t k = from; k < to; ++k) {
+        if (tokens[k].lower != "for" || (k >= af && k < at)) continue;
+        // (an extreme after "for" says what the result is for: "for best range", "for
+        // the minimum power"; "for a geometric altitude of 50 km" names no such thing)
+        size_t first = k + 1;
+        if (first < to && tokens[first].lower == "the") ++first;
+        if (first >= to || !degree(normalize_word(tokens[first].lower))) continue;
+        for (size_t m = first + 1; m < to && m <= first + 3 && tokens[m].kind == TokenKind::Word &&
+                                   !is_connector_word(tokens[m].lower);
+             ++m)
+            for (const std::string& piece : split_at(tokens[m].lower, '-'))
+                if (std::optional<size_t> i = own_of(normalize_word(piece));
+                    i && std::find(found.begin(), found.end(), *i) == found.end())
+                    found.push_back(*i);
+    }
+    if (found.size() == 1) c.target = siblings[found[0]]->symbol;
+    else if (found.size() > 1)
+        c.doubts.push_back(fmt2("the question names both the {} and the {}", without_parentheses(siblings[found[0]]->meaning),
+                                without_parentheses(siblings[found[1]]->meaning)));
+}
+
 void Reader::asked_output_checks() {
     c.target = read_asked_output(proc, tokens, written_symbol());
+    const size_t doubts = c.doubts.size();
+    sibling_named_for();
+    if (c.doubts.size() > doubts) return;
     // the asked words are a name the capability is known by ("argument of perigee
     // drift"): its primary result
     if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {

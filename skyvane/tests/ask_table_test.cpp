@@ -3861,3 +3861,28 @@ TEST(ModelAskTable, UnitsSymbolsAndConditions) {
     expect_never_solved("takeoff ground roll distance in s: W=2300 lb; S=174 ft2; h=0 ft; T=450 lbf; mu=0.03; CL=0.4; "
                         "CD=0.05; VLO=55 kt");
 }
+
+// Results of one head noun told apart by what they are for ("speed for minimum
+// drag", "speed for minimum power required", "best-range speed of a jet"): a
+// "for" phrase with an extreme in the asking sentence says which, wherever it
+// stands; "for a geometric altitude" or "for a drag polar" names none.
+const Case kResultsNamedByWhatTheyAreFor[] = {
+        {"For best jet range, how fast to fly? weight is 200 kN, wing area 60 square metres, altitude 9000 metres, "
+         "zero-lift drag coefficient 0.018, aspect ratio 9 and Oswald 0.85.",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"200 kN","S":"60 square metres","h":"9000 metres","CD0":0.018,"AR":9.0,"e":0.85})j", "V_mr"},
+        {"what speed should I fly for minimum power? weight is 200 kN, wing area 60 square metres, altitude 9000 "
+         "metres, CD0 0.018, AR 9, e 0.85.",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"200 kN","S":"60 square metres","h":"9000 metres","CD0":0.018,"AR":9.0,"e":0.85})j", "V_mp"},
+        {"weight is 200 kN, wing area 60 square metres, altitude 9000 metres, CD0 0.018, AR 9, e 0.85. How fast for "
+         "minimum drag?",
+         "SOLVED", "skyv_min_drag_power_speeds",
+         R"j({"W":"200 kN","S":"60 square metres","h":"9000 metres","CD0":0.018,"AR":9.0,"e":0.85})j", "V_md"},
+        {"geopotential height for a geometric altitude of 50 km?", "SOLVED", "skyv_geopotential_altitude",
+         R"j({"h":"50 km"})j", "H"},
+};
+
+TEST(ModelAskTable, ResultsNamedByWhatTheyAreFor) {
+    expect_cases(std::begin(kResultsNamedByWhatTheyAreFor), std::end(kResultsNamedByWhatTheyAreFor));
+}
