@@ -4993,6 +4993,39 @@ void Reader::asked_output_checks() {
                 return;
             }
         }
+        // ... nor where the question flies "for" or "at" the extreme a kin capability is
+        // named for ("flying for max climb angle: ... what rate of climb") and this
+        // capability's name, of another extreme, lacks its words.
+        if (named_extreme) {
+            WordSet own;
+            add_all(own, content_words(proc.name));
+            for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+                if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
+                size_t m = k + 1;
+                if (tokens[m].lower == "the") ++m;
+                if (m >= tokens.size() || !extreme(normalize_word(tokens[m].lower))) continue;
+                std::vector<std::string> quantity;
+                for (++m; m < tokens.size() && quantity.size() < 3 && tokens[m].kind == TokenKind::Word &&
+                          !is_connector_word(tokens[m].lower);
+                     ++m)
+                    quantity.push_back(normalize_word(tokens[m].lower));
+                if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
+                        return own.contains(w);
+                    }))
+                    continue;
+                for (const Procedure& kin : pack.procedures) {
+                    if (kin.key == proc.key || kin.topic != proc.topic) continue;
+                    std::vector<std::string> words = content_words(kin.name);
+                    bool all = std::any_of(words.begin(), words.end(), extreme);
+                    for (const std::string& w : quantity)
+                        all = all && std::find(words.begin(), words.end(), w) != words.end();
+                    if (all) {
+                        c.doubts.push_back(fmt1("the question flies at the extreme {} is named for", kin.name));
+                        return;
+                    }
+                }
+            }
+        }
     }
     // A result that holds where its meaning says ("speed at peak deceleration") is
     // not the one asked where the question says otherwise ("its speed at that altitude").
@@ -5240,18 +5273,36 @@ void Reader::asked_result_stated() {
             ++named;
             others += !owns(w, tokens[k - 1]);
         }
-        if (named == 0 || others == 0) continue;
-        if (end != number) {
-            if (k == 0 || tokens[k - 1].raw != "(") continue;
-            --k;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
+        bool before = named > 0 && others > 0;
+        if (before && end != number) {
+            if (k == 0 || tokens[k - 1].raw != "(") before = false;
+            else --k;
         }
         // (the word before them may make them the input's name: "downwash slope 0.42")
-        if (k > 0 && tokens[k - 1].kind == TokenKind::Word) {
+        if (before && k > 0 && tokens[k - 1].kind == TokenKind::Word) {
             std::vector<std::string> head = meaning_head_words(in->meaning);
             std::string w = normalize_word(without_apostrophes(tokens[k - 1].lower));
-            if (std::find(head.begin(), head.end(), w) != head.end() || tokens[k - 1].lower == own_symbol) continue;
+            if (std::find(head.begin(), head.end(), w) != head.end() || tokens[k - 1].lower == own_symbol) before = false;
         }
-        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
+        // ... or the words right after it and its unit, whole: "for a 10% static margin"
+        if (!before) {
+            size_t from = number + 1 + (u ? u->count : 0), m = from;
+            named = others = 0;
+            for (; m < tokens.size() && m < from + 3 && tokens[m].kind == TokenKind::Word; ++m) {
+                std::string w = normalize_word(without_apostrophes(tokens[m].lower));
+                if (is_stop_word(w) || is_connector_word(w) || !result_words->contains(w)) break;
+                ++named;
+                others += !owns(w, tokens[m]);
+            }
+            // (not the asked words that close the question: "... eta_t=0.9 static margin?")
+            auto [af, at] = asked_phrase_span(tokens);
+            bool whole = m < tokens.size() && tokens[m].raw != "?" && !is_sentence_end(tokens[m]) &&
+                         (tokens[m].kind != TokenKind::Word || is_connector_word(tokens[m].lower) ||
+                          is_stop_word(normalize_word(tokens[m].lower))) &&
+                         (at <= from || af >= m);
+            if (named < 2 || others == 0 || !whole) continue;
+        }
         bool fits = false;
         if (u) {
             fits = result_in_asked_unit(*target, u);
@@ -5570,6 +5621,19 @@ void Reader::unmentioned_words() {
         for (const auto& [said, theirs] : kOpposites)
             if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
                 c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
+                return;
+            }
+        // "in ground effect", "with compressibility effects": an effect named by a word
+        // the capability does not have is one it does not model
+        if (!own->contains("effect"))
+            for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+                const std::string& e = tokens[k + 1].lower;
+                if ((e != "effect" && e != "effects") || tokens[k].kind != TokenKind::Word) continue;
+                std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+                if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || own->contains(w) ||
+                    in_group_of(*own, w))
+                    continue;
+                c.doubts.push_back(fmt2("the question says '{} {}', which this capability does not model", tokens[k].lower, e));
                 return;
             }
         // "using the vortex panel method", "by blade element theory": a method whose

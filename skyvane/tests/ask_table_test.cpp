@@ -3886,3 +3886,28 @@ const Case kResultsNamedByWhatTheyAreFor[] = {
 TEST(ModelAskTable, ResultsNamedByWhatTheyAreFor) {
     expect_cases(std::begin(kResultsNamedByWhatTheyAreFor), std::end(kResultsNamedByWhatTheyAreFor));
 }
+
+// A question that flies "for" the extreme a kin capability is named for asks that
+// one's results ("flying for max climb angle ... what rate of climb"); an effect
+// the capability does not model ("in ground effect") and a result stated by the
+// words after a value ("for a 10% static margin") leave the question unread.
+const Case kExtremesEffectsAndStatedResults[] = {
+        {"jet flying for max climb angle: W 200 kN, S 60 m2, h 3000 m, T 50 kN, CD0 0.022, AR 9, e 0.85 -- what rate of "
+         "climb does it get at that speed",
+         "SOLVED", "skyv_max_climb_angle_jet",
+         R"j({"W":"200 kN","S":"60 m2","h":"3000 m","T":"50 kN","CD0":0.022,"AR":9.0,"e":0.85})j", "RC"},
+        {"jet W 200 kN, S 60 m2, h 3000 m, T 50 kN, CD0 0.022, AR 9, e 0.85: climb angle at max rate of climb?", "SOLVED",
+         "skyv_max_rate_of_climb_jet",
+         R"j({"W":"200 kN","S":"60 m2","h":"3000 m","T":"50 kN","CD0":0.022,"AR":9.0,"e":0.85})j", "gamma_deg"},
+        {"h_ac=0.24 a_w=5.0 a_t=4.2 St/S=0.18 lt/c=2.8 deps=0.35 h_cg=0.28 eta_t=0.9 static margin?", "SOLVED",
+         "skyv_neutral_point",
+         R"j({"h_ac":0.24,"a_w":5.0,"a_t":4.2,"St_S":0.18,"lt_c":2.8,"deps":0.35,"h_cg":0.28,"eta_t":0.9})j", "SM"},
+};
+
+TEST(ModelAskTable, ExtremesEffectsAndStatedResults) {
+    expect_cases(std::begin(kExtremesEffectsAndStatedResults), std::end(kExtremesEffectsAndStatedResults));
+    expect_never_solved("What is the induced drag of a wing in ground effect at 2 m height, W 50 kN, S 20 m^2, "
+                        "V 60 m/s, AR 8, e 0.85?");
+    expect_never_solved("Where must the cg be for a 10% static margin with h_ac 0.25, a_w 4.8, a_t 4.2, St/S 0.2, "
+                        "lt/c 3.2, deps 0.35?");
+}
