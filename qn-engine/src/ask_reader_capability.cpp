@@ -3003,10 +3003,12 @@ void Reader::symbol_pairs() {
                                            std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
             continue;
         if (name.raw == "a" && e < n && tokens[e].raw != "=") continue;
-        // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15": a symbol and its value without "="
+        // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15", "L/D is 18": a symbol and its value without "="
         size_t vp = e;
         bool symbol_like = ratio || split || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
-        if (symbol_like && vp + 1 < n && tokens[vp].lower == "of" && tokens[vp + 1].kind == TokenKind::Number) ++vp;
+        if (symbol_like && vp + 1 < n && (tokens[vp].lower == "of" || tokens[vp].lower == "is") &&
+            tokens[vp + 1].kind == TokenKind::Number)
+            ++vp;
         // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
         // a number joined to a word by a hyphen)
         bool joined = vp + 2 < n && tokens[vp + 1].raw == "-" && !tokens[vp + 1].space_before &&

@@ -408,7 +408,10 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
                     break;
                 }
                 if (t.kind == TokenKind::Word) {
-                    if (is_connector_word(t.lower) || ++words > 3) break;
+                    // (a letter of a written ratio is no article: the "A" of "A/A*")
+                    bool in_symbol = k + 1 < tokens.size() && !tokens[k + 1].space_before &&
+                                     (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*");
+                    if ((is_connector_word(t.lower) && !in_symbol) || ++words > 3) break;
                 } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
                     break;
                 }

@@ -3911,3 +3911,19 @@ TEST(ModelAskTable, ExtremesEffectsAndStatedResults) {
     expect_never_solved("Where must the cg be for a 10% static margin with h_ac 0.25, a_w 4.8, a_t 4.2, St/S 0.2, "
                         "lt/c 3.2, deps 0.35?");
 }
+
+// A letter of a written ratio is no article ("A/A* = 4, supersonic branch,
+// Mach?"), and a symbol's value may follow "is" ("L/D is 18").
+const Case kRatiosAndSymbolsWithIs[] = {
+        {"A/A* = 4, supersonic branch, Mach?", "SOLVED", "skyv_mach_from_area_ratio",
+         R"j({"ar":4.0,"regime":"supersonic"})j", "M"},
+        {"A/A*=1.5 subsonic, mach?", "SOLVED", "skyv_mach_from_area_ratio", R"j({"ar":1.5,"regime":"subsonic"})j", "M"},
+        {"We need to cruise 2,500 nmi at 470 kt. L/D is 18 and TSFC 0.58 per hour. Starting cruise weight 170,000 lb. "
+         "What fuel mass does it burn?",
+         "SOLVED", "skyv_jet_fuel_for_range",
+         R"j({"R":"2500 nmi","V":"470 kt","c":"0.58 1/hour","LD":18.0,"W0":"170000 lb"})j", "mf"},
+};
+
+TEST(ModelAskTable, RatiosAndSymbolsWithIs) {
+    expect_cases(std::begin(kRatiosAndSymbolsWithIs), std::end(kRatiosAndSymbolsWithIs));
+}
