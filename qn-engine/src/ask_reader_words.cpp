@@ -275,8 +275,9 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
              would_like(i)))
             verbs.push_back(i);
     if (verbs.empty()) {
-        // "..., eps 2.5, gamma 1.4 -> exit Mach": a few words after an arrow that ends the
-        // text, with values before it, name what is asked as a question mark would
+        // "..., eps 2.5, gamma 1.4 -> exit Mach", "... CL max 1.5 at 5000 ft -- stall speed in
+        // knots": a few words after an arrow or a dash that ends the text, with values
+        // before it, name what is asked as a question mark would
         {
             size_t end = tokens.size();
             if (end > 0 && (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?")) --end;
@@ -285,14 +286,19 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             auto arrow_before = [&](size_t k) {
                 if (k == 0) return false;
                 const std::string& r = tokens[k - 1].raw;
-                return r == "\u2192" || r == "\u21D2" ||
+                return r == "\u2192" || r == "\u21D2" || r == "\u2014" || r == "\u2013" ||
                        (r == ">" && k > 1 && !tokens[k - 1].space_before &&
-                        (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "="));
+                        (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "=")) ||
+                       (r == "-" && tokens[k].space_before &&
+                        (tokens[k - 1].space_before || (k > 1 && tokens[k - 2].raw == "-")));
             };
             bool values_before = false;
             for (size_t k = 0; k < start; ++k)
                 values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-            if (start < end && end - start <= 8 && arrow_before(start) && values_before) return {start, end};
+            // (not the unit it is asked in alone: "... - in knots please")
+            if (start < end && end - start <= 8 && arrow_before(start) && values_before &&
+                !is_connector_word(tokens[start].lower))
+                return {start, end};
         }
         // "NACA 0012 at 5 deg: moment coefficient about the leading edge": words after the
         // last colon, with no value among them and values before it, name what is asked

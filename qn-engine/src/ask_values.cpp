@@ -314,7 +314,10 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
     // "a_t=4.2 St/S=0.2": letters run on to an "=" are the next value's symbol, not a unit
     if (best) {
         size_t k = i + 2;
-        while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=") ++k;
+        // (a comma or semicolon between them ends the unit: "W=2400 lb;S=174 ft2")
+        while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=" && tokens[k].raw != ";" &&
+               tokens[k].raw != ",")
+            ++k;
         if (k > i + 2 && k < count && tokens[k].raw == "=" && !tokens[k].space_before) return std::nullopt;
     }
     // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit

@@ -3927,3 +3927,20 @@ const Case kRatiosAndSymbolsWithIs[] = {
 TEST(ModelAskTable, RatiosAndSymbolsWithIs) {
     expect_cases(std::begin(kRatiosAndSymbolsWithIs), std::end(kRatiosAndSymbolsWithIs));
 }
+
+// Values written close with semicolons keep their units ("W=2400 lb;S=174 ft2");
+// a few words after a dash that ends the text ask, as after an arrow, though a
+// unit alone after it ("- in knots please") does not.
+const Case kSemicolonsAndDashes[] = {
+        {"W=2400 lb;S=174 ft2;h=5000 ft;VTD=55 kts;mu=0.3;CL=0.3;CD=0.05 -> landing ground roll ?", "SOLVED",
+         "skyv_landing_ground_roll",
+         R"j({"W":"2400 lb","S":"174 ft2","h":"5000 ft","VTD":"55 kts","mu":0.3,"CL":0.3,"CD":0.05})j", "s"},
+        {"2300 lb, 170 sq ft wing, CL max 1.5 at 5000 ft -- stall speed in knots", "SOLVED", "skyv_stall_speed",
+         R"j({"W":"2300 lb","S":"170 sq ft","CLmax":1.5,"h":"5000 ft"})j", "V_stall_kt"},
+        {"Stall speed at sea level for 2,550 lb, 174 ft\u00B2 wing, CLmax 1.6 - in knots please", "SOLVED",
+         "skyv_stall_speed", "{\"W\":\"2550 lb\",\"S\":\"174 ft\u00B2\",\"CLmax\":1.6,\"h\":\"0 m\"}", "V_stall_kt"},
+};
+
+TEST(ModelAskTable, SemicolonsAndDashes) {
+    expect_cases(std::begin(kSemicolonsAndDashes), std::end(kSemicolonsAndDashes));
+}
