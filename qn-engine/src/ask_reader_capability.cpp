@@ -322,7 +322,11 @@ constexpr std::string_view kQuantityNames[][8] = {
     {"perigee", "periapsis"},
     {"power"},
     {"efficiency"},
-    {"diameter", "span", "wingspan", "chord", "radius", "axis", "semi-major"},
+    {"diameter", "span", "wingspan", "radius", "axis", "semi-major"},
+    // a blade's or a wing's chord is no length across it ("blade chord 3 cm" is no rotor diameter)
+    {"chord"},
+    // the stall's speed is no other speed ("stall speed 35 m/s" is no lift-off speed)
+    {"stall"},
     {"runway", "length"},
     {"range", "distance", "arm"},
     {"deflection", "wedge", "turning", "ramp"},
@@ -6739,11 +6743,17 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
         // the asked noun phrase right before the symbol's condition ("at max RC", "for
         // M_cr", "with V_md"), naming a result by its own head word
         static constexpr std::string_view kConditions[] = {"at", "for", "with", "when", "during", "near"};
-        if (std::find(std::begin(kConditions), std::end(kConditions), tokens[span.second].lower) ==
+        // (after a verb of coming about: "what climb angle results at the max RC speed")
+        size_t condition = span.second;
+        static constexpr std::string_view kComing[] = {"results", "result", "occurs", "occur", "applies", "holds"};
+        if (condition + 1 < at->from &&
+            std::find(std::begin(kComing), std::end(kComing), tokens[condition].lower) != std::end(kComing))
+            ++condition;
+        if (std::find(std::begin(kConditions), std::end(kConditions), tokens[condition].lower) ==
             std::end(kConditions))
             return std::nullopt;
         // (with the motion it is of between: "when climbing at max RC", "when flying at the max-RC speed")
-        for (size_t k = span.second + 1; k < at->from; ++k) {
+        for (size_t k = condition + 1; k < at->from; ++k) {
             const std::string& w = tokens[k].lower;
             bool motion = w.size() > 5 && w.ends_with("ing") && k + 1 < at->from;
             if (w != "the" && w != "its" && w != "max" && w != "min" && w != "maximum" && w != "minimum" &&
@@ -6835,9 +6845,10 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     // capability's one loss, whatever it is written as
     {
         auto [v, e] = find_request_clause(tokens);
-        bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m")
+        bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m"; nor
+                            // the noun: "speed at burnout after gravity losses")
         for (size_t k = v; k < e && k < tokens.size(); ++k)
-            lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" &&
+            lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" && tokens[k].lower != "losses" &&
                             normalize_word(tokens[k].lower) == "loss" &&
                             !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
         // ... and so is what gravity or drag "eats", "takes" or "costs"

@@ -3944,3 +3944,25 @@ const Case kSemicolonsAndDashes[] = {
 TEST(ModelAskTable, SemicolonsAndDashes) {
     expect_cases(std::begin(kSemicolonsAndDashes), std::end(kSemicolonsAndDashes));
 }
+
+// A condition after a verb of coming about ("what climb angle results at the max
+// RC speed") is the condition of the asked result; "gravity losses" after the
+// asked speed are a condition, not the asked loss; a blade's chord is no rotor
+// diameter and a stall speed no lift-off speed.
+const Case kConditionsAndOtherQuantities[] = {
+        {"jet fastest climb: what climb angle results at the max RC speed? W=60 kN S=22 m2 h=0 T=15 kN CD0=0.021 AR=8 "
+         "e=0.8",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         R"j({"W":"60 kN","S":"22 m2","h":"0 m","T":"15 kN","CD0":0.021,"AR":8.0,"e":0.8})j", "gamma_deg"},
+        {"vertical burn, isp 300 s, m0 5000 kg, mf 2000 kg, burn time 90 s - speed at burnout after gravity losses?",
+         "SOLVED", "skyv_delta_v_gravity_loss", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg","tb":"90 s"})j", "v_b"},
+        {"vertical burn, isp 300 s, m0 5000 kg, mf 2000 kg, burn time 90 s - how big are the gravity losses?", "SOLVED",
+         "skyv_delta_v_gravity_loss", R"j({"Isp":"300 s","m0":"5000 kg","mf":"2000 kg","tb":"90 s"})j", "loss"},
+};
+
+TEST(ModelAskTable, ConditionsAndOtherQuantities) {
+    expect_cases(std::begin(kConditionsAndOtherQuantities), std::end(kConditionsAndOtherQuantities));
+    expect_never_solved("ideal hover power of a drone rotor giving 20 N of thrust, air density 1.225 kg/m^3, blade chord 3 cm");
+    expect_never_solved("Takeoff ground roll for W 60 kN, S 20 m^2, sea level, thrust 15 kN, mu 0.02, CL 0.8, CD 0.05, "
+                        "stall speed 35 m/s?");
+}
