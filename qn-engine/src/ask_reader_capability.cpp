@@ -3144,7 +3144,11 @@ void Reader::symbol_pairs() {
             }
         }
         if (!value) continue;
-        if (placed.contains(in->symbol)) c.doubts.push_back(fmt1("{} is given twice", in->symbol));
+        // (the same value twice agrees with itself: "NACA 2412 ... (m = 0.02, p = 0.4)")
+        if (auto it = placed.find(in->symbol);
+            it != placed.end() && !(it->second == *value) &&
+            !(it->second.is_float() && value->is_float() && numbers_close(it->second.as_float(), value->as_float())))
+            c.doubts.push_back(fmt1("{} is given twice", in->symbol));
         place(in->symbol, std::move(*value), from, v.kind == TokenKind::Number ? value_end(e + 1) : e + 2);
         for (size_t k = from; k <= e + 1; ++k) used[k] = true;
         if (unit_taken)

@@ -3966,3 +3966,16 @@ TEST(ModelAskTable, ConditionsAndOtherQuantities) {
     expect_never_solved("Takeoff ground roll for W 60 kN, S 20 m^2, sea level, thrust 15 kN, mu 0.02, CL 0.8, CD 0.05, "
                         "stall speed 35 m/s?");
 }
+
+// A value given twice alike agrees with itself; given twice unlike, it is not read.
+TEST(ModelAskTable, ValuesGivenTwice) {
+    const Case cases[] = {
+            {"NACA 2412 at 4 degrees angle of attack, thin airfoil theory: lift coefficient? (m = 0.02, p = 0.4)",
+             "SOLVED", "skyv_naca4_thin_airfoil", R"j({"m":0.02,"p":0.4,"alpha":"4 degrees"})j", "CL"},
+            {"A supersonic stream reaches Mach 1.8 after a corner (the turning angle is what I'm after later). What's "
+             "the Prandtl-Meyer angle at M = 1.8?",
+             "SOLVED", "skyv_prandtl_meyer", R"j({"M":1.8})j", "nu_deg"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+    expect_never_solved("NACA 2412 at 4 degrees angle of attack, thin airfoil theory: lift coefficient? (m = 0.03, p = 0.4)");
+}
