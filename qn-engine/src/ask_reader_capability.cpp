@@ -325,8 +325,10 @@ constexpr std::string_view kQuantityNames[][8] = {
     {"diameter", "span", "wingspan", "radius", "axis", "semi-major"},
     // a blade's or a wing's chord is no length across it ("blade chord 3 cm" is no rotor diameter)
     {"chord"},
-    // the stall's speed is no other speed ("stall speed 35 m/s" is no lift-off speed)
+    // the stall's speed is no other speed ("stall speed 35 m/s" is no lift-off speed), and
+    // the cabin's altitude or pressure none of the flight's
     {"stall"},
+    {"cabin"},
     {"runway", "length"},
     {"range", "distance", "arm"},
     {"deflection", "wedge", "turning", "ramp"},
@@ -4960,8 +4962,9 @@ void Reader::asked_output_checks() {
             if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
             std::string w = normalize_word(without_apostrophes(tokens[k].lower));
             std::string next = normalize_word(tokens[k + 1].lower);
-            static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted", "curved", "swept",
-                                                              "tapered",   "twisted",  "conical",   "axisymmetric"};
+            static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
+                                                              "swept",     "tapered",  "twisted",      "conical",
+                                                              "axisymmetric", "coaxial", "ducted", "tandem"};
             if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
                 own->contains(w))
                 continue;

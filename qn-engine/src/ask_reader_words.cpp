@@ -593,8 +593,16 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
         if ((tokens[k + 1].raw == "*" || tokens[k + 1].raw == "/") && !tokens[k + 1].space_before) return true;
         // a symbol written right before its value, with no mark: "stall speed W 10 kN S 16 m2"
         if (tokens[k + 1].kind == TokenKind::Number && looks_like_symbol(tokens[k].raw)) return true;
-        return tokens[k + 1].raw == ":" && k + 2 < tokens.size() && tokens[k + 2].kind != TokenKind::Word &&
-               tokens[k + 2].kind != TokenKind::Symbol;
+        // (a label and its value after a colon, "CL: 0.5", "W: 2400 lb"; not the last word of a
+        // name that heads values of other quantities, "induced drag coefficient: 2400 lb, ...")
+        if (tokens[k + 1].raw != ":" || k + 2 >= tokens.size() || tokens[k + 2].kind == TokenKind::Word ||
+            tokens[k + 2].kind == TokenKind::Symbol)
+            return false;
+        bool heading = k > start && tokens[k + 2].kind == TokenKind::Number && !looks_like_symbol(tokens[k].raw) &&
+                       read_unit_after_number(tokens, tokens.size(), k + 2).has_value() &&
+                       (tokens[k].lower == "coefficient" || tokens[k].lower == "ratio" || tokens[k].lower == "number" ||
+                        tokens[k].lower == "factor" || tokens[k].lower == "fraction");
+        return !heading;
     };
     for (; i < end && np.head.size() < 8; ++i) {
         const Token& t = tokens[i];

@@ -265,10 +265,12 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         std::string rate = "1/" + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
     }
-    bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].kind == TokenKind::Word &&
-                       tokens[i + 2].space_before &&
-                       std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
-                           std::end(kInchMeasures);
+    // (nor before a number: "to [-5000, 6000, 0] in 50 minutes")
+    bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].space_before &&
+                       ((tokens[i + 2].kind == TokenKind::Word &&
+                         std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
+                             std::end(kInchMeasures)) ||
+                        tokens[i + 2].kind == TokenKind::Number);
     if (preposition && best && best->count == 1) return std::nullopt;
     // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
     bool per = i + 3 < count && tokens[i + 2].lower == "per";

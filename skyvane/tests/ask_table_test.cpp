@@ -3979,3 +3979,22 @@ TEST(ModelAskTable, ValuesGivenTwice) {
     expect_cases(std::begin(cases), std::end(cases));
     expect_never_solved("NACA 2412 at 4 degrees angle of attack, thin airfoil theory: lift coefficient? (m = 0.03, p = 0.4)");
 }
+
+// "in" before a number is a preposition, no inch ("to [-5000, 6000, 0] in 50
+// minutes"); a coefficient that heads values of other kinds is the asked result,
+// no label of the first of them ("induced drag coefficient: 2400 lb, ..."); a
+// coaxial rotor and a cabin altitude are things the capabilities do not model.
+TEST(ModelAskTable, PrepositionsHeadingsAndUnmodelledThings) {
+    const Case cases[] = {
+            {"transfer angle for an orbit from [6878, 0, 0] to [-5000, 6000, 0] in 50 minutes", "SOLVED",
+             "skyv_lambert_problem", R"j({"r1":[6878,0,0],"r2":[-5000,6000,0],"tof":"50 minutes"})j", "dtheta_deg"},
+            {"induced drag coefficient: 2400 lb, 174 ft^2, 100 kt TAS at 5000 ft, AR 7.4, e 0.75", "SOLVED",
+             "skyv_induced_drag", R"j({"W":"2400 lb","S":"174 ft^2","V":"100 kt","h":"5000 ft","AR":7.4,"e":0.75})j",
+             "CDi"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+    expect_never_solved("hover power of a coaxial rotor pair of 8 m diameter, 25 kN thrust, 1.2 kg/m^3 including the "
+                        "interference loss between rotors");
+    expect_never_solved("jet range at constant altitude: W0 500 kN, W1 420 kN, S 200 m^2, CL .5, CD .03, TSFC .6 1/h, "
+                        "cabin altitude 8000 ft");
+}
