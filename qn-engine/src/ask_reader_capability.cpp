@@ -2849,6 +2849,7 @@ struct Reader {
     void choices();
     void assemble();
     void asked_output_checks();
+    std::optional<std::string> closing_words_result() const;
     void sibling_named_for();
     void unmentioned_words();
     void counted_motions();
@@ -4824,8 +4825,46 @@ void Reader::sibling_named_for() {
                                 without_parentheses(siblings[found[1]]->meaning)));
 }
 
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked);
+
+// "nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just
+// before shock": with no question mark, the few words after the last comma that
+// name one result of the capability whole ask for it.
+std::optional<std::string> Reader::closing_words_result() const {
+    if (tokens.empty() || tokens.back().raw == "?") return std::nullopt;
+    size_t end = tokens.size();
+    if (tokens[end - 1].raw == ".") --end;
+    size_t from = end;
+    while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
+    if (from == 0 || from == end || end - from > 6 || tokens[from - 1].raw != "," ||
+        is_connector_word(tokens[from].lower))
+        return std::nullopt;
+    std::vector<std::string> words;
+    bool quantity = false;  // (a quantity named, not a case: "..., vertical", "..., air, choked")
+    for (size_t k = from; k < end; ++k)
+        if (std::string w = normalize_word(without_apostrophes(tokens[k].lower)); !is_stop_word(w)) {
+            quantity = quantity || names_quantity(w);
+            words.push_back(w);
+        }
+    if (!quantity) return std::nullopt;
+    std::optional<std::string> named = asked_output_by_words_of(proc, tokens, words);
+    if (!named) return std::nullopt;
+    for (const OutputSpec& o : proc.outputs) {
+        if (o.symbol != *named) continue;
+        std::shared_ptr<const WordSet> own = output_word_set(o);
+        for (const std::string& w : words)
+            if (!own->contains(w) && !in_group_of(*own, w)) return std::nullopt;
+        return named;
+    }
+    return std::nullopt;
+}
+
 void Reader::asked_output_checks() {
     c.target = read_asked_output(proc, tokens, written_symbol());
+    // (over the primary result that the opening words, a value's name, seemed to ask)
+    if (c.target && *c.target == proc.primary)
+        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
     const size_t doubts = c.doubts.size();
     sibling_named_for();
     if (c.doubts.size() > doubts) return;
@@ -8144,6 +8183,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // drag" (or "gravity and lift neglected"): what the question counts in, it leaves out
     {
         std::vector<std::pair<std::string, std::string>> counted;  // (assumption, the words it leaves out)
+        std::vector<std::string> unmodelled;
         for (size_t k = 0; k + 1 < question.size(); ++k) {
             static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
                                                               "accounting", "counting", "incl"};
@@ -8197,10 +8237,17 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                     else it->second += " and " + question[j].lower;
                     break;
                 }
+                // ... or a quantity that none of the capability's words is ("including J3 and
+                // drag" of a node's regression from J2 alone)
+                if (!with && !after_losses && names_quantity(w) && !procedure_words(procedure, true)->contains(w) &&
+                    std::none_of(unmodelled.begin(), unmodelled.end(), [&](const std::string& u) { return u == w; }))
+                    unmodelled.push_back(question[j].lower);
             }
         }
         for (const auto& [a, words] : counted)
             c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
+        for (const std::string& w : unmodelled)
+            c.doubts.push_back(fmt1("the question counts in {}, which this capability does not model", w));
     }
     std::optional<std::string> given = how_much_names_input(procedure, question);
     // (asked by a request verb: a question that opens with a value's name asks nothing by it)

@@ -3998,3 +3998,20 @@ TEST(ModelAskTable, PrepositionsHeadingsAndUnmodelledThings) {
     expect_never_solved("jet range at constant altitude: W0 500 kN, W1 420 kN, S 200 m^2, CL .5, CD .03, TSFC .6 1/h, "
                         "cabin altitude 8000 ft");
 }
+
+// With no question mark, a few words after the last comma that name one result
+// whole ask for it, over the primary result that a value's name opening the text
+// seemed to ask; a quantity counted in that the capability does not model
+// ("including J3 and drag") leaves the question unread.
+TEST(ModelAskTable, ClosingWordsAndQuantitiesCountedIn) {
+    const Case cases[] = {
+            {"nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just before shock", "SOLVED",
+             "skyv_nozzle_normal_shock", R"j({"pc":"200 kPa","pb":"150 kPa","eps":2.0})j", "M1"},
+            // (a case after the comma names no result: the primary one)
+            {"gravity loss, Isp=220 s, m0=1200 kg, mf=400 kg, tb=40 s, g=9.81 m/s^2, vertical", "SOLVED",
+             "skyv_delta_v_gravity_loss",
+             R"j({"Isp":"220 s","m0":"1200 kg","mf":"400 kg","tb":"40 s","g":"9.81 m/s^2"})j", "loss"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+    expect_never_solved("Including J3 and drag, how much will the node of an 800 km orbit at 45 degrees drift in a year?");
+}
