@@ -1412,11 +1412,8 @@ struct Reader {
         if (t.kind != TokenKind::Word || !t.space_before || t.raw.size() > 3 || is_stop_word(t.lower)) return false;
         return std::all_of(t.raw.begin(), t.raw.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
     }
-    // The result may be given in the unit the question asks for: one of its
-    // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
-    // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
-    // The unit the question asks its result in, unless it is written as one of this
-    // capability's results is: "h = 20200 km, circular, T?" asks for the period T, not in teslas.
+    // The unit the question asks its result in, unless it is the symbol of one of this
+    // capability's results: "h = 20200 km, circular, T?" asks for the period T, not in teslas.
     std::optional<UnitReading> unit_asked_for_result_of_this() const {
         std::optional<UnitReading> u = unit_asked_for_result(tokens);
         if (!u || u->count != 1) return u;
@@ -1430,6 +1427,9 @@ struct Reader {
             if (o.symbol == u->unit) return std::nullopt;
         return u;
     }
+    // The result may be given in the unit the question asks for: one of its
+    // kind's (a mass for a weight: "in lb"), or the unit of a plain-number
+    // result ("range in km" asked "in miles"); "in g" may be a load or an acceleration.
     bool result_in_asked_unit(const OutputSpec& o, const std::optional<UnitReading>& asked) const {
         if (!asked || asked->unit == "g") return true;
         const Quantity& u = asked->quantity;
@@ -5072,7 +5072,7 @@ void Reader::asked_output_checks() {
                     for (const std::string& w : quantity)
                         all = all && std::find(words.begin(), words.end(), w) != words.end();
                     if (all) {
-                        c.doubts.push_back(fmt1("the question flies at the extreme {} is named for", kin.name));
+                        c.doubts.push_back(fmt1("the question flies at the extreme that {} is named for", kin.name));
                         return;
                     }
                 }
