@@ -4121,6 +4121,19 @@ void Reader::numbers_by_wording() {
                 ok = false;
                 forbidden[r][b] = true;
             }
+            // "h 20 km" is no scale height "H": a one-letter symbol is read in its own case, as
+            // written against its value, whatever the value's kind
+            if (ok && code_point_count(in.symbol) == 1) {
+                size_t l = f.pos;
+                if (l > 0 && (tokens[l - 1].raw == "=" || tokens[l - 1].raw == ":")) --l;
+                // (not the article: "through a 10 cm^2 throat")
+                if (l > 0 && tokens[l - 1].kind == TokenKind::Word && tokens[l - 1].raw.size() == 1 &&
+                    tokens[l - 1].lower != "a" && tokens[l - 1].raw != in.symbol &&
+                    tokens[l - 1].lower == text_lower(in.symbol)) {
+                    ok = false;
+                    forbidden[r][b] = true;
+                }
+            }
             // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
             bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
             std::optional<std::string> other;
@@ -8164,8 +8177,8 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // assumption or method of the capability writes
     bool power = std::any_of(question.begin(), question.end(), [](const Token& t) { return t.raw == "^"; });
     for (size_t k = 0; power && k + 4 < question.size(); ++k) {
-        static constexpr std::string_view kLaws[] = {"varies", "vary", "varying", "scales", "scaling", "proportional",
-                                                     "goes"};
+        static constexpr std::string_view kLaws[] = {"varies",  "vary",  "varying", "scales", "scaling", "proportional",
+                                                     "goes",    "lapses", "lapse",  "falls",  "decreases", "drops"};
         if (std::find(std::begin(kLaws), std::end(kLaws), question[k].lower) == std::end(kLaws)) continue;
         for (size_t j = k + 1; j + 1 < question.size() && j <= k + 5; ++j) {
             if (question[j].raw != "^" || question[j + 1].kind != TokenKind::Number) continue;

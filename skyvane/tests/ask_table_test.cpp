@@ -4015,3 +4015,17 @@ TEST(ModelAskTable, ClosingWordsAndQuantitiesCountedIn) {
     expect_cases(std::begin(cases), std::end(cases));
     expect_never_solved("Including J3 and drag, how much will the node of an 800 km orbit at 45 degrees drift in a year?");
 }
+
+// A one-letter symbol keeps its case against its value when the value is placed
+// by its kind ("h 20 km" is an altitude, no scale height "H"); a thrust that
+// "lapses as sigma^0.7" states a law the capability does not assume.
+TEST(ModelAskTable, LetterCaseAndStatedLaws) {
+    const Case cases[] = {
+            {"m 500 kg CD 1.2 A 1.5 m^2 VE 7 km/s gamma_e 25 deg h 20 km deceleration in g", "SOLVED",
+             "skyv_ballistic_entry_velocity",
+             R"j({"m":"500 kg","CD":1.2,"A":"1.5 m^2","VE":"7 km/s","gamma_e":"25 deg","h":"20 km"})j", "n"},
+    };
+    expect_cases(std::begin(cases), std::end(cases));
+    expect_never_solved("Absolute ceiling of a jet whose thrust lapses as sigma^0.7, W 150 kN, S 50 m^2, T0 45 kN, "
+                        "CD0 0.02, AR 8, e 0.8?");
+}
