@@ -5680,7 +5680,9 @@ void Reader::unmentioned_words() {
         // a turn in the vertical plane ("a pull-up into a loop"), not a level one
         {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"},
         // a smooth, isentropic compression, without the shock a capability's case is
-        {"isentropic", "shock"}};
+        {"isentropic", "shock"},
+        // friction, heat or a boundary layer in a flow taken as isentropic
+        {"friction", "isentropic"}, {"heat", "isentropic"}, {"boundary", "isentropic"}};
     {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)

@@ -4029,3 +4029,11 @@ TEST(ModelAskTable, LetterCaseAndStatedLaws) {
     expect_never_solved("Absolute ceiling of a jet whose thrust lapses as sigma^0.7, W 150 kN, S 50 m^2, T0 45 kN, "
                         "CD0 0.02, AR 8, e 0.8?");
 }
+
+// Friction, heat or a boundary layer in a flow the capability takes as isentropic
+// is a case it does not model.
+TEST(ModelAskTable, NonIsentropicCases) {
+    expect_never_solved("What area ratio A/A* is needed for Mach 3 in a two-dimensional nozzle with boundary layer "
+                        "growth taken into account?");
+    expect_never_solved("What is the area ratio of a nozzle that gives Mach 2 in a flow with heat addition and friction?");
+}
