@@ -5064,16 +5064,30 @@ void Reader::asked_output_checks() {
         if (named_extreme) {
             WordSet own;
             add_all(own, content_words(proc.name));
-            for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+            for (size_t k = 0; k + 1 < tokens.size(); ++k) {
                 if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
                 size_t m = k + 1;
                 if (tokens[m].lower == "the") ++m;
-                if (m >= tokens.size() || !extreme(normalize_word(tokens[m].lower))) continue;
-                std::vector<std::string> quantity;
-                for (++m; m < tokens.size() && quantity.size() < 3 && tokens[m].kind == TokenKind::Word &&
-                          !is_connector_word(tokens[m].lower);
+                // (the words, a hyphen's pieces each, and the rate of climb by its initials:
+                // "at the max-ROC speed")
+                std::vector<std::string> words;
+                for (; m < tokens.size() && words.size() < 5 && tokens[m].kind == TokenKind::Word &&
+                       !is_connector_word(tokens[m].lower);
                      ++m)
-                    quantity.push_back(normalize_word(tokens[m].lower));
+                    for (const std::string& piece : split_at(tokens[m].lower, '-')) {
+                        if (piece == "roc" || piece == "rc") {
+                            words.push_back("rate");
+                            words.push_back("climb");
+                        } else {
+                            words.push_back(normalize_word(piece));
+                        }
+                    }
+                if (words.empty() || !extreme(words.front())) continue;
+                // (less the speed or the point it is flown at: "the max-ROC speed" is the max ROC's)
+                std::vector<std::string> quantity;
+                for (size_t q = 1; q < words.size() && quantity.size() < 3; ++q)
+                    if (words[q] != "speed" && words[q] != "airspeed" && words[q] != "condition" && words[q] != "point")
+                        quantity.push_back(words[q]);
                 if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
                         return own.contains(w);
                     }))

@@ -3896,6 +3896,12 @@ const Case kExtremesEffectsAndStatedResults[] = {
          "climb does it get at that speed",
          "SOLVED", "skyv_max_climb_angle_jet",
          R"j({"W":"200 kN","S":"60 m2","h":"3000 m","T":"50 kN","CD0":0.022,"AR":9.0,"e":0.85})j", "RC"},
+        // (the max ROC written with a hyphen, and the speed it is flown at)
+        {"Climb angle at the max-ROC speed for a jet at 3000 m: weight 400 kN, wing 100 m\u00B2, thrust 110 kN, CD0 = "
+         "0.019, AR = 9, e = 0.78",
+         "SOLVED", "skyv_max_rate_of_climb_jet",
+         "{\"W\":\"400 kN\",\"S\":\"100 m\u00B2\",\"h\":\"3000 m\",\"T\":\"110 kN\",\"CD0\":0.019,\"AR\":9.0,\"e\":0.78}",
+         "gamma_deg"},
         {"jet W 200 kN, S 60 m2, h 3000 m, T 50 kN, CD0 0.022, AR 9, e 0.85: climb angle at max rate of climb?", "SOLVED",
          "skyv_max_rate_of_climb_jet",
          R"j({"W":"200 kN","S":"60 m2","h":"3000 m","T":"50 kN","CD0":0.022,"AR":9.0,"e":0.85})j", "gamma_deg"},
