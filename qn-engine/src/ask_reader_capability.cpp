@@ -4842,12 +4842,12 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                                                     const std::vector<std::string>& asked);
 
 // "nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just
-// before shock": with no question mark, the few words after the last comma that
-// name one result of the capability whole ask for it.
+// before shock": the few words after the last comma that name one result of the
+// capability whole ask for it, with a question mark or without.
 std::optional<std::string> Reader::closing_words_result() const {
-    if (tokens.empty() || tokens.back().raw == "?") return std::nullopt;
+    if (tokens.empty()) return std::nullopt;
     size_t end = tokens.size();
-    if (tokens[end - 1].raw == ".") --end;
+    if (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?") --end;
     size_t from = end;
     while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
     if (from == 0 || from == end || end - from > 6 || tokens[from - 1].raw != "," ||

@@ -4005,13 +4005,15 @@ TEST(ModelAskTable, PrepositionsHeadingsAndUnmodelledThings) {
                         "cabin altitude 8000 ft");
 }
 
-// With no question mark, a few words after the last comma that name one result
-// whole ask for it, over the primary result that a value's name opening the text
+// A few words after the last comma that name one result whole ask for it, with a
+// question mark or without, over the primary result that a value's name opening the text
 // seemed to ask; a quantity counted in that the capability does not model
 // ("including J3 and drag") leaves the question unread.
 TEST(ModelAskTable, ClosingWordsAndQuantitiesCountedIn) {
     const Case cases[] = {
             {"nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just before shock", "SOLVED",
+             "skyv_nozzle_normal_shock", R"j({"pc":"200 kPa","pb":"150 kPa","eps":2.0})j", "M1"},
+            {"con-di nozzle exit area ratio 2, chamber 200 kPa, back 150 kPa, mach just before the shock?", "SOLVED",
              "skyv_nozzle_normal_shock", R"j({"pc":"200 kPa","pb":"150 kPa","eps":2.0})j", "M1"},
             // (a case after the comma names no result: the primary one)
             {"gravity loss, Isp=220 s, m0=1200 kg, mf=400 kg, tb=40 s, g=9.81 m/s^2, vertical", "SOLVED",
