@@ -5704,6 +5704,14 @@ void Reader::unmentioned_words() {
                 c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
                 return;
             }
+        // "the Reynolds number at which the boundary layer becomes turbulent": a state of
+        // the flow the capability has no word for is one it does not model
+        for (std::string_view state : {"turbulent", "laminar", "transition", "separation", "separated"})
+            if (qset.contains(std::string(state)) && !own->contains(std::string(state))) {
+                c.doubts.push_back(fmt1("the question asks of a {} flow, which this capability does not model",
+                                        std::string(state)));
+                return;
+            }
         // "in ground effect", "with compressibility effects": an effect named by a word
         // the capability does not have is one it does not model
         if (!own->contains("effect"))

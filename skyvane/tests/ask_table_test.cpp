@@ -4038,10 +4038,13 @@ TEST(ModelAskTable, LetterCaseAndStatedLaws) {
                         "CD0 0.02, AR 8, e 0.8?");
 }
 
-// Friction, heat or a boundary layer in a flow the capability takes as isentropic
-// is a case it does not model.
+// Friction, heat or a boundary layer in a flow the capability takes as isentropic,
+// and a state of the flow it has no word for, are cases it does not model.
 TEST(ModelAskTable, NonIsentropicCases) {
     expect_never_solved("What area ratio A/A* is needed for Mach 3 in a two-dimensional nozzle with boundary layer "
                         "growth taken into account?");
     expect_never_solved("What is the area ratio of a nozzle that gives Mach 2 in a flow with heat addition and friction?");
+    // nor does any capability model where a boundary layer turns turbulent
+    expect_never_solved("What's the Reynolds number at which the boundary layer on my wing becomes turbulent at 60 m/s, "
+                        "2000 m, chord 1.4 m?");
 }
