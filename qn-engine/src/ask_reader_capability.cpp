@@ -406,6 +406,14 @@ bool flow_of_the_air(const std::vector<std::string>& words) {
 std::optional<size_t> quantity_group(std::string_view w);
 
 // A word that names a physical quantity.
+// A word of degree that makes a quantity its extreme ("maximum rate of climb",
+// "best range", "steepest climb"), as normalize_word gives it or cut short.
+bool is_degree_word(std::string_view w) {
+    static constexpr std::string_view kDegrees[] = {"maximum", "minimum", "max",     "min",
+                                                    "best",    "optimum", "optimal", "steepest"};
+    return std::find(std::begin(kDegrees), std::end(kDegrees), w) != std::end(kDegrees);
+}
+
 bool names_quantity(std::string_view w) {
     static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
                                                  "moment", "heading", "payload", "force", "dose", "cost", "price",
@@ -4791,14 +4799,11 @@ void Reader::sibling_named_for() {
     }
     if (siblings.size() < 2) return;
     // (words of degree are no thing a result is for: "best", "minimum")
-    auto degree = [](const std::string& w) {
-        return w == "best" || w == "maximum" || w == "minimum" || w == "max" || w == "min" || w == "optimum";
-    };
     std::vector<WordSet> words(siblings.size());
     for (size_t i = 0; i < siblings.size(); ++i)
         for (const std::string& w : content_words(siblings[i]->meaning))
             for (const std::string& piece : split_at(w, '-'))
-                if (std::string n = normalize_word(piece); !degree(n) && !is_stop_word(n)) words[i].insert(n);
+                if (std::string n = normalize_word(piece); !is_degree_word(n) && !is_stop_word(n)) words[i].insert(n);
     auto own_of = [&](const std::string& w) -> std::optional<size_t> {
         std::optional<size_t> only;
         for (size_t i = 0; i < siblings.size(); ++i)
@@ -4823,7 +4828,7 @@ void Reader::sibling_named_for() {
         // the minimum power"; "for a geometric altitude of 50 km" names no such thing)
         size_t first = k + 1;
         if (first < to && tokens[first].lower == "the") ++first;
-        if (first >= to || !degree(normalize_word(tokens[first].lower))) continue;
+        if (first >= to || !is_degree_word(normalize_word(tokens[first].lower))) continue;
         for (size_t m = first + 1; m < to && m <= first + 3 && tokens[m].kind == TokenKind::Word &&
                                    !is_connector_word(tokens[m].lower);
              ++m)
@@ -5031,10 +5036,7 @@ void Reader::asked_output_checks() {
     // is not given where a kin capability is named for the asked one ("Steepest climb
     // angle of a jet").
     {
-        auto extreme = [](const std::string& w) {
-            return w == "maximum" || w == "minimum" || w == "steepest" || w == "best" || w == "optimum" ||
-                   w == "optimal";
-        };
+        auto extreme = [](const std::string& w) { return is_degree_word(w); };
         std::optional<std::string> asked_extreme;
         for (const std::string& w : asked)
             if (extreme(w)) asked_extreme = w;
@@ -6626,10 +6628,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         if (!w || !asked_as_unknown(tokens, *w)) continue;
         // (not a condition of the quantity before it: "V for max RC = ?" asks for V)
         size_t c = k;
-        if (c > 0) {
-            std::string e = normalize_word(tokens[c - 1].lower);
-            if (e == "maximum" || e == "minimum" || e == "best" || e == "optimum") --c;
-        }
+        if (c > 0 && is_degree_word(normalize_word(tokens[c - 1].lower))) --c;
         if (c > 1 && (tokens[c - 1].lower == "for" || tokens[c - 1].lower == "at") &&
             (tokens[c - 2].kind == TokenKind::Word || tokens[c - 2].raw == ")"))
             continue;
