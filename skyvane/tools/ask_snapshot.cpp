@@ -1,0 +1,55 @@
+// Writes the question reader's whole reply to every question of a list, one
+// JSON line each, in the order given, so that two builds of the reader can be
+// compared line by line:
+//
+//     ask-snapshot questions.jsonl > replies.jsonl
+//
+// Each line of the list is one question as a JSON string. Each output line is
+// {"q": <question>, "reply": <the reply of answer_question>}.
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "ask_reader.h"
+#include "json.h"
+#include "lib.h"
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::cerr << "usage: ask-snapshot <questions.jsonl>\n";
+        return 2;
+    }
+    std::ifstream in(argv[1]);
+    if (!in) {
+        std::cerr << "ask-snapshot: cannot read " << argv[1] << "\n";
+        return 2;
+    }
+    std::vector<std::string> questions;
+    for (std::string line; std::getline(in, line);) {
+        if (line.empty()) continue;
+        qn::PyResult<qn::Json> q = qn::json_parse(line);
+        if (!q || !q->is_string()) {
+            std::cerr << "ask-snapshot: not a JSON string: " << line << "\n";
+            return 2;
+        }
+        questions.push_back(q->text());
+    }
+    const qn::ModelRecord& model = skyvane::model_record();
+    std::vector<std::string> lines(questions.size());
+    unsigned n = std::max(1u, std::thread::hardware_concurrency());
+    std::vector<std::thread> workers;
+    for (unsigned w = 0; w < n; ++w)
+        workers.emplace_back([&, w] {
+            for (size_t i = w; i < questions.size(); i += n) {
+                qn::Json line = qn::Json::object();
+                line.set("q", qn::Json::string(questions[i]));
+                line.set("reply", qn::answer_question(model, questions[i]));
+                lines[i] = qn::json_write(line);
+            }
+        });
+    for (std::thread& t : workers) t.join();
+    for (const std::string& l : lines) std::cout << l << "\n";
+    return 0;
+}
