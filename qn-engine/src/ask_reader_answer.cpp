@@ -460,13 +460,18 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
     RunResult result = run(model, reading.key, reading.inputs, formula ? reading.target : std::nullopt);
     // The answer of a procedure is its asked result ("the pressure at sea level"),
     // not its primary one: that result's value, unit and meaning.
+    // A vector result ("the departure velocity vector") leads too: the answer's
+    // value is then its list of elements.
     const Procedure* proc = formula ? nullptr : find_procedure(model.pack.procedures, reading.key);
+    std::optional<Json> leading_list;
     if (proc && reading.target && result.outcome == kSolved && result.solved_for != reading.target)
         for (const ValueEntry& v : result.values) {
             if (v.symbol != *reading.target) continue;
             std::optional<double> x = finite_json_number(v.value);
+            bool list = v.value.is_array();
             for (const OutputSpec& o : proc->outputs)
-                if (o.symbol == v.symbol && x) {
+                if (o.symbol == v.symbol && (x || list)) {
+                    if (!x) leading_list = v.value;
                     result.value = x;
                     result.unit = v.unit.empty() ? std::nullopt : std::optional<std::string>(v.unit);
                     result.solved_for = v.symbol;
@@ -480,7 +485,9 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
             if (o.symbol == *result.solved_for) result.phrase = o.meaning;
     reply.append("outcome", Json::string(result.outcome));
     reply.append("message", Json::string(result.outcome == kSolved ? name + "." : result.message));
-    reply.append("answer", run_result_json(result));
+    Json answer = run_result_json(result);
+    if (leading_list) answer.set("value", std::move(*leading_list));
+    reply.append("answer", std::move(answer));
     return reply;
 }
 
