@@ -617,6 +617,35 @@ const std::vector<Token>& model_text_tokens(std::string_view text) {
     return seen.emplace(std::string(text), tokenize(text)).first->second;
 }
 
+namespace {
+
+// "FL 350" is the flight level "FL350", written with a space: one word, as the
+// closed form is, so that every reading of a flight level reads both.
+std::vector<Token> with_flight_levels(std::vector<Token> tokens) {
+    std::vector<Token> out;
+    out.reserve(tokens.size());
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const Token& t = tokens[i];
+        if (t.kind == TokenKind::Word && t.lower == "fl" && i + 1 < tokens.size()) {
+            const Token& n = tokens[i + 1];
+            bool level = n.kind == TokenKind::Number && n.space_before && n.raw.size() >= 2 && n.raw.size() <= 3 &&
+                         std::all_of(n.raw.begin(), n.raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+            if (level) {
+                Token joined = t;
+                joined.raw += n.raw;
+                joined.lower += n.lower;
+                out.push_back(std::move(joined));
+                ++i;
+                continue;
+            }
+        }
+        out.push_back(t);
+    }
+    return out;
+}
+
+}  // namespace
+
 std::vector<Token> tokenize(std::string_view text) {
     // First pass: the first 2000 characters, typographic characters made plain.
     std::u32string c;
@@ -738,7 +767,7 @@ std::vector<Token> tokenize(std::string_view text) {
         }
         i = next;
     }
-    return with_numbers_in_words(with_equal_signs(with_powers_of_ten(std::move(out))));
+    return with_flight_levels(with_numbers_in_words(with_equal_signs(with_powers_of_ten(std::move(out)))));
 }
 
 namespace {
