@@ -12,6 +12,9 @@
 // right that becomes refused, and one refused that becomes right (raise the pin,
 // with the reason in the row's "why"). A wrong answer, or a trap or another
 // field's question solved, always fails unless pinned as a known misread.
+// A pin or an expectation changes only with the reason written in its row
+// ("why", or "misread_reason" for a known misread); a misread row stays in the
+// table, pinned "misread", rather than being left out.
 // The rows run in shards (row i in shard i % kShards).
 //
 // QN_ASK_BLIND_FILE=<file.json|file.jsonl> scores another file of the same form

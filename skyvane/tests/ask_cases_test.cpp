@@ -16,6 +16,7 @@
 //   "input": {name: value}          these inputs as read (other inputs free)
 //   "inputs_lack": [..]             texts the read inputs never have
 //   "value": x                      the asked result's value, to 1 part in 10^4
+// An expectation changes only with the reason written in the row's "note".
 // The rows run in shards (row i in shard i % kShards).
 #include <gtest/gtest.h>
 
