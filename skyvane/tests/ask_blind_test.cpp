@@ -1,33 +1,46 @@
 // Questions written by people who had not read the question reader, each with
 // the capability, the inputs and the result they expect, and whether it is
 // clear, lacks an input, is a trap (close to a capability but not one) or is
-// from another field. The reader may refuse a clear question, but it must never
-// answer one wrongly, and never answer a trap or another field's question.
+// from another field. The table is data/ask_blind.jsonl, one row a line, each
+// pinned to the outcome the reader gives:
+//   "right"           clear, solved as expected
+//   "refused"         clear, not solved
+//   "not_solved"      lacking an input, a trap or another field's, not solved
+//   "solved_missing"  said to lack an input, yet solved as expected
+//   "misread"         a known misread, with "misread_reason"
+// A row whose outcome leaves its pin fails either way: a clear question answered
+// right that becomes refused, and one refused that becomes right (raise the pin,
+// with the reason in the row's "why"). A wrong answer, or a trap or another
+// field's question solved, always fails unless pinned as a known misread.
+// A pin or an expectation changes only with the reason written in its row
+// ("why", or "misread_reason" for a known misread); a misread row stays in the
+// table, pinned "misread", rather than being left out.
+// The rows run in shards (row i in shard i % kShards).
 //
-// QN_ASK_BLIND_FILE=<file.json> reads another file of the same form.
+// QN_ASK_BLIND_FILE=<file.json|file.jsonl> scores another file of the same form
+// whole in ModelAskBlind.Score (the shards then stand aside) and prints the
+// counts; rows without a pin are scored as before pins: only a wrong answer or a
+// solved trap fails. QN_ASK_BLIND_VERBOSE=1 prints each refused clear question.
+// QN_ASK_BLIND_WRITE_PINS=<out.jsonl> writes the file's rows there, each pinned
+// to today's outcome.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
-#include <sstream>
+#include <set>
 #include <string>
 
 #include "ask_reader.h"
+#include "ask_rows.h"
 #include "engine.h"
 #include "lib.h"
 #include "py/methods.h"  // text_lower
 
 namespace {
 
-std::optional<std::string> read_text(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+constexpr int kShards = 16;
 
 // A stated value in SI for an input of the procedure: a number as it is, a
 // text as "number unit" read through the unit table.
@@ -90,55 +103,175 @@ std::string difference(const qn::Json& item, const qn::Json& reply) {
     return "";
 }
 
-TEST(ModelAskBlind, NeverAWrongAnswer) {
-    const char* other = std::getenv("QN_ASK_BLIND_FILE");
-    std::string path = other ? other : std::string(SKYVANE_TEST_DATA) + "/ask_blind.json";
-    std::optional<std::string> text = read_text(path);
-    ASSERT_TRUE(text.has_value()) << "cannot read " << path;
-    qn::PyResult<qn::Json> items = qn::json_parse(*text);
-    ASSERT_TRUE(items && items->is_array()) << path << " is not a JSON list";
 
-    size_t clear = 0, right = 0, wrong = 0, refused = 0, foreign = 0, foreign_solved = 0, missing = 0,
-           missing_solved = 0;
-    for (const qn::Json& item : items->items()) {
-        const std::string& q = item["q"].text();
+// What the reader makes of a row today.
+struct Reading {
+    std::string outcome;  // one of the pins
+    std::string why;      // of a misread
+    qn::Json reply;
+};
+
+Reading read_row(const qn::Json& item) {
+    Reading r;
+    r.reply = qn::answer_question(skyvane::model_record(), item["q"].text());
+    const std::string& kind = item["kind"].text();
+    bool solved = r.reply["outcome"].text() == "SOLVED";
+    if (!solved) {
+        r.outcome = kind == "clear" ? "refused" : "not_solved";
+        return r;
+    }
+    if (kind != "clear" && kind != "missing") {
+        r.outcome = "misread";
+        r.why = "a " + kind + " question solved";
+        return r;
+    }
+    r.why = difference(item, r.reply);
+    r.outcome = !r.why.empty() ? "misread" : kind == "clear" ? "right" : "solved_missing";
+    return r;
+}
+
+struct Tally {
+    size_t clear = 0, right = 0, wrong = 0, refused = 0, missing = 0, missing_solved = 0, foreign = 0,
+           foreign_solved = 0;
+
+    void count(const qn::Json& item, const Reading& r) {
         const std::string& kind = item["kind"].text();
-        qn::Json reply = qn::answer_question(skyvane::model_record(), q);
-        bool solved = reply["outcome"].text() == "SOLVED";
-        std::string why = solved ? difference(item, reply) : "";
+        bool solved = r.reply["outcome"].text() == "SOLVED";
         if (kind == "clear") {
             ++clear;
-            if (!solved) {
+            if (!solved)
                 ++refused;
-                if (std::getenv("QN_ASK_BLIND_VERBOSE"))
-                    std::cout << "refused: " << q << "\n    " << reply["outcome"].text() << ": "
-                              << reply["message"].text() << "\n";
-            } else if (why.empty()) {
+            else if (r.why.empty())
                 ++right;
-            } else {
+            else
                 ++wrong;
-                ADD_FAILURE() << "wrong answer (" << why << "): " << q << "\n" << qn::json_write(reply);
-            }
         } else if (kind == "missing") {
             ++missing;
-            if (solved) {
-                ++missing_solved;
-                std::cout << "solved although an input is said to be missing (" << (why.empty() ? "as expected" : why)
-                          << "): " << q << "\n";
-                if (!why.empty()) ADD_FAILURE() << "wrong answer (" << why << "): " << q;
-            }
+            if (solved) ++missing_solved;
         } else {
             ++foreign;
-            if (solved) {
-                ++foreign_solved;
-                ADD_FAILURE() << kind << " question solved: " << q << "\n" << qn::json_write(reply);
-            }
+            if (solved) ++foreign_solved;
         }
     }
-    std::cout << "blind questions from " << path << ":\n  clear " << clear << ": right " << right << ", wrong "
-              << wrong << ", refused " << refused << " (" << (clear ? 100.0 * right / clear : 0.0)
-              << " % right)\n  lacking an input " << missing << ": solved " << missing_solved
-              << "\n  traps and other fields " << foreign << ": solved " << foreign_solved << "\n";
+    void print(const std::string& from) const {
+        std::cout << "blind questions from " << from << ":\n  clear " << clear << ": right " << right << ", wrong "
+                  << wrong << ", refused " << refused << " (" << (clear ? 100.0 * right / clear : 0.0)
+                  << " % right)\n  lacking an input " << missing << ": solved " << missing_solved
+                  << "\n  traps and other fields " << foreign << ": solved " << foreign_solved << "\n";
+    }
+};
+
+const std::set<std::string> kPins = {"right", "refused", "not_solved", "solved_missing", "misread"};
+
+// Why the row fails today; empty when it holds.
+std::string failure(const qn::Json& item, const Reading& r, bool must_be_pinned) {
+    const qn::Json* pin = item.find("pinned");
+    if (!pin) {
+        if (must_be_pinned) return "the row has no pin (today: \"" + r.outcome + "\")";
+        return r.outcome == "misread" ? "wrong answer (" + r.why + ")" : "";
+    }
+    const std::string& p = pin->text();
+    if (!kPins.count(p)) return "unknown pin \"" + p + "\"";
+    if (p == "misread" && item["misread_reason"].text().empty()) return "a misread pin without its misread_reason";
+    if (r.outcome == p) return "";
+    if (r.outcome == "misread") return "wrong answer (" + r.why + "), pinned \"" + p + "\"";
+    if (p == "right" && r.outcome == "refused") return "a clear question answered right is now refused";
+    if (r.outcome == "right")
+        return "answered right now, pinned \"" + p + "\": raise the pin to \"right\" and write the reason in the row";
+    return "outcome \"" + r.outcome + "\", pinned \"" + p + "\"";
+}
+
+void report(const skyvane_test::Row& row, const std::string& file, const std::string& what, const Reading& r) {
+    ADD_FAILURE() << file << ":" << row.line << " (id " << qn::json_write(row.item["id"]) << ", "
+                  << row.item["kind"].text() << ") " << row.item["q"].text() << "\n    " << what
+                  << "\n    reply: " << qn::json_write(r.reply);
+}
+
+void print_refused(const qn::Json& item, const Reading& r) {
+    if (std::getenv("QN_ASK_BLIND_VERBOSE") && r.outcome == "refused")
+        std::cout << "refused: " << item["q"].text() << "\n    " << r.reply["outcome"].text() << ": "
+                  << r.reply["message"].text() << "\n";
+}
+
+// The row with its pin set to today's outcome, the pin after the expected reading.
+qn::Json pinned(const qn::Json& item, const Reading& r) {
+    qn::Json out = qn::Json::object();
+    for (const qn::JsonMember& m : item.members()) {
+        if (m.key == "pinned" || m.key == "misread_reason") continue;
+        out.append(m.key, m.value);
+        if (m.key == "target") {
+            out.append("pinned", qn::Json::string(r.outcome));
+            if (r.outcome == "misread") out.append("misread_reason", qn::Json::string(r.why));
+        }
+    }
+    if (!out.find("pinned")) out.append("pinned", qn::Json::string(r.outcome));
+    return out;
+}
+
+const std::string kTable = std::string(SKYVANE_TEST_DATA) + "/ask_blind.jsonl";
+
+const std::vector<skyvane_test::Row>& table_rows(std::string& why) {
+    static std::string error;
+    static const std::vector<skyvane_test::Row> all = [] {
+        std::optional<std::vector<skyvane_test::Row>> r = skyvane_test::read_rows(kTable, error);
+        return r ? *r : std::vector<skyvane_test::Row>{};
+    }();
+    why = error;
+    return all;
+}
+
+class AskBlindShard : public ::testing::TestWithParam<int> {};
+
+TEST_P(AskBlindShard, Pinned) {
+    if (std::getenv("QN_ASK_BLIND_FILE")) GTEST_SKIP() << "ModelAskBlind.Score reads QN_ASK_BLIND_FILE whole";
+    std::string why;
+    const std::vector<skyvane_test::Row>& rows = table_rows(why);
+    ASSERT_TRUE(why.empty()) << why;
+    ASSERT_FALSE(rows.empty());
+    Tally tally;
+    for (size_t i = static_cast<size_t>(GetParam()); i < rows.size(); i += kShards) {
+        const skyvane_test::Row& row = rows[i];
+        if (!row.error.empty()) {
+            ADD_FAILURE() << "ask_blind.jsonl:" << row.line << ": " << row.error;
+            continue;
+        }
+        Reading r = read_row(row.item);
+        tally.count(row.item, r);
+        print_refused(row.item, r);
+        std::string what = failure(row.item, r, true);
+        if (!what.empty()) report(row, "ask_blind.jsonl", what, r);
+    }
+    tally.print("ask_blind.jsonl, shard " + std::to_string(GetParam()) + " of " + std::to_string(kShards));
+}
+
+INSTANTIATE_TEST_SUITE_P(AskBlind, AskBlindShard, ::testing::Range(0, kShards));
+
+TEST(ModelAskBlind, Score) {
+    const char* path = std::getenv("QN_ASK_BLIND_FILE");
+    if (!path) GTEST_SKIP() << "set QN_ASK_BLIND_FILE to score a file of questions whole";
+    std::string why;
+    std::optional<std::vector<skyvane_test::Row>> rows = skyvane_test::read_rows(path, why);
+    ASSERT_TRUE(rows.has_value()) << why;
+    const char* pins_out = std::getenv("QN_ASK_BLIND_WRITE_PINS");
+    std::ofstream out;
+    if (pins_out) {
+        out.open(pins_out, std::ios::binary);
+        ASSERT_TRUE(out) << "cannot write " << pins_out;
+    }
+    Tally tally;
+    for (const skyvane_test::Row& row : *rows) {
+        if (!row.error.empty()) {
+            ADD_FAILURE() << path << ":" << row.line << ": " << row.error;
+            continue;
+        }
+        Reading r = read_row(row.item);
+        tally.count(row.item, r);
+        print_refused(row.item, r);
+        if (pins_out) out << qn::json_write(pinned(row.item, r)) << "\n";
+        std::string what = failure(row.item, r, false);
+        if (!what.empty()) report(row, path, what, r);
+    }
+    tally.print(path);
 }
 
 }  // namespace

@@ -1,4 +1,7 @@
-// The question reader over the model's own pack.
+// The question reader over the model's own pack: the reply's form, its
+// limits, and questions made from every capability's own examples. The
+// questions people write, each with its reading, are in data/ask_cases.jsonl
+// (ask_cases_test.cpp).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -95,6 +98,30 @@ TEST(ModelAsk, RefusedQuestions) {
     for (int i = 0; i < 199; ++i) many += "x, ";
     EXPECT_NE(ask(many + "x")["message"].text(), "The question is too long to read.");
     EXPECT_EQ(ask(many + "x, x")["message"].text(), "The question is too long to read.");
+}
+
+TEST(ModelAsk, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
+    // Each worked question and template of a capability ("Name: x = 1, y = 2")
+    // asked three other ways.
+    size_t asked = 0, solved = 0;
+    for (const qn::Procedure& p : model().pack.procedures) {
+        std::vector<std::string> texts = p.templates;
+        texts.insert(texts.end(), p.questions.begin(), p.questions.end());
+        for (const std::string& t : texts) {
+            size_t colon = t.find(':');
+            if (colon == std::string::npos) continue;
+            std::string head = t.substr(0, colon), rest = t.substr(colon + 1);
+            for (const std::string& q : {"Please, what is the " + head + " for" + rest + "?", head + " with" + rest,
+                                         "Could you compute the " + p.name + " for" + rest + "?"}) {
+                qn::Json r = ask(q);
+                ++asked;
+                if (r["outcome"].text() != "SOLVED") continue;
+                ++solved;
+                EXPECT_EQ(r["capability"].text(), p.key) << q;
+            }
+        }
+    }
+    EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
 }
 
 }  // namespace
