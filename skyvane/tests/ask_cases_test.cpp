@@ -90,6 +90,12 @@ std::string differences(const qn::Json& row, const qn::Json& r) {
             if (inputs != qn::json_write(v)) differ("inputs " + inputs + ", not " + qn::json_write(v));
         } else if (f == "target") {
             if (target != v.text()) differ("asked result '" + target + "', not '" + v.text() + "'");
+            // a solved answer leads with the asked result it gives, a list of values as well as one
+            bool given = false;
+            for (const qn::Json& rv : r["answer"]["values"].items()) given = given || rv[0].text() == v.text();
+            if (solved && given && text_or_empty(r["answer"]["solved_for"]) != v.text())
+                differ("the answer leads with '" + text_or_empty(r["answer"]["solved_for"]) + "', not the asked '" +
+                       v.text() + "'");
         } else if (f == "never_solved") {
             if (solved) differ("solved, though it must never be");
             if (r.find("answer")) differ("the reply carries an answer");
