@@ -352,7 +352,8 @@ struct Reader {
     bool split_digit_group(size_t p) const;
     bool split_digit_group_before(size_t p) const;
     bool gives_asked(const Procedure& other) const;
-    std::optional<std::string> ratio_symbol(size_t i) const;    // A ratio written as a symbol that ends at token i: two words written close
+    std::optional<std::string> ratio_symbol(size_t i) const;
+    // A ratio written as a symbol that ends at token i: two words written close
     // around a "/", either of them with a star ("L/D", "St/S", "p0/p", "A/A*").
     struct WrittenRatio {
         size_t start = 0;
@@ -415,23 +416,27 @@ struct Reader {
     bool initials_of_name(std::string_view w) const;
     bool other_modifier_of_target() const;
     bool named_elsewhere_with(const OutputSpec& o, const std::string& w) const;
-    const std::optional<std::string>& written_symbol();    std::optional<std::optional<std::string>> written_symbol_memo;
+    const std::optional<std::string>& written_symbol();
+    std::optional<std::optional<std::string>> written_symbol_memo;
 
     bool names_target_kind(std::string_view w) const;
     bool stagnation_total(size_t i) const;
     bool names_own_thing(size_t i) const;
     bool asked_as_part_of(size_t i) const;
     bool assumed(std::string_view w) const;
-    const WordSet& spelled_target_words();    std::optional<WordSet> spelled;
+    const WordSet& spelled_target_words();
+    std::optional<WordSet> spelled;
 
     bool unnamed_case_of_this(const Procedure& other, const WordSet& d, const WordSet& dp);
-    const WordSet& question_stems();    std::optional<WordSet> stems;
+    const WordSet& question_stems();
+    std::optional<WordSet> stems;
 
     bool negated_assumption(size_t i) const;
     size_t chord_fraction(size_t k) const;
     std::optional<double> fraction_at(size_t p) const;
     bool named_next_to(size_t p, size_t extra, const WordSet& words) const;
-    bool end_of_placed_weight(size_t i, std::string_view w) const;    void symbol_pairs();
+    bool end_of_placed_weight(size_t i, std::string_view w) const;
+    void symbol_pairs();
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
     void stages();
