@@ -1,0 +1,1188 @@
+// The asked output: by the symbol a question writes, by the words it asks with.
+#include "ask_reader_internal.h"
+
+namespace qn::reader {
+
+// The words place a quantity on one side ("behind", "final", "apogee") and
+// the result's words on the other ("upstream", "initial", "perigee").
+bool says_the_opposite(const WordSet& result, const WordSet& words) {
+    static constexpr std::pair<std::string_view, std::string_view> kSides[] = {
+        {"upstream", "downstream"}, {"initial", "final"}, {"apogee", "perigee"}};
+    for (const auto& [a, b] : kSides) {
+        bool words_a = false, words_b = false;
+        for (const std::string& w : words) {
+            words_a = words_a || same_quantity_words(w, a);
+            words_b = words_b || same_quantity_words(w, b);
+        }
+        if (words_a == words_b) continue;
+        bool result_a = in_group_of(result, a), result_b = in_group_of(result, b);
+        if (result_a != result_b && result_a == words_b) return true;
+    }
+    return false;
+}
+
+// The result that a name pilots write in capitals for a speed or a temperature
+// stands for ("Vs", "Vy", "TAT"): the first whose meaning is the name's.
+std::optional<std::string> pilot_named_output(const Procedure& procedure, const Token& t) {
+    static constexpr std::pair<std::string_view, std::string_view> kPilotNames[] = {
+        {"vs", "stall speed"},
+        {"vy", "speed for the maximum rate of climb"},
+        {"vx", "speed for the steepest climb"},
+        {"vmd", "speed for minimum drag"},
+        {"vmp", "speed for minimum power"},
+        {"tat", "total (stagnation) temperature"}};
+    if (t.kind != TokenKind::Word || t.raw.empty() || t.raw[0] < 'A' || t.raw[0] > 'Z') return std::nullopt;
+    for (const auto& [name, meaning] : kPilotNames) {
+        if (t.lower != name) continue;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.meaning.find(meaning) != std::string::npos) return o.symbol;
+    }
+    return std::nullopt;
+}
+
+// A symbol written as the unknown of an equation: "i = ?", "i=?".
+bool asked_as_unknown(const std::vector<Token>& tokens, const WrittenSymbol& w) {
+    return w.to + 1 < tokens.size() && tokens[w.to].raw == "=" && tokens[w.to + 1].raw == "?";
+}
+
+// A written symbol given a value ("p0/p = 3", "M1 2.2", "L/D of 15") or
+// written after one ("250 kt TAS"): a stated input, not the asked result.
+bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
+    size_t k = w.to;
+    if (asked_as_unknown(tokens, w)) return false;
+    if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
+                              tokens[k].lower == "is" || tokens[k].lower == "was"))
+        ++k;
+    if (k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
+                              (tokens[k].raw == "-" && k + 1 < tokens.size() &&
+                               tokens[k + 1].kind == TokenKind::Number)))
+        return true;
+    // right after a number or the unit written after one (not a symbol that ends the
+    // question after a value its own "=" names: "S=122.6 m2 W/S?")
+    // (or with the unit it is asked in: "W/S in psf?")
+    size_t after = w.to;
+    if (k == w.to && after < tokens.size() && tokens[after].lower == "in")
+        for (++after; after < tokens.size() && after < w.to + 5 && tokens[after].kind != TokenKind::Number &&
+                      tokens[after].raw != "?";)
+            ++after;
+    bool ends_question = k == w.to && after < tokens.size() && tokens[after].raw == "?";
+    for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
+        if (tokens[n].kind == TokenKind::Number) {
+            if (ends_question && n > 0 && tokens[n - 1].raw == "=") return false;
+            if (n + 1 == w.from) return true;
+            std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
+            return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
+        }
+        if (tokens[n].kind != TokenKind::Word && tokens[n].kind != TokenKind::Symbol) return false;
+    }
+    return false;
+}
+
+}  // namespace qn::reader
+
+namespace qn {
+
+// The normalised asked words, stop words and list nouns left out.
+std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
+    std::vector<std::string> asked;
+    std::vector<std::string> phrase = read_asked_phrase(tokens);
+    // "total" before a pressure or a temperature is its stagnation value ("total pressure
+    // ratio"), not the lead-in of a sum ("total delta-v")
+    if (!phrase.empty() && (phrase[0] == "pressure" || phrase[0] == "temperature")) {
+        std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+        for (size_t k = span.first; k + 1 < span.second && k + 1 < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || !is_lead_in_word(tokens[k].lower)) break;
+            if (tokens[k].lower == "total" && tokens[k + 1].lower == phrase[0]) {
+                phrase.insert(phrase.begin(), "total");
+                break;
+            }
+        }
+    }
+    // a generic last word names nothing more than the words before it ("Prandtl-Meyer function")
+    if (phrase.size() >= 2 && is_generic_head(normalize_word(phrase.back()))) phrase.pop_back();
+    for (const std::string& word : phrase) {
+        auto keep = [&](std::string w) {
+            if (!is_stop_word(w) && !is_list_noun(w)) asked.push_back(std::move(w));
+        };
+        keep(normalize_word(word));
+        if (word.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(word, '-'))
+                if (!piece.empty()) keep(normalize_word(piece));
+    }
+    return asked;
+}
+
+// The asked words name the capability itself ("takeoff ground roll",
+// "flight condition", "wind triangle"): they are words of the head of its name,
+// its last word among them, or words of its key, its last piece among them. A
+// single word of its name names it when no result has that word ("Tsiolkovsky";
+// "speed" names too little). "Oblique shock" does not name "Maximum deflection angle of an
+// attached oblique shock".
+bool asked_names_capability(const Procedure& procedure, const std::vector<std::string>& asked) {
+    if (asked.empty()) return false;
+    auto covers = [&](const std::vector<std::string>& words) {
+        if (words.empty() || std::find(asked.begin(), asked.end(), words.back()) == asked.end()) return false;
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    const std::vector<Token>& t = model_text_tokens(procedure.name);
+    std::vector<std::string> head;
+    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head) {
+        head.push_back(normalize_word(w));
+        if (w.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(w, '-'))
+                if (!piece.empty()) head.push_back(normalize_word(piece));
+    }
+    std::vector<std::string> key;
+    for (const std::string& piece : split_at(procedure.key, '_'))
+        if (!piece.empty()) key.push_back(normalize_word(piece));
+    if (asked.size() == 1) {
+        // one word: a word of the name that no result has ("Tsiolkovsky")
+        std::vector<std::string> all = content_words(procedure.name);
+        if (!covers(head) && !covers(key) && std::find(all.begin(), all.end(), asked[0]) == all.end()) return false;
+        for (const OutputSpec& o : procedure.outputs)
+            if (output_word_set(o)->contains(asked[0])) return false;
+        return true;
+    }
+    return covers(head) || covers(key);
+}
+
+}  // namespace qn
+
+namespace qn::reader {
+
+// The output that the asked phrase or a written result symbol names: a symbol
+// among the head words of the asked phrase ("impact pressure qc", "jet
+// endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
+// "Cm_alpha") that the question gives no value.
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    bool quantity_named = false;  // (a symbol after a quantity's name and a joining word is what it is for:
+                                  // "best climb speed for max RC")
+    size_t joined_at = span.second;
+    for (size_t k = span.first; k < span.second && k < tokens.size(); ++k) {
+        if (tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower) && quantity_named) {
+            joined_at = k;
+            break;
+        }
+        if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) continue;
+        quantity_named = quantity_named || names_quantity(normalize_word(tokens[k].lower));
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, span.second);
+        if (!w) continue;
+        bool plain_word = !w->joined && code_point_count(w->plain) >= 3;  // "range", "time" are words
+        if (!plain_word && !written_with_value(tokens, *w))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+        k = w->to - 1;
+    }
+    std::optional<std::string> found;
+    // (nor a symbol of a sentence before the request: "I know the min-drag speed is the
+    // max L/D speed; what I need is the minimum power required")
+    const size_t last_mark = request_sentence_start(tokens);
+    auto before_request = [&](size_t k) { return k < last_mark; };
+    // (only a word that can begin a joined symbol: a capital or a digit after its
+    // first letter, a "_", or a "/" or "*" right after it)
+    auto may_begin = [&](size_t k) {
+        const Token& t = tokens[k];
+        if (t.lower.find('_') != std::string::npos) return true;
+        if (k + 1 < tokens.size() && !tokens[k + 1].space_before && (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*"))
+            return true;
+        const std::string& r = t.raw;
+        for (size_t j = 1; j < r.size(); ++j)
+            if ((r[j] >= '0' && r[j] <= '9') || (r[j] >= 'A' && r[j] <= 'Z')) return true;
+        return false;
+    };
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
+            continue;
+        if (!may_begin(k) || (k >= joined_at && k < span.second) || before_request(k)) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        k = w->to - 1;
+        if (!w->joined || code_point_count(w->plain) < 2 || written_with_value(tokens, *w)) continue;
+        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
+        if (!s) continue;
+        if (found && *found != *s) return std::nullopt;
+        found = s;
+    }
+    return found;
+}
+
+// The output whose symbol the request writes right after its verb and lead-in
+// words ("what is fL*/D", "what's M?").
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    if (v >= tokens.size()) return std::nullopt;
+    // after the request verb, or at the start of a question that has none ("c* for ...")
+    size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
+    for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+        if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
+            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
+            break;
+        }
+    }
+    if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    if (i + 1 >= tokens.size() || (tokens[i + 1].raw != "=" && tokens[i + 1].space_before) || tokens[i + 1].raw == "?")
+        if (std::optional<std::string> s = pilot_named_output(procedure, tokens[i])) return s;
+    std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
+    // a one-letter factor may stand apart from the rest ("f L*/D")
+    bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
+            written += t.lower;
+            starred += t.lower;
+        } else if (t.raw == "*") {
+            starred += "star";
+        } else if (t.raw != "/" && t.raw != "_") {
+            return std::nullopt;
+        }
+    }
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
+    if (code_point_count(written) < 2 && starred == written) {
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
+        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        if (!written_as_symbol(tokens[i]) && !alone) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == tokens[i].raw) return o.symbol;
+    }
+    // a Greek letter, or the stem of one output's symbol ("what's ν?")
+    if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
+        if (w->joined && (w->to >= tokens.size() || tokens[w->to].raw != "="))
+            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
+    if (code_point_count(written) < 2 && starred == written) return std::nullopt;
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == written) return o.symbol;
+    }
+    for (const OutputSpec& o : procedure.outputs) {
+        std::string plain;
+        for (char ch : text_lower(o.symbol))
+            if (ch != '_') plain += ch;
+        if (plain == starred) return o.symbol;
+    }
+    return std::nullopt;
+}
+
+// The symbols of more than one token that a result's meaning writes ("W/S" of
+// "wing loading W/S"), as (plain, starred); remembered by the result.
+std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o) {
+    using List = std::vector<std::pair<std::string, std::string>>;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const List>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] {
+        auto list = std::make_shared<List>();
+        const std::vector<Token>& mt = model_text_tokens(o.meaning);
+        for (size_t j = 0; j < mt.size(); ++j) {
+            if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
+            std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
+            if (!ow) continue;
+            if (ow->to > ow->from + 1) list->emplace_back(ow->plain, ow->starred);
+            j = ow->to - 1;
+        }
+        return std::shared_ptr<const List>(std::move(list));
+    });
+}
+
+}  // namespace qn::reader
+
+namespace qn {
+
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    // (what the forms below need, looked for once: "= ?", "max" or "min", a "/")
+    bool unknown = false, extreme = false, ratio = false;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const std::string& w = tokens[k].lower;
+        unknown = unknown || (w == "=" && k + 1 < tokens.size() && tokens[k + 1].raw == "?");
+        extreme = extreme || w == "max" || w == "min" || w == "maximum" || w == "minimum";
+        ratio = ratio || w == "/";
+    }
+    // the unknown of an equation ("h = 1000 km: i = ?")
+    for (size_t k = 0; unknown && k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word))
+            continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w || !asked_as_unknown(tokens, *w)) continue;
+        // (not a condition of the quantity before it: "V for max RC = ?" asks for V)
+        size_t c = k;
+        if (c > 0 && is_degree_word(normalize_word(tokens[c - 1].lower))) --c;
+        if (c > 1 && (tokens[c - 1].lower == "for" || tokens[c - 1].lower == "at") &&
+            (tokens[c - 2].kind == TokenKind::Word || tokens[c - 2].raw == ")"))
+            continue;
+        WrittenSymbol exact = *w;
+        if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
+        if (w->to == w->from + 1)
+            if (std::optional<std::string> s = pilot_named_output(procedure, tokens[k])) return s;
+    }
+    // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"); a ratio of two
+    // coefficients is the ratio of what they measure ("CL/CD max" is the best L/D)
+    for (size_t k = 0; extreme && ratio && k + 2 < tokens.size(); ++k) {
+        size_t from = tokens[k].raw == "(" ? k + 1 : k;
+        if (from == k && (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before))) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size());
+        if (!w || w->to > tokens.size()) continue;
+        size_t after = w->to;
+        bool closed = from == k + 1 && after < tokens.size() && tokens[after].raw == ")";
+        if (from == k + 1 && !closed) continue;
+        if (closed) ++after;
+        if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) continue;
+        std::string extreme = tokens[after].lower;
+        if (extreme == "maximum") extreme = "max";
+        if (extreme == "minimum") extreme = "min";
+        if (extreme != "max" && extreme != "min") continue;
+        std::vector<std::string> parts;
+        bool ratio = false;
+        for (size_t m = w->from; m < w->to; ++m)
+            if (tokens[m].raw == "/") ratio = true;
+            else if (tokens[m].kind == TokenKind::Word) parts.push_back(tokens[m].lower);
+        if (!ratio || parts.size() != 2) continue;
+        std::string plain = parts[0] + parts[1], measured;
+        if (parts[0].size() == 2 && parts[1].size() == 2 && parts[0][0] == 'c' && parts[1][0] == 'c')
+            measured = parts[0].substr(1) + parts[1].substr(1);
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string own = plain_symbol(o.symbol);
+            if (own == plain + extreme || (!measured.empty() && own == measured + extreme)) return o.symbol;
+        }
+    }
+    if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
+    if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens)) return s;
+    // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S"),
+    // not in a sentence before the request ("I know the min-drag speed is the max L/D speed; what ...")
+    std::optional<std::string> found;
+    for (size_t k = request_sentence_start(tokens); ratio && k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
+        if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        bool ratio = false;
+        for (size_t m = w->from; m < w->to; ++m) ratio = ratio || tokens[m].raw == "/";
+        // (a unit is no symbol: "in kg/m^2", "500 N/m^2")
+        bool unit = k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].kind == TokenKind::Number);
+        if (!ratio || unit || written_with_value(tokens, *w)) {
+            k = w->to - 1;
+            continue;
+        }
+        for (const OutputSpec& o : procedure.outputs)
+            for (const auto& [plain, starred] : *symbols_in_meaning(o))
+                if (plain == w->plain && starred == w->starred) {
+                    if (found && *found != o.symbol) return std::nullopt;
+                    found = o.symbol;
+                }
+        k = w->to - 1;
+    }
+    return found;
+}
+
+}  // namespace qn
+
+namespace qn::reader {
+
+// The unit a question asks its result in ("range in km", "in knots"): the
+// unit read after an "in"; none when the question writes none.
+std::optional<Quantity> asked_unit(const std::vector<Token>& tokens) {
+    std::optional<UnitReading> u = unit_asked_for_result(tokens);
+    return u ? std::optional<Quantity>(u->quantity) : std::nullopt;
+}
+
+}  // namespace qn::reader
+
+namespace qn {
+
+// The asked output, or its variant in the unit the question asks for: "R_km"
+// ("range in km") when the question asks for the range in km.
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens) {
+    return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
+}
+
+std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::optional<std::string>& written) {
+    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
+    if (!symbol) return symbol;
+    std::optional<Quantity> unit;
+    bool looked = false;
+    // A result in a fixed unit asked in another unit ("the rotation rate in rad/s"
+    // of a rate in degrees per day) is the dimensioned result it extends.
+    for (const OutputSpec& o : procedure.outputs) {
+        if (o.symbol != *symbol || o.kind != "number") continue;
+        const OutputSpec* base = nullptr;
+        for (const OutputSpec& b : procedure.outputs)
+            if (b.kind != "number" && !b.kind.empty() && o.symbol.starts_with(b.symbol + "_")) base = &b;
+        size_t in = o.meaning.rfind(" in ");
+        if (!base || in == std::string::npos) break;
+        unit = asked_unit(tokens);
+        looked = true;
+        if (!unit) break;
+        std::string text = o.meaning.substr(in + 4);
+        if (size_t open = text.find(" ("); open != std::string::npos) text.resize(open);
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        QuestionUnit own = question_unit(text);
+        if (own.quantity && !same_unit(*own.quantity, *unit))
+            return base->symbol;
+        break;
+    }
+    for (const OutputSpec& o : procedure.outputs) {
+        if (o.kind != "number" || !o.symbol.starts_with(*symbol + "_")) continue;
+        // the unit after " in " or after the last comma ("as mass per area, kg/m^2")
+        size_t in = o.meaning.rfind(" in ");
+        size_t comma = o.meaning.rfind(", ");
+        if (in == std::string::npos && comma == std::string::npos) continue;
+        if (!looked) {
+            unit = asked_unit(tokens);
+            looked = true;
+        }
+        if (!unit) return symbol;
+        std::string text = without_parentheses(in != std::string::npos && (comma == std::string::npos || in > comma)
+                                                   ? o.meaning.substr(in + 4)
+                                                   : o.meaning.substr(comma + 2));  // not "(TAS)" of "in knots (TAS)"
+        // "degrees per second" as "degrees/second"
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        QuestionUnit own = question_unit(text);
+        if (!own.quantity || own.quantity->offset != unit->offset) continue;
+        if (own.quantity->dim == unit->dim && numbers_close(own.quantity->factor, unit->factor)) return o.symbol;
+        // a mass unit asked for a weight ("in lb/ft^2" for lbf/ft^2): that mass under standard gravity
+        Dimension weighed = unit->dim;
+        if (weighed.exp[kDimM].den == 1 && weighed.exp[kDimS].den == 1) {
+            weighed.exp[kDimM].num += 1;
+            weighed.exp[kDimS].num -= 2;
+            if (own.quantity->dim == weighed && numbers_close(own.quantity->factor, unit->factor * 9.80665))
+                return o.symbol;
+        }
+    }
+    return symbol;
+}
+
+}  // namespace qn
+
+namespace qn::reader {
+
+// "does gravity eat", "drag takes": the verb at k tells of a loss to gravity or drag.
+bool taken_by_gravity(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kTaking[] = {"eat",  "eats",  "ate",    "eaten", "take",  "takes", "took",
+                                                   "steal", "steals", "cost", "costs", "rob",   "robs"};
+    return k > 0 && k < tokens.size() && (tokens[k - 1].lower == "gravity" || tokens[k - 1].lower == "drag") &&
+           std::find(std::begin(kTaking), std::end(kTaking), tokens[k].lower) != std::end(kTaking);
+}
+
+// The result that the words around a written symbol name in its place, when
+// they name another one of this capability: "climb angle at max RC" asks for the
+// climb angle, at the condition the symbol names; "dv of each stage" for the
+// delta-v of each stage, not the total.
+std::optional<std::string> words_over_symbol(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::string& symbol) {
+    const OutputSpec* own = nullptr;
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == symbol) own = &o;
+    if (!own) return std::nullopt;
+    // where the question writes the symbol, in the sentence of the request
+    std::optional<WrittenSymbol> at;
+    for (size_t k = request_sentence_start(tokens); k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word))
+            continue;
+        std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
+        if (!w) continue;
+        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
+        if (!s && w->to == w->from + 1) s = pilot_named_output(procedure, tokens[k]);
+        if (s == symbol) at = w;
+        k = w->to - 1;
+    }
+    if (!at) return std::nullopt;
+    // (another quantity, not the symbol's in other units: "speed for the maximum
+    // rate of climb" holds all the words of the "maximum rate of climb")
+    auto other_result = [&](const std::string& s) {
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == s)
+                return !same_result(o, *own) ||
+                       last_head_word_normalized(o.meaning) != last_head_word_normalized(own->meaning);
+        return false;
+    };
+    std::pair<size_t, size_t> span = asked_phrase_span(tokens);
+    bool in_phrase = at->from >= span.first && at->from < span.second;
+    if (!in_phrase && span.second > span.first && at->from > span.second) {
+        // the asked noun phrase right before the symbol's condition ("at max RC", "for
+        // M_cr", "with V_md"), naming a result by its own head word
+        static constexpr std::string_view kConditions[] = {"at", "for", "with", "when", "during", "near"};
+        // (after a verb of coming about: "what climb angle results at the max RC speed")
+        size_t condition = span.second;
+        static constexpr std::string_view kComing[] = {"results", "result", "occurs", "occur", "applies", "holds"};
+        if (condition + 1 < at->from &&
+            std::find(std::begin(kComing), std::end(kComing), tokens[condition].lower) != std::end(kComing))
+            ++condition;
+        if (std::find(std::begin(kConditions), std::end(kConditions), tokens[condition].lower) ==
+            std::end(kConditions))
+            return std::nullopt;
+        // (with the motion it is of between: "when climbing at max RC", "when flying at the max-RC speed")
+        for (size_t k = condition + 1; k < at->from; ++k) {
+            const std::string& w = tokens[k].lower;
+            bool motion = w.size() > 5 && w.ends_with("ing") && k + 1 < at->from;
+            if (w != "the" && w != "its" && w != "max" && w != "min" && w != "maximum" && w != "minimum" &&
+                w != "best" && w != "at" && w != "for" && w != "with" && !motion)
+                return std::nullopt;
+        }
+        std::vector<std::string> asked = asked_words(tokens);
+        if (asked.empty() || asked_names_capability(procedure, asked)) return std::nullopt;
+        std::optional<std::string> named = asked_output_by_words_of(procedure, tokens, asked);
+        if (!named || !other_result(*named)) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == *named && !output_word_set(o)->contains(asked.back())) return std::nullopt;
+        return named;
+    }
+    // "vacuum CF": a word right before the symbol that only a result written as the
+    // symbol and a subscript has ("CF_vac", the vacuum thrust coefficient)
+    if (at->from > 0 && tokens[at->from - 1].kind == TokenKind::Word) {
+        std::string w = normalize_word(tokens[at->from - 1].lower);
+        std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+        std::optional<std::string> found;
+        size_t count = 0;
+        if (code_point_count(w) >= 3 && !is_stop_word(w) && !own_words->contains(w))
+            for (const OutputSpec& o : procedure.outputs)
+                if (o.symbol.starts_with(symbol + "_") && output_word_set(o)->contains(w)) {
+                    found = o.symbol;
+                    ++count;
+                }
+        if (count == 1) return found;
+    }
+    if (!in_phrase) return std::nullopt;
+    // "max RC climb angle": the symbol as a modifier of the head words after it, which
+    // name another result whole, ending in its own last word
+    {
+        std::vector<std::string> after;
+        for (size_t k = at->to; k < span.second && k < tokens.size() && tokens[k].kind == TokenKind::Word; ++k) {
+            if (is_connector_word(tokens[k].lower)) break;
+            std::string w = normalize_word(tokens[k].lower);
+            if (code_point_count(w) >= 3 && !is_stop_word(w)) after.push_back(std::move(w));
+        }
+        std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+        if (!after.empty() && !own_words->contains(after.back())) {
+            std::optional<std::string> found;
+            for (const OutputSpec& o : procedure.outputs) {
+                if (!other_result(o.symbol) || same_result(o, *own)) continue;
+                std::shared_ptr<const WordSet> words = output_word_set(o);
+                bool all = last_head_word_normalized(without_parentheses(o.meaning)) == after.back();
+                for (const std::string& w : after) all = all && words->contains(w);
+                if (!all) continue;
+                if (found && *found != o.symbol && !o.symbol.starts_with(*found + "_") &&
+                    !found->starts_with(o.symbol + "_"))
+                    return std::nullopt;
+                if (!found || found->starts_with(o.symbol + "_")) found = o.symbol;
+            }
+            if (found) return found;
+        }
+    }
+    // "dv of each stage", "V per stage": a word after the symbol that another
+    // result of the same quantity has and the symbol's does not
+    size_t k = at->to;
+    if (k + 1 >= tokens.size()) return std::nullopt;
+    bool each = tokens[k + 1].lower == "each" || tokens[k + 1].lower == "every";
+    bool per = tokens[k].lower == "per";
+    if (tokens[k].lower != "of" && !per && !(tokens[k].lower == "for" && each)) return std::nullopt;
+    for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
+                                      tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an");)
+        ++k;
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
+        is_stop_word(tokens[k].lower))
+        return std::nullopt;
+    // (the vehicle the symbol is of, "Cm_alpha of the airplane", names no other result;
+    // each of its parts does: "dv of each stage", "dv per stage")
+    if (is_vehicle_noun(tokens[k].lower) && !each && !per) return std::nullopt;
+    std::string w = normalize_word(tokens[k].lower);
+    std::shared_ptr<const WordSet> own_words = output_word_set(*own);
+    if (own_words->contains(w) || in_group_of(*own_words, w)) return std::nullopt;
+    std::optional<std::string> quantity = last_head_word_normalized(own->meaning), found;
+    for (const OutputSpec& o : procedure.outputs) {
+        if (!other_result(o.symbol) || !output_word_set(o)->contains(w)) continue;
+        if (last_head_word_normalized(o.meaning) != quantity) continue;
+        if (found) return std::nullopt;
+        found = o.symbol;
+    }
+    return found;
+}
+
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written) {
+    // "how much dv do I lose to gravity": what the asking clause says is lost is the
+    // capability's one loss, whatever it is written as
+    {
+        auto [v, e] = find_request_clause(tokens);
+        bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m"; nor
+                            // the noun: "speed at burnout after gravity losses")
+        for (size_t k = v; k < e && k < tokens.size(); ++k)
+            lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" && tokens[k].lower != "losses" &&
+                            normalize_word(tokens[k].lower) == "loss" &&
+                            !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
+        // ... and so is what gravity or drag "eats", "takes" or "costs"
+        for (size_t k = v; k < e && k < tokens.size(); ++k) lost = lost || taken_by_gravity(tokens, k);
+        if (lost) {
+            std::optional<std::string> loss;
+            size_t losses = 0;
+            for (const OutputSpec& o : procedure.outputs)
+                if (last_head_word_normalized(without_parentheses(o.meaning)) == std::optional<std::string>("loss")) {
+                    loss = o.symbol;
+                    ++losses;
+                }
+            if (losses == 1) return loss;
+        }
+    }
+    if (written)
+        if (std::optional<std::string> named = words_over_symbol(procedure, tokens, *written)) return named;
+    if (const std::optional<std::string>& symbol = written) {
+        // ... or its variant in the unit the question names ("the CAS in knots")
+        std::vector<size_t> tied;
+        for (size_t i = 0; i < procedure.outputs.size(); ++i)
+            if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
+                tied.push_back(i);
+        WordSet question;  // the words, not the units of the values ("0.5 per hour")
+        {
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
+            std::vector<Token> worded;
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (!units[i]) worded.push_back(tokens[i]);
+            for (const std::string& w : token_words(worded)) question.insert(normalize_word(w));
+        }
+        if (tied.size() > 1)
+            if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
+                return procedure.outputs[*one].symbol;
+        return symbol;
+    }
+    std::vector<std::string> asked = asked_words(tokens);
+    const auto& outs = procedure.outputs;
+    // A word cut short with a full stop ("incl.") is the one word of the results it begins.
+    for (std::string& a : asked)
+        if (std::optional<std::string> whole = abbreviated_word(procedure, tokens, a)) a = *whole;
+    // A last word that names only the kind of a result that the words before
+    // it name ("minimum drag force"): the result of those words, of that kind.
+    std::string_view kind;
+    if (asked.size() >= 2 && !kind_named_by(asked.back()).empty()) {
+        bool named = false;
+        for (const OutputSpec& o : outs) named = named || output_word_set(o)->contains(asked.back());
+        if (!named) {
+            kind = kind_named_by(asked.back());
+            asked.pop_back();
+        }
+    }
+    if (!kind.empty()) {
+        std::optional<std::string> s = asked_output_by_words_of(procedure, tokens, asked);
+        for (const OutputSpec& o : outs)
+            if (s && o.symbol == *s && o.kind == kind) return s;
+        return std::nullopt;
+    }
+    return asked_output_by_words_of(procedure, tokens, asked);
+}
+
+// The word at i is the thing a count names in a compound ("two-stage", "2-stage"
+// rocket): it tells no result of each such thing.
+bool counted_thing(const std::vector<Token>& tokens, size_t i) {
+    std::vector<std::string> parts = split_at(tokens[i].lower, '-');
+    if (parts.size() == 2 && (count_word(parts[0], false) || parts[0] == "multi")) return true;
+    return i >= 2 && tokens[i - 1].raw == "-" && !tokens[i - 1].space_before && tokens[i - 2].kind == TokenKind::Number;
+}
+
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked) {
+    std::optional<std::string> head;
+    for (const std::string& w : asked)
+        if (code_point_count(w) > 1) head = w;
+    const auto& outs = procedure.outputs;
+    std::optional<bool> names_memo;
+    auto names_capability = [&] {
+        if (!names_memo) names_memo = head.has_value() && asked_names_capability(procedure, asked);
+        return *names_memo;
+    };
+    std::optional<std::string> primary;
+    for (const OutputSpec& o : outs)
+        if (o.symbol == procedure.primary) primary = o.symbol;
+    if (head) {
+        std::vector<size_t> candidates;
+        for (size_t i = 0; i < outs.size(); ++i) {
+            std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
+            bool names = last && (*last == *head || same_quantity_words(*last, *head));
+            if (!names)
+                for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))
+                    if (normalize_word(piece) == *head) names = true;
+            if (names) candidates.push_back(i);
+        }
+        // ... unless another output has more of the asked words ("fuel weight" is
+        // the "fuel weight burned", not the "weight at the end of cruise")
+        if (!candidates.empty() && asked.size() >= 2) {
+            auto shared = [&](size_t i) {
+                std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+                const WordSet& ws = *wsp;
+                size_t s = 0;
+                for (const std::string& w : asked) s += ws.contains(w) || in_group_of(ws, w) ? 1 : 0;
+                return ws.contains(*head) || in_group_of(ws, *head) ? s : 0;
+            };
+            size_t most = 0;
+            for (size_t i : candidates) most = std::max(most, shared(i));
+            // (not a ratio or a fraction of the asked quantity: "optimal mass of each stage"
+            // is no "optimal mass ratio of each stage")
+            auto measure_of_it = [&](size_t i) {
+                std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
+                return last && *last != *head &&
+                       (*last == "ratio" || *last == "fraction" || *last == "coefficient" || *last == "factor" ||
+                        *last == "rate" || *last == "number");
+            };
+            std::vector<size_t> more;
+            for (size_t i = 0; i < outs.size(); ++i)
+                if (std::find(candidates.begin(), candidates.end(), i) == candidates.end() && shared(i) > most &&
+                    !measure_of_it(i))
+                    more.push_back(i);
+            if (!more.empty()) candidates = std::move(more);
+        }
+        if (candidates.empty())
+            for (size_t i = 0; i < outs.size(); ++i) candidates.push_back(i);
+        bool scored = false;
+        size_t best = 0;
+        std::vector<size_t> tied;
+        for (size_t i : candidates) {
+            std::shared_ptr<const WordSet> wsp = output_word_set(outs[i]);
+            const WordSet& ws = *wsp;
+            if (!ws.contains(*head) && !in_group_of(ws, *head)) continue;
+            // (a word that names a quantity counts twice: "static temperature ratio"
+            // is a temperature ratio before a static one)
+            size_t s = 0;
+            for (const std::string& w : asked)
+                if (ws.contains(w) || in_group_of(ws, w)) s += names_quantity(w) ? 2 : 1;
+            if (!scored || s > best) {
+                best = s;
+                tied = {i};
+            } else if (s == best) {
+                tied.push_back(i);
+            }
+            scored = true;
+        }
+        // Of results of different quantities, the one with every asked word as written
+        // before one with a word of its group only ("exit Mach number": the exit's,
+        // not the one "after the shock")
+        if (scored && tied.size() > 1) {
+            std::vector<size_t> exact;
+            for (size_t i : tied) {
+                std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                bool all = true;
+                for (const std::string& w : asked) all = all && ws->contains(w);
+                if (all) exact.push_back(i);
+            }
+            bool distinct = !exact.empty() && exact.size() < tied.size();
+            for (size_t i : exact)
+                for (size_t j : tied)
+                    if (std::find(exact.begin(), exact.end(), j) == exact.end())
+                        distinct = distinct && !same_result(outs[i], outs[j]);
+            if (distinct) tied = std::move(exact);
+            if (tied.size() == 1) return outs[tied[0]].symbol;
+        }
+        // A "static" value asked is none of the stagnation ones ("the static pressure
+        // ratio" beside the pressure ratio and the stagnation pressure ratio).
+        if (scored && tied.size() > 1 && std::find(asked.begin(), asked.end(), "static") != asked.end()) {
+            std::vector<size_t> kept;
+            for (size_t i : tied) {
+                std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                if (ws->contains("static") || !in_group_of(*ws, "stagnation")) kept.push_back(i);
+            }
+            if (!kept.empty()) tied = std::move(kept);
+            if (tied.size() == 1) return outs[tied[0]].symbol;
+        }
+        // The side of the wave the asking clause names ("the Mach number after the
+        // oblique shock"): the results on that side, not those on the other.
+        if (scored && tied.size() > 1) {
+            auto [v, e] = find_request_clause(tokens);
+            bool after = false, before = false;
+            for (size_t k = v; k < e && k < tokens.size(); ++k) {
+                const std::string& w = tokens[k].lower;
+                after = after || w == "after" || w == "behind" || w == "downstream";
+                before = before || w == "before" || w == "ahead" || w == "upstream";
+            }
+            if (after != before) {
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    std::shared_ptr<const WordSet> ws = output_word_set(outs[i]);
+                    if (!in_group_of(*ws, after ? "upstream" : "downstream")) kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+        }
+        if (scored && tied.size() > 1) {
+            // A variant in the units the question names ("in feet") ...
+            WordSet question;  // the words, not the units of the values
+            {
+                std::vector<bool> units = unit_or_symbol_signs(tokens);
+                std::vector<Token> worded;
+                for (size_t i = 0; i < tokens.size(); ++i)
+                    if (!units[i]) worded.push_back(tokens[i]);
+                for (const std::string& w : token_words(worded))
+                    if (code_point_count(w) >= 3) question.insert(normalize_word(w));
+            }
+            std::vector<size_t> named;
+            for (size_t i : tied)
+                for (size_t j : tied) {
+                    // a plain number beside a dimensioned result: that result in other units
+                    if (j == i || !outs[i].symbol.starts_with(outs[j].symbol + "_") || outs[i].kind != "number" ||
+                        outs[j].kind == "number")
+                        continue;
+                    bool says = false;
+                    for (const std::string& w : variant_words(procedure, outs[i], outs[j]))
+                        says = says || question.contains(w);
+                    if (says) named.push_back(i);
+                    break;
+                }
+            if (named.size() == 1) return outs[named[0]].symbol;
+            // ... else no unit tells a result from its variant in other units: the
+            // capability's primary result where it is one of them ("RAAN drift" in
+            // degrees per day), else the result in its own units ("stall speed TAS"
+            // is no stall speed in knots)
+            {
+                // (its name being the result's name and a unit: "stall speed in knots",
+                // not "delta-v of each stage in m/s" beside the total delta-v)
+                auto variant_of = [&](size_t i, size_t j) {
+                    if (i == j || outs[i].kind != "number" || outs[j].kind == "number" ||
+                        !outs[i].symbol.starts_with(outs[j].symbol + "_"))
+                        return false;
+                    size_t in = outs[i].meaning.find(" in ");
+                    if (in == std::string::npos) return false;
+                    std::vector<std::string> base = content_words(outs[j].meaning);
+                    for (const std::string& w : content_words(outs[i].meaning.substr(0, in)))
+                        if (std::find(base.begin(), base.end(), w) == base.end()) return false;
+                    return true;
+                };
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    bool dropped = false;
+                    for (size_t j : tied)
+                        dropped = dropped || (variant_of(i, j) && outs[i].symbol != procedure.primary) ||
+                                  (variant_of(j, i) && outs[j].symbol == procedure.primary);
+                    if (!dropped) kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+            // ... else not a plain number in a unit of its own other than the asked one
+            // ("peak deceleration in g" asked "in m/s^2")
+            if (std::optional<Quantity> unit = asked_unit(tokens)) {
+                std::vector<size_t> kept;
+                for (size_t i : tied) {
+                    size_t in = outs[i].meaning.rfind(" in ");
+                    if (outs[i].kind == "number" && in != std::string::npos) {
+                        std::string own = without_parentheses(outs[i].meaning.substr(in + 4));
+                        QuestionUnit q = question_unit(own);
+                        if (q.quantity && !same_unit(*q.quantity, *unit))
+                            continue;
+                    }
+                    kept.push_back(i);
+                }
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+            // ... else, of a weight and a mass alike named ("fuel weight burned", "fuel
+            // mass burned"), the one the question's values are written as ("80 kN")
+            if (std::optional<size_t> as_written = weight_or_mass_as_written(procedure, tokens, tied, asked))
+                return outs[*as_written].symbol;
+            // ... else the one that the form the result is asked "as" names ("which pressure
+            // altitude is that, as a geopotential height?"), by a word the others lack
+            {
+                WordSet as_words;
+                for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+                    if (tokens[k].lower != "as") continue;
+                    for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
+                        if (!is_stop_word(normalize_word(tokens[m].lower)))
+                            for (const std::string& w : collect_split_words(tokens[m].lower)) as_words.insert(w);
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    bool names = false;
+                    for (const std::string& w : as_words) {
+                        if (!output_word_set(outs[i])->contains(w)) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else the one whose name has the event that the verb after the asked
+            // phrase names ("at what height does the motor burn out": the burnout height)
+            {
+                size_t e = find_request_clause(tokens).second;
+                size_t v = asked_phrase_span(tokens).second;
+                // (or the verb "to be": "what height is the rocket at when its motor burns out")
+                // ("what would its thrust coefficient be in vacuum")
+                bool be = v < tokens.size() && (tokens[v].lower == "is" || tokens[v].lower == "are" ||
+                                                tokens[v].lower == "was" || tokens[v].lower == "were" ||
+                                                tokens[v].lower == "be");
+                if (v >= e || v >= tokens.size() || !(is_auxiliary_verb(tokens[v].lower) || be)) v = e;
+                WordSet said;
+                for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Word) continue;
+                    std::string w = tokens[k].lower;
+                    // ("burn out", "burns out" as the one word "burnout")
+                    if (k + 1 < e && tokens[k + 1].lower == "out" &&
+                        (w == "burn" || w == "burns" || w == "burned" || w == "burnt"))
+                        w = "burnout";
+                    said.insert(normalize_word(w));
+                }
+                std::vector<size_t> naming;
+                for (size_t i : tied) {
+                    const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
+                    std::vector<std::string> name = read_noun_phrase(t, 0, t.size()).head;
+                    bool names = false;
+                    for (size_t n = 0; n + 1 < name.size(); ++n) {
+                        std::string w = normalize_word(name[n]);
+                        // (a word joined by hyphens is said in its pieces: "best-range" of "its best range")
+                        if (!said.contains(w) && w.find('-') != std::string::npos) {
+                            bool all = true;
+                            for (const std::string& piece : split_at(w, '-'))
+                                all = all && !piece.empty() && said.contains(normalize_word(piece));
+                            if (all) said.insert(w);
+                        }
+                        if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
+                        bool everyone = true;
+                        for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
+                        names = names || !everyone;
+                    }
+                    if (names) naming.push_back(i);
+                }
+                if (naming.size() == 1) return outs[naming[0]].symbol;
+            }
+            // ... else, the asked phrase being one word that they all have, the
+            // capability's primary result ("Apogee, no drag?" is the apogee height, not
+            // the time to it, whatever the values' words say: "500 kg at lift-off")
+            // (the word being one of the primary's name and only of what the others are of)
+            if (asked.size() == 1 && primary) {
+                auto in_name = [&](const OutputSpec& o) {
+                    const std::vector<Token>& t = model_text_tokens(o.meaning);
+                    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                        if (normalize_word(w) == asked[0]) return true;
+                    return false;
+                };
+                bool primary_named = false, other_named = false;
+                for (size_t i : tied)
+                    (outs[i].symbol == *primary ? primary_named : other_named) |= in_name(outs[i]);
+                if (primary_named && !other_named) return *primary;
+            }
+            // ... else the output whose own name the question writes ("geopotential
+            // height" beside the difference between two heights).
+            std::optional<size_t> own;
+            size_t owns = 0;
+            for (size_t i : tied) {
+                bool variant = false;  // "T_min" beside "T" is T in other units
+                for (size_t j : tied)
+                    variant = variant || (j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") &&
+                                          outs[i].kind == "number" && outs[j].kind != "number");
+                if (variant) continue;
+                const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
+                std::vector<std::string> name;
+                for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
+                if (name == asked) {
+                    own = i;
+                    ++owns;
+                }
+            }
+            if (owns == 1) return outs[*own].symbol;
+            // ... else the primary result when the question writes the capability's whole name
+            if (primary) {
+                std::vector<std::string> name = content_words(procedure.name);
+                bool whole = name.size() >= 2;
+                for (const std::string& w : name) whole = whole && question.contains(w);
+                if (whole)
+                    for (size_t i : tied)
+                        if (outs[i].symbol == *primary) return primary;
+            }
+            // The other words of the request clause may single one out ("total" temperature).
+            auto [v, e] = find_request_clause(tokens);
+            std::vector<bool> units = unit_or_symbol_signs(tokens);
+            // (not the name a value is written after: "parasite drag coefficient .02" says
+            // nothing of the lift coefficient for minimum drag)
+            auto names_value = [&](size_t i) {
+                for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+                    if (tokens[k].kind == TokenKind::Number) return true;
+                    if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) return false;
+                }
+                return false;
+            };
+            WordSet clause;
+            for (size_t i = v; i < e && i < tokens.size(); ++i)
+                // (not a symbol given a value: "h" of "h 3 km" is no piece of the result's symbol E_h)
+                if (tokens[i].kind == TokenKind::Word && !units[i] &&
+                    !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
+                      (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")) &&
+                    !counted_thing(tokens, i) && !(i > 0 && tokens[i - 1].kind == TokenKind::List) &&  // ("[290, 340] s")
+                    !names_value(i))
+                    add_all(clause, content_words(tokens[i].lower));
+            // A result on the other side of what the clause places ("the Mach number
+            // behind the shock" is no upstream Mach number) is none of them.
+            // Nor is one that names what the question does not ("of the Hohmann transfer"
+            // beside the bi-elliptic one's own total).
+            auto names_unwritten = [&](size_t i) {
+                const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
+                for (size_t k = 1; k < t.size(); ++k) {
+                    const std::string& r = t[k].raw;
+                    if (t[k].kind != TokenKind::Word || r.size() < 3 || r[0] < 'A' || r[0] > 'Z' ||
+                        is_capital_abbreviation(r, false) || r.starts_with("Mach"))
+                        continue;
+                    bool written = false;
+                    for (const Token& q : tokens) written = written || q.lower == t[k].lower;
+                    if (!written) return true;
+                }
+                return false;
+            };
+            {
+                std::vector<size_t> kept;
+                // (a result "just before" or "just after" the shock is on one side of it)
+                auto sided = [&](size_t i) {
+                    WordSet ws = *output_word_set(outs[i]);
+                    for (const Token& t : model_text_tokens(outs[i].meaning)) {
+                        if (t.lower == "before") ws.insert("upstream");
+                        if (t.lower == "after") ws.insert("downstream");
+                    }
+                    return ws;
+                };
+                for (size_t i : tied)
+                    if (!says_the_opposite(sided(i), clause) && !names_unwritten(i)) kept.push_back(i);
+                if (kept.size() == 1) return outs[kept[0]].symbol;
+                if (!kept.empty()) tied = std::move(kept);
+            }
+            // The words that tell the tied results apart decide: the one result whose
+            // own such word the question writes ("the Hohmann transfer's delta-v"), else
+            // the one result that has no such word beside results whose such words the
+            // question does not write ("total delta-v" beside the "total delta-v of the
+            // Hohmann transfer"). Words of the capability's name ("transfer", "orbit")
+            // tell nothing; a word of an input's name written outside the asked phrase is a
+            // stated value's ("a burnout mass of 300 kg" says nothing of the burnout height).
+            // (a result in other units goes with the result it extends)
+            auto variant_of = [&](size_t i, size_t j) {
+                return j != i && outs[i].symbol.starts_with(outs[j].symbol + "_") && outs[i].kind == "number" &&
+                       outs[j].kind != "number";
+            };
+            {
+                WordSet of_name, of_inputs, requested;
+                add_all(of_name, content_words(procedure.name));
+                for (const InputSpec& in : procedure.inputs) add_all(of_inputs, content_words(in.meaning));
+                {
+                    auto [v, e] = asked_phrase_span(tokens);
+                    for (size_t k = v; k < e && k < tokens.size(); ++k)
+                        if (tokens[k].kind == TokenKind::Word) {
+                            requested.insert(normalize_word(tokens[k].lower));
+                            for (const std::string& w : collect_split_words(tokens[k].lower)) requested.insert(w);
+                        }
+                }
+                // (nor the words a value is written after: "lift-off mass 500 kg" says
+                // nothing of the time from lift-off)
+                WordSet labels;
+                for (size_t k = 0; k < tokens.size(); ++k) {
+                    if (tokens[k].kind != TokenKind::Number) continue;
+                    for (size_t b = k; b-- > 0 && k - b <= 3 && tokens[b].kind == TokenKind::Word;) {
+                        labels.insert(normalize_word(tokens[b].lower));
+                        for (const std::string& w : collect_split_words(tokens[b].lower)) labels.insert(w);
+                    }
+                }
+                // (or a word of its group: "TAS" says "true")
+                auto said = [&](const std::string& w) {
+                    bool asked_here = requested.contains(w) || in_group_of(requested, w);
+                    return (question.contains(w) || in_group_of(question, w)) &&
+                           (!(of_inputs.contains(w) || in_group_of(of_inputs, w)) || asked_here) &&
+                           (!labels.contains(w) || asked_here);
+                };
+                std::vector<size_t> marked, plain;
+                for (size_t i : tied) {
+                    bool variant = false;
+                    for (size_t j : tied) variant = variant || variant_of(i, j);
+                    if (variant) continue;
+                    bool tells = false, says = false;
+                    for (const std::string& w : content_words(outs[i].meaning)) {
+                        if (code_point_count(w) < 3 || of_name.contains(w)) continue;
+                        bool shared = false;
+                        for (size_t j : tied)
+                            shared = shared || (j != i && !variant_of(j, i) && output_word_set(outs[j])->contains(w));
+                        if (shared) continue;
+                        tells = true;
+                        says = says || said(w);
+                    }
+                    if (says) marked.push_back(i);
+                    if (!tells) plain.push_back(i);
+                }
+                std::optional<size_t> pick;
+                if (marked.size() == 1) pick = marked[0];
+                else if (marked.empty() && plain.size() == 1) pick = plain[0];
+                // (a plain number or a result of unknown kind may be any quantity)
+                if (pick && outs[*pick].kind != "number" && !outs[*pick].kind.empty()) {
+                    std::vector<size_t> own{*pick};
+                    for (size_t j : tied)
+                        if (variant_of(j, *pick)) own.push_back(j);
+                    if (own.size() == 1) return outs[*pick].symbol;
+                    std::optional<size_t> one = one_quantity(procedure, own, question, asked);
+                    if (one) return outs[*one].symbol;
+                }
+            }
+            size_t top = 0, count = 0;
+            std::optional<size_t> pick;
+            for (size_t i : tied) {
+                size_t n = count_shared_words(*output_word_set(outs[i]), clause);
+                if (n > top) {
+                    top = n;
+                    count = 1;
+                    pick = i;
+                } else if (n == top) {
+                    ++count;
+                }
+            }
+            if (pick && count == 1) return outs[*pick].symbol;
+            // ... else the output whose name, not what it is "of" or "to", has the
+            // asked word ("apogee height" beside the "time from lift-off to apogee")
+            {
+                std::optional<size_t> in_name;
+                size_t names = 0;
+                for (size_t i : tied) {
+                    std::vector<Token> t = tokenize(without_parentheses(outs[i].meaning));
+                    bool has = false;
+                    for (const std::string& w : read_noun_phrase(t, 0, t.size()).head)
+                        for (const std::string& piece : collect_split_words(w)) has = has || piece == *head;
+                    if (has) {
+                        in_name = i;
+                        ++names;
+                    }
+                }
+                if (names == 1) return outs[*in_name].symbol;
+            }
+            if (primary && names_capability())
+                for (size_t i : tied)
+                    if (outs[i].symbol == *primary) return primary;
+        }
+        if (scored) {
+            WordSet question;
+            for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+            std::optional<size_t> one = one_quantity(procedure, tied, question, asked);
+            return one ? std::optional<std::string>(outs[*one].symbol) : std::nullopt;
+        }
+        std::optional<std::string> name_head = last_head_word_normalized(procedure.name);
+        if ((!name_head || *name_head != *head) && !names_capability()) return std::nullopt;
+        for (const OutputSpec& o : outs)
+            if (o.symbol == procedure.primary) return o.symbol;
+        if (outs.size() == 1) return outs[0].symbol;
+        return std::nullopt;
+    }
+    auto [v, e] = find_request_clause(tokens);
+    WordSet clause;
+    for (size_t i = v; i < e && i < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Word) continue;
+        std::string w = normalize_word(without_apostrophes(tokens[i].lower));
+        if (!is_stop_word(w) && !is_list_noun(w)) clause.insert(std::move(w));
+    }
+    if (outs.empty()) return std::nullopt;
+    std::vector<std::pair<size_t, size_t>> counts;  // (count, output)
+    for (size_t i = 0; i < outs.size(); ++i) {
+        WordSet ws;
+        add_all(ws, content_words(outs[i].meaning));
+        ws.insert(normalize_word(text_lower(outs[i].symbol)));
+        counts.emplace_back(count_shared_words(ws, clause), i);
+    }
+    if (counts.size() == 1) return counts[0].first > 0 ? std::optional<std::string>(outs[0].symbol) : std::nullopt;
+    std::stable_sort(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.first > b.first; });
+    if (counts[0].first > 0 && counts[0].first > counts[1].first) return outs[counts[0].second].symbol;
+    return std::nullopt;
+}
+
+}  // namespace qn::reader

@@ -1,0 +1,872 @@
+// The question's words read once for every capability (QuestionWords), and the
+// word and token helpers that the steps of a reading share.
+#include "ask_reader_internal.h"
+
+namespace qn::reader {
+
+std::string fmt1(std::string_view pattern, std::string_view a) {
+    std::string out;
+    size_t p = pattern.find("{}");
+    out.append(pattern.substr(0, p));
+    out.append(a);
+    out.append(pattern.substr(p + 2));
+    return out;
+}
+
+std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b) {
+    std::string first = fmt1(pattern, a);
+    size_t p = first.find("{}", pattern.find("{}") + a.size());
+    return first.substr(0, p) + std::string(b) + first.substr(p + 2);
+}
+
+void add_all(WordSet& set, std::vector<std::string> words) {
+    for (std::string& w : words) set.insert(std::move(w));
+}
+
+void add_symbol_pieces(WordSet& set, std::string_view symbol) {
+    for (const std::string& piece : split_at(text_lower(symbol), '_'))
+        if (!piece.empty()) set.insert(normalize_word(piece));
+}
+
+// The words a capability uses of itself: its name, inputs and results; with
+// `all`, also its key, assumptions, keywords and the last part of its topic ("isentropic
+// flow"; the first, "propellers and rotors", is the field of all its kin).
+// Remembered by key.
+std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, p.key + '\x1f' + p.name + (all ? "\x1f*" : ""), [&] {
+        auto set = std::make_shared<WordSet>();
+        for (const std::string& w : content_words(p.name)) set->insert(w);
+        for (const InputSpec& in : p.inputs)
+            for (const std::string& w : content_words(in.meaning)) set->insert(w);
+        for (const OutputSpec& o : p.outputs)
+            for (const std::string& w : content_words(o.meaning)) set->insert(w);
+        if (all) {
+            for (const std::string& piece : split_at(p.key, '_')) set->insert(normalize_word(piece));
+            for (const std::string& a : p.assumptions)
+                for (const std::string& w : content_words(a)) set->insert(w);
+            for (const std::string& k : p.keywords)
+                for (const std::string& w : content_words(k)) set->insert(w);
+            if (size_t slash = p.topic.rfind('/'); slash != std::string::npos)
+                for (const std::string& w : content_words(std::string_view(p.topic).substr(slash + 1)))
+                    set->insert(w);
+        }
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
+// Where a meaning says what the input's default is: "(default ...)" or ", default
+// ..." as [start, end); {npos, npos} when it says none.
+std::pair<size_t, size_t> default_clause(std::string_view m) {
+    size_t at = m.find("(default");
+    if (at == std::string_view::npos) at = m.find(", default");
+    if (at == std::string_view::npos) return {at, at};
+    size_t close = m.find(')', at);
+    return {at, close == std::string_view::npos ? m.size() : close + 1};
+}
+
+// A meaning without what it says of the input's default ("apogee altitude
+// (default: circular orbit)" names no circular orbit).
+std::string meaning_without_default(std::string m) {
+    auto [at, end] = default_clause(m);
+    if (at == std::string::npos) return m;
+    return m.substr(0, at) + m.substr(end);
+}
+
+// What a meaning says of the input's default ("default: circular orbit"); empty when nothing.
+std::string_view meaning_default(std::string_view m) {
+    auto [at, end] = default_clause(m);
+    return at == std::string_view::npos ? std::string_view() : m.substr(at, end - at);
+}
+
+// Shared, not copied: every reading asks for the words of every output.
+std::shared_ptr<const WordSet> output_word_set(const OutputSpec& o) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_output_word_set(o)); });
+}
+
+// Meaning words, "_" pieces of the symbol and the whole symbol.
+WordSet build_output_word_set(const OutputSpec& o) {
+    WordSet set;
+    add_all(set, content_words(o.meaning));
+    add_symbol_pieces(set, o.symbol);
+    set.insert(normalize_word(text_lower(o.symbol)));
+    // a burn written "dv" is a delta-v ("burn from the circular orbit to escape")
+    if (o.symbol == "dv" && o.kind == "speed") {
+        set.insert("delta-v");
+        set.insert("delta");
+    }
+    // the side of a wave written with "before" or "after" ("Mach number just
+    // after the shock") is its upstream or downstream side
+    for (const std::string& w : label_words(o.meaning)) {
+        std::string x = text_lower(w);
+        if (x == "before") set.insert("upstream");
+        if (x == "after") set.insert("downstream");
+        // the far wake of a propeller is behind it, in its slipstream
+        if (x == "far-wake" || x == "wake") {
+            set.insert("behind");
+            set.insert("slipstream");
+            set.insert("wake");
+        }
+        // an increment of a speed is its increase
+        if (x == "increment") set.insert("increase");
+    }
+    return set;
+}
+
+bool is_number_type(std::string_view t) { return t == "number" || t == "integer" || t.empty(); }
+
+std::optional<std::string> last_head_word_normalized(std::string_view text) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::optional<std::string>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, std::string(text), [&] { return build_last_head_word(text); });
+}
+
+// The normalised words of the head of a meaning's noun phrase ("static pressure"
+// of "static pressure at the pressure altitude").
+std::vector<std::string> meaning_head_words(std::string_view meaning) {
+    const std::vector<Token>& mt = model_text_tokens(meaning);
+    std::vector<std::string> out;
+    for (const std::string& h : read_noun_phrase(mt, 0, mt.size()).head)
+        for (const std::string& piece : split_at(h, '-'))
+            if (!piece.empty()) out.push_back(normalize_word(piece));
+    return out;
+}
+
+std::optional<std::string> build_last_head_word(std::string_view text) {
+    std::vector<Token> t = tokenize(text);
+    NounPhrase np = read_noun_phrase(t, 0, t.size());
+    if (np.head.empty()) return std::nullopt;
+    return normalize_word(np.head.back());
+}
+
+// An abbreviation written in capitals: at least two characters, each an
+// upper-case letter or a digit (with at least one letter when `need_letter`).
+bool is_capital_abbreviation(std::string_view raw, bool need_letter) {
+    size_t i = 0, n = 0;
+    bool letter = false;
+    while (i < raw.size()) {
+        char32_t c = utf8_next(raw, i);
+        ++n;
+        if (u_isupper(static_cast<UChar32>(c))) {
+            letter = true;
+        } else if (!u_isdigit(static_cast<UChar32>(c))) {
+            return false;
+        }
+    }
+    return n >= 2 && (letter || !need_letter);
+}
+
+// The tokens that are signs of a unit written after a number ("m/s",
+// "kg*m^2") or of a symbol that holds a "*" ("fL*/D", "M*"): not arithmetic.
+std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
+    size_t n = tokens.size();
+    std::vector<bool> marks(n, false);
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind != TokenKind::Number) continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k) marks[p + k] = true;
+    }
+    // the unit a result is asked in: "in kg/m²", "in deg/s"
+    for (size_t p = 0; p + 1 < n; ++p) {
+        if (tokens[p].lower != "in") continue;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
+            for (size_t k = 1; k <= u->count && p + k < n; ++k)
+                if (tokens[p + k].kind == TokenKind::Symbol) marks[p + k] = true;
+    }
+    for (size_t start = 0; start < n;) {
+        size_t end = start + 1;  // the close-written run [start, end)
+        while (end < n && !tokens[end].space_before) ++end;
+        bool starred = false;
+        for (size_t k = start + 1; k < end; ++k)
+            starred = starred || (tokens[k].raw == "*" && tokens[k - 1].kind == TokenKind::Word);
+        if (starred && tokens[start].kind == TokenKind::Word)
+            for (size_t k = start; k < end; ++k)
+                if (tokens[k].raw == "*" || tokens[k].raw == "/") marks[k] = true;
+        start = end;
+    }
+    return marks;
+}
+
+// A word written as a symbol: one capital letter, a Greek letter, or a word
+// with a digit or a capital after its first letter ("M", "γ", "CD0", "TSFC"),
+// not a capitalised word ("At").
+bool written_as_symbol(const Token& t) {
+    const std::string& r = t.raw;
+    if (greek_letter_name(t.lower) != t.lower) return true;
+    if (r.size() == 1) return r[0] >= 'A' && r[0] <= 'Z';
+    for (size_t k = 0; k < r.size(); ++k)
+        if ((r[k] >= '0' && r[k] <= '9') || (k > 0 && r[k] >= 'A' && r[k] <= 'Z')) return true;
+    return false;
+}
+
+// "FL350": a flight level.
+bool flight_level(const Token& t) {
+    const std::string& r = t.raw;
+    if (r.size() < 4 || (r[0] != 'F' && r[0] != 'f') || (r[1] != 'L' && r[1] != 'l')) return false;
+    return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
+// "the flow", "the induced flow through the disk", "what Mach number is the
+// flow": the moving air itself, as "the air" or "the stream", names no quantity.
+// A flow with an amount ("mass flow", "fuel flow", "flow rate") is one.
+bool flow_amount_word(std::string_view w) {
+    static constexpr std::string_view kAmounts[] = {"mass", "volume", "volumetric", "fuel", "propellant",
+                                                    "oxidizer", "heat", "weight", "rate"};
+    return std::find(std::begin(kAmounts), std::end(kAmounts), w) != std::end(kAmounts);
+}
+
+bool flow_of_the_air(const std::vector<Token>& tokens, size_t i) {
+    if (i >= tokens.size() || normalize_word(tokens[i].lower) != "flow") return false;
+    for (size_t k : {i - 1, i + 1})
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Word && flow_amount_word(normalize_word(tokens[k].lower)))
+            return false;
+    return true;
+}
+
+// ... the same of the words an asked quantity is of ("the Mach number of the flow").
+bool flow_of_the_air(const std::vector<std::string>& words) {
+    bool flow = false;
+    for (const std::string& w : words) {
+        for (const std::string& piece : split_at(w, '-')) {
+            std::string x = normalize_word(piece);
+            if (flow_amount_word(x)) return false;
+            flow = flow || x == "flow";
+        }
+    }
+    return flow;
+}
+
+// A word that names a physical quantity.
+// A word of degree that makes a quantity its extreme ("maximum rate of climb",
+// "best range", "steepest climb"), as normalize_word gives it or cut short.
+bool is_degree_word(std::string_view w) {
+    static constexpr std::string_view kDegrees[] = {"maximum", "minimum", "max",     "min",
+                                                    "best",    "optimum", "optimal", "steepest"};
+    return std::find(std::begin(kDegrees), std::end(kDegrees), w) != std::end(kDegrees);
+}
+
+bool names_quantity(std::string_view w) {
+    static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
+                                                 "moment", "heading", "payload", "force", "dose", "cost", "price",
+                                                 "volume", "flow", "acceleration", "deceleration", "load"};
+    return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
+}
+
+// Two words of one quantity group ("altitude" and "height").
+bool same_quantity_words(std::string_view a, std::string_view b) {
+    std::optional<size_t> g = quantity_group(a);
+    return g && g == quantity_group(b);
+}
+
+// Some word of w's quantity group is in the set ("weighing" for "weight").
+bool in_group_of(const WordSet& set, std::string_view w) {
+    std::optional<size_t> g = quantity_group(w);
+    if (!g) return false;
+    for (std::string_view x : kQuantityNames[*g])
+        if (!x.empty() && set.contains(x)) return true;
+    return false;
+}
+
+// The text with what its parentheses hold left out ("stall speed in knots (TAS)"),
+// and the blanks that then end it.
+std::string without_parentheses(std::string_view text) {
+    std::string out;
+    int depth = 0;
+    for (char ch : text) {
+        depth += ch == '(' ? 1 : ch == ')' ? -1 : 0;
+        if (depth == 0 && ch != ')') out += ch;
+    }
+    while (!out.empty() && out.back() == ' ') out.pop_back();
+    return out;
+}
+
+// The tokens [from, end) are a unit and nothing else ("psf", "km"), not a ratio
+// of capital letters ("W/S", which asks for the wing loading).
+std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end) {
+    if (from == 0 || from >= end) return std::nullopt;
+    std::optional<UnitReading> u = read_unit_after_number(tokens, end, from - 1);
+    size_t capitals = 0;
+    for (size_t k = from; k < end; ++k)
+        capitals += tokens[k].raw.size() == 1 && tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z' ? 1 : 0;
+    if (!u || from + u->count != end || capitals >= 2) return std::nullopt;
+    return u;
+}
+
+// The unit a question asks its result in: an "in" and a unit that no value
+// follows ("the range in km?", not "weight in lb: 2,400").
+std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
+    // "= ?" or "?" at k, nothing after it
+    auto unknown_after = [&](size_t k) {
+        if (k < tokens.size() && tokens[k].raw == "=") ++k;
+        return k + 1 == tokens.size() && tokens[k].raw == "?";
+    };
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
+        // ("beta in psf = ?": the unknown's "=" is no value of a symbol "psf")
+        if (!u && unknown_after(i + 2)) u = read_unit_after_number(tokens, i + 2, i);
+        if (!u) continue;
+        size_t k = i + 1 + u->count;
+        // "in kg per square metre": the unit over the one after "per"
+        if (k + 1 < tokens.size() && tokens[k].lower == "per")
+            if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), k)) {
+                QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
+                if (both.quantity) {
+                    u->unit += "/(" + per->unit + ")";
+                    u->quantity = *both.quantity;
+                    k += 1 + per->count;
+                }
+            }
+        while (k < tokens.size() && k <= i + 3 + u->count &&
+               (tokens[k].raw == ":" || tokens[k].raw == "=" || tokens[k].lower == "is" || tokens[k].lower == "of"))
+            ++k;
+        // (the unit of the value written after it, "weight in pounds: 2,400"; not when
+        // that value has its own unit: "range in km: 480 kt TAS, ...")
+        if (k < tokens.size() && tokens[k].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k))
+            continue;
+        // (nor of the values a heading with a colon leads to, under their labels:
+        // "masses in kg: m0 = [500000, 120000], ...")
+        if (k > 0 && tokens[k - 1].raw == ":" && k + 2 < tokens.size() && tokens[k].kind == TokenKind::Word &&
+            tokens[k + 1].raw == "=" &&
+            (tokens[k + 2].kind == TokenKind::List ||
+             (tokens[k + 2].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k + 2))))
+            continue;
+        return u;
+    }
+    // ... or in parentheses after the asked name at the end: "stall speed (kt)?", "beta (psf) = ?"
+    for (size_t open = 1; open + 2 < tokens.size(); ++open) {
+        if (tokens[open].raw != "(" || tokens[open - 1].kind != TokenKind::Word) continue;
+        size_t close = open + 1;
+        while (close < tokens.size() && close < open + 8 && tokens[close].raw != ")") ++close;
+        if (close >= tokens.size() || tokens[close].raw != ")" || !unknown_after(close + 1)) continue;
+        // (not a ratio of capitalised symbols: "where does the shock sit (As/At)?")
+        auto capital = [&](size_t k) { return tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z'; };
+        bool ratio = false;
+        for (size_t k = open + 2; k + 1 < close; ++k)
+            ratio = ratio || (tokens[k].raw == "/" && capital(k - 1) && capital(k + 1));
+        if (ratio) continue;
+        if (std::optional<UnitReading> u = unit_alone(tokens, open + 1, close)) return u;
+    }
+    // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
+    size_t end = tokens.size();
+    while (end > 0 && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!" ||
+                       tokens[end - 1].lower == "please" || tokens[end - 1].lower == "pls"))
+        --end;
+    for (size_t p = end >= 2 ? end - 2 : 0; p + 1 < end && end - p <= 5 && p > 0; --p) {
+        const std::string& mark = tokens[p].raw;
+        if (mark != "," && mark != "." && mark != ";" && mark != ":" && mark != "?") continue;
+        if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, end)) return u;
+        break;
+    }
+    // ... or right after the asked quantity's name, at the end of a question: "turn rate deg/s?"
+    if (end < tokens.size() && tokens[end].raw == "?")
+        for (size_t from = end > 4 ? end - 4 : 1; from + 1 <= end; ++from) {
+            const Token& before = tokens[from - 1];
+            auto lower_letters = [](const std::string& raw, size_t least) {
+                return raw.size() >= least &&
+                       std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
+            };
+            // (a name in lower-case words before a unit in lower-case letters: not "W/S?", "T0/T?")
+            if (before.kind != TokenKind::Word || !lower_letters(before.raw, 3) || before.lower == "per" ||
+                before.lower == "each" || before.lower == "every" || is_connector_word(before.lower) ||
+                is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || tokens[from].lower == "per")
+                continue;
+            if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
+            if (std::optional<UnitReading> u = unit_alone(tokens, from, end)) return u;
+        }
+    return std::nullopt;
+}
+
+// Two units are the same unit: one dimension, factor and offset ("ft" and "feet").
+bool same_unit(const Quantity& a, const Quantity& b) {
+    return a.dim == b.dim && numbers_close(a.factor, b.factor) && a.offset == b.offset;
+}
+
+// The unit a plain-number result is given in, as its meaning writes it ("range
+// in km", "bank angle, degrees", "Prandtl-Meyer angle (deg)"); a pure number where
+// the meaning writes none; none where what it writes there reads as no unit.
+std::optional<Quantity> number_result_unit(const OutputSpec& o) {
+    auto read = [](std::string text) -> std::optional<Quantity> {
+        for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
+        return question_unit(text).quantity;
+    };
+    std::string bare = without_parentheses(o.meaning);
+    size_t in = bare.rfind(" in "), comma = bare.rfind(", ");
+    if (in != std::string::npos && (comma == std::string::npos || in > comma)) return read(bare.substr(in + 4));
+    if (comma != std::string::npos)
+        if (std::optional<Quantity> q = read(bare.substr(comma + 2))) return q;
+    size_t open = o.meaning.rfind('('), close = o.meaning.rfind(')');
+    if (open != std::string::npos && close != std::string::npos && close > open)
+        if (std::optional<Quantity> q = read(o.meaning.substr(open + 1, close - open - 1))) return q;
+    return Quantity{};
+}
+
+// Of tied results, one a weight and one a mass, the one the asked words or the
+// asked unit name ("fuel mass", "in kg"), else the one whose kind the question's values are written in:
+// weights in a force unit, masses in a mass unit; none when it writes both or neither.
+std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                const std::vector<size_t>& tied, const std::vector<std::string>& asked) {
+    std::optional<size_t> weight, mass;
+    for (size_t i : tied) {
+        if (procedure.outputs[i].kind == "force") weight = weight ? std::optional<size_t>() : std::optional<size_t>(i);
+        if (procedure.outputs[i].kind == "mass") mass = mass ? std::optional<size_t>() : std::optional<size_t>(i);
+    }
+    if (!weight || !mass) return std::nullopt;
+    for (const std::string& w : asked) {
+        if (w == "mass") return mass;
+        if (w == "weight") return weight;
+    }
+    static const Dimension force = parse_quantity("N")->dim;
+    if (std::optional<Quantity> unit = asked_unit(tokens)) {
+        if (unit->dim == force) return weight;
+        if (is_mass_unit(*unit)) return mass;
+    }
+    // (values called weights though written in pounds are weights: "start weight 200,000 lb";
+    // values called masses, masses)
+    bool weights = false, named_masses = false;
+    for (const Token& t : tokens) {
+        weights = weights || t.lower == "weight" || t.lower == "weighs" || t.lower == "weighing";
+        named_masses = named_masses || t.lower == "mass";
+    }
+    if (weights != named_masses) return weights ? weight : mass;
+    bool forces = false, masses = false;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number) continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k);
+        if (!u) continue;
+        // (a pound is a weight in flight: "starting the cruise at 350,000 lb"; not so "lbm")
+        bool pounds = u->unit == "lb" || u->unit == "lbs" || u->unit == "pound" || u->unit == "pounds";
+        forces = forces || u->quantity.dim == force || pounds;
+        masses = masses || (is_mass_unit(u->quantity) && !pounds);
+    }
+    if (forces == masses) return std::nullopt;
+    return forces ? weight : mass;
+}
+
+std::optional<size_t> quantity_group(std::string_view w) {
+    static const std::unordered_map<std::string_view, size_t> groups = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        for (size_t g = 0; g < std::size(kQuantityNames); ++g)
+            for (std::string_view x : kQuantityNames[g])
+                if (!x.empty()) m.emplace(x, g);
+        return m;
+    }();
+    auto it = groups.find(w);
+    return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
+}
+
+// The one word of the procedure's results that a word written with a full
+// stop after it begins ("incl." for "inclination"); none when the word is
+// whole, shorter than three letters, or begins no word or several.
+std::optional<std::string> abbreviated_word(const Procedure& procedure, const std::vector<Token>& tokens,
+                                            std::string_view w) {
+    if (code_point_count(w) < 3) return std::nullopt;
+    bool dotted = false;
+    for (size_t k = 0; k + 1 < tokens.size() && !dotted; ++k)
+        dotted = tokens[k].kind == TokenKind::Word && tokens[k].lower == w && tokens[k + 1].raw == "." &&
+                 !tokens[k + 1].space_before;
+    if (!dotted) return std::nullopt;
+    std::optional<std::string> found;
+    for (const OutputSpec& o : procedure.outputs)
+        for (const std::string& word : content_words(o.meaning)) {
+            if (word == w) return std::nullopt;
+            if (!word.starts_with(w)) continue;
+            if (found && *found != word) return std::nullopt;
+            found = word;
+        }
+    return found;
+}
+
+// A last word of an asked phrase that names no quantity of its own ("the
+// Prandtl-Meyer function", "the stall parameter").
+bool is_generic_head(std::string_view w) { return w == "function" || w == "parameter" || w == "quantity"; }
+
+// The kind of result that a word names by itself ("force" for a force, "time" for a time).
+std::string_view kind_named_by(std::string_view w) {
+    static constexpr std::pair<std::string_view, std::string_view> kKinds[] = {
+        {"force", "force"}, {"power", "power"},     {"speed", "speed"},   {"time", "time"},
+        {"duration", "time"}, {"mass", "mass"},     {"distance", "length"}, {"length", "length"},
+        {"pressure", "pressure"}, {"temperature", "temperature"}};
+    for (const auto& [word, kind] : kKinds)
+        if (word == w) return kind;
+    return {};
+}
+
+// Words that many inputs share and that tell none of them apart.
+bool is_generic_input_word(std::string_view w) {
+    return w == "ratio" || w == "number" || w == "coefficient" || w == "factor" || w == "angle" || w == "rate";
+}
+
+// Remembered by the input's symbol and meaning: every reading of every
+// question asks for them.
+std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
+}
+
+WordSet build_own_input_words(const InputSpec& in) {
+    std::string m = meaning_without_default(text_lower(in.meaning));
+    size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
+    InputSpec head = in;
+    if (to == std::string::npos) {
+        head.meaning = m;
+        return input_words(head);
+    }
+    size_t end = m.find_first_of("/(,;", to);
+    head.meaning = m.substr(0, from) + (end == std::string::npos ? "" : " " + m.substr(end));
+    return input_words(head);
+}
+
+std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, in.symbol + '\x1f' + in.meaning,
+                      [&] { return std::make_shared<const WordSet>(build_own_input_words(in)); });
+}
+
+WordSet build_evidence_words(const InputSpec& in) {
+    WordSet set = input_words(in);
+    std::vector<std::string> more;
+    for (const std::string& w : set)
+        if (std::optional<size_t> g = quantity_group(w))
+            for (std::string_view x : kQuantityNames[*g])
+                if (!x.empty()) more.emplace_back(x);
+    const std::string& sym = in.symbol;
+    if (sym.size() >= 2 && std::isalpha(static_cast<unsigned char>(sym[sym.size() - 2]))) {
+        std::string_view group = sym.back() == '1' ? "upstream" : sym.back() == '2' ? "downstream" : "";
+        if (!group.empty())
+            for (std::string_view x : kQuantityNames[*quantity_group(group)])
+                if (!x.empty()) more.emplace_back(x);
+    }
+    // a nozzle's exit-to-throat area ratio is its expansion ratio
+    std::string meaning = text_lower(in.meaning);
+    if (meaning.find("ae/at") != std::string::npos || meaning.find("exit-to-throat") != std::string::npos)
+        more.emplace_back("expansion");
+    for (std::string& w : more) set.insert(std::move(w));
+    return set;
+}
+
+// The tokens [start, end) of the asked noun phrase with its qualifiers ("the
+// orbital period of a circular orbit"); empty when none.
+std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
+    const std::pair<size_t, size_t> clause = find_request_clause(tokens);
+    size_t i = clause.first, e = clause.second;
+    if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
+        ++i;
+    else if (i == 0)
+        i = strip_request_phrase(tokens).first;
+    e = std::min(e, tokens.size());
+    size_t start = i;
+    // (an owner's word begins the phrase too: "what's my turn radius")
+    auto owner = [](std::string_view w) { return w == "my" || w == "our" || w == "your" || w == "its" || w == "their"; };
+    while (i < e && tokens[i].kind == TokenKind::Word && (is_lead_in_word(tokens[i].lower) || owner(tokens[i].lower)))
+        ++i;
+    // "revolutions per day": "per" joins the words of one quantity, and
+    // "outside" is a word of the "outside air temperature"
+    auto joins = [&](size_t k) {
+        return (tokens[k].lower == "per" || tokens[k].lower == "outside") && k + 1 < e &&
+               tokens[k + 1].kind == TokenKind::Word && (tokens[k].lower == "per" || tokens[k + 1].lower == "air");
+    };
+    // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
+    auto in_symbol = [&](size_t k) {
+        return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
+               !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
+    };
+    while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i)) &&
+                      !place_adverb(tokens, i)) ||
+                     in_symbol(i)))
+        ++i;
+    if (i < e && is_qualifier_introducer(tokens[i].lower)) {
+        size_t introducer = i;
+        for (++i; i < e && tokens[i].kind == TokenKind::Word; ++i) {
+            if (is_qualifier_skip_word(tokens[i].lower)) continue;
+            if (is_connector_word(tokens[i].lower)) break;
+        }
+        // words that a value follows are that value's ("qc for a true airspeed of 230 m/s")
+        size_t k = i;
+        if (k < e && (tokens[k].lower == "of" || tokens[k].lower == "is" || tokens[k].raw == "=")) ++k;
+        if (k < e && tokens[k].kind == TokenKind::Number && i > introducer + 1) return {start, introducer};
+    }
+    // the unit the result is asked in: "rate of turn in degrees per second"
+    if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
+        for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
+            if (is_connector_word(tokens[i].lower) && tokens[i].lower != "per") break;
+    return {start, i};
+}
+
+bool is_vehicle_noun(std::string_view w) {
+    static constexpr std::string_view kVehicles[] = {
+        "aircraft", "airplane", "aeroplane", "plane",     "airliner",   "jet",     "glider",  "helicopter", "drone",
+        "rocket",   "missile",  "launcher",  "vehicle",   "capsule",    "probe",   "satellite", "spacecraft", "craft",
+        "uav",      "fighter",  "single",    "twin",      "bizjet",     "turboprop", "cessna", "boeing",   "airbus",
+        "sailplane", "orbiter", "iss",       "booster",   "stage",      "body",    "projectile", "airship", "quadcopter",
+        "trainer",  "geo",      "leo",       "lander"};
+    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+}
+
+// A Greek letter written by its name ("lambda", "nu").
+bool greek_name(std::string_view w) {
+    static constexpr std::string_view kNames[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",
+                                                  "eta",   "theta", "iota",    "kappa", "lambda",  "mu",
+                                                  "nu",    "xi",    "omicron", "pi",    "rho",     "sigma",
+                                                  "tau",   "upsilon", "phi",   "chi",   "psi",     "omega"};
+    return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+}
+
+std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
+    if (i >= e || i >= tokens.size() || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    WrittenSymbol w;
+    w.from = i;
+    size_t k = i;
+    for (; k < e && k < tokens.size() && (k == i || !tokens[k].space_before); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || (t.kind == TokenKind::Number && k > i)) {
+            std::string lower = t.kind == TokenKind::Word ? greek_letter_name(t.lower) : t.lower;
+            bool leading_greek = false;  // "θmax" as "theta-max"
+            if (t.kind == TokenKind::Word && lower == t.lower) {
+                lower = spell_leading_greek(t.lower);
+                leading_greek = lower != t.lower;
+            }
+            for (char ch : lower)
+                if (ch != '_' && ch != '-') {
+                    w.plain += ch;
+                    w.starred += ch;
+                }
+            w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower) ||
+                       leading_greek;
+        } else if (t.raw == "*") {
+            w.starred += "star";
+            w.joined = true;
+        } else if (t.raw == "/" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                   !tokens[k + 1].space_before) {
+            w.joined = true;
+        } else {
+            break;
+        }
+    }
+    w.to = k;
+    return w;
+}
+
+std::string plain_symbol(std::string_view symbol) {
+    std::string out;
+    for (char ch : text_lower(symbol))
+        if (ch != '_') out += ch;
+    return out;
+}
+
+// The output a one-token symbol names by a subscript written longer or shorter
+// than its own ("M_crit" for M_cr, "V_s" for V_stall), or by a Greek
+// delta before the rest of its symbol ("Δv" for dv): the letters before the "_"
+// are the same (a one-letter one as written), and one subscript begins the other.
+// None when more than one output, or any input, is written so: the symbol then
+// tells nothing. (A result in other units, "V_stall_kt" beside V_stall, goes with
+// the result it extends.)
+std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t) {
+    const std::string& raw = t.raw;
+    std::string lower = text_lower(raw);
+    auto split = [](std::string_view s) -> std::pair<std::string, std::string> {
+        size_t cut = s.find('_');
+        if (cut == std::string_view::npos || cut == 0 || cut + 1 >= s.size()) return {};
+        std::string sub;
+        for (char ch : s.substr(cut + 1))
+            if (ch != '_' && ch != ',') sub += static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        return {std::string(s.substr(0, cut)), sub};
+    };
+    // the delta: "Δv", "δv", "ΔV" (a symbol "d" and the rest)
+    std::string delta_rest;
+    {
+        std::string spelled = spell_leading_greek(t.lower);
+        if (spelled != t.lower && spelled.starts_with("delta-") && spelled.size() > 6 && spelled.size() <= 9)
+            delta_rest = spelled.substr(6);
+    }
+    const std::pair<std::string, std::string> parts = split(raw);
+    const std::string& stem = parts.first;  // (named, not bound: the lambdas below use them)
+    const std::string& sub = parts.second;
+    if (stem.empty() && delta_rest.empty()) return std::nullopt;
+    auto same_stem = [&](const std::string& a, const std::string& b) {
+        return code_point_count(a) == 1 ? a == b : text_lower(a) == text_lower(b);
+    };
+    auto matches = [&](std::string_view symbol) {
+        if (!delta_rest.empty()) return plain_symbol(symbol) == "d" + delta_rest;
+        auto [os, osub] = split(symbol);
+        if (os.empty() || !same_stem(os, stem) || osub == sub) return false;
+        // (the subscript up to its own next "_": "stall" of V_stall_kt)
+        std::string own = osub;
+        if (size_t cut = std::string(symbol).find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(std::string(symbol.substr(os.size() + 1, cut - os.size() - 1)));
+        return own.starts_with(sub) || sub.starts_with(own);
+    };
+    // (the longer subscript begins a word of the result's meaning: "crit" of the
+    // "critical Mach number", "stall" of the "stall speed"; "T_s" is no "T_star")
+    auto spelled_in_meaning = [&](const OutputSpec& o) {
+        if (!delta_rest.empty()) return true;
+        auto [os, osub] = split(o.symbol);
+        std::string own = osub;
+        if (size_t cut = o.symbol.find('_', os.size() + 1); cut != std::string::npos)
+            own = text_lower(o.symbol.substr(os.size() + 1, cut - os.size() - 1));
+        const std::string& longer = own.size() >= sub.size() ? own : sub;
+        for (const std::string& w : content_words(o.meaning))
+            if (w.starts_with(longer)) return true;
+        return false;
+    };
+    for (const InputSpec& in : procedure.inputs)
+        if (matches(in.symbol) || plain_symbol(in.symbol) == plain_symbol(lower)) return std::nullopt;
+    std::vector<const OutputSpec*> found;
+    for (const OutputSpec& o : procedure.outputs)
+        if (matches(o.symbol)) found.push_back(&o);
+    std::vector<const OutputSpec*> own;
+    std::erase_if(found, [&](const OutputSpec* o) { return !spelled_in_meaning(*o); });
+    for (const OutputSpec* o : found) {
+        bool variant = false;
+        for (const OutputSpec* b : found)
+            variant = variant || (b != o && o->symbol.starts_with(b->symbol + "_") && o->kind == "number" && b->kind != "number");
+        if (!variant) own.push_back(o);
+    }
+    if (own.size() != 1) return std::nullopt;
+    return own[0]->symbol;
+}
+
+// The output a written symbol names: its symbol in any case, a one-letter
+// symbol only as written ("M", not "m"), with or without its star.
+std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const WrittenSymbol& w) {
+    if (w.plain.empty()) return std::nullopt;
+    // (a Greek letter as typed is its name: "ν" for nu_deg)
+    bool one_letter = code_point_count(tokens[w.from].lower) == 1 && w.to == w.from + 1 &&
+                      greek_letter_name(tokens[w.from].lower) == tokens[w.from].lower;
+    for (const std::string* form : {&w.plain, &w.starred})
+        for (const OutputSpec& o : procedure.outputs) {
+            if (plain_symbol(o.symbol) != *form) continue;
+            if (one_letter && tokens[w.from].raw != o.symbol) continue;
+            return o.symbol;
+        }
+    // the one output whose symbol's stem, before its "_", is the written symbol
+    // ("ν" for nu_deg, "θ" for theta_deg); a one-letter stem only as written
+    {
+        std::optional<std::string> stemmed;
+        size_t count = 0;
+        for (const OutputSpec& o : procedure.outputs) {
+            size_t cut = o.symbol.find('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            std::string stem = o.symbol.substr(0, cut);
+            if (plain_symbol(stem) != w.plain || (one_letter && tokens[w.from].raw != stem)) continue;
+            stemmed = o.symbol;
+            ++count;
+        }
+        if (count == 1) return stemmed;
+    }
+    // the one output whose symbol, less the unit after its last "_", is the written
+    // symbol ("θmax" for theta_max_deg)
+    {
+        std::optional<std::string> found;
+        size_t count = 0;
+        for (const OutputSpec& o : procedure.outputs) {
+            size_t cut = o.symbol.rfind('_');
+            if (cut == std::string::npos || cut == 0) continue;
+            std::string_view unit = std::string_view(o.symbol).substr(cut + 1);
+            if (unit != "deg" && unit != "kt" && unit != "ft" && unit != "km" && unit != "min" && unit != "h")
+                continue;
+            if (plain_symbol(o.symbol.substr(0, cut)) != w.plain || (one_letter && tokens[w.from].raw != o.symbol.substr(0, cut)))
+                continue;
+            found = o.symbol;
+            ++count;
+        }
+        if (count == 1) return found;
+    }
+    // a Greek name that the symbol shortens ("lambda" for lam, "epsilon" for eps)
+    if (w.to == w.from + 1 && greek_name(w.plain))
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string plain = plain_symbol(o.symbol);
+            if (plain.size() >= 3 && plain != w.plain && w.plain.starts_with(plain)) return o.symbol;
+        }
+    if (w.to == w.from + 1)
+        if (std::optional<std::string> s = output_of_subscript(procedure, tokens[w.from])) return s;
+    return std::nullopt;
+}
+
+std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
+    thread_local std::shared_ptr<const QuestionWords> last;
+    auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
+    bool same = last && last->raw.size() == tokens.size();
+    for (size_t i = 0; same && i < tokens.size(); ++i) same = last->raw[i] == key(tokens[i]);
+    if (same) return last;
+    auto fresh = std::make_shared<QuestionWords>();
+    for (const Token& t : tokens) fresh->raw.push_back(key(t));
+    fresh->unit_signs = unit_or_symbol_signs(tokens);
+    std::vector<Token> worded;
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (!fresh->unit_signs[i]) worded.push_back(tokens[i]);
+    fresh->qwords = token_words(worded);
+    for (const std::string& w : fresh->qwords) {
+        fresh->qset.insert(w);
+        fresh->qset.insert(normalize_word(w));  // "max" also as "maximum", "velocity" as "speed"
+        // and the words that name the same quantity ("behind" as "downstream")
+        if (std::optional<size_t> g = quantity_group(normalize_word(w)))
+            for (std::string_view x : kQuantityNames[*g])
+                if (!x.empty()) fresh->qsame.emplace(x);
+    }
+    // "how fast am I really going through the air": the true airspeed
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        const std::string& next = tokens[i + 1].lower;
+        if (((w == "really" || w == "actually") &&
+             (next == "going" || next == "flying" || next == "moving" || next == "doing" || next == "travelling" ||
+              next == "traveling")) ||
+            ((w == "actual" || w == "real") && (next == "speed" || next == "airspeed" || next == "velocity")))
+            fresh->qset.insert("true");
+    }
+    // "the motor burns out": its burnout
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        const std::string& w = tokens[i].lower;
+        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && tokens[i + 1].lower == "out")
+            fresh->qset.insert("burnout");
+    }
+    for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
+    last = std::move(fresh);
+    return last;
+}
+
+// ---------------------------------------------------------------- choices and assembly
+
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run) {
+    if (run.empty() || run.size() > words.size()) return false;
+    for (size_t i = 0; i + run.size() <= words.size(); ++i)
+        if (std::equal(run.begin(), run.end(), words.begin() + static_cast<std::ptrdiff_t>(i))) return true;
+    return false;
+}
+
+bool is_auxiliary_verb(std::string_view w) {
+    static constexpr std::string_view kAux[] = {"does", "do", "did", "will", "would", "can", "could", "must", "should"};
+    return std::find(std::begin(kAux), std::end(kAux), w) != std::end(kAux);
+}
+
+// A verb of something moving along, whose "how fast" is a speed (not "climb",
+// "sink" or "turn", whose "how fast" is a rate).
+bool is_motion_verb(std::string_view w) {
+    static constexpr std::string_view kMoving[] = {
+        "go",     "goes",   "going", "fly",    "flies",  "flying",  "travel", "travels", "travelling", "traveling",
+        "move",   "moves",  "moving", "circle",  "circles", "run",    "runs",       "stall",
+        "stalls", "land",   "lands", "touch",  "lift",   "leave",   "leaves", "exit",    "exits",      "flow",
+        "flows",  "come",   "comes", "hit",    "hits",   "reach",   "reaches", "pass",   "passes",     "cruise",
+        "cruises", "need",  "needs", "have",   "has",    "get",     "gets",   "escape",  "enter",      "enters",
+        "arrive", "arrives", "impact", "strike", "strikes", "be", "glide", "glides"};
+    return std::find(std::begin(kMoving), std::end(kMoving), w) != std::end(kMoving);
+}
+
+bool is_sentence_end(const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+bool is_determiner(std::string_view w) {
+    static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "its", "their", "this", "that", "his", "her"};
+    return std::find(std::begin(kDeterminers), std::end(kDeterminers), w) != std::end(kDeterminers);
+}
+
+}  // namespace qn::reader

@@ -1,0 +1,1064 @@
+// Numbers by their wording: a value goes on the input its words, its unit and its
+// place name.
+#include "ask_reader_internal.h"
+
+namespace qn::reader {
+
+int64_t saturating_trunc(double x) {
+    if (std::isnan(x)) return 0;
+    if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
+    if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
+    return static_cast<int64_t>(x);
+}
+
+// The input's own words (its meaning and symbol pieces), remembered as above;
+// not the ends of a "from ... to ..." in its meaning, which name other things
+// ("distance from the wing aerodynamic centre to the tail ..." is no centre).
+// The input is where a thing is: its meaning's head, before "of", is a
+// position or a location ("chordwise position of maximum camber").
+bool names_a_position(const InputSpec& in) {
+    std::string m = text_lower(in.meaning);
+    size_t of = m.find(" of ");
+    if (of == std::string::npos) return false;
+    std::string_view head(m.data(), of);
+    return head.ends_with("position") || head.ends_with("location");
+}
+
+// How strongly a value's words name an input: its own words in full, words
+// that only name the same quantity ("height" for an altitude) at half, so an
+// input the question names in its own words wins over one named by a kin word
+// (an "altitude" is the altitude, not the atmosphere's scale height).
+float evidence_score(const std::vector<ContextWord>& ctx, const WordSet& own, const WordSet& evidence,
+                     const TermWeights& weights) {
+    float all = phrase_score(ctx, evidence, weights);
+    if (all == 0.0f) return 0.0f;
+    float direct = phrase_score(ctx, own, weights);
+    return direct + 0.5f * std::max(0.0f, all - direct);
+}
+
+// The word at i follows a value through words and "in" or "of" only.
+bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks, size_t i) {
+    for (size_t k = i; k-- > 0;) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number || unit_marks[k]) return true;
+        if (t.kind != TokenKind::Word) return false;
+        if (t.lower == "in" || t.lower == "of") continue;
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) return false;
+    }
+    return false;
+}
+
+// The value at p (its unit to p + extra) is written between an article or an
+// owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
+bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
+    size_t after = p + extra + 1;
+    if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
+        return false;
+    static constexpr std::string_view kBefore[] = {"a", "an", "the", "my", "our", "your", "its", "their", "this"};
+    return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
+}
+
+// "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these
+// words is a height the vehicle is at.
+bool at_height_word(std::string_view w) {
+    static constexpr std::string_view kWords[] = {"at",       "passing", "passes", "crossing", "crosses", "reaching",
+                                                  "reaches",  // (and as the word layer writes them without "s")
+                                                  "passe",    "crosse",  "reache"};
+    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+}
+
+// The word near the value at p that names another quantity than the input: a
+// word of a quantity group that the input's words lack, among the words
+// before the value (up to the last value, mark or "and"; the asked phrase
+// left out) or the first word after its unit. None when the value's words
+// allow the input.
+std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
+                                           size_t p, size_t extra, const WordSet& input,
+                                           std::pair<size_t, size_t> asked) {
+    bool areas_times = false;
+    if (size_t k = p + extra + 1; input.contains("area") && input.contains("ratio") && k < tokens.size() &&
+                                  tokens[k].lower == "times")
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j) areas_times = areas_times || tokens[j].lower == "area";
+    auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
+        std::string lower = without_apostrophes(t.lower);
+        std::vector<std::string> words{normalize_word(lower)};
+        if (lower.find('-') != std::string::npos)
+            for (const std::string& piece : split_at(lower, '-')) words.push_back(normalize_word(piece));
+        // a true airspeed is what a plain speed of flight is, unless the input
+        // is a calibrated or equivalent one
+        bool plain_speed = input.contains("speed") && !input.contains("cas") && !input.contains("eas");
+        auto word_at = [&](size_t k) { return k < tokens.size() && tokens[k].kind == TokenKind::Word ? tokens[k].lower : std::string(); };
+        for (const std::string& w : words) {
+            // "total" names the stagnation state only of a pressure or temperature ("total thrust" is all of it)
+            if (w == "total" && at < tokens.size()) {
+                std::string next = normalize_word(word_at(at + 1));
+                if (next != "pressure" && next != "temperature" && next != "head" && next != "enthalpy") continue;
+            }
+            // "at low speed", "a high-speed wing": a regime of flight, not a speed's value
+            if (at < tokens.size() ? speed_regime(tokens, at, w)
+                                   : (w == "speed" || w == "mach") && (lower.starts_with("low-") || lower.starts_with("high-")))
+                continue;
+            // "the exit is 4 times the throat area": the stations a ratio of areas is taken between
+            if (areas_times && (w == "exit" || w == "throat" || w == "inlet" || w == "outlet")) continue;
+            // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
+            if (w == "sat" && t.raw == "sat") continue;
+            // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
+            if (w == "gross" && (input.contains("weight") || input.contains("mass")) && !input.contains("final")) continue;
+            if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
+                return w;
+            // a wind's speed ("into a 20 kt headwind") is no speed of the aircraft's own
+            if ((w == "wind" || w == "headwind" || w == "tailwind" || w == "crosswind" || w == "gust") &&
+                !input.contains("wind"))
+                return w;
+        }
+        return std::nullopt;
+    };
+    // (a parenthesis too: "(dry mass with payload) a delta-v of 2 km/s")
+    auto ends = [](const Token& t) {
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+               (t.kind == TokenKind::Symbol && std::string_view(".?!;,:()").find(t.raw) != std::string_view::npos);
+    };
+    // "250 KTAS": the airspeed that a unit of knots names by its letters
+    if (extra >= 1 && p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word)
+        if (std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw)) {
+            Token letters = tokens[p + 1];
+            letters.lower = *kind;
+            if (std::optional<std::string> w = check(letters)) return w;
+        }
+    // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
+    // (so is "a 2,000 km cruise" with a word of the input after the value)
+    bool of_vehicle = value_of_vehicle(tokens, p, extra);
+    if (size_t a = p + extra + 1; !of_vehicle && p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an") &&
+                                  a < tokens.size() && tokens[a].kind == TokenKind::Word &&
+                                  input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
+        of_vehicle = true;
+    // "1,500 m elevation": the input's own quantity word right after the value names it
+    if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
+        std::string w = normalize_word(without_apostrophes(tokens[a].lower));
+        if (quantity_group(w) && input.contains(w)) return std::nullopt;
+    }
+    // "fly for minimum drag at 10,000 ft": a height after "at" is where the words
+    // before it happen, unless they name a height themselves ("density altitude at 8,000 ft")
+    if (p >= 2 && at_height_word(tokens[p - 1].lower) && tokens[p - 2].kind == TokenKind::Word && extra >= 1 &&
+        (input.contains("altitude") || input.contains("height"))) {
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
+        if (u && u->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            !same_quantity_words(normalize_word(tokens[p - 2].lower), "altitude"))
+            of_vehicle = true;
+    }
+    size_t taken = 0;
+    for (size_t i = p; !of_vehicle && i-- > 0 && taken < 6;) {
+        const Token& t = tokens[i];
+        if (ends(t) || unit_marks[i]) break;  // a value, or the unit of one
+        if (t.kind != TokenKind::Word) continue;
+        // a clause of its own ("at the altitude where the pressure is 500 hPa"), or the
+        // vehicle the value is of ("the ceiling of a jet weighing 22,000 lb")
+        if (t.lower == "where" || t.lower == "when" || t.lower == "whose" || t.lower == "which" ||
+            t.lower == "while" || t.lower == "if" || is_vehicle_noun(t.lower))
+            break;
+        // the words right after another value are that value's ("140 kt CAS at
+        // 9,000 ft", "2.4 m in diameter is producing 3 kN")
+        if (owned_by_value(tokens, unit_marks, i)) break;
+        ++taken;
+        if (i >= asked.first && i < asked.second) continue;
+        if (std::optional<std::string> w = check(t, i)) return w;
+        // the input's own quantity word nearest the value names it; the words
+        // before that word are another thing's ("a runway with a touchdown speed of 40 m/s")
+        // (with the word written before it: a "density altitude", a "downstream Mach")
+        if (quantity_group(normalize_word(without_apostrophes(t.lower))) &&
+            input.contains(normalize_word(without_apostrophes(t.lower)))) {
+            // (but the stations an area ratio is taken between name no other quantity:
+            // "exit area ratio", "exit-to-throat area ratio" of an area ratio)
+            auto stations = [&](const Token& q) {
+                for (const std::string& piece : split_at(q.lower, '-'))
+                    if (piece != "exit" && piece != "throat" && piece != "to" && piece != "inlet" && piece != "outlet")
+                        return false;
+                return true;
+            };
+            // ("the exit area is 4 times the throat area": a ratio of the areas too)
+            bool times = p + extra + 1 < tokens.size() && tokens[p + extra + 1].lower == "times";
+            bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
+                              ((i + 1 < tokens.size() && tokens[i + 1].lower == "ratio") || times);
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
+                !(area_ratio && stations(tokens[i - 1])))
+                if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
+            break;
+        }
+    }
+    for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
+        const Token& t = tokens[i];
+        if (ends(t) || t.kind != TokenKind::Word) break;
+        if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
+        if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
+        if (i >= asked.first && i < asked.second) break;
+        // the name of the next value ("perigee 250 km apogee 1000 km", "static pressure
+        // 20 inHg pitot pressure 28 inHg") is not this one's
+        bool names_next = false;
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && !names_next; ++k) {
+            if (tokens[k].kind == TokenKind::Number) names_next = true;
+            if (tokens[k].kind != TokenKind::Word || is_connector_word(tokens[k].lower)) break;
+        }
+        if (names_next) break;
+        if (std::optional<std::string> w = check(t, i)) return w;
+        break;
+    }
+    return std::nullopt;
+}
+
+// A short word right after a number that may be a unit the table does not
+// read ("a 2 xm radius"): the number is then not a bare one.
+bool Reader::unread_unit_after(size_t last) const {
+    if (last + 1 >= tokens.size()) return false;
+    const Token& t = tokens[last + 1];
+    if (t.kind != TokenKind::Word || !t.space_before || t.raw.size() > 3 || is_stop_word(t.lower)) return false;
+    return std::all_of(t.raw.begin(), t.raw.end(), [](char ch) { return std::isalpha(static_cast<unsigned char>(ch)); });
+}
+
+// ... and by its words, where the number is one a gas's molecular weight can be
+// ("molar mass 23.3"): from hydrogen's 2 to the heaviest of propellant products
+bool Reader::bare_molar_mass_by_words(const InputSpec& in, double x) const {
+    return bare_molar_mass(in) && x >= 1.0 && x <= 300.0;
+}
+
+// Some word before a value, or the word right after it, is no word of the
+// capability's name, its inputs or results, or the asked phrase, nor a
+// symbol or a name of a vehicle ("a 500 kg capsule").
+// open_words: the words of the open inputs, which most context words are.
+bool Reader::foreign_context(const std::vector<ContextWord>& ctx,
+                     const std::vector<std::shared_ptr<const WordSet>>& open_words) {
+    for (const ContextWord& w : ctx) {
+        if (w.weight == kFartherAfterWeight || is_vehicle_noun(w.word)) continue;
+        if (code_point_count(w.word) < 2 || index.input_symbols.contains(w.word)) continue;
+        // a word no capability has is an ordinary one ("go", "fly"); nor does a
+        // word that names no quantity ("engine failure", "AGL") tell of another input
+        if (!index.term_weights.contains(w.word)) continue;
+        if (!names_quantity(w.word) && w.word != "fuel" && w.word != "propellant") continue;
+        bool known = false;
+        for (const auto& set : open_words) known = known || set->contains(w.word);
+        if (known) continue;
+        if (!words_known().contains(w.word)) return true;
+    }
+    return false;
+}
+
+// The words of the capability's name, of its placed inputs, of its results
+// and of the asked phrase.
+const WordSet& Reader::words_known() {
+    if (!known_words) {
+        known_words.emplace();
+        add_all(*known_words, content_words(proc.name));
+        for (const InputSpec& in : proc.inputs)
+            if (placed.contains(in.symbol))
+                for (const std::string& iw : input_words(in)) known_words->insert(iw);
+        for (const OutputSpec& o : proc.outputs) add_all(*known_words, content_words(o.meaning));
+        for (const std::string& aw : read_asked_phrase(tokens)) {
+            known_words->insert(normalize_word(aw));
+            for (const std::string& piece : split_at(aw, '-')) known_words->insert(normalize_word(piece));
+        }
+    }
+    return *known_words;
+}
+
+// The input has a default that its meaning states ("scale height (default 7.2 km)").
+bool Reader::defaulted(const InputSpec& in) {
+    return !in.required && default_clause(in.meaning).first != std::string::npos;
+}
+
+// "a 50 ft obstacle": the noun after "a", a length and its unit is the thing
+// the length sizes; one that the capability and the open inputs do not know
+// is something else than an input that the unit alone would fit.
+bool Reader::measures_another_thing(size_t pos, size_t extra,
+                            const std::vector<std::shared_ptr<const WordSet>>& open_words) {
+    if (pos == 0 || (tokens[pos - 1].lower != "a" && tokens[pos - 1].lower != "an")) return false;
+    // (a length: "a 300 s engine" or "a 60 kN jet" is what has the value, not what it sizes)
+    std::optional<UnitReading> unit = unit_after(pos);
+    if (!unit || !(unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) return false;
+    size_t k = pos + extra + 1;
+    if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || !tokens[k].space_before) return false;
+    // the noun and the words it runs on with ("a 3,000 lb re-entry vehicle"); a
+    // name written with a capital is a make ("a 2400 lbf Piper")
+    std::shared_ptr<const WordSet> own;
+    for (size_t e = k; e < tokens.size() && e < k + 3 && tokens[e].kind == TokenKind::Word; ++e) {
+        if (is_connector_word(tokens[e].lower)) break;
+        if (tokens[e].raw[0] >= 'A' && tokens[e].raw[0] <= 'Z') return false;
+        for (const std::string& piece : split_at(without_apostrophes(tokens[e].lower), '-')) {
+            std::string w = normalize_word(piece);
+            if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || question_unit(w).quantity ||
+                index.input_symbols.contains(w) || words_known().contains(w))
+                return false;
+            for (const auto& set : open_words)
+                if (set->contains(w)) return false;
+            if (!own) own = procedure_words(proc, true);
+            if (own->contains(w)) return false;
+            // (the word a known one begins with: "a 1,500 m/s burn" of a "burnout mass")
+            if (code_point_count(w) >= 4)
+                for (const std::string& o : *own)
+                    if (o.starts_with(w)) return false;
+        }
+    }
+    return !is_connector_word(tokens[k].lower);
+}
+
+// A group of 1 to 3 digits and a group of exactly 3 digits written apart
+// by a blank ("1 500"): p is either of them.
+bool Reader::split_digit_group(size_t p) const {
+    auto digits = [&](size_t k, size_t lo, size_t hi) {
+        const std::string& r = tokens[k].raw;
+        return tokens[k].kind == TokenKind::Number && r.size() >= lo && r.size() <= hi &&
+               std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    };
+    if (p > 0 && digits(p - 1, 1, 3) && digits(p, 3, 3) && tokens[p].space_before) return true;
+    return p + 1 < tokens.size() && digits(p, 1, 3) && digits(p + 1, 3, 3) && tokens[p + 1].space_before;
+}
+
+// p is the second group of "1 500".
+bool Reader::split_digit_group_before(size_t p) const {
+    return p > 0 && split_digit_group(p - 1) && tokens[p - 1].kind == TokenKind::Number &&
+           tokens[p].space_before && tokens[p].raw.size() == 3;
+}
+
+// A load factor written in g ("a 7 g turn"), not a mass in grams.
+bool Reader::load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in) {
+    return unit && (unit->unit == "g" || unit->unit == "G") &&
+           text_lower(in.meaning).find("load factor") != std::string::npos;
+}
+
+// '1' for a value whose last token is at `last` and that "to" or "down to"
+// and another number follow ("600 kN down to 480 kN"); 0 otherwise.
+char Reader::starts_path(size_t last) const { return path_next(last) ? '1' : 0; }
+
+// The number after "to", "down to" or an arrow ("600 kN down to 480 kN", "12 t -> 4 t")
+// that follows the value whose last token is at `last`; 0 when none.
+size_t Reader::path_next(size_t last) const {
+    size_t k = last + 1;
+    // ("12 kN falling to 10 kN", "0.5 kg going down to 0.4 kg")
+    static constexpr std::string_view kGoing[] = {"falling", "falls", "dropping", "drops", "going",
+                                                  "goes", "decreasing", "decreases", "reducing", "coming"};
+    if (k < tokens.size() && std::find(std::begin(kGoing), std::end(kGoing), tokens[k].lower) != std::end(kGoing))
+        ++k;
+    if (k < tokens.size() && tokens[k].lower == "down") ++k;
+    if (k < tokens.size() && (tokens[k].lower == "to" || tokens[k].raw == "\u2192")) {
+        ++k;
+    } else if (k + 1 < tokens.size() && tokens[k].raw == "-" && tokens[k + 1].raw == ">" && !tokens[k + 1].space_before) {
+        k += 2;
+    } else {
+        return 0;
+    }
+    return k < tokens.size() && tokens[k].kind == TokenKind::Number ? k : 0;
+}
+
+// The value at p and the one after its "and" follow the two ends of one pair ("initial and final").
+bool Reader::paired_ends(size_t p) const {
+    std::optional<size_t> w = respective_word(p, 0);
+    if (!w || *w + 2 >= tokens.size()) return false;
+    char a = order_word(tokens[*w]), b = order_word(tokens[*w + 2]);
+    return a && b && a != b;
+}
+
+// "at 40 km": a value written right after "at" is where something happens
+// (an altitude, a station), never the size of a thing.
+bool Reader::at_place(size_t p) const { return p > 0 && tokens[p - 1].lower == "at"; }
+
+// The input is a length that sizes a thing: a diameter, a span, a scale height.
+bool Reader::names_a_size(const InputSpec& in) {
+    static constexpr std::string_view kSizes[] = {"scale", "diameter", "span", "chord", "length",
+                                                  "thickness", "width", "arm"};
+    for (const std::string& w : content_words(in.meaning))
+        if (std::find(std::begin(kSizes), std::end(kSizes), w) != std::end(kSizes)) return true;
+    return false;
+}
+
+// The count at p counts revolutions, orbits, turns or laps ("two complete revolutions").
+bool Reader::counts_repeated_motion(size_t p) const {
+    // (an orbit, a turn or a circle only when whole: "two circular orbits" are two orbits)
+    static constexpr std::string_view kWhole[] = {"orbit", "turn", "circle"};
+    auto in = [](const auto& list, std::string_view w) {
+        return std::find(std::begin(list), std::end(list), w) != std::end(list);
+    };
+    bool whole = false;
+    for (size_t k = p + 1; k < tokens.size() && k <= p + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+        std::string w = normalize_word(tokens[k].lower);
+        whole = whole || w == "full" || w == "complete" || w == "whole";
+        if (in(kRepeatedMotions, w) || (whole && in(kWhole, w))) return true;
+    }
+    return false;
+}
+
+// The tokens from k that write a fraction of the chord after a number
+// ("c", "of the mean chord", "mean chords", "chord"); 0 when none.
+size_t Reader::chord_fraction(size_t k) const {
+    size_t start = k;
+    auto word = [&](std::string_view w) { return k < tokens.size() && tokens[k].lower == w; };
+    if (word("of")) ++k;
+    if (word("the")) ++k;
+    if (word("mean")) ++k;
+    if (word("aerodynamic")) ++k;
+    if (word("chord") || word("chords") || word("mac") || (k == start && tokens.size() > k && tokens[k].raw == "c")) {
+        ++k;
+        // "c = 0.5", "c 0.5": the symbol of another value
+        if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].kind == TokenKind::Number)) return 0;
+        return k - start;
+    }
+    return 0;
+}
+
+// A word of the set written right next to the value at p (its unit to p +
+// extra): the first word after it, or the last before it with "of", "is",
+// "at", "=" or an article between ("an altitude of 30 km", "150,000 km altitude").
+bool Reader::named_next_to(size_t p, size_t extra, const WordSet& words) const {
+    size_t n = tokens.size();
+    auto names = [&](size_t k) {
+        if (k >= n || tokens[k].kind != TokenKind::Word) return false;
+        std::string lower = without_apostrophes(tokens[k].lower);
+        if (words.contains(normalize_word(lower))) return true;
+        for (const std::string& piece : split_at(lower, '-'))
+            if (words.contains(normalize_word(piece))) return true;
+        return false;
+    };
+    static constexpr std::string_view kBetween[] = {"of", "is", "a", "an", "the", "at", "was",
+                                                    "equals", "equal", "to", "set"};
+    size_t k = p;
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
+           std::find(std::begin(kBetween), std::end(kBetween), tokens[k - 1].lower) != std::end(kBetween))
+        --k;
+    if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
+    size_t after = p + extra + 1;  // "3 kN of thrust"
+    if (after + 1 < n && tokens[after].lower == "of") ++after;
+    return (k > 0 && names(k - 1)) || names(after);
+}
+
+// ---------------------------------------------------------------- numbers by wording
+
+void Reader::numbers_by_wording() {
+    size_t n = tokens.size();
+    struct Free {
+        size_t pos;
+        double x;
+        bool percent;
+        std::optional<UnitReading> unit;
+        bool unitless;
+        std::vector<ContextWord> ctx;
+        std::string number;  // as written, without thousands blanks
+        size_t extra = 0;    // the tokens after pos that the value and its unit take
+        bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
+        bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
+        std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
+        std::vector<ContextWord> clause;  // "a 600 kg probe": the words before the article, not the value's own
+    };
+    std::vector<Free> free;
+    const std::vector<bool>& unit_marks = unit_signs;
+    std::vector<bool> value_units(n, false);  // the tokens of the unit after each number
+    for (size_t p = 0; p < n; ++p)
+        if (tokens[p].kind == TokenKind::Number)
+            if (std::optional<UnitReading> u = unit_after(p))
+                for (size_t k = 1; k <= u->count && p + k < n; ++k) value_units[p + k] = true;
+    auto add_free = [&](Free f) {
+        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
+        f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+        // "a 12,000 lbf jet": only the vehicle after the value is its word; the words
+        // before the article are the clause's (kept to tell a propellant's mass)
+        if (value_of_vehicle(tokens, f.pos, f.extra)) {
+            f.clause = f.ctx;
+            std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
+        }
+
+        // "the disc is 1.9 m across": a length across a thing is its diameter
+        if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
+            f.pos + f.extra + 1 < n && tokens[f.pos + f.extra + 1].lower == "across")
+            f.ctx.push_back({"diameter", 1.5f});
+        // "4 times the throat area", "by a factor of 10": a plain number that says how many
+        // times one thing is another's is a ratio
+        if (f.unitless) {
+            size_t after = f.pos + f.extra + 1;
+            bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
+            bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
+            if (times || factor) f.ctx.push_back({"ratio", 1.0f});
+        }
+        // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
+        bool own = false;
+        for (const ContextWord& w : f.ctx) own = own || (!is_vehicle_noun(w.word) && !at_height_word(w.word));
+        if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
+            at_height_word(tokens[f.pos - 1].lower))
+            f.ctx.push_back({"altitude", 0.5f});
+        free.push_back(std::move(f));
+    };
+    for (size_t p = 0; p < n; ++p) {
+        if (tokens[p].kind == TokenKind::Word && flight_level(tokens[p]) && !used[p]) {
+            // "FL350": a pressure altitude of 35,000 ft
+            PyResult<Quantity> ft = parse_quantity("ft");
+            std::string digits = tokens[p].raw.substr(2);
+            double x = std::strtod(digits.c_str(), nullptr) * 100.0;
+            if (ft) {
+                add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+                // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
+                std::erase_if(free.back().ctx, [](const ContextWord& w) {
+                    return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
+                           !same_quantity_words(w.word, "pressure") && !same_quantity_words(w.word, "initial") &&
+                           !same_quantity_words(w.word, "final");
+                });
+                free.back().ctx.push_back({"altitude", 1.0f});
+            }
+            continue;
+        }
+        // "load factor two,", "L/D nine to one": a number in words after the words
+        // that name it, a plain number that only those words place
+        auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
+            if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+            return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
+                   !is_connector_word(tokens[k - 1].lower);
+        };
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p > 0 && named_before(p)) {
+            static constexpr std::string_view kNumbers[] = {"two", "three", "four",  "five",  "six",   "seven",
+                                                            "eight", "nine", "ten", "eleven", "twelve"};
+            auto it = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[p].lower);
+            bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
+            bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
+            if (it != std::end(kNumbers) && (against_one || ends)) {
+                std::string number = std::to_string(it - std::begin(kNumbers) + 2);
+                // after a ratio written as its symbol ("L/D nine to one"): that input's
+                size_t named_end = p - 1;
+                if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
+                if (std::optional<WrittenRatio> ratio = written_ratio(named_end))
+                    if (const InputSpec* in = input_by_ratio(*ratio);
+                        in && is_number_type(in->type) && !dimensioned(*in) && !placed.contains(in->symbol)) {
+                        place(in->symbol, InputValue::floating(double(it - std::begin(kNumbers) + 2)), p,
+                              p + (against_one ? 3 : 1));
+                        for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
+                        continue;
+                    }
+                Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
+                       size_t(against_one ? 2 : 0)};
+                if (against_one) used[p + 1] = used[p + 2] = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
+        if (tokens[p].kind == TokenKind::Word && !used[p]) {
+            // "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
+            std::vector<std::string> parts = split_at(tokens[p].lower, '-');
+            if (size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0; k && code_point_count(parts[1]) >= 3) {
+                Free f{p, double(k), false, std::nullopt, true, {}, parts[0], 0};
+                f.counts = normalize_word(parts[1]);
+                f.in_words = true;
+                add_free(std::move(f));
+                continue;
+            }
+        }
+        if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
+            // "two identical stages": a count written as a word before a noun
+            static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
+            auto it = std::find(std::begin(kCounts), std::end(kCounts), tokens[p].lower);
+            if (it != std::end(kCounts)) {
+                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, tokens[p].lower, 0};
+                f.in_words = true;
+                add_free(std::move(f));
+            }
+            continue;
+        }
+        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
+        if (p > 0 && tokens[p - 1].raw == "^") continue;
+        if (value_units[p]) continue;  // a number of the unit of the value before ("0.55 1/h")
+        // "4fL*/D": a number joined to letters that a star or a stroke carries on is a symbol's
+        if (p + 2 < n && tokens[p + 1].kind == TokenKind::Word && !tokens[p + 1].space_before) {
+            std::optional<UnitReading> u = unit_after(p);
+            size_t k = p + 1 + (u ? u->count : 1);
+            if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
+                !tokens[k + 1].space_before) {
+                for (size_t j = p; j < k; ++j) used[j] = true;
+                continue;
+            }
+        }
+        if (split_digit_group(p)) {
+            // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
+            // a unit may be two values, so neither is read.
+            std::optional<UnitReading> unit = p + 1 < n ? unit_after(p + 1) : std::nullopt;
+            bool first = p + 1 < n && tokens[p + 1].kind == TokenKind::Number && !used[p + 1] &&
+                         !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
+            if (first && unit && !split_digit_group_before(p)) {
+                std::string number = tokens[p].raw + tokens[p + 1].raw;
+                add_free({p, std::strtod(number.c_str(), nullptr), false, unit, false, {}, number, 1 + unit->count});
+                used[p + 1] = true;
+                continue;
+            }
+            if (!used[p]) not_placed(p, value_end(p));
+            continue;
+        }
+        // ... and the "to 1" of a ratio that a symbol already took ("L/D of 15 to 1")
+        if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
+            tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !unit_after(p - 2) && !unit_after(p) &&
+            !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
+            used[p - 1] = used[p] = true;
+            continue;
+        }
+        // "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
+        if (p + 2 < n && tokens[p].raw == "1" && (!unit_after(p) || tokens[p + 1].lower == "in") &&
+            ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
+             tokens[p + 1].lower == "in") &&
+            tokens[p + 2].kind == TokenKind::Number && !unit_after(p + 2) && tokens[p + 2].value > 1.0) {
+            Free f{p, tokens[p + 2].value, false, std::nullopt, true, {}, tokens[p + 2].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
+        if (p + 2 < n && !unit_after(p) && (tokens[p + 1].lower == "to" || (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
+            ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
+            !unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        // "a 3-stage rocket": a count of stages, for the input that counts them alone
+        if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
+            tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !unit_after(p)) {
+            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            f.counts = normalize_word(tokens[p + 2].lower);
+            used[p + 1] = used[p + 2] = true;
+            add_free(std::move(f));
+            continue;
+        }
+        bool percent = p + 1 < n && tokens[p + 1].raw == "%";
+        std::optional<UnitReading> unit = unit_after(p);
+        size_t extra = percent ? 1 : (unit ? unit->count : 0);
+        // "from 2 to 8 km", "initial and final weights of 200 and 150 kN": the
+        // first of two values in the unit of the second
+        if (!unit && !percent)
+            if (size_t next = path_next(p) ? path_next(p)
+                              : p + 2 < n && tokens[p + 1].lower == "and" && paired_ends(p) ? p + 2 : 0;
+                next && !used[next] && tokens[next].kind == TokenKind::Number)
+                if (std::optional<UnitReading> end_unit = unit_after(next); end_unit && !is_dimensionless(end_unit->quantity.dim)) {
+                    UnitReading borrowed = *end_unit;
+                    borrowed.count = 0;
+                    unit = borrowed;
+                }
+        Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
+        if (!unit || percent)
+            if (size_t chord = chord_fraction(p + 1 + extra)) {
+                f.extra += chord;
+                f.of_chord = true;
+            }
+        add_free(std::move(f));
+    }
+    // A value with no words of its own that "at" or "with" joins to the value
+    // before it shares that value's words ("wind from 225 degrees at 40 km/h"
+    // is the wind's speed), at half their weight.
+    for (size_t r = 1; r < free.size(); ++r) {
+        Free& f = free[r];
+        const Free& before = free[r - 1];
+        if (!f.ctx.empty() || f.in_words || before.in_words || before.pos + before.extra + 2 != f.pos) continue;
+        const std::string& joint = tokens[f.pos - 1].lower;
+        if (joint != "at" && joint != "with") continue;
+        // only a word that names the thing both values are of: one open input that
+        // the value before fits and one that this value fits have it ("wind")
+        auto named_for = [&](const Free& x, std::string_view w) {
+            for (const InputSpec& in : proc.inputs) {
+                if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
+                bool fitting = x.unit ? fits(*x.unit, in) : bare_angle(in);  // "wind from 270 at 20 kt"
+                if (fitting && own_input_words(in)->contains(w)) return true;
+            }
+            return false;
+        };
+        for (const ContextWord& w : before.ctx)
+            if (w.weight != kFartherAfterWeight && named_for(before, w.word) && named_for(f, w.word))
+                f.ctx.push_back({w.word, 0.5f * w.weight});
+    }
+    std::vector<const InputSpec*> open;
+    for (const InputSpec& in : proc.inputs)
+        if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
+    std::vector<std::shared_ptr<const WordSet>> sets, own_sets;
+    for (const InputSpec* b : open) {
+        sets.push_back(evidence_words(*b));
+        own_sets.push_back(own_input_words(*b));
+    }
+    std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
+
+    auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
+    std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
+    std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
+    std::vector<std::vector<bool>> by_role(free.size(), std::vector<bool>(open.size(), false));
+    for (size_t r = 0; r < free.size(); ++r) {
+        const Free& f = free[r];
+        char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+        if (!end) end = starts_path(f.pos + f.extra);
+        if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
+        bool respective = end && respective_word(f.pos, f.extra);
+        const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
+        // "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
+        // what is left at burnout, no payload of its own
+        bool dry_with_payload = false;
+        for (size_t k = f.pos, words = 0; k-- > 0 && words < 6;) {
+            const Token& t = tokens[k];
+            if (t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+                (t.kind == TokenKind::Symbol && std::string_view(".?!;,").find(t.raw) != std::string_view::npos))
+                break;
+            if (t.kind != TokenKind::Word) continue;
+            ++words;
+            if (t.lower != "payload" || k < 2) continue;
+            size_t j = k - 1;
+            if (tokens[j].lower == "the" && j > 0) --j;
+            bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
+                          tokens[j].raw == "+";
+            if (!joined || j == 0) continue;
+            size_t d = j - 1;
+            if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
+            dry_with_payload = tokens[d].lower == "dry";
+        }
+        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
+            return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
+        });
+        for (size_t b = 0; b < open.size(); ++b) {
+            const InputSpec& in = *open[b];
+            bool ok;
+            // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
+            if (dimensioned(in))
+                ok = (f.unit && fits(*f.unit, in)) ||
+                     (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
+                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b])) ||
+                                  ((bare_air_density(in, f.x) || bare_molar_mass_by_words(in, f.x)) &&
+                                   nothing_after(f.pos + f.extra) && named_next_to(f.pos, f.extra, *sets[b]))));
+            else
+                ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
+            if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+            if (f.in_words && in.type != "integer") ok = false;
+            if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
+            // the position of a thing ("chordwise position of maximum camber") only for
+            // a value whose words say it is a position ("located at 0.4 chord"): the
+            // thing's own value ("maximum camber 0.03") is not where it is
+            if (ok && names_a_position(in) &&
+                std::none_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+                    return w.word == "position" || w.word == "location" || w.word == "located";
+                })) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
+            bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
+                           text_lower(in.meaning).starts_with("number of");
+            if (!f.counts.empty() && !counted) ok = false;
+            char role = end ? path_role(in) : 0;
+            // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
+            // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
+            // "a 2000 kg burnout mass": the mass's own word right after the value names
+            // it, whatever the asking words before it say ("how much propellant does ...")
+            bool named_right_after = false;
+            if (size_t after = f.pos + f.extra + 1; other_mass && after < n && tokens[after].kind == TokenKind::Word) {
+                std::string w = normalize_word(without_apostrophes(tokens[after].lower));
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                std::vector<std::string> words = content_words(head);
+                named_right_after = w != "propellant" && w != "fuel" && w != "payload" && w != "mass" &&
+                                    w != "weight" && std::find(words.begin(), words.end(), w) != words.end();
+            }
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
+                // (a part that the meaning adds in parentheses is not the whole: "burnout
+                // mass (dry mass plus payload)" is no payload)
+                static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
+                std::string head = text_lower(in.meaning);
+                head = head.substr(0, head.find('('));
+                WordSet other_words;
+                for (const std::string& w : kOtherMasses)
+                    if (head.find(w) == std::string::npos) other_words.insert(w);
+                if (named_next_to(f.pos, f.extra, other_words)) {
+                    ok = false;
+                    forbidden[r][b] = true;
+                }
+            }
+            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight")) &&
+                path_role(in))
+                for (const ContextWord& w : all_words)
+                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                        !sets[b]->contains(w.word)) {
+                        ok = false;
+                        forbidden[r][b] = true;
+                    }
+            if (ok && end && role && role != end) {
+                ok = false;
+                forbidden[r][b] = true;  // nor is it the only input of the value's kind
+            }
+            if (f.unit && !f.unitless && at_place(f.pos) && names_a_size(in)) {  // (not "at 40% chord")
+                ok = false;
+                forbidden[r][b] = true;
+            }
+            // "h 20 km" is no scale height "H": a one-letter symbol is read in its own case, as
+            // written against its value, whatever the value's kind
+            if (ok && code_point_count(in.symbol) == 1) {
+                size_t l = f.pos;
+                if (l > 0 && (tokens[l - 1].raw == "=" || tokens[l - 1].raw == ":")) --l;
+                // (not the article: "through a 10 cm^2 throat")
+                if (l > 0 && tokens[l - 1].kind == TokenKind::Word && tokens[l - 1].raw.size() == 1 &&
+                    tokens[l - 1].lower != "a" && tokens[l - 1].raw != in.symbol &&
+                    tokens[l - 1].lower == text_lower(in.symbol)) {
+                    ok = false;
+                    forbidden[r][b] = true;
+                }
+            }
+            // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
+            bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
+            std::optional<std::string> other;
+            // (a flight level names its own quantity, whatever words stand next to it)
+            bool named_itself = tokens[f.pos].kind == TokenKind::Word && flight_level(tokens[f.pos]);
+            if (ok && !paired && !named_itself)
+                other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+            // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
+            if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
+            if (other) {
+                ok = false;
+                forbidden[r][b] = true;
+            }
+            if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
+            // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
+            if (ok && end && role == end) {
+                scores[r][b] += kOnlyKindBonus;
+                by_role[r][b] = true;
+            }
+            if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
+            if (ok && counted) scores[r][b] += kOnlyKindBonus;
+        }
+        // A value whose unit fits exactly one open input goes there ("at 100
+        // m/s" when the speed is the only one), unless a word next to it names
+        // something else ("a runway of 1,500 m" is no altitude).
+        if (f.unitless) continue;
+        std::optional<size_t> only;
+        size_t fitting = 0;
+        for (size_t b = 0; b < open.size(); ++b)
+            if (dimensioned(*open[b]) && fits(*f.unit, *open[b]) && !forbidden[r][b]) {
+                only = b;
+                ++fitting;
+            }
+        // (not an input with a default, which stands for what the question does not
+        // name: "when it passes 20 km" is no scale height)
+        if (fitting == 1 && !defaulted(*open[*only]) && !foreign_context(f.ctx, sets) &&
+            !measures_another_thing(f.pos, f.extra, sets))
+            scores[r][*only] += kOnlyKindBonus;
+    }
+    Assignment a = assign_by_scores(scores, 1.5f);
+    // Values whose words name several inputs alike ("the wing lift-curve slope"
+    // and "the tail lift-curve slope" share three words) are placed by the
+    // words that tell those inputs apart ("wing", "tail").
+    if (!a.values_left.empty() && a.slots_left.size() >= 2) {
+        std::vector<std::vector<float>> apart(free.size(), std::vector<float>(open.size(), 0.0f));
+        for (size_t r : a.values_left)
+            for (size_t b : a.slots_left) {
+                if (scores[r][b] <= 0.0f) continue;
+                WordSet own = *own_sets[b];
+                // (every word of the other input, not only its own: "aerodynamic
+                // centre" tells nothing against a distance between two of them)
+                for (size_t o : a.slots_left)
+                    if (o != b && scores[r][o] > 0.0f)
+                        for (const std::string& w : *sets[o]) own.erase(w);
+                apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
+            }
+        Assignment d = assign_by_scores(apart, 1.5f);
+        for (auto [r, b] : d.pairs) {
+            a.pairs.emplace_back(r, b);
+            std::erase(a.values_left, r);
+            std::erase(a.slots_left, b);
+        }
+        // Once those are placed, a value left whose words named only them and one
+        // input still open goes there ("3.0 mean chords" from the aerodynamic centre
+        // to the tail's, once "0.30 of the mean chord" is the centre of gravity).
+        if (!d.pairs.empty() && !a.values_left.empty() && !a.slots_left.empty()) {
+            std::vector<std::vector<float>> rest(free.size(), std::vector<float>(open.size(), 0.0f));
+            for (size_t r : a.values_left)
+                for (size_t b : a.slots_left) rest[r][b] = scores[r][b];
+            Assignment e = assign_by_scores(rest, 1.5f);
+            for (auto [r, b] : e.pairs) {
+                a.pairs.emplace_back(r, b);
+                std::erase(a.values_left, r);
+                std::erase(a.slots_left, b);
+            }
+        }
+    }
+    // Once the values that words name are placed, a value with a unit that
+    // fits exactly one input still open goes there, when no other value left
+    // fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12
+    // kg vehicle" beside "7 kg at burnout" the initial mass).
+    for (bool moved = true; moved;) {
+        moved = false;
+        for (size_t i = 0; i < a.values_left.size() && !moved; ++i) {
+            size_t r = a.values_left[i];
+            const Free& f = free[r];
+            if (f.unitless || f.in_words) continue;
+            auto fitting = [&](size_t v, size_t b) {
+                return dimensioned(*open[b]) && fits(*free[v].unit, *open[b]) && !forbidden[v][b];
+            };
+            // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
+            size_t after = f.pos + f.extra + 1;
+            bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
+            std::optional<size_t> slot;
+            size_t count = 0;
+            for (bool weight_only : {false, true}) {
+                if (weight_only && (count < 2 || !of_vehicle)) break;
+                slot.reset();
+                count = 0;
+                for (size_t b : a.slots_left)
+                    if (fitting(r, b) && (!weight_only || sets[b]->contains("weight") || sets[b]->contains("mass"))) {
+                        slot = b;
+                        ++count;
+                    }
+            }
+            if (count != 1 || defaulted(*open[*slot]) || foreign_context(f.ctx, sets) ||
+                measures_another_thing(f.pos, f.extra, sets))
+                continue;
+            bool rival = false;
+            for (size_t v : a.values_left)
+                rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
+            // nor beside another value of its kind with nothing between ("12,000 lbf and 3,500 lbf")
+            auto joined = [&](const Free& x, const Free& y) {
+                if (x.pos > y.pos) return false;
+                for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
+                    if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
+                return true;
+            };
+            for (size_t v = 0; v < free.size(); ++v)
+                if (v != r && !free[v].unitless && !free[v].in_words && fits(*free[v].unit, *open[*slot]) &&
+                    (joined(free[v], f) || joined(f, free[v])))
+                    rival = true;
+            if (rival) continue;
+            a.pairs.emplace_back(r, *slot);
+            a.values_left.erase(a.values_left.begin() + static_cast<std::ptrdiff_t>(i));
+            std::erase(a.slots_left, *slot);
+            moved = true;
+        }
+    }
+
+    std::vector<WordSet> out_sets;
+    for (const OutputSpec& o : proc.outputs) {
+        WordSet ws;
+        add_all(ws, content_words(o.meaning));
+        add_symbol_pieces(ws, o.symbol);
+        out_sets.push_back(std::move(ws));
+    }
+    // The words of the asked phrase name the result, so they are not held
+    // against a value they stand before ("inclination for a 700 km orbit");
+    // nor are words that an input's meaning or the capability's name shares
+    // ("at 100 m/s with a bank angle"). Built only when some result's words
+    // come before a value.
+    std::optional<WordSet> not_results;
+    auto build_not_results = [&] {
+        WordSet set;
+        std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
+        if (!asked_phrase.empty()) {
+            // the head and its qualifiers ("speed of sound")
+            auto [v, e] = find_request_clause(tokens);
+            size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
+            NounPhrase np = read_noun_phrase(tokens, v + skip, e);
+            if (np.head.empty()) np.head = asked_phrase;
+            asked_phrase = np.head;
+            asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
+        }
+        for (const std::string& w : asked_phrase) {
+            set.insert(normalize_word(w));
+            for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
+        }
+        for (size_t k = asked_span.first; k < asked_span.second && k < tokens.size(); ++k)
+            if (tokens[k].kind == TokenKind::Word)
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                    set.insert(normalize_word(piece));
+        for (const InputSpec& in : proc.inputs)
+            for (const std::string& w : input_words(in)) set.insert(w);
+        for (const std::string& w : content_words(proc.name)) set.insert(w);
+        return set;
+    };
+    for (auto [r, b] : a.pairs) {
+        // the end of a pair that the value's words name is its own word too ("ending at 2100 lb")
+        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights) + (by_role[r][b] ? kOnlyKindBonus : 0.0f);
+        c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
+        if (own == 0.0f) {
+            c.by_kind += 1;
+            kind_placed.insert(open[b]->symbol);
+        }
+        if (by_role[r][b]) continue;  // "ending at 2100 lb": its words name the input's end, not a result
+        // Only a result measured in the value's quantity can be what its words
+        // describe: "from a 300 km circular parking orbit" states a height, not
+        // the circular speed.
+        const Free& value = free[r];
+        auto could_be = [&](size_t o) {
+            return !value.unit || value.unitless || is_dimensionless(value.unit->quantity.dim) ||
+                   result_in_asked_unit(proc.outputs[o], value.unit);
+        };
+        bool before_result = false;
+        for (size_t o = 0; o < out_sets.size(); ++o)
+            before_result = before_result ||
+                            (could_be(o) && phrase_score(free[r].ctx, out_sets[o], index.term_weights) > own);
+        if (!before_result) continue;
+        if (!not_results) not_results = build_not_results();
+        const Free& f = free[r];
+        // A word of the input written right next to the value names it ("at an
+        // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
+        // before that word is another thing's.
+        if (named_next_to(f.pos, f.extra, *sets[b])) continue;
+        // "6,000 ft above the ground", "3000 ft AGL": a height, whose words the
+        // result's "over the ground" does not take
+        if (sets[b]->contains("height") && f.unit && !is_dimensionless(f.unit->quantity.dim)) {
+            size_t k = f.pos + f.extra + 1;
+            bool above = k < n && tokens[k].lower == "agl";
+            if (k + 1 < n && tokens[k].lower == "above") {
+                size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
+                above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
+            }
+            if (above) continue;
+        }
+        // The words of the asking clause before its first value ask for the
+        // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
+        WordSet asking;
+        {
+            auto [v, e] = find_request_clause(tokens);
+            bool first = v <= f.pos && f.pos < e;
+            for (size_t k = v; first && k < f.pos; ++k) first = tokens[k].kind != TokenKind::Number;
+            for (size_t k = v; first && k < f.pos; ++k)
+                if (tokens[k].kind == TokenKind::Word)
+                    for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                        asking.insert(normalize_word(piece));
+        }
+        std::vector<ContextWord> unasked;
+        // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
+        for (const ContextWord& w : free[r].ctx)
+            if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
+                unasked.push_back(w);
+        for (size_t o = 0; o < out_sets.size(); ++o)
+            if (could_be(o) && phrase_score(unasked, out_sets[o], index.term_weights) > own) {
+                c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
+                                        open[b]->symbol));
+                break;
+            }
+    }
+    for (auto [r, b] : a.pairs) {
+        const Free& f = free[r];
+        const InputSpec& in = *open[b];
+        const std::string& written = f.number;
+        for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
+        spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
+        if (dimensioned(in) && !f.unit && bare_air_density(in, f.x) && !bare_angle(in))
+            place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
+        else if (dimensioned(in) && !f.unit && bare_molar_mass_by_words(in, f.x))
+            place(in.symbol, InputValue::text(written + " g/mol"));  // "molar mass 23.3"
+        else if (dimensioned(in) && !f.unit && !bare_angle(in))
+            place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
+        else if (dimensioned(in) && !f.unit)
+            place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
+        else if (dimensioned(in))
+            place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+        else if (load_in_g(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x));
+        else if (per_angle(f.unit, in))
+            place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
+        else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
+            place(in.symbol, InputValue::floating(f.x / 100.0));
+        else if (in.type == "integer")
+            place(in.symbol, InputValue::integer(saturating_trunc(f.x)));
+        else
+            place(in.symbol, InputValue::floating(f.x));
+    }
+    for (size_t r : a.values_left) {
+        const Free& f = free[r];
+        // an ordinary word where no count is asked ("two engines"), but not a count of
+        // a motion repeated ("two complete revolutions", "three full turns"): the
+        // capability gives one
+        if (f.in_words && !counts_repeated_motion(f.pos)) continue;
+        if (!f.counts.empty()) continue;  // "a 4-engine jet": a word of the vehicle where no count is asked
+        not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
+    }
+}
+
+}  // namespace qn::reader

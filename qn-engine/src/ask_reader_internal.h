@@ -1,0 +1,490 @@
+// The question reader's own parts, shared by its files: the working state of
+// one reading (Reader), the question's words read once, and the helpers the
+// steps of a reading share. Private to the reader.
+#pragma once
+
+#include <unicode/uchar.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <functional>
+#include <limits>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <unordered_map>
+
+#include "ask_reader.h"
+#include "engine.h"  // stated_value_in_si
+#include "py/methods.h"  // text_lower
+#include "py/utf8.h"
+
+namespace qn::reader {
+
+// The doubt of a word the question writes that the capability does not have.
+constexpr const char* kUnmentioned = "the question asks about '{}', which this capability does not mention";
+
+// Words that name a quantity, each group with the words that name the same
+// one. A value whose own words name a quantity that an input is not does not
+// go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
+// temperature ratio of 1.8" no pressure ratio, "a CAS of 180 kt" no true airspeed).
+constexpr std::string_view kQuantityNames[][8] = {
+    {"mach"},
+    {"temperature", "temp", "oat", "sat", "tat"},
+    {"density", "rho"},
+    {"pitot"},
+    {"mass", "weight", "weighing", "weigh"},
+    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "starting", "launch"},
+    {"final", "burnout", "empty", "dry", "end"},
+    {"pressure"},
+    {"speed", "airspeed", "velocity"},
+    {"altitude", "height", "elevation", "ceiling"},
+    {"geopotential"},
+    {"thrust"},
+    {"drag"},
+    {"area"},
+    {"upstream", "ahead", "freestream"},
+    {"downstream", "behind", "exit", "outlet"},
+    {"stagnation", "total", "reservoir", "chamber"},
+    {"calibrated", "cas"},
+    {"true", "tas"},
+    {"equivalent", "eas"},
+    {"indicated", "ias"},
+    {"period"},
+    {"inclination"},
+    {"apogee", "apoapsis"},
+    {"perigee", "periapsis"},
+    {"power"},
+    {"efficiency"},
+    {"diameter", "span", "wingspan", "radius", "axis", "semi-major"},
+    // a blade's or a wing's chord is no length across it ("blade chord 3 cm" is no rotor diameter)
+    {"chord"},
+    // the stall's speed is no other speed ("stall speed 35 m/s" is no lift-off speed), and
+    // the cabin's altitude or pressure none of the flight's
+    {"stall"},
+    {"cabin"},
+    {"runway", "length"},
+    {"range", "distance", "arm"},
+    {"deflection", "wedge", "turning", "ramp"},
+    {"wave"},
+    {"bank"},
+    {"isp", "impulse"},
+};
+
+// Words of a motion that a count repeats ("two revolutions", "three laps").
+constexpr std::string_view kRepeatedMotions[] = {"revolution", "rev", "lap", "loop"};
+
+constexpr float kOnlyKindBonus = 1.0f;
+
+constexpr float kFartherAfterWeight = 0.5f;  // a context word after the value, not the first
+
+// A symbol as a question writes it from the word at i: words and digits joined
+// without blanks by "/", "*" or "_" ("p02/p01", "A/A*", "Cm_alpha"), a Greek
+// letter by its name ("ν" as "nu"). plain leaves out the joins ("p02p01"),
+// starred writes "*" as "star" ("aastar").
+struct WrittenSymbol {
+    size_t from = 0, to = 0;
+    std::string plain, starred;
+    bool joined = false;  // written with "/", "*", "_", a digit or a capital after its first letter
+};
+
+// The words of the question, without the units written after numbers: the same
+// for every capability read, so read once per question (and thread).
+struct QuestionWords {
+    std::vector<std::string> raw;  // the question's tokens and their blanks, to know it again
+    std::vector<bool> unit_signs;
+    std::vector<std::string> qwords;
+    WordSet qset, qsame;
+    std::unordered_map<std::string, std::string, TextHash, std::equal_to<>> qkin;
+    // the unit read after each token, found when first asked for
+    mutable std::vector<std::optional<std::optional<UnitReading>>> units_after;
+};
+
+// The words of the asked phrase with its complements, one group for each word
+// written ("delta-v": "delta-v" and "delta"): "J2 drift of the argument of
+// perigee", "vertical speed at burnout including gravity losses", "kg of
+// rocket at lift-off per kg of payload". The phrase runs on through words that
+// join the parts of one quantity, up to a value, a mark, a unit it is asked in,
+// or a word that opens a clause of its own ("for", "with", "if"). A group is of
+// the asked noun phrase itself (`head`) or of a complement.
+struct AskedWord {
+    std::vector<std::string> forms;
+    bool head;
+    bool in_phrase = false;  // of the asked noun phrase, head or not ("minimum power" of "speed for minimum power")
+};
+
+// ask_reader_capability.cpp
+bool unmentioned_doubt(std::string_view d);
+Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                    const std::vector<Token>& tokens, bool* names = nullptr);
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+
+// ask_question_words.cpp
+std::string fmt1(std::string_view pattern, std::string_view a);
+std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b);
+void add_all(WordSet& set, std::vector<std::string> words);
+void add_symbol_pieces(WordSet& set, std::string_view symbol);
+WordSet build_output_word_set(const OutputSpec& o);
+std::string without_parentheses(std::string_view text);
+std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all);
+std::pair<size_t, size_t> default_clause(std::string_view m);
+std::string meaning_without_default(std::string m);
+std::string_view meaning_default(std::string_view m);
+std::shared_ptr<const WordSet> output_word_set(const OutputSpec& o);
+bool is_number_type(std::string_view t);
+std::optional<std::string> build_last_head_word(std::string_view text);
+std::optional<std::string> last_head_word_normalized(std::string_view text);
+std::vector<std::string> meaning_head_words(std::string_view meaning);
+bool is_capital_abbreviation(std::string_view raw, bool need_letter);
+std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens);
+bool written_as_symbol(const Token& t);
+bool flight_level(const Token& t);
+bool flow_amount_word(std::string_view w);
+bool flow_of_the_air(const std::vector<Token>& tokens, size_t i);
+bool flow_of_the_air(const std::vector<std::string>& words);
+std::optional<size_t> quantity_group(std::string_view w);
+bool is_degree_word(std::string_view w);
+bool names_quantity(std::string_view w);
+bool same_quantity_words(std::string_view a, std::string_view b);
+bool in_group_of(const WordSet& set, std::string_view w);
+std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end);
+std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens);
+bool same_unit(const Quantity& a, const Quantity& b);
+std::optional<Quantity> number_result_unit(const OutputSpec& o);
+std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                const std::vector<size_t>& tied, const std::vector<std::string>& asked);
+std::optional<std::string> abbreviated_word(const Procedure& procedure, const std::vector<Token>& tokens,
+                                            std::string_view w);
+bool is_generic_head(std::string_view w);
+std::string_view kind_named_by(std::string_view w);
+bool is_generic_input_word(std::string_view w);
+// The words of an input with the words that name the same quantity: "tas"
+// for a true airspeed, "upstream" for a symbol ending in 1 ("M1", "p1"),
+// "downstream" for one ending in 2.
+WordSet build_evidence_words(const InputSpec& in);
+std::shared_ptr<const WordSet> evidence_words(const InputSpec& in);
+WordSet build_own_input_words(const InputSpec& in);
+std::shared_ptr<const WordSet> own_input_words(const InputSpec& in);
+std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens);
+bool is_vehicle_noun(std::string_view w);
+bool greek_name(std::string_view w);
+std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e);
+std::string plain_symbol(std::string_view symbol);
+std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t);
+std::optional<std::string> output_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const WrittenSymbol& w);
+bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
+std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
+// ---------------------------------------------------------------- wording checks
+
+bool is_sentence_end(const Token& t);
+bool is_auxiliary_verb(std::string_view w);
+bool is_motion_verb(std::string_view w);
+bool is_determiner(std::string_view w);
+
+// ask_question_forms.cpp
+std::vector<Token> tokens_then_what(const std::vector<Token>& tokens, size_t at, bool apart = false);
+std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                   size_t i);
+std::vector<Token> asked_as(const std::vector<Token>& tokens, size_t i, size_t to,
+                            const std::vector<std::string>& noun);
+std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                       size_t i);
+bool moving_medium(std::string_view w);
+std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& tokens, size_t i);
+std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
+                                                            const std::vector<Token>& tokens);
+std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens, bool names_capability);
+
+// ask_read_lists.cpp
+bool is_list_type(std::string_view t);
+size_t list_depth(const Json& v);
+bool list_fits(const InputSpec& in, const Json& v);
+std::optional<Quantity> build_element_unit(std::string_view meaning);
+std::optional<Quantity> element_unit(const InputSpec& in);
+bool per_stage(const InputSpec& in);
+size_t count_word(std::string_view w, bool ordinal);
+size_t small_count(const Token& t);
+std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitReading>& unit, const InputSpec& in);
+bool length_fits(const InputSpec& in, const Json& v);
+
+// ask_read_wording.cpp
+int64_t saturating_trunc(double x);
+bool names_a_position(const InputSpec& in);
+float evidence_score(const std::vector<ContextWord>& ctx, const WordSet& own, const WordSet& evidence,
+                     const TermWeights& weights);
+bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks, size_t i);
+bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra);
+bool at_height_word(std::string_view w);
+std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, const std::vector<bool>& unit_marks,
+                                           size_t p, size_t extra, const WordSet& input,
+                                           std::pair<size_t, size_t> asked);
+
+// ask_read_names.cpp
+std::shared_ptr<const WordSet> words_beside_input(const Procedure& p, const InputSpec& in);
+
+// ask_asked_output.cpp
+std::optional<Quantity> asked_unit(const std::vector<Token>& tokens);
+bool says_the_opposite(const WordSet& result, const WordSet& words);
+std::optional<std::string> pilot_named_output(const Procedure& procedure, const Token& t);
+bool asked_as_unknown(const std::vector<Token>& tokens, const WrittenSymbol& w);
+bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w);
+std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                    const std::vector<std::string>& asked);
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens);
+std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o);
+std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                 const std::optional<std::string>& written);
+bool taken_by_gravity(const std::vector<Token>& tokens, size_t k);
+std::optional<std::string> words_over_symbol(const Procedure& procedure, const std::vector<Token>& tokens,
+                                             const std::string& symbol);
+bool counted_thing(const std::vector<Token>& tokens, size_t i);
+
+// ask_asked_result.cpp
+std::shared_ptr<const std::vector<std::string>> modifier_words(std::string_view meaning);
+std::vector<std::string> variant_words(const Procedure& procedure, const OutputSpec& variant, const OutputSpec& base);
+std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
+                                   const WordSet& question, const std::vector<std::string>& asked);
+
+// ask_read_unmodelled.cpp
+std::string without_hyphens(std::string_view w);
+
+// ask_read_rivals.cpp
+// The asked phrase with its complements is a name the capability is known by.
+bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens);
+// Two results that are one in other units.
+bool same_result(const OutputSpec& a, const OutputSpec& b);
+std::string word_stem(std::string_view w);
+bool names_a_vehicle(const Procedure& p);
+std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& tokens,
+                                                    std::pair<size_t, size_t>* read = nullptr);
+std::vector<std::string> closing_question_words(const std::vector<Token>& tokens, size_t* from = nullptr,
+                                                size_t* after_value = nullptr);
+
+// The working state of one reading.
+struct Reader {
+    const QuestionIndex& index;
+    const Pack& pack;
+    const Procedure& proc;
+    const std::vector<Token>& tokens;
+    Candidate c;
+    std::vector<bool> used;
+    std::map<std::string, InputValue> placed;  // by symbol
+    std::shared_ptr<const QuestionWords> words;  // the question's own words, read once for every capability
+    const std::vector<bool>& unit_signs;  // unit_or_symbol_signs of the question
+    std::vector<std::string> lower_symbols;  // of the procedure's inputs, in their order
+    const std::vector<std::string>& qwords;
+    const WordSet& qset;
+    WordSet qsame;  // the words naming the same quantities as words of the question
+    // the words of capabilities' names that the question says in other words, with the word it writes
+    const std::unordered_map<std::string, std::string, TextHash, std::equal_to<>>& qkin;
+    float threshold = 0.0f;
+    std::optional<size_t> document;
+
+    Reader(const QuestionIndex& ix, const Pack& pk, const Procedure& pr, const std::vector<Token>& tk)
+        : index(ix), pack(pk), proc(pr), tokens(tk), used(tk.size(), false), words(question_words(tk)),
+          unit_signs(words->unit_signs), qwords(words->qwords), qset(words->qset), qsame(words->qsame),
+          qkin(words->qkin) {
+        c.key = proc.key;
+        for (const InputSpec& in : proc.inputs) lower_symbols.push_back(text_lower(in.symbol));
+        // "after the expansion", "before the shock": the side of the capability's own
+        // wave that the question names
+        std::vector<std::string> name_words = content_words(proc.name);
+        for (size_t i = 0; i + 1 < qwords.size(); ++i) {
+            if (qwords[i] != "after" && qwords[i] != "before") continue;
+            size_t k = i + 1;
+            if (k + 1 < qwords.size() && (qwords[k] == "the" || qwords[k] == "a" || qwords[k] == "this")) ++k;
+            std::string next = normalize_word(qwords[k]);
+            if (std::find(name_words.begin(), name_words.end(), next) != name_words.end())
+                qsame.emplace(qwords[i] == "after" ? "downstream" : "upstream");
+        }
+        // "optimally staged": the extreme that the capability's optimum is ("minimum lift-off mass")
+        {
+            auto optimal = [](const std::string& w) { return w.starts_with("optim"); };
+            bool said = std::any_of(qwords.begin(), qwords.end(), optimal);
+            if (said && std::any_of(name_words.begin(), name_words.end(), optimal)) {
+                qsame.emplace("minimum");
+                qsame.emplace("maximum");
+            }
+        }
+        threshold = static_cast<float>(std::log(1.0 + static_cast<double>(index.documents.size()) / 15.0));
+        for (size_t d = 0; d < index.documents.size(); ++d)
+            if (index.documents[d].key == proc.key) {
+                document = d;
+                break;
+            }
+    }
+
+    const Dimension* dimension_of(std::string_view kind) const;
+    bool fits(const UnitReading& u, const InputSpec& in) const;
+    bool bare_angle(const InputSpec& in) const;
+    bool dry_and_payload(size_t i) const;
+    bool unread_unit_after(size_t last) const;
+    std::optional<UnitReading> unit_asked_for_result_of_this() const;
+    bool result_in_asked_unit(const OutputSpec& o, const std::optional<UnitReading>& asked) const;
+    std::optional<std::string> bare_zero(size_t p, const InputSpec& in) const;
+    bool bare_molar_mass(const InputSpec& in) const;
+    bool bare_molar_mass_by_words(const InputSpec& in, double x) const;
+    bool bare_air_density(const InputSpec& in, double x) const;
+    bool nothing_after(size_t last) const;
+    bool dimensioned(const InputSpec& in) const;
+    const InputSpec* input_spec(std::string_view symbol) const;
+    const OutputSpec* target_output() const;
+    std::optional<size_t> value_number(std::pair<size_t, size_t> span) const;
+    bool launch_state(size_t i) const;
+    bool sea_level_initials(std::string_view w) const;
+    bool distinctive(std::string_view w) const;
+    std::optional<UnitReading> unit_after(size_t p) const;
+    void place(const std::string& symbol, InputValue v);
+    void place(const std::string& symbol, InputValue v, size_t from, size_t to);
+    std::string written(size_t from, size_t to) const;
+    void not_placed(size_t from, size_t to);
+    size_t value_end(size_t p) const;
+    bool foreign_context(const std::vector<ContextWord>& ctx,
+                         const std::vector<std::shared_ptr<const WordSet>>& open_words);
+    const WordSet& words_known();
+    static bool defaulted(const InputSpec& in);
+    bool measures_another_thing(size_t pos, size_t extra,
+                                const std::vector<std::shared_ptr<const WordSet>>& open_words);
+    bool split_digit_group(size_t p) const;
+    bool split_digit_group_before(size_t p) const;
+    bool gives_asked(const Procedure& other) const;
+    std::optional<std::string> ratio_symbol(size_t i) const;
+    // A ratio written as a symbol that ends at token i: two words written close
+    // around a "/", either of them with a star ("L/D", "St/S", "p0/p", "A/A*").
+    struct WrittenRatio {
+        size_t start = 0;
+        std::string over, under;  // lower-cased, stars kept ("a", "a*")
+    };
+
+    std::optional<WrittenRatio> written_ratio(size_t i) const;
+    const InputSpec* input_by_ratio(const WrittenRatio& r) const;
+    const InputSpec* input_named(const Token& name) const;
+    // A symbol written with its "max"/"min" subscript apart: "CL max", "CL,max",
+    // "C_L,max" for CLmax; "Cp_min" or "Cp0,min" for the Cp0 whose meaning is a
+    // minimum. The name with the subscript joined is the input's symbol, or the
+    // name is the symbol (or the symbol without its "0") and the input's meaning
+    // says "maximum"/"minimum". Gives the input (none when no one input is the
+    // symbol) and the symbol's last token.
+    struct SplitSymbol {
+        const InputSpec* input = nullptr;
+        size_t last = 0;
+    };
+
+    std::optional<SplitSymbol> split_symbol(size_t i) const;
+    const InputSpec* input_by_alias(const Token& name, size_t vp) const;
+    bool alias_forbidden(size_t name_at, size_t after, const InputSpec& in) const;
+    bool half_angle(std::string_view word) const;
+    bool symbol_with_extreme_after(size_t i) const;
+    bool nozzle_exit(std::string_view w) const;
+    bool group_word_in_document(std::string_view w) const;
+    static char meaning_path_role(const InputSpec& in);
+    char path_role(const InputSpec& in) const;
+    static bool load_in_g(const std::optional<UnitReading>& unit, const InputSpec& in);
+    static bool per_angle(const std::optional<UnitReading>& unit, const InputSpec& in);
+    bool kind_free_placed(const std::string& symbol) const;
+    char starts_path(size_t last) const;
+    size_t path_next(size_t last) const;
+    static char order_text(std::string_view w, bool lists = false);
+    char order_word(const Token& t, bool lists = false) const;
+    std::optional<size_t> respective_word(size_t p, size_t extra) const;
+    std::optional<size_t> respective_and(size_t p, size_t extra, bool* second_value = nullptr) const;
+    bool respective_nouns_fit(size_t p, size_t extra, const WordSet& evidence) const;
+    bool paired_ends(size_t p) const;
+    char order_role(size_t p, size_t extra, bool lists = false) const;
+    char path_end(size_t p) const;
+    bool at_place(size_t p) const;
+    static bool names_a_size(const InputSpec& in);
+    bool unknown_modifier(std::string_view word) const;
+    bool cut_short_word(std::string_view w) const;
+    bool names_another_result(const std::string& w, const WordSet& own) const;
+    bool piece_of_own_symbol(std::string_view w) const;
+    bool uses_standard_atmosphere() const;
+    bool counts_repeated_motion(size_t p) const;
+    bool input_given_word(std::string_view w) const;
+    bool written_before_head(std::string_view word) const;
+    bool names_target_by_stem(std::string_view w) const;
+    bool short_word_of_name(std::string_view w) const;
+    bool ratio_in_output_meaning(std::string_view a, std::string_view b) const;
+    static bool ratio_in_meaning(const OutputSpec& o, std::string_view a, std::string_view b);
+    bool ratio_of_target_meaning(std::string_view w) const;
+    size_t asked_unit_start = 0, asked_unit_end = 0;  // "in" and the unit after it, when read
+
+    bool initials_of_name(std::string_view w) const;
+    bool other_modifier_of_target() const;
+    bool named_elsewhere_with(const OutputSpec& o, const std::string& w) const;
+    const std::optional<std::string>& written_symbol();
+    std::optional<std::optional<std::string>> written_symbol_memo;
+
+    bool names_target_kind(std::string_view w) const;
+    bool stagnation_total(size_t i) const;
+    bool names_own_thing(size_t i) const;
+    bool asked_as_part_of(size_t i) const;
+    bool assumed(std::string_view w) const;
+    const WordSet& spelled_target_words();
+    std::optional<WordSet> spelled;
+
+    bool unnamed_case_of_this(const Procedure& other, const WordSet& d, const WordSet& dp);
+    const WordSet& question_stems();
+    std::optional<WordSet> stems;
+
+    bool negated_assumption(size_t i) const;
+    size_t chord_fraction(size_t k) const;
+    std::optional<double> fraction_at(size_t p) const;
+    bool named_next_to(size_t p, size_t extra, const WordSet& words) const;
+    bool end_of_placed_weight(size_t i, std::string_view w) const;
+    void symbol_pairs();
+    Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
+    static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
+    void stages();
+    void same_for_every_stage(size_t count);
+    void lists();
+    void apsides();
+    void numbers_by_wording();
+    void designations();
+    bool temperature_deviation(size_t p);
+    void naca_digits(std::string_view digits);
+    void elevations();
+    void sea_level();
+    void vacuum();
+    void choices();
+    void assemble();
+    void asked_output_checks();
+    std::optional<std::string> closing_words_result() const;
+    void sibling_named_for();
+    void unmentioned_words();
+    void counted_motions();
+    void ratio_words();
+    void kin_value_words();
+    void asked_result_stated();
+    void differences_of_inputs();
+    void asked_rate_and_ratio();
+    void rivals();
+    void sibling_words();
+    void asked_phrase_checks();
+
+    std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
+    std::string circular_default;  // the apogee input left to its default, a circular orbit
+    size_t apsides_join = std::numeric_limits<size_t>::max();  // the "x" or "/" of "700 x 1500 km"
+    WordSet kind_placed;  // inputs that received a value by its unit's kind alone
+    std::vector<std::string> asked = asked_words(tokens);
+    std::optional<WordSet> known_words;  // built on first use by foreign_context
+    bool sea_level_read = false;
+    bool vacuum_read = false;
+    NounPhrase asked_np;  // steps 11 and 12
+    bool asked_read = false;
+};
+
+}  // namespace qn::reader
+
+namespace qn {
+
+using namespace reader;
+
+std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
+                                              const std::vector<Token>& tokens);
+
+}  // namespace qn
