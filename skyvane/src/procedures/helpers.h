@@ -83,6 +83,15 @@ void check_propeller_efficiency(const Py& eta);
 void check_psfc(const Py& c);
 void check_lift_drag_coefficients(const Py& CL, const Py& CD);
 
+// ---------------------------------------------------------------- digits near the limits
+
+// ln(a / b) for a, b > 0; next to a ratio of 1 as log1p((a - b) / b), which
+// keeps the digits that the rounded quotient loses.
+Py log_ratio(const Py& a, const Py& b);
+// sqrt(a / b) for a >= 0, b > 0; when the quotient falls below the normal
+// doubles, sqrt(a) / sqrt(b), whose value the underflow would lose.
+Py sqrt_quotient(const Py& a, const Py& b);
+
 // ---------------------------------------------------------------- rounding and the self-check
 
 // A value rounded to 12 significant digits (bools, strs and ints unchanged,

@@ -64,6 +64,9 @@ Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, cons
     Py rho_s = rho * S;
     Py ratio = twice_w / rho_s;
     Py root = math::sqrt(K / CD0);
+    // A weight so small that the quotient falls below the normal doubles: the
+    // roots first, which keep the digits the underflow would lose.
+    if (ratio < Py(2.2250738585072014e-308)) return sqrt_quotient(twice_w, rho_s) * math::sqrt(root);
     return math::sqrt(ratio * root);
 }
 
@@ -104,7 +107,7 @@ qn::PyResult<qn::PyValue> skyv_stall_speed(Py W, Py S, Py CLmax, Py h) {
         Py rho = density_at(h);
         Py twice_w = 2 * W;
         Py lift_area = (rho * S) * CLmax;
-        Py Vs = math::sqrt(twice_w / lift_area);
+        Py Vs = sqrt_quotient(twice_w, lift_area);
         Py Vs_kt = Vs / mps_per_knot();
         Py eas = Vs * math::sqrt(rho / sea_level_density());
         Py wing_loading = W / S;
@@ -174,7 +177,7 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_prop(Py W, Py S, Py h, Py P, Py
         // The speed of minimum power required.
         Py twice_w = 2 * W;
         Py rho_s = rho * S;
-        Py root = math::sqrt(twice_w / rho_s);
+        Py root = sqrt_quotient(twice_w, rho_s);
         Py three_cd0 = 3 * CD0;
         Py fourth = pow(K / three_cd0, 0.25);
         Py V = root * fourth;

@@ -17,8 +17,7 @@ namespace {
 
 // ln(W0 / W1), the weight ratio of a cruise.
 Py log_weight_ratio(const Py& W0, const Py& W1) {
-    Py q = W0 / W1;
-    return math::log(q);
+    return log_ratio(W0, W1);
 }
 
 }  // namespace
