@@ -162,6 +162,13 @@ std::string output_label(std::string_view symbol, const CapabilityForm& form, co
 
 constexpr std::string_view kNoteOutput = "note";
 
+// "Caution: the speed found is Mach 1.30 ... ." from a caution's text.
+std::string caution_sentence(const std::string& text) {
+    std::string sentence = "Caution: " + text;
+    if (!sentence.ends_with(".")) sentence += ".";
+    return sentence;
+}
+
 struct RawRow {
     std::string symbol;
     qn::Json value;
@@ -170,7 +177,10 @@ struct RawRow {
 
 // The output rows of a reply: its "values", else its single "value". A text
 // output "note" remarks on this particular answer (the stages an optimal staging
-// leaves out): it joins the explanation through `note`, not the rows.
+// leaves out): it joins the explanation through `note`, not the rows. A text
+// output "caution" says how the answer breaks an assumption of the model: it
+// joins the explanation as a sentence of its own (and the engine has already
+// listed it among the answer's assumptions).
 std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form,
                                std::optional<std::string>* note = nullptr) {
     std::vector<RawRow> rows;
@@ -181,8 +191,11 @@ std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form
             if (e[0].is_string()) row.symbol = e[0].text();
             row.value = e[1];
             if (e[2].is_string()) row.unit = e[2].text();
-            if (row.symbol == kNoteOutput && row.value.is_string()) {
-                if (note) *note = row.value.text();
+            const bool remark = row.symbol == kNoteOutput || row.symbol == qn::kCautionOutput;
+            if (remark && row.value.is_string()) {
+                std::string text =
+                    row.symbol == kNoteOutput ? row.value.text() : caution_sentence(row.value.text());
+                if (note) *note = *note ? **note + " " + text : text;
                 continue;
             }
             rows.push_back(std::move(row));

@@ -318,6 +318,31 @@ TEST(ComputeReply, NoteJoinsTheExplanation) {
     EXPECT_EQ(r.explanation.value_or(""), "Stage 1 is left out.");
 }
 
+// A caution (an answer beyond an assumption of its model) closes the
+// explanation as a sentence of its own and stays among the assumptions the
+// engine listed; an answer without one has neither.
+TEST(ComputeReply, CautionJoinsTheExplanationAndTheAssumptions) {
+    CapabilityForm form;
+    form.capability = "c";
+    desktop::ModelData data;
+    desktop::Explain e;
+    e.standard = "It flies at {out:V}.";
+    data.explain["c"] = e;
+    const char* cautioned = R"({"outcome":"SOLVED","message":"","value":390,"unit":"m/s",)"
+                            R"("values":[["V",390,"m/s"],["caution","the speed found is Mach 1.30 at 10,094 m",""]],)"
+                            R"("assumptions":["subsonic speeds","the speed found is Mach 1.30 at 10,094 m"]})";
+    auto r = desktop::read_reply(cautioned, form, &data, qn::Json::object());
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(r.explanation.value_or(""), "It flies at 390 m/s. Caution: the speed found is Mach 1.30 at 10,094 m.");
+    ASSERT_EQ(r.assumptions.size(), 2u);
+    EXPECT_EQ(r.assumptions[1], "the speed found is Mach 1.30 at 10,094 m");
+    const char* plain = R"({"outcome":"SOLVED","message":"","value":200,"unit":"m/s",)"
+                        R"("values":[["V",200,"m/s"]],"assumptions":["subsonic speeds"]})";
+    r = desktop::read_reply(plain, form, &data, qn::Json::object());
+    EXPECT_EQ(r.explanation.value_or(""), "It flies at 200 m/s.");
+    EXPECT_EQ(r.assumptions.size(), 1u);
+}
+
 }  // namespace
 
 namespace {
