@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "coerce.h"
 #include "engine.h"
 #include "num.h"
 #include "units.h"
@@ -94,6 +95,17 @@ std::string quantity_unit(const FormField& f) { return f.kind_unit == "1" ? std:
 
 }  // namespace
 
+namespace {
+
+// Letters beyond a number's exponent: the text names a unit.
+bool carries_unit_words(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'e' && c != 'E';
+    });
+}
+
+}  // namespace
+
 ComputeRequest build_request(const CapabilityForm& form) {
     qn::Json inputs = qn::Json::object();
     qn::Json explain_inputs = qn::Json::object();
@@ -104,7 +116,8 @@ ComputeRequest build_request(const CapabilityForm& form) {
         std::string text(v);
         std::string_view u;
         std::string_view number = v;
-        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty()) {
+        // A list's entries carry their units each ("7e6 m, 0 m, 0 m"): it is never split.
+        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty() && f.input_type != "vector") {
             // The value carries its unit ("10 kN"): sent as typed, the unit box aside.
             number = typed->first;
             u = typed->second;
@@ -121,6 +134,10 @@ ComputeRequest build_request(const CapabilityForm& form) {
         qn::Json typed = typed_entry(number, f.input_type);
         std::string unit(u);
         if (unit.empty() && typed.is_number()) unit = quantity_unit(f);
+        // A list of plain numbers is in the unit its meaning names ("position vector in
+        // km"); a list whose entries carry their units ("7e6 m, 0 m, 0 m") shows them.
+        if (unit.empty() && f.input_type == "vector" && !carries_unit_words(number))
+            unit = qn::list_unit_of_meaning(f.meaning).value_or("");
         // A mass given for a weight is read as that mass under standard gravity, and says so.
         if (!unit.empty() && qn::is_weight_input(f.kind, f.meaning)) {
             auto q = qn::parse_quantity(unit);
