@@ -4,6 +4,7 @@
 #include <chrono>
 #include <cmath>
 
+#include "coerce.h"
 #include "engine.h"
 #include "num.h"
 #include "units.h"
@@ -94,6 +95,17 @@ std::string quantity_unit(const FormField& f) { return f.kind_unit == "1" ? std:
 
 }  // namespace
 
+namespace {
+
+// Letters beyond a number's exponent: the text names a unit.
+bool carries_unit_words(std::string_view text) {
+    return std::any_of(text.begin(), text.end(), [](char c) {
+        return ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')) && c != 'e' && c != 'E';
+    });
+}
+
+}  // namespace
+
 ComputeRequest build_request(const CapabilityForm& form) {
     qn::Json inputs = qn::Json::object();
     qn::Json explain_inputs = qn::Json::object();
@@ -104,7 +116,8 @@ ComputeRequest build_request(const CapabilityForm& form) {
         std::string text(v);
         std::string_view u;
         std::string_view number = v;
-        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty()) {
+        // A list's entries carry their units each ("7e6 m, 0 m, 0 m"): it is never split.
+        if (auto typed = split_typed_unit(v); typed && !f.kind_unit.empty() && f.input_type != "vector") {
             // The value carries its unit ("10 kN"): sent as typed, the unit box aside.
             number = typed->first;
             u = typed->second;
@@ -121,6 +134,10 @@ ComputeRequest build_request(const CapabilityForm& form) {
         qn::Json typed = typed_entry(number, f.input_type);
         std::string unit(u);
         if (unit.empty() && typed.is_number()) unit = quantity_unit(f);
+        // A list of plain numbers is in the unit its meaning names ("position vector in
+        // km"); a list whose entries carry their units ("7e6 m, 0 m, 0 m") shows them.
+        if (unit.empty() && f.input_type == "vector" && !carries_unit_words(number))
+            unit = qn::list_unit_of_meaning(f.meaning).value_or("");
         // A mass given for a weight is read as that mass under standard gravity, and says so.
         if (!unit.empty() && qn::is_weight_input(f.kind, f.meaning)) {
             auto q = qn::parse_quantity(unit);
@@ -162,6 +179,13 @@ std::string output_label(std::string_view symbol, const CapabilityForm& form, co
 
 constexpr std::string_view kNoteOutput = "note";
 
+// "Caution: the speed found is Mach 1.30 ... ." from a caution's text.
+std::string caution_sentence(const std::string& text) {
+    std::string sentence = "Caution: " + text;
+    if (!sentence.ends_with(".")) sentence += ".";
+    return sentence;
+}
+
 struct RawRow {
     std::string symbol;
     qn::Json value;
@@ -170,7 +194,10 @@ struct RawRow {
 
 // The output rows of a reply: its "values", else its single "value". A text
 // output "note" remarks on this particular answer (the stages an optimal staging
-// leaves out): it joins the explanation through `note`, not the rows.
+// leaves out): it joins the explanation through `note`, not the rows. A text
+// output "caution" says how the answer breaks an assumption of the model: it
+// joins the explanation as a sentence of its own (and the engine has already
+// listed it among the answer's assumptions).
 std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form,
                                std::optional<std::string>* note = nullptr) {
     std::vector<RawRow> rows;
@@ -181,8 +208,11 @@ std::vector<RawRow> reply_rows(const qn::Json& reply, const CapabilityForm& form
             if (e[0].is_string()) row.symbol = e[0].text();
             row.value = e[1];
             if (e[2].is_string()) row.unit = e[2].text();
-            if (row.symbol == kNoteOutput && row.value.is_string()) {
-                if (note) *note = row.value.text();
+            const bool remark = row.symbol == kNoteOutput || row.symbol == qn::kCautionOutput;
+            if (remark && row.value.is_string()) {
+                std::string text =
+                    row.symbol == kNoteOutput ? row.value.text() : caution_sentence(row.value.text());
+                if (note) *note = *note ? **note + " " + text : text;
                 continue;
             }
             rows.push_back(std::move(row));

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "compute.h"
+#include "explain.h"
 #include "data.h"
 #include "lib.h"
 #include "num.h"
@@ -318,6 +319,31 @@ TEST(ComputeReply, NoteJoinsTheExplanation) {
     EXPECT_EQ(r.explanation.value_or(""), "Stage 1 is left out.");
 }
 
+// A caution (an answer beyond an assumption of its model) closes the
+// explanation as a sentence of its own and stays among the assumptions the
+// engine listed; an answer without one has neither.
+TEST(ComputeReply, CautionJoinsTheExplanationAndTheAssumptions) {
+    CapabilityForm form;
+    form.capability = "c";
+    desktop::ModelData data;
+    desktop::Explain e;
+    e.standard = "It flies at {out:V}.";
+    data.explain["c"] = e;
+    const char* cautioned = R"({"outcome":"SOLVED","message":"","value":390,"unit":"m/s",)"
+                            R"("values":[["V",390,"m/s"],["caution","the speed found is Mach 1.30 at 10,094 m",""]],)"
+                            R"("assumptions":["subsonic speeds","the speed found is Mach 1.30 at 10,094 m"]})";
+    auto r = desktop::read_reply(cautioned, form, &data, qn::Json::object());
+    ASSERT_EQ(r.outputs.size(), 1u);
+    EXPECT_EQ(r.explanation.value_or(""), "It flies at 390 m/s. Caution: the speed found is Mach 1.30 at 10,094 m.");
+    ASSERT_EQ(r.assumptions.size(), 2u);
+    EXPECT_EQ(r.assumptions[1], "the speed found is Mach 1.30 at 10,094 m");
+    const char* plain = R"({"outcome":"SOLVED","message":"","value":200,"unit":"m/s",)"
+                        R"("values":[["V",200,"m/s"]],"assumptions":["subsonic speeds"]})";
+    r = desktop::read_reply(plain, form, &data, qn::Json::object());
+    EXPECT_EQ(r.explanation.value_or(""), "It flies at 200 m/s.");
+    EXPECT_EQ(r.assumptions.size(), 1u);
+}
+
 }  // namespace
 
 namespace {
@@ -461,3 +487,35 @@ TEST(Forms, BoxesInTheUnitTheirLabelNames) {
         EXPECT_EQ(it->unit, c.unit) << c.cap;
     }
 }
+
+namespace {
+
+// A list of plain numbers is in the unit its meaning names; a list whose entries
+// carry their own units shows them, and no second unit joins them.
+TEST(ComputeRequest, ListInputsKeepOneUnitInTheExplanation) {
+    struct Case {
+        const char* typed;
+        const char* unit;
+    };
+    const Case cases[] = {{"[7000, 0, 0]", "km"}, {"7000, 0, 0", "km"}, {"7e6 m, 0 m, 0 m", ""}, {"[7000, 0, 0] km", ""}};
+    for (const Case& c : cases) {
+        CapabilityForm form;
+        form.capability = "skyv_lambert_problem";
+        FormField f;
+        f.symbol = "r1";
+        f.meaning = "departure position vector in km, e.g. '[7000, 0, 0]'";
+        f.input_type = "vector";
+        f.kind_unit = "1";
+        f.value = c.typed;
+        form.fields.push_back(f);
+        auto request = desktop::build_request(form);
+        const qn::Json* r1 = request.explanation_inputs.find("r1");
+        ASSERT_NE(r1, nullptr) << c.typed;
+        EXPECT_EQ((*r1)["unit"].text(), c.unit) << c.typed;
+        auto text = qn::fill_template("from {in:r1}", qn::Json::object({{"inputs", request.explanation_inputs}}));
+        ASSERT_TRUE(text.has_value()) << c.typed;
+        EXPECT_EQ(text->find(" m km"), std::string::npos) << *text;
+    }
+}
+
+}  // namespace

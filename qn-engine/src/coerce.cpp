@@ -147,16 +147,25 @@ std::vector<InputValue> texts_of(const std::vector<std::string>& items) {
     return out;
 }
 
-// The unit a list's meaning names ("position vector in km", "in seconds"); none
-// when it names none.
-std::optional<Quantity> unit_of_meaning(std::string_view meaning) {
+// The unit word a list's meaning names ("position vector in km", "in seconds");
+// none when it names none.
+std::optional<std::string> unit_word_of_meaning(std::string_view meaning) {
     for (size_t at = meaning.find(" in "); at != std::string_view::npos; at = meaning.find(" in ", at + 1)) {
         std::string_view rest = meaning.substr(at + 4);
         std::string_view word = rest.substr(0, rest.find_first_of(" ,;)"));
         if (word.empty()) continue;
-        if (auto q = parse_quantity(word)) return *q;
+        if (parse_quantity(word)) return std::string(word);
     }
     return std::nullopt;
+}
+
+// The unit a list's meaning names, read.
+std::optional<Quantity> unit_of_meaning(std::string_view meaning) {
+    std::optional<std::string> word = unit_word_of_meaning(meaning);
+    if (!word) return std::nullopt;
+    auto q = parse_quantity(*word);
+    if (!q) return std::nullopt;
+    return *q;
 }
 
 // The entries of a list text with units ("[0, 8000, 0] km", "7000 km, 0 km, 0 km"),
@@ -506,6 +515,8 @@ PyResult<double> coerce_number(const InputValue& value, std::string_view symbol)
             if (value.is_bool()) return PyError::value(sym + ": expected a number, got " + input_value_repr(value));
             // A JSON number beyond the doubles, kept as written.
             if (value.as_json().is_number()) return PyError::value(too_large_message(sym, value.as_json().text()));
+            // A JSON null (an entry of a list, say) is named as it was written, not as Python's None.
+            if (value.as_json().is_null()) return PyError::value(sym + ": a value is missing (null): give a number");
             return PyError::value(sym + ": " + input_value_repr(value) + " is not a number");
     }
     if (std::isinf(d)) return PyError::value(too_large_message(sym, input_value_text(value)));
@@ -524,5 +535,7 @@ Coerced coerce_input(const InputSpec& decl, const InputValue& value) {
     if (t == "edges") return coerce_edges(decl, value);
     return Coerced::fail(decl.symbol + ": unknown input type " + str_repr(t));
 }
+
+std::optional<std::string> list_unit_of_meaning(std::string_view meaning) { return unit_word_of_meaning(meaning); }
 
 }  // namespace qn

@@ -71,4 +71,8 @@ std::optional<std::vector<InputValue>> input_list_items(const InputValue& value)
 // "1,000", "-12_345", "−7": a sign, then a digit, then digits, "," or "_".
 bool looks_like_integer_text(std::string_view text);
 
+// The unit word that a list input's meaning names ("departure position vector in
+// km" gives "km"): the unit its plain entries are read in. None when it names none.
+std::optional<std::string> list_unit_of_meaning(std::string_view meaning);
+
 }  // namespace qn

@@ -232,6 +232,9 @@ RunResult finish_run(const Procedure& proc, std::vector<ValueEntry> values, doub
     r.si = std::move(si);
     r.phrase = proc.outputs.empty() ? "" : proc.outputs.front().meaning;
     r.assumptions = proc.assumptions;
+    // A result that breaks an assumption of its model says so among them.
+    for (const ValueEntry& e : r.values)
+        if (e.symbol == kCautionOutput && e.value.is_string()) r.assumptions.push_back(e.value.text());
     r.name = proc.name;
     r.equation = proc.method;
     for (const std::string& name : order) {

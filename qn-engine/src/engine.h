@@ -64,6 +64,11 @@ inline constexpr std::string_view kAmbiguous = "AMBIGUOUS";
 inline constexpr std::string_view kOutOfScope = "OUT_OF_SCOPE";
 inline constexpr std::string_view kInternalError = "INTERNAL_ERROR";
 
+// A text output of this name says how the answer breaks an assumption of its
+// model (a speed found beyond the model's range, say); a solved run adds it to
+// its assumptions, and the answer keeps it among its outputs.
+inline constexpr std::string_view kCautionOutput = "caution";
+
 // ---------------------------------------------------------------- the run
 
 // Procedures first (by exact key), then formula relations; any other key is

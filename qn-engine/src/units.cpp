@@ -428,24 +428,35 @@ size_t edit_distance(std::string_view a, std::string_view b) {
     return d[a.size()][b.size()];
 }
 
-// Every spelling a unit token may have, with what it reads as: the table, the
-// special symbols, then the prefixed symbols (commonest prefixes first).
-const std::vector<std::pair<std::string, Quantity>>& known_spellings() {
-    static const std::vector<std::pair<std::string, Quantity>> all = [] {
-        std::vector<std::pair<std::string, Quantity>> out;
-        for (const UnitRow& r : kUnitRows) out.emplace_back(std::string(r.symbol), from_entry(UnitEntry{r.exp, r.factor, r.prefixable}, r.factor));
+// Every spelling a unit token may have, with what it reads as and whether it
+// is a prefix before a symbol of the table: the table, the special symbols,
+// then the prefixed symbols (commonest prefixes first).
+struct Spelling {
+    std::string text;
+    Quantity q;
+    bool prefixed = false;
+};
+
+const std::vector<Spelling>& known_spellings() {
+    static const std::vector<Spelling> all = [] {
+        std::vector<Spelling> out;
+        for (const UnitRow& r : kUnitRows)
+            out.push_back({std::string(r.symbol), from_entry(UnitEntry{r.exp, r.factor, r.prefixable}, r.factor), false});
         for (const SpecialUnit& sp : kSpecialUnits) {
             Quantity q;
             q.dim.exp[sp.dim] = Rational64{1, 1};
             q.factor = sp.factor;
             q.offset = sp.offset;
-            out.emplace_back(std::string(sp.symbol), q);
+            out.push_back({std::string(sp.symbol), q, false});
         }
         for (char prefix : std::string_view("kmcMGunpf")) {
             for (const UnitRow& r : kUnitRows) {
                 std::string symbol = prefix + std::string(r.symbol);
                 if (!r.prefixable || symbol == "nm" || unit_symbol(symbol)) continue;
-                out.emplace_back(symbol, from_entry(UnitEntry{r.exp, r.factor, r.prefixable}, *prefix_factor(static_cast<unsigned char>(prefix)) * r.factor));
+                out.push_back({symbol,
+                               from_entry(UnitEntry{r.exp, r.factor, r.prefixable},
+                                          *prefix_factor(static_cast<unsigned char>(prefix)) * r.factor),
+                               true});
             }
         }
         return out;
@@ -453,24 +464,36 @@ const std::vector<std::pair<std::string, Quantity>>& known_spellings() {
     return all;
 }
 
+// Spellings the reader refuses as ambiguous, in lower case, with the unit to
+// write instead: a token that is one of them in any case ("NM", "Nm") is
+// offered that unit, never a neighbouring symbol.
+constexpr std::pair<std::string_view, std::string_view> kAmbiguousSpellings[] = {{"nm", "nmi"}};
+
 // The refusal of a token that is no unit, naming the nearest known spelling: one
 // that differs only in case, else one a typing slip or two away. With an expected
-// dimension, only spellings of that dimension are offered.
+// dimension, only spellings of that dimension are offered. No spelling is offered
+// where the guess would more likely be wrong than right: a prefixed symbol that
+// shares with a token of two characters only its prefix ("PS", a horsepower the
+// table lacks, is no slip for "pW").
 PyError unknown_unit(std::string_view token, const Dimension* expected) {
     const std::string head = "'" + std::string(token) + "' is not a unit";
     const std::string folded = ascii_lower(token);
+    for (const auto& [spelling, instead] : kAmbiguousSpellings)
+        if (folded == spelling) return PyError::value(head + ": did you mean " + std::string(instead) + "?");
     const size_t length = utf8::count(token);
     const size_t allowed = length >= 5 ? 2 : length >= 2 ? 1 : 0;
     const std::string* nearest = nullptr;
     size_t best = allowed + 1;
-    for (const auto& [spelling, q] : known_spellings()) {
-        if (expected && !(q.dim == *expected)) continue;
-        if (ascii_lower(spelling) == folded)
-            return PyError::value(head + " (units are case-sensitive): did you mean " + spelling + "?");
-        size_t d = edit_distance(folded, ascii_lower(spelling));
+    for (const Spelling& known : known_spellings()) {
+        if (expected && !(known.q.dim == *expected)) continue;
+        const std::string lower = ascii_lower(known.text);
+        if (lower == folded)
+            return PyError::value(head + " (units are case-sensitive): did you mean " + known.text + "?");
+        if (known.prefixed && length <= 2 && folded[0] == lower[0]) continue;
+        size_t d = edit_distance(folded, lower);
         if (d < best) {
             best = d;
-            nearest = &spelling;
+            nearest = &known.text;
         }
     }
     if (nearest) return PyError::value(head + ": did you mean " + *nearest + "?");

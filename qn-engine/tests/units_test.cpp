@@ -445,6 +445,7 @@ TEST(Units, UnknownUnitsNameTheNearestSpelling) {
     };
     const std::array<int64_t, 8> speed{0, 1, -1, 0, 0, 0, 0, 0};
     const std::array<int64_t, 8> length{0, 1, 0, 0, 0, 0, 0, 0};
+    const std::array<int64_t, 8> power{1, 2, -3, 0, 0, 0, 0, 0};
     const Case cases[] = {
         {"nm", std::nullopt, "'nm' is ambiguous: write nmi for nautical miles"},
         {"nm", length, "'nm' is ambiguous: write nmi for nautical miles"},
@@ -461,6 +462,16 @@ TEST(Units, UnknownUnitsNameTheNearestSpelling) {
         {"xyzzy", std::nullopt, "'xyzzy' is not a unit"},
         {"q", length, "'q' is not a unit"},
         {"m/KT", std::nullopt, "'KT' is not a unit (units are case-sensitive): did you mean kt?"},
+        // The ambiguous "nm" in another case is offered the nautical mile, not a neighbour.
+        {"NM", length, "'NM' is not a unit: did you mean nmi?"},
+        {"NM", std::nullopt, "'NM' is not a unit: did you mean nmi?"},
+        {"NM/h", std::nullopt, "'NM' is not a unit: did you mean nmi?"},
+        // A two-letter token that shares only the prefix of a prefixed symbol gets no guess.
+        {"PS", power, "'PS' is not a unit"},
+        {"pz", power, "'pz' is not a unit"},
+        {"KW", power, "'KW' is not a unit (units are case-sensitive): did you mean kW?"},
+        {"kw", power, "'kw' is not a unit (units are case-sensitive): did you mean kW?"},
+        {"hq", power, "'hq' is not a unit: did you mean hp?"},
     };
     for (const Case& c : cases) {
         auto r = c.expected ? qn::parse_input_unit(c.text, dim(*c.expected)) : qn::parse_quantity(c.text);

@@ -470,7 +470,7 @@ INSTANTIATE_TEST_SUITE_P(
              {{"fLD", 2.35383554841}, {"p_pstar", 0.0541162769282}, {"T_Tstar", 0.292857142857},
               {"rho_rhostar", 0.184787287072}, {"p0_p0star", 8581351049.77}}},
         Case{"fanno just below 1", "skyv_fanno_flow", {F(below(1.0)), F(1.4)},
-             {{"fLD", -3.17206578464e-17}, {"p_pstar", 1.0}, {"T_Tstar", 1.0}, {"rho_rhostar", 1.0}, {"p0_p0star", 1.0}}},
+             {{"fLD", 1.46737519572e-32}, {"p_pstar", 1.0}, {"T_Tstar", 1.0}, {"rho_rhostar", 1.0}, {"p0_p0star", 1.0}}},
         Case{"fanno M 1", "skyv_fanno_flow", {F(1.0), F(1.4)}, {}, kFannoMach},
         Case{"fanno below 0.05", "skyv_fanno_flow", {F(below(0.05)), F(1.4)}, {}, kFannoMach},
         Case{"fanno above 10", "skyv_fanno_flow", {F(above(10.0)), F(1.4)}, {}, kFannoMach},

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "../../qn-engine/src/lib.h"  // the engine's run_json
+#include "engine.h"
 #include "json.h"
 #include "lib.h"
 #include "procedures/registry.h"
@@ -92,6 +93,8 @@ void check_run(const Run& r) {
     }
     ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved) << out.message;
     EXPECT_EQ(out.residual, 0.0);
+    // A caution (an edge input breaking an assumption) is checked in cautions_test.cpp.
+    std::erase_if(out.outputs, [](const auto& o) { return o.first == qn::kCautionOutput; });
     ASSERT_EQ(out.outputs.size(), r.outputs.size());
     bool has_zero = false;
     for (std::size_t i = 0; i < r.outputs.size(); ++i) {

@@ -87,12 +87,15 @@ void check_row(const Row& row) {
         EXPECT_EQ(r.message, want);
     }
     if (r.outcome != kSolved) return;
-    ASSERT_EQ(r.values.size(), row.outputs.size()) << run.reply;
-    for (std::size_t i = 0; i < r.values.size(); ++i) {
-        EXPECT_EQ(r.values[i].symbol, row.outputs[i].first);
-        auto got = r.values[i].value.number_as_double();
-        ASSERT_TRUE(got.has_value()) << r.values[i].symbol;
-        EXPECT_EQ(*got, row.outputs[i].second) << r.values[i].symbol;
+    // A caution (an edge input breaking an assumption) is checked in cautions_test.cpp.
+    std::vector<qn::ValueEntry> values = r.values;
+    std::erase_if(values, [](const qn::ValueEntry& e) { return e.symbol == qn::kCautionOutput; });
+    ASSERT_EQ(values.size(), row.outputs.size()) << run.reply;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        EXPECT_EQ(values[i].symbol, row.outputs[i].first);
+        auto got = values[i].value.number_as_double();
+        ASSERT_TRUE(got.has_value()) << values[i].symbol;
+        EXPECT_EQ(*got, row.outputs[i].second) << values[i].symbol;
     }
 }
 

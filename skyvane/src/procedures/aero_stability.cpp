@@ -187,7 +187,7 @@ qn::PyResult<qn::PyValue> skyv_neutral_point(Py h_ac, Py a_w, Py a_t, Py St_S, P
 qn::PyResult<qn::PyValue> skyv_actuator_disk_hover(Py T, Py D, Py rho) {
     return guarded([&]() -> Py {
         Py A = actuator_disk_area(T, D, rho);
-        Py v_i = math::sqrt(T / ((2 * rho) * A));
+        Py v_i = sqrt_quotient(T, (2 * rho) * A);
         Py P = T * v_i;
         Py w = 2 * v_i;
         return round_result(dict({{"v_i", v_i}, {"P_ideal", P}, {"w", w}}));

@@ -57,9 +57,10 @@ qn::PyResult<qn::PyValue> skyv_geopotential_altitude(Py h) {
         Py r0h = r0 * h;
         Py H = r0h / (r0 + h);
         Py g = (standard_gravity() * ratio) * ratio;
-        Py r0h_again = r0 * h;
-        Py H_again = r0h_again / (r0 + h);
-        Py dH = h - H_again;
+        // h - H is h^2 / (r0 + h): the subtraction would cancel the leading digits of
+        // two nearly equal heights (every digit of dH at micrometre heights).
+        Py hh = h * h;
+        Py dH = hh / (r0 + h);
         return round_result(dict({{"H", H}, {"g", g}, {"dH", dH}}));
     });
 }

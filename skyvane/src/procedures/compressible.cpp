@@ -290,6 +290,53 @@ qn::PyResult<qn::PyValue> skyv_expansion_fan(Py M1, Py theta, Py gamma) {
 
 // ---------------------------------------------------------------- Fanno and Rayleigh flow
 
+namespace {
+
+// log(1 + u) - u by its series, for |u| < 1/16 (terms to u^13: the first left
+// out is below 1e-16 of the sum).
+Py log1p_minus_identity(const Py& u) {
+    Py sum = 0.0;
+    Py power = u * u;
+    for (int n = 2; n <= 13; ++n) {
+        Py term = power / Py(static_cast<double>(n));
+        sum = n % 2 == 0 ? sum - term : sum + term;
+        power = power * u;
+    }
+    return sum;
+}
+
+// 4f L*/D of Fanno flow, (1 - M^2)/(g M^2) + (g + 1)/(2g) ln((g + 1) M^2 / (2 + (g - 1) M^2)).
+// Next to M = 1 both terms are of the size of M^2 - 1 and cancel to a length of
+// the size of its square; there, with x = M^2 - 1 (formed as (M - 1)(M + 1), so
+// without rounding of M^2) and u = 2x/(2 + (g - 1) M^2), the length is
+// (g + 1)/(2g) [(log(1 + u) - u) + 4x^2/((g + 1)^2 (1 + c x)(1 + x))], c = (g - 1)/(g + 1):
+// two terms of the size of x^2 that do not cancel, so it is never negative.
+Py fanno_friction_length(const Py& M, const Py& g) {
+    Py M2 = M * M;
+    Py coef_num = g + 1.0;
+    Py coefficient = coef_num / (2.0 * g);
+    Py x = (M - 1.0) * (M + 1.0);
+    if (abs(x) < Py(0.0625)) {
+        Py gp1 = g + 1.0;
+        Py den = 2.0 + (g - 1.0) * M2;
+        Py u = (2.0 * x) / den;
+        Py c = (g - 1.0) / gp1;
+        Py xx4 = (4.0 * x) * x;
+        Py scale = ((gp1 * gp1) * (1.0 + c * x)) * (1.0 + x);
+        Py gap = xx4 / scale;
+        Py series = log1p_minus_identity(u);
+        return coefficient * (series + gap);
+    }
+    Py first_num = 1.0 - M2;
+    Py first = first_num / (g * M2);
+    Py arg_num = (g + 1.0) * M2;
+    Py arg_den_term = (g - 1.0) * M2;
+    Py argument = arg_num / (2.0 + arg_den_term);
+    return first + coefficient * math::log(argument);
+}
+
+}  // namespace
+
 qn::PyResult<qn::PyValue> skyv_fanno_flow(Py M, Py gamma) {
     return guarded([&]() -> Py {
         Py g = check_gamma(gamma);
@@ -300,14 +347,7 @@ qn::PyResult<qn::PyValue> skyv_fanno_flow(Py M, Py gamma) {
         Py gm1_M2 = (g - 1.0) * M2;
         Py T_Tstar = gp1 / (2.0 + gm1_M2);
         // f L*/D: the friction length from M to the sonic state.
-        Py first_num = 1.0 - M2;
-        Py first = first_num / (g * M2);
-        Py coef_num = g + 1.0;
-        Py coefficient = coef_num / (2.0 * g);
-        Py arg_num = (g + 1.0) * M2;
-        Py arg_den_term = (g - 1.0) * M2;
-        Py argument = arg_num / (2.0 + arg_den_term);
-        Py fLD = first + coefficient * math::log(argument);
+        Py fLD = fanno_friction_length(M, g);
         Py p_pstar = math::sqrt(T_Tstar) / M;
         Py rho_rhostar = 1.0 / (M * math::sqrt(T_Tstar));
         Py inv = 1.0 / T_Tstar;

@@ -10,6 +10,7 @@
 // `make_*` functions and called with `f(x)` or handed to `find_root`.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 #include "procedures/pyw.h"
@@ -82,6 +83,32 @@ void check_weights(const Py& W0, const Py& W1);
 void check_propeller_efficiency(const Py& eta);
 void check_psfc(const Py& c);
 void check_lift_drag_coefficients(const Py& CL, const Py& CD);
+
+// ---------------------------------------------------------------- digits near the limits
+
+// ln(a / b) for a, b > 0; next to a ratio of 1 as log1p((a - b) / b), which
+// keeps the digits that the rounded quotient loses.
+Py log_ratio(const Py& a, const Py& b);
+// sqrt(a / b) for a >= 0, b > 0; when the quotient falls below the normal
+// doubles, sqrt(a) / sqrt(b), whose value the underflow would lose.
+Py sqrt_quotient(const Py& a, const Py& b);
+
+// ---------------------------------------------------------------- cautions
+// A result that breaks an assumption of its model keeps its numbers and says so
+// in the text output "caution" (several cautions joined by "; ").
+
+inline constexpr const char* kCautionOutput = "caution";
+// Adds a caution to a result dict (before round_result).
+void add_caution(Py& out, const std::string& text);
+// V / a at the geometric height h of the standard atmosphere.
+Py mach_at_height(const Py& V, const Py& h);
+// "<speed> is Mach 1.30 at 10,094 m, above the subsonic range of this model's
+// drag polar ..." when V is at least the speed of sound at h.
+void caution_supersonic(Py& out, const Py& V, const Py& h, std::string_view speed);
+// A climb steeper than 30 degrees, where lift = weight no longer holds.
+void caution_steep_climb(Py& out, const Py& gamma_deg);
+// "<coefficient> is 13.4, above 5, the largest maximum lift coefficient ..."
+void caution_lift_coefficient(Py& out, const Py& CL, std::string_view coefficient);
 
 // ---------------------------------------------------------------- rounding and the self-check
 

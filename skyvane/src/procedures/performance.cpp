@@ -64,6 +64,9 @@ Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, cons
     Py rho_s = rho * S;
     Py ratio = twice_w / rho_s;
     Py root = math::sqrt(K / CD0);
+    // A weight so small that the quotient falls below the normal doubles: the
+    // roots first, which keep the digits the underflow would lose.
+    if (ratio < Py(2.2250738585072014e-308)) return sqrt_quotient(twice_w, rho_s) * math::sqrt(root);
     return math::sqrt(ratio * root);
 }
 
@@ -93,7 +96,9 @@ qn::PyResult<qn::PyValue> skyv_level_flight_lift_coefficient(Py W, Py S, Py V, P
         Py rho = density_at(h);
         Py q = ((0.5 * rho) * V) * V;
         Py CL = W / (q * S);
-        return round_result(dict({{"CL", CL}, {"q", q}, {"wing_loading", W / S}}));
+        Py out = dict({{"CL", CL}, {"q", q}, {"wing_loading", W / S}});
+        caution_lift_coefficient(out, CL, "the lift coefficient found");
+        return round_result(out);
     });
 }
 
@@ -104,7 +109,7 @@ qn::PyResult<qn::PyValue> skyv_stall_speed(Py W, Py S, Py CLmax, Py h) {
         Py rho = density_at(h);
         Py twice_w = 2 * W;
         Py lift_area = (rho * S) * CLmax;
-        Py Vs = math::sqrt(twice_w / lift_area);
+        Py Vs = sqrt_quotient(twice_w, lift_area);
         Py Vs_kt = Vs / mps_per_knot();
         Py eas = Vs * math::sqrt(rho / sea_level_density());
         Py wing_loading = W / S;
@@ -147,7 +152,10 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_jet(Py W, Py S, Py h, Py T, Py 
         Py rho = isa_density(h);
         auto [V, RC] = unpack<2>(jet_max_climb_rate(W, S, rho, T, CD0, K));
         Py gamma = math::degrees(math::asin(RC / V));
-        return round_result(dict({{"RC_max", RC}, {"V", V}, {"gamma_deg", gamma}}));
+        Py out = dict({{"RC_max", RC}, {"V", V}, {"gamma_deg", gamma}});
+        caution_supersonic(out, V, h, "the speed found");
+        caution_steep_climb(out, gamma);
+        return round_result(out);
     });
 }
 
@@ -161,7 +169,10 @@ qn::PyResult<qn::PyValue> skyv_max_climb_angle_jet(Py W, Py S, Py h, Py T, Py CD
         Py V = minimum_drag_speed(W, S, rho, K, CD0);
         Py s = (T - D_min) / W;
         Py gamma = math::degrees(math::asin(s));
-        return round_result(dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", V * s}}));
+        Py out = dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", V * s}});
+        caution_supersonic(out, V, h, "the speed found");
+        caution_steep_climb(out, gamma);
+        return round_result(out);
     });
 }
 
@@ -174,7 +185,7 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_prop(Py W, Py S, Py h, Py P, Py
         // The speed of minimum power required.
         Py twice_w = 2 * W;
         Py rho_s = rho * S;
-        Py root = math::sqrt(twice_w / rho_s);
+        Py root = sqrt_quotient(twice_w, rho_s);
         Py three_cd0 = 3 * CD0;
         Py fourth = pow(K / three_cd0, 0.25);
         Py V = root * fourth;
@@ -189,7 +200,9 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_prop(Py W, Py S, Py h, Py P, Py
         require(0 < RC, "the available power is below the minimum power required");
         require(RC / V < 0.5, "the climb would be steeper than 30 degrees (the small-angle model does not apply)");
         Py gamma = math::degrees(math::asin(RC / V));
-        return round_result(dict({{"RC_max", RC}, {"V", V}, {"gamma_deg", gamma}}));
+        Py out = dict({{"RC_max", RC}, {"V", V}, {"gamma_deg", gamma}});
+        caution_supersonic(out, V, h, "the speed found");
+        return round_result(out);
     });
 }
 
@@ -221,7 +234,13 @@ qn::PyResult<qn::PyValue> skyv_service_ceiling_jet(Py W, Py S, Py T0, Py CD0, Py
         require(rc(hmax) < RCs, "the service ceiling lies above 47 km");
         Py residual = make_shifted_residual(rc, RCs);
         Py h_s = find_root(residual, 0.0, hmax, 200);
-        return round_result(dict({{"h_s", h_s}, {"h_s_ft", h_s / metres_per_foot()}}));
+        Py out = dict({{"h_s", h_s}, {"h_s_ft", h_s / metres_per_foot()}});
+        // The speed of the best climb at the ceiling, with the thrust lapsed there.
+        Py rho_s = isa_density(h_s);
+        Py T_s = (T0 * rho_s) / sea_level_density();
+        Py V_s = unpack<2>(jet_max_climb_rate(W, S, rho_s, T_s, CD0, K))[0];
+        caution_supersonic(out, V_s, h_s, "the speed of the best climb at the ceiling");
+        return round_result(out);
     });
 }
 
@@ -237,7 +256,21 @@ qn::PyResult<qn::PyValue> skyv_min_drag_power_speeds(Py W, Py S, Py h, Py CD0, P
         Py D_min = minimum_drag(W, K, CD0);
         Py P_min = drag(V_mp) * V_mp;
         Py V_mr = V_md * pow(3, 0.25);
-        return round_result(dict({{"V_md", V_md}, {"D_min", D_min}, {"V_mp", V_mp}, {"P_min", P_min}, {"V_mr", V_mr}}));
+        Py out = dict({{"V_md", V_md}, {"D_min", D_min}, {"V_mp", V_mp}, {"P_min", P_min}, {"V_mr", V_mr}});
+        // The slowest of the three speeds that reaches the speed of sound is named.
+        const std::pair<const Py*, std::string_view> speeds[] = {
+            {&V_mp, "the speed for minimum power found"},
+            {&V_md, "the speed for minimum drag found"},
+            {&V_mr, "the speed for the best jet range found"}};
+        for (const auto& [speed, words] : speeds) {
+            if (mach_at_height(*speed, h) < Py(1.0)) continue;
+            caution_supersonic(out, *speed, h, words);
+            break;
+        }
+        // The lift coefficient at the slowest speed, sqrt(3 CD0 / K), is the largest.
+        Py CL_mp = math::sqrt((3 * CD0) / K);
+        caution_lift_coefficient(out, CL_mp, "the lift coefficient at the speed for minimum power");
+        return round_result(out);
     });
 }
 

@@ -17,8 +17,7 @@ namespace {
 
 // ln(W0 / W1), the weight ratio of a cruise.
 Py log_weight_ratio(const Py& W0, const Py& W1) {
-    Py q = W0 / W1;
-    return math::log(q);
+    return log_ratio(W0, W1);
 }
 
 }  // namespace
@@ -89,7 +88,9 @@ qn::PyResult<qn::PyValue> skyv_induced_drag(Py W, Py S, Py V, Py h, Py AR, Py e)
         Py CDi = (K * CL) * CL;
         Py Di = (q * S) * CDi;
         Py P_induced = Di * V;
-        return round_result(dict({{"CL", CL}, {"CDi", CDi}, {"Di", Di}, {"P_induced", P_induced}}));
+        Py out = dict({{"CL", CL}, {"CDi", CDi}, {"Di", Di}, {"P_induced", P_induced}});
+        caution_lift_coefficient(out, CL, "the lift coefficient found");
+        return round_result(out);
     });
 }
 
@@ -107,12 +108,15 @@ qn::PyResult<qn::PyValue> skyv_drag_polar_optimum(Py CD0, Py AR, Py e) {
         Py LD_mp = CL_mp / (4.0 * CD0);
         Py CD_mr = (CD0 * 4.0) / 3.0;
         Py LD_mr = CL_mr / CD_mr;
-        return round_result(dict({{"CL_md", CL_md},
-                                  {"LD_max", LD_max},
-                                  {"CL_mp", CL_mp},
-                                  {"LD_mp", LD_mp},
-                                  {"CL_mr", CL_mr},
-                                  {"LD_mr", LD_mr}}));
+        Py out = dict({{"CL_md", CL_md},
+                       {"LD_max", LD_max},
+                       {"CL_mp", CL_mp},
+                       {"LD_mp", LD_mp},
+                       {"CL_mr", CL_mr},
+                       {"LD_mr", LD_mr}});
+        // The slowest optimum, minimum power, has the largest lift coefficient.
+        caution_lift_coefficient(out, CL_mp, "the lift coefficient for minimum power");
+        return round_result(out);
     });
 }
 
@@ -215,7 +219,13 @@ qn::PyResult<qn::PyValue> skyv_absolute_ceiling_jet(Py W, Py S, Py T0, Py CD0, P
         Py H = height_for_density(rho);
         Py h_abs = geometric_height(H);
         Py h_abs_ft = h_abs / metres_per_foot();
-        return round_result(dict({{"h_abs", h_abs}, {"h_abs_ft", h_abs_ft}, {"sigma", sigma}}));
+        Py out = dict({{"h_abs", h_abs}, {"h_abs_ft", h_abs_ft}, {"sigma", sigma}});
+        // At the absolute ceiling the aircraft flies at its minimum-drag speed there.
+        Py twice_w = 2 * W;
+        Py rho_s = rho * S;
+        Py V = math::sqrt((twice_w / rho_s) * math::sqrt(K / CD0));
+        caution_supersonic(out, V, h_abs, "the speed of flight at the ceiling");
+        return round_result(out);
     });
 }
 

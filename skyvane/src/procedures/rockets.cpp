@@ -117,7 +117,7 @@ qn::PyResult<qn::PyValue> skyv_rocket_delta_v(Py Isp, Py m0, Py mf) {
         check_positive("the initial and final masses", tuple({m0, mf}));
         require(mf < m0, "the final (burnout) mass must be smaller than the initial mass");
         Py c = Isp * standard_gravity();
-        Py ln_ratio = math::log(m0 / mf);
+        Py ln_ratio = log_ratio(m0, mf);
         Py dv = c * ln_ratio;
         return round_result(dict({{"dv", dv}}));
     });
@@ -135,7 +135,8 @@ qn::PyResult<qn::PyValue> skyv_propellant_for_delta_v(Py dv, Py Isp, Py mf) {
         Py R = math::exp(q);
         require(R <= Py(10000.0), kMassRatioLimit);
         Py m0 = mf * R;
-        Py mp = mf * (R - 1.0);
+        // R - 1 for a small velocity change is mostly the rounding of R: expm1 keeps its digits.
+        Py mp = mf * (q < Py(0.0625) ? math::expm1(q) : R - 1.0);
         return round_result(dict({{"m0", m0}, {"mp", mp}, {"R", R}}));
     });
 }
@@ -161,7 +162,7 @@ qn::PyResult<qn::PyValue> skyv_multistage_delta_v(Py Isp, Py m0, Py mf) {
                                                      format(i, "") + " (a stage is dropped)");
             }
             Py c = Isp_i * standard_gravity();
-            Py ln_ratio = math::log(m0_i / mf_i);
+            Py ln_ratio = log_ratio(m0_i, mf_i);
             dv_stages.append(c * ln_ratio);
         }
         Py dv = sum(dv_stages);
@@ -276,12 +277,12 @@ qn::PyResult<qn::PyValue> skyv_optimal_staging(Py Isp, Py eps, Py dv, Py m_pl) {
 qn::PyResult<qn::PyValue> skyv_vertical_rocket_trajectory(Py Isp, Py m0, Py mf, Py tb, Py g) {
     return guarded([&]() -> Py {
         auto [c, R] = unpack<2>(vertical_ascent_setup(Isp, m0, mf, tb, g));
-        Py c_lnR = c * math::log(R);
+        Py c_lnR = c * log_ratio(m0, mf);
         Py gtb = g * tb;
         Py v_b = c_lnR - gtb;
 
         Py ctb = c * tb;
-        Py lnR = math::log(R);
+        Py lnR = log_ratio(m0, mf);
         Py Rm1 = R - 1.0;
         Py quotient = lnR / Rm1;
         Py burn_share = 1.0 - quotient;
@@ -303,7 +304,7 @@ qn::PyResult<qn::PyValue> skyv_vertical_rocket_trajectory(Py Isp, Py m0, Py mf, 
 qn::PyResult<qn::PyValue> skyv_delta_v_gravity_loss(Py Isp, Py m0, Py mf, Py tb, Py g) {
     return guarded([&]() -> Py {
         auto [c, R] = unpack<2>(vertical_ascent_setup(Isp, m0, mf, tb, g));
-        Py dv = c * math::log(R);
+        Py dv = c * log_ratio(m0, mf);
         Py v_b = dv - g * tb;
         Py loss = g * tb;
         return round_result(dict({{"v_b", v_b}, {"dv_ideal", dv}, {"loss", loss}}));

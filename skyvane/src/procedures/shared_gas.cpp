@@ -81,6 +81,24 @@ Py pitot_pressure_ratio(const Py& M, const Py& g) {
 Py prandtl_meyer_angle(const Py& M, const Py& g) {
     Py kn = g + 1.0;
     Py kd = g - 1.0;
+    // Next to M = 1 the two arc tangents below agree in all but the last few
+    // digits; the angle is then the sum of their series, with s^2 = (M - 1)(M + 1)
+    // and r = (g - 1)/(g + 1): sum over n >= 1 of (-1)^n (r^n - 1) s^(2n+1)/(2n+1).
+    if (is_number(M) && Py(1.0) <= M && M < Py(1.005)) {
+        Py ss = (M - 1.0) * (M + 1.0);
+        Py s = math::sqrt(ss);
+        Py r = kd / kn;
+        Py sum = 0.0;
+        Py power = s * ss;
+        Py rn = r;
+        for (int n = 1; n <= 10; ++n) {
+            Py term = ((rn - 1.0) * power) / Py(static_cast<double>(2 * n + 1));
+            sum = n % 2 == 0 ? sum + term : sum - term;
+            power = power * ss;
+            rn = rn * r;
+        }
+        return sum;
+    }
     Py k = math::sqrt(kn / kd);
     Py s = math::sqrt(M * M - 1.0);
     Py first = k * math::atan(s / k);
