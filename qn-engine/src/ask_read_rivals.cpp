@@ -441,7 +441,8 @@ namespace qn {
 // word; or that both the reading's result and the capability's primary one name
 // whole, the primary with fewer words unsaid. That result's symbol; none else.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
-                                                   const std::vector<Token>& tokens, std::string* misfit) {
+                                                   const std::vector<Token>& tokens,
+                                                   std::optional<Doubt>* misfit) {
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
@@ -564,9 +565,8 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
 // is "of" is a word that another reading's capability names a result by and
 // this one's never uses ("J2 drift of the argument of perigee" of a node's
 // drift). Why, or none.
-std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate& reading,
-                                              const std::vector<Candidate>& readings,
-                                              const std::vector<Token>& tokens) {
+std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                        const std::vector<Candidate>& readings, const std::vector<Token>& tokens) {
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;

@@ -75,7 +75,7 @@ void add_words(WordSet& set, std::string_view text) {
 
 // The situation tags, stated values, notes and asked quantity of one question.
 struct QuestionPass {
-    std::vector<std::string> notes;
+    std::vector<Doubt> notes;
     std::vector<std::string> tags;
     std::vector<StatedValue> values;
     std::optional<Label> asked;
@@ -326,7 +326,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
     for (const RelationSymbol& s : rel.symbols)
         for (size_t b = 0; b < open.size(); ++b)
             if (open[b] == &s && received[b]) c.inputs.push_back({s.name, InputValue::text(*received[b])});
-    for (const std::string& n : q.notes) c.doubts.push_back(n);
+    for (const Doubt& n : q.notes) c.doubts.push_back(n);
 
     // Asked words that the asked quantity does not cover.
     WordSet own;
