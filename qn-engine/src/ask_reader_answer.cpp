@@ -343,9 +343,9 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
         // the sea" is one above its level
         bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
         for (size_t k = i; sea && k-- > 0 && k + 3 > i;) sea = words[k] != "above" && words[k] != "over";
-        if (sea) return replace_first("this model's fluid is air, not '{}'", w);
+        if (sea) return doubt(DoubtKind::FluidNotAir, w);
         // a body shape whose flow no capability models (a cone's shock is not a wedge's)
-        if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
+        if (in(kShapes, w)) return doubt(DoubtKind::UnmodelledShape, w);
         // a gas whose specific heats vary or that reacts ("real-gas", "dissociating air",
         // "variable gamma"): every gas of this model is a perfect one with constant specific heats
         {
@@ -353,14 +353,12 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
             bool varying = (w == "variable" || w == "varying") &&
                            (next == "gamma" || next == "γ" || next == "specific" || next == "cp" || next == "heat");
             if (varying || (w == "real" && next == "gas") || w == "real-gas")
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not a '{}' one",
-                                     varying ? w + " " + next : std::string("real gas"));
+                return doubt(DoubtKind::GasNotPerfect, varying ? w + " " + next : std::string("real gas"));
             // "in shifting (chemical) equilibrium": a gas whose make-up changes as it expands
             if (w == "equilibrium" && i > 0 && (words[i - 1] == "shifting" || words[i - 1] == "chemical"))
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not one in '{}'",
-                                     words[i - 1] + " equilibrium");
+                return doubt(DoubtKind::GasInEquilibrium, words[i - 1] + " equilibrium");
             if (!index.term_weights.contains(w) && in(kGasModels, w))
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not '{}'", w);
+                return doubt(DoubtKind::GasModel, w);
         }
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
@@ -370,14 +368,12 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
                    !sun_synchronous;
         // the body as written: the normal form of "Mars" is no body's name
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)
-            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
-                                 in(kBodies, w) ? w : written[i]);
-        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+            return doubt(DoubtKind::OtherBody, in(kBodies, w) ? w : written[i]);
+        if (in(kLiquids, w)) return doubt(DoubtKind::FluidNotAir, w);
         if (in(kGroundMovers, w) || in(kGroundMovers, written[i]))
-            return replace_first("this model's vehicles are aircraft and rockets, not a '{}'", written[i]);
+            return doubt(DoubtKind::GroundVehicle, written[i]);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
-            return replace_first("no capability of this model gives what '{}' names",
-                                 w == "mach" ? std::string("Mach angle") : w);
+            return doubt(DoubtKind::NothingGives, w == "mach" ? std::string("Mach angle") : w);
     }
     return std::nullopt;
 }
@@ -733,7 +729,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (is_negation_word(piece)) w = piece;
         if (w.empty()) continue;
         if (negates_unknown_thing(index, tokens, i)) continue;
-        Doubt reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
+        Doubt reason = doubt(DoubtKind::Negation, w);
         for (size_t r = 0; r < readings.size(); ++r) {
             if (negated[r]) continue;
             const Procedure* p = find_procedure(pack.procedures, readings[r].key);

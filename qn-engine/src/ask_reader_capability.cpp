@@ -155,8 +155,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             bool assumed = procedure.method.find(power) != std::string::npos;
             for (const std::string& a : procedure.assumptions) assumed = assumed || a.find(power) != std::string::npos;
             if (!assumed)
-                c.doubts.push_back(fmt1("the question states a law ({}) that this capability does not assume",
-                                        question[j - 1].raw + power));
+                c.doubts.push_back(doubt(DoubtKind::UnassumedLaw, question[j - 1].raw + power));
             break;
         }
     }
@@ -226,9 +225,9 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             }
         }
         for (const auto& [a, words] : counted)
-            c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
+            c.doubts.push_back(doubt(DoubtKind::CountsLeftOut, words, a));
         for (const std::string& w : unmodelled)
-            c.doubts.push_back(fmt1("the question counts in {}, which this capability does not model", w));
+            c.doubts.push_back(doubt(DoubtKind::CountsUnmodelled, w));
     }
     std::optional<std::string> given = how_much_names_input(procedure, question);
     // (asked by a request verb: a question that opens with a value's name asks nothing by it)
@@ -237,12 +236,12 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         given = asked_names_input(procedure, tokens);
     if (given) {
         c.target.reset();
-        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
+        c.doubts.push_back(doubt(DoubtKind::AsksGivenInput, *given));
         return c;
     }
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(fmt1(kUnmentioned, *w));
+            c.doubts.push_back(doubt(DoubtKind::Unmentioned, *w));
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;

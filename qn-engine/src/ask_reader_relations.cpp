@@ -93,13 +93,12 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     const std::vector<std::string> words = token_words(tokens);
 
     // Wording this reader does not read.
-    const char* unread = "the wording '{}' is not read by this reader";
     for (const char* entry : {"unsupported", "sign", "refine"}) {
         bool prefix = std::string_view(entry) != "unsupported";
         for (const Json& p : term_entry(pack, entry).items()) {
             if (!p.is_string()) continue;
             if (prefix ? phrase_matches_as_prefix(p.text(), words) : phrase_matches(p.text(), words))
-                q.notes.push_back(fill(unread, p.text()));
+                q.notes.push_back(doubt(DoubtKind::WordingNotRead, p.text()));
         }
     }
     for (const Json& c : term_entry(pack, "context").items()) {
@@ -111,7 +110,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::List) {
-            q.notes.push_back("a list of values");
+            q.notes.push_back(doubt(DoubtKind::ListOfValues));
             continue;
         }
         if (t.kind != TokenKind::Number) continue;
@@ -145,7 +144,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     }
     for (const Json& tag : term_entry(pack, "role_default_tags").items())
         if (tag.is_string() && q.tagged(tag.text()))
-            q.notes.push_back("the wording sets which state a stated quantity belongs to");
+            q.notes.push_back(doubt(DoubtKind::WordingSetsState));
 
     // The asked words and the label that names the asked quantity.
     std::vector<std::string> asked;
@@ -257,7 +256,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
         if (!q.tagged(tag)) {
             std::string shown = tag;
             std::replace(shown.begin(), shown.end(), '_', ' ');
-            c.doubts.push_back(fill("the situation '{}' is not stated", shown));
+            c.doubts.push_back(doubt(DoubtKind::SituationNotStated, shown));
         }
     for (const std::string& tag : rel.excludes)
         if (q.tagged(tag)) return std::nullopt;
@@ -337,7 +336,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
         if (!piece.empty()) own.insert(normalize_word(piece));
     for (const std::string& w : q.extra_asked)
         if (!own.contains(normalize_word(w)) && !is_list_noun(normalize_word(w)))
-            c.doubts.push_back("the asked '" + w + "' is not part of " + target->desc);
+            c.doubts.push_back(doubt(DoubtKind::AskedNotPartOf, w, target->desc));
     return c;
 }
 
@@ -357,7 +356,7 @@ RelationReadings place_values(const QuestionIndex& index, const Pack& pack, cons
         }
     }
     out.notes = std::move(q.notes);
-    if (!q.asked) out.notes.push_back("the asked quantity is not named");
+    if (!q.asked) out.notes.push_back(doubt(DoubtKind::AskedQuantityNotNamed));
     return out;
 }
 
