@@ -119,8 +119,6 @@ std::optional<std::string> how_much_names_input(const Procedure& procedure, cons
 std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
 
 // ask_question_words.cpp
-std::string fmt1(std::string_view pattern, std::string_view a);
-std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b);
 void add_all(WordSet& set, std::vector<std::string> words);
 void add_symbol_pieces(WordSet& set, std::string_view symbol);
 WordSet build_output_word_set(const OutputSpec& o);

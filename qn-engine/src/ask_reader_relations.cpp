@@ -26,13 +26,6 @@ struct StatedValue {
     Dimension dimension;
 };
 
-std::string fill(std::string_view pattern, std::string_view value) {
-    std::string out(pattern);
-    size_t p = out.find("{}");
-    if (p != std::string::npos) out.replace(p, 2, value);
-    return out;
-}
-
 // An entry of the pack's terms; null when missing.
 const Json& term_entry(const Pack& pack, std::string_view name) {
     static const Json none;
