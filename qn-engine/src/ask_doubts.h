@@ -13,6 +13,8 @@
 
 namespace qn {
 
+// Each kind has one template in ask_doubts.cpp, in this order; a new kind goes
+// before the table's last, or the table's order check is moved to name the new last.
 enum class DoubtKind : uint8_t {
     // the asked result
     NamesBothResults,         // the two results of a pair the question names
