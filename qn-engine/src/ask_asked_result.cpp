@@ -125,8 +125,8 @@ void Reader::sibling_named_for() {
     }
     if (found.size() == 1) c.target = siblings[found[0]]->symbol;
     else if (found.size() > 1)
-        c.doubts.push_back(fmt2("the question names both the {} and the {}", without_parentheses(siblings[found[0]]->meaning),
-                                without_parentheses(siblings[found[1]]->meaning)));
+        c.doubts.push_back(doubt(DoubtKind::NamesBothResults, without_parentheses(siblings[found[0]]->meaning),
+                                 without_parentheses(siblings[found[1]]->meaning)));
 }
 
 // "nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just
@@ -195,7 +195,7 @@ void Reader::asked_output_checks() {
         }
     }
     if (!c.target) {
-        c.doubts.push_back("the question does not name a result this capability gives");
+        c.doubts.push_back(doubt(DoubtKind::NamesNoResult));
         return;
     }
     // A result asked in a unit of another quantity ("the groundspeed in knots" of a
@@ -252,8 +252,7 @@ void Reader::asked_output_checks() {
                 c.target = *other;
                 break;
             }
-            c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
-                                    asked_in->unit, without_parentheses(o.meaning)));
+            c.doubts.push_back(doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)));
             return;
         }
     // An asked word that, of this capability, only an input has, while a result of a
@@ -283,8 +282,7 @@ void Reader::asked_output_checks() {
                     if (kin.key == proc.key || kin.topic != proc.topic) continue;
                     for (const OutputSpec& theirs : kin.outputs)
                         if (output_word_set(theirs)->contains(w)) {
-                            c.doubts.push_back(fmt2("the asked '{}' is a word of a result of {}, not of this one", w,
-                                                    kin.name));
+                            c.doubts.push_back(doubt(DoubtKind::AskedWordOfKin, w, kin.name));
                             return;
                         }
                 }
@@ -309,8 +307,7 @@ void Reader::asked_output_checks() {
                 own->contains(w))
                 continue;
             if (std::find(name.begin(), name.end(), next) == name.end()) continue;
-            c.doubts.push_back(fmt2("the question asks of a {} {}, which this capability does not model", tokens[k].lower,
-                                    tokens[k + 1].lower));
+            c.doubts.push_back(doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower));
             return;
         }
     }
@@ -339,7 +336,7 @@ void Reader::asked_output_checks() {
                 kin_named = kin_named || all;
             }
             if (!result_extreme && kin_named) {
-                c.doubts.push_back(fmt1("the question asks for a {} value, which this result is not", *asked_extreme));
+                c.doubts.push_back(doubt(DoubtKind::AsksOtherExtreme, *asked_extreme));
                 return;
             }
         }
@@ -384,7 +381,7 @@ void Reader::asked_output_checks() {
                     for (const std::string& w : quantity)
                         all = all && std::find(words.begin(), words.end(), w) != words.end();
                     if (all) {
-                        c.doubts.push_back(fmt1("the question flies at the extreme that {} is named for", kin.name));
+                        c.doubts.push_back(doubt(DoubtKind::FliesAtNamedExtreme, kin.name));
                         return;
                     }
                 }
@@ -419,7 +416,7 @@ void Reader::asked_output_checks() {
             bool shared = false;
             for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
             if (!shared) {
-                c.doubts.push_back(fmt1("the question asks for the {}, elsewhere", meaning));
+                c.doubts.push_back(doubt(DoubtKind::AsksElsewhere, meaning));
                 return;
             }
         }
@@ -537,7 +534,7 @@ void Reader::asked_output_checks() {
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
-                    c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", w));
+                    c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, w));
                     return;
                 }
             }
@@ -549,7 +546,7 @@ void Reader::asked_output_checks() {
         for (std::string_view extreme : {"peak", "maximum", "minimum"})
             if (meaning.find(" at " + std::string(extreme) + " ") != std::string::npos &&
                 !qset.contains(normalize_word(extreme)) && !by_name()) {
-                c.doubts.push_back(fmt1("the result is the '{}' one, which the question does not say", extreme));
+                c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, extreme));
                 return;
             }
         return;

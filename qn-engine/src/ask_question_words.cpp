@@ -4,21 +4,6 @@
 
 namespace qn::reader {
 
-std::string fmt1(std::string_view pattern, std::string_view a) {
-    std::string out;
-    size_t p = pattern.find("{}");
-    out.append(pattern.substr(0, p));
-    out.append(a);
-    out.append(pattern.substr(p + 2));
-    return out;
-}
-
-std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b) {
-    std::string first = fmt1(pattern, a);
-    size_t p = first.find("{}", pattern.find("{}") + a.size());
-    return first.substr(0, p) + std::string(b) + first.substr(p + 2);
-}
-
 void add_all(WordSet& set, std::vector<std::string> words) {
     for (std::string& w : words) set.insert(std::move(w));
 }

@@ -262,7 +262,7 @@ void Reader::stages() {
             if (!every) not_placed(a, b);
         }
         if (!every) {
-            c.doubts.push_back(fmt1("{} is not given for every stage", symbol));
+            c.doubts.push_back(doubt(DoubtKind::NotGivenForEveryStage, symbol));
             continue;
         }
         Json arr = Json::array();
@@ -309,7 +309,7 @@ void Reader::lists() {
                 k = 0;
             }
             if (!k) continue;
-            if (stage_count && *stage_count != k) c.doubts.push_back("the number of stages is written twice, differently");
+            if (stage_count && *stage_count != k) c.doubts.push_back(doubt(DoubtKind::StagesWrittenTwice));
             stage_count = k;
             for (size_t j = i; j < end; ++j) used[j] = true;
         }
@@ -371,10 +371,10 @@ void Reader::lists() {
                 list = parse_value_list_text(t.raw);
             }
             if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2 && !(list && paren_vector(*list)))
-                c.doubts.push_back("points written as pairs are read only by a documented form");
+                c.doubts.push_back(doubt(DoubtKind::PairsOnlyDocumented));
             for (size_t k = j; k <= last; ++k) used[k] = true;
             if (!list) {
-                c.doubts.push_back("a list that is not a list of numbers");
+                c.doubts.push_back(doubt(DoubtKind::ListNotOfNumbers));
                 continue;
             }
             std::optional<UnitReading> unit = unit_after(last);
@@ -531,7 +531,7 @@ void Reader::lists() {
                 not_placed(records[r].pos, records[r].pos + records[r].extra + 1);
             }
         }
-        if (strict_left >= 2) c.doubts.push_back("which list is which is not clear from the words before them");
+        if (strict_left >= 2) c.doubts.push_back(doubt(DoubtKind::ListsUnclear));
     } else {
         // no words tell the lists apart: in the inputs' order, as the documented forms write them
         size_t cursor = 0;
@@ -573,8 +573,7 @@ void Reader::lists() {
             auto it = placed.find(in.symbol);
             if (!per_stage(in) || it == placed.end() || !it->second.is_array()) continue;
             if (it->second.as_json().items().size() != *stage_count) {
-                c.doubts.push_back(fmt2("the question names {} stages, but gives {} a different number of values",
-                                        std::to_string(*stage_count), in.symbol));
+                c.doubts.push_back(doubt(DoubtKind::StageCountDiffers, std::to_string(*stage_count), in.symbol));
                 break;
             }
         }

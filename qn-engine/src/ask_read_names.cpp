@@ -338,7 +338,7 @@ void Reader::choices() {
         if (named.size() == 1)
             place(in.symbol, InputValue::text(*named[0]));
         else if (named.size() > 1)
-            c.doubts.push_back(fmt1("several values of {} are written", in.symbol));
+            c.doubts.push_back(doubt(DoubtKind::SeveralValues, in.symbol));
     }
 }
 
@@ -368,8 +368,7 @@ void Reader::assemble() {
                 if (assumed_default) continue;
                 if (!beside) beside = words_beside_input(proc, in);
                 if (!beside->contains(w)) {
-                    c.doubts.push_back(
-                        fmt2("the question mentions '{}' of the optional input {}, which is not read", w, in.symbol));
+                    c.doubts.push_back(doubt(DoubtKind::OptionalInputMentioned, w, in.symbol));
                     break;
                 }
             }

@@ -192,7 +192,7 @@ void Reader::sibling_words() {
         for (const std::string& w : content_words(proc.name))
             own_said = own_said || (!theirs->contains(w) && (qset.contains(w) || qkin.contains(w)) && !of_theirs(w));
         if (!own_said) {
-            c.doubts.push_back(fmt2("the question says '{}', which is a word of {}", written ? *written : *said, other.name));
+            c.doubts.push_back(doubt(DoubtKind::RivalWord, written ? *written : *said, other.name));
             return;
         }
     }
@@ -248,8 +248,7 @@ void Reader::rivals() {
         // does not name ("the orbital period at 600 km" is no sun-synchronous orbit's,
         // whose altitude is "of the circular orbit").
         if (!told && !(c.target && !gives_asked(*other)) && !unnamed_case_of_this(*other, d, dp)) {
-            c.doubts.push_back(fmt2("the question does not say '{}', which tells this capability from {}",
-                                    distinguishing[0], other->name));
+            c.doubts.push_back(doubt(DoubtKind::DistinguishingWordUnsaid, distinguishing[0], other->name));
             return;
         }
     }
@@ -441,7 +440,8 @@ namespace qn {
 // word; or that both the reading's result and the capability's primary one name
 // whole, the primary with fewer words unsaid. That result's symbol; none else.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
-                                                   const std::vector<Token>& tokens, std::string* misfit) {
+                                                   const std::vector<Token>& tokens,
+                                                   std::optional<Doubt>* misfit) {
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
@@ -549,8 +549,7 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     if (!found) return std::nullopt;
     if (!written_letters.empty()) {
         if (misfit)
-            *misfit = fmt2("the question writes '{}' and names the {}", written_letters,
-                           without_parentheses(found->meaning));
+            *misfit = doubt(DoubtKind::LettersNameOther, written_letters, without_parentheses(found->meaning));
         return std::nullopt;
     }
     return found->symbol;
@@ -564,9 +563,8 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
 // is "of" is a word that another reading's capability names a result by and
 // this one's never uses ("J2 drift of the argument of perigee" of a node's
 // drift). Why, or none.
-std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate& reading,
-                                              const std::vector<Candidate>& readings,
-                                              const std::vector<Token>& tokens) {
+std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                        const std::vector<Candidate>& readings, const std::vector<Token>& tokens) {
     if (!reading.target) return std::nullopt;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
@@ -595,8 +593,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             for (const std::string& piece : collect_split_words(without_apostrophes(tokens[j].lower))) {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && results.contains(w))
-                    return fmt1("the question asks for a part of a result, which the {} is not",
-                                without_parentheses(target->meaning));
+                    return doubt(DoubtKind::AsksPartOfResult, without_parentheses(target->meaning));
             }
         }
         break;
@@ -610,7 +607,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         for (size_t m = 1; m + 1 < mt.size(); ++m)
             if (mt[m].lower == "minus" && normalize_word(mt[m - 1].lower) == normalize_word(tokens[k + 1].lower) &&
                 normalize_word(mt[m + 1].lower) == normalize_word(tokens[k - 1].lower))
-                return fmt1("the question asks for the {} the other way round", without_parentheses(target->meaning));
+                return doubt(DoubtKind::AsksInverse, without_parentheses(target->meaning));
         break;
     }
     std::pair<size_t, size_t> read;
@@ -682,8 +679,8 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             if (same_result(o, *target)) continue;
             const auto [their_head, their_whole] = count(o);
             if ((heads == 0 || their_head == heads || (their_head >= 2 && their_head > head)) && their_whole > whole)
-                return fmt2("the asked words name the {} more than the {}", without_parentheses(o.meaning),
-                            without_parentheses(target->meaning));
+                return doubt(DoubtKind::NamesOtherMore, without_parentheses(o.meaning),
+                             without_parentheses(target->meaning));
         }
         // A ratio asked "of A to B" is told by the words of A and B: one that only
         // another result of the capability has ("the ratio of pitot pressure to
@@ -702,8 +699,8 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
             WordSet theirs = words_of(o);
             for (const std::string& w : parts)
                 if (theirs.contains(w) && !mine.contains(w) && !name.contains(w))
-                    return fmt2("the asked words name the {} as well as the {}", without_parentheses(o.meaning),
-                                without_parentheses(target->meaning));
+                    return doubt(DoubtKind::NamesOtherAsWell, without_parentheses(o.meaning),
+                                 without_parentheses(target->meaning));
         }
     }
     // A result that is an extreme ("maximum deflection angle") answers only a question
@@ -779,8 +776,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         static constexpr std::string_view kCan[] = {"can", "could", "possible"};
         if ((has("maximum") || has("minimum")) && written != reading.target && !says(kCan) &&
             ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
-            return fmt1("the {} is an extreme, which the question does not ask for",
-                        without_parentheses(target->meaning));
+            return doubt(DoubtKind::UnaskedExtreme, without_parentheses(target->meaning));
     }
     // "level flight" written in the asked phrase of a result that is not of level
     // flight, by its own name or its capability's ("maximum level flight speed" is no
@@ -792,8 +788,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         for (size_t i = 0; i + 1 < asked.size(); ++i)
             if (asked[i].head && asked[i].forms[0] == "level" && asked[i + 1].forms[0] == "flight" &&
                 !own.contains("level"))
-                return fmt1("the question asks for a quantity of level flight, which the {} is not",
-                            without_parentheses(target->meaning));
+                return doubt(DoubtKind::AsksLevelFlight, without_parentheses(target->meaning));
     }
     // what the asked quantity is of ("drift of the argument of perigee")
     size_t first = asked_phrase_span(tokens).second;
@@ -812,7 +807,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         for (const OutputSpec& o : xp->outputs) named = named || output_word_set(o)->contains(w);
         for (const std::string& kw : xp->keywords)
             for (const std::string& piece : content_words(kw)) named = named || piece == w;
-        if (named) return fmt1(kUnmentioned, w);
+        if (named) return doubt(DoubtKind::Unmentioned, w);
     }
     return std::nullopt;
 }

@@ -520,7 +520,7 @@ void Reader::symbol_pairs() {
                 if (ends)
                     value = InputValue::text(v.raw);
                 else
-                    c.doubts.push_back(fmt1("{} is written as an expression this reader does not read", in->symbol));
+                    c.doubts.push_back(doubt(DoubtKind::UnreadExpression, in->symbol));
             }
         } else if (v.kind == TokenKind::Number) {
             if (is_number_type(in->type)) {
@@ -536,7 +536,7 @@ void Reader::symbol_pairs() {
                     } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
                         value = InputValue::text(*zero);  // "h = 0"
                     } else {
-                        c.doubts.push_back(fmt1("{} needs a unit of its kind", in->symbol));
+                        c.doubts.push_back(doubt(DoubtKind::NeedsUnit, in->symbol));
                     }
                 } else if (std::optional<double> q = fraction_at(e + 1)) {
                     value = InputValue::floating(*q);  // "γ = 5/3"
@@ -545,7 +545,7 @@ void Reader::symbol_pairs() {
                     unit_taken = true;
                     value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
                 } else if (unit && !is_dimensionless(unit->quantity.dim)) {
-                    c.doubts.push_back(fmt1("{} is a pure number, but a unit is written after it", in->symbol));
+                    c.doubts.push_back(doubt(DoubtKind::PureNumberWithUnit, in->symbol));
                 } else if (e + 2 < n && tokens[e + 2].raw == "%") {
                     used[e + 2] = true;
                     value = InputValue::floating(v.value / 100.0);
@@ -561,7 +561,7 @@ void Reader::symbol_pairs() {
                     if (std::optional<Json> in_unit = in_element_unit(*list, unit, *in))
                         value = InputValue::json(std::move(*in_unit));
                     else
-                        c.doubts.push_back(fmt1("{} is written in a unit its values are not in", in->symbol));
+                        c.doubts.push_back(doubt(DoubtKind::UnitNotOfInput, in->symbol));
                 }
             }
         }
@@ -570,7 +570,7 @@ void Reader::symbol_pairs() {
         if (auto it = placed.find(in->symbol);
             it != placed.end() && !(it->second == *value) &&
             !(it->second.is_float() && value->is_float() && numbers_close(it->second.as_float(), value->as_float())))
-            c.doubts.push_back(fmt1("{} is given twice", in->symbol));
+            c.doubts.push_back(doubt(DoubtKind::GivenTwice, in->symbol));
         place(in->symbol, std::move(*value), from, v.kind == TokenKind::Number ? value_end(e + 1) : e + 2);
         for (size_t k = from; k <= e + 1; ++k) used[k] = true;
         if (unit_taken)

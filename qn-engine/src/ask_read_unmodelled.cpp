@@ -490,7 +490,7 @@ void Reader::ratio_words() {
             }
         }
         if (!matching && !other.empty())
-            c.doubts.push_back(fmt1("the question gives a {} ratio, which is not ", other) + in->meaning);
+            c.doubts.push_back(doubt(DoubtKind::OtherRatio, other, in->meaning));
     }
 }
 
@@ -576,8 +576,8 @@ void Reader::asked_result_stated() {
             fits = is_dimensionless(*d);
         }
         if (!fits) continue;
-        c.doubts.push_back(fmt2("the question gives the {} ({}), which this capability computes",
-                                without_parentheses(target->meaning), tokens[number].raw));
+        c.doubts.push_back(doubt(DoubtKind::GivesComputedResult, without_parentheses(target->meaning),
+                                 tokens[number].raw));
         return;
     }
 }
@@ -618,8 +618,7 @@ void Reader::differences_of_inputs() {
         for (size_t k : said) {
             std::string w = normalize_word(without_apostrophes(tokens[k].lower));
             if (!change(w) || w != tokens[k].lower) continue;
-            c.doubts.push_back(fmt2("the question gives a {} of the {}, not its value",
-                                    tokens[k].lower, without_parentheses(in->meaning)));
+            c.doubts.push_back(doubt(DoubtKind::GivesPartOfInput, tokens[k].lower, without_parentheses(in->meaning)));
             return;
         }
     }
@@ -680,8 +679,8 @@ void Reader::kin_value_words() {
              --k, ++n)
             if (k < tokens.size())
                 if (std::optional<std::string> theirs = kin_input(k - 1)) {
-                    c.doubts.push_back(fmt2("the words before {} name the {}, not ", tokens[number].raw, *theirs) +
-                                       without_parentheses(in->meaning));
+                    c.doubts.push_back(doubt(DoubtKind::WordsBeforeNameOther, tokens[number].raw, *theirs,
+                                             without_parentheses(in->meaning)));
                     return;
                 }
         // ... or after it and its unit ("20,000 lbf of reverse thrust")
@@ -691,8 +690,8 @@ void Reader::kin_value_words() {
                            !is_connector_word(tokens[a].lower);
              ++a, ++n)
             if (std::optional<std::string> theirs = kin_input(a)) {
-                c.doubts.push_back(fmt2("the words after {} name the {}, not ", tokens[number].raw, *theirs) +
-                                   without_parentheses(in->meaning));
+                c.doubts.push_back(doubt(DoubtKind::WordsAfterNameOther, tokens[number].raw, *theirs,
+                                         without_parentheses(in->meaning)));
                 return;
             }
     }
@@ -752,7 +751,7 @@ void Reader::asked_rate_and_ratio() {
                 if (!counted && rate && d && d->exp[kDimS].num < 0) named = true;
             }
         if (!named) {
-            c.doubts.push_back(fmt2("the question asks for a number per {}, which {} is not", time, *c.target));
+            c.doubts.push_back(doubt(DoubtKind::AsksRatePer, time, *c.target));
             return;
         }
         break;
@@ -792,7 +791,7 @@ void Reader::asked_rate_and_ratio() {
                 ratio_result = ratio_result || (mt.size() >= 3 && mt[1].raw == "/" && !mt[1].space_before);
             }
         if (!ratio_result) {
-            c.doubts.push_back(fmt1("the question asks for a ratio, which {} is not", *c.target));
+            c.doubts.push_back(doubt(DoubtKind::AsksRatio, *c.target));
             return;
         }
         break;
@@ -819,8 +818,7 @@ void Reader::asked_rate_and_ratio() {
             return meaning.find(x + "-to-" + y) != std::string::npos || meaning.find(x + " to " + y) != std::string::npos;
         };
         if (writes(b, a) && !writes(a, b)) {
-            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
-                                    *c.target));
+            c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
             return;
         }
     }
@@ -839,8 +837,7 @@ void Reader::asked_rate_and_ratio() {
             std::string a = text_lower(tokens[l].raw) + (left_star ? "star" : "");
             std::string b = text_lower(tokens[r].raw) + (right_star ? "star" : "");
             if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
-                c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
-                                        *c.target));
+                c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
                 return;
             }
         }
@@ -857,8 +854,7 @@ void Reader::asked_rate_and_ratio() {
         if (!reversed && !from && i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word)
             reversed = inverse(tokens[i].lower, tokens[i + 2].lower);
         if (reversed) {
-            c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
-                                    *c.target));
+            c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
             return;
         }
     }
@@ -885,15 +881,14 @@ void Reader::unmentioned_words() {
         std::shared_ptr<const WordSet> own = procedure_words(proc, true);
         for (const auto& [said, theirs] : kOpposites)
             if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
-                c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
+                c.doubts.push_back(doubt(DoubtKind::OtherCase, said, theirs));
                 return;
             }
         // "the Reynolds number at which the boundary layer becomes turbulent": a state of
         // the flow the capability has no word for is one it does not model
         for (std::string_view state : {"turbulent", "laminar", "transition", "separation", "separated"})
             if (qset.contains(std::string(state)) && !own->contains(std::string(state))) {
-                c.doubts.push_back(fmt1("the question asks of a {} flow, which this capability does not model",
-                                        std::string(state)));
+                c.doubts.push_back(doubt(DoubtKind::UnmodelledFlow, std::string(state)));
                 return;
             }
         // "in ground effect", "with compressibility effects": an effect named by a word
@@ -906,7 +901,7 @@ void Reader::unmentioned_words() {
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || own->contains(w) ||
                     in_group_of(*own, w))
                     continue;
-                c.doubts.push_back(fmt2("the question says '{} {}', which this capability does not model", tokens[k].lower, e));
+                c.doubts.push_back(doubt(DoubtKind::UnmodelledSaying, tokens[k].lower, e));
                 return;
             }
         // "using the vortex panel method", "by blade element theory": a method whose
@@ -929,8 +924,7 @@ void Reader::unmentioned_words() {
                     if (code_point_count(w) < 3 || is_stop_word(w) || own->contains(w) || in_group_of(*own, w) ||
                         std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
                         continue;
-                    c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not use",
-                                            tokens[k].lower, m));
+                    c.doubts.push_back(doubt(DoubtKind::UnusedMethod, tokens[k].lower, m));
                     return;
                 }
             }
@@ -947,7 +941,6 @@ void Reader::unmentioned_words() {
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
-    const char* pattern = kUnmentioned;
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
@@ -962,7 +955,7 @@ void Reader::unmentioned_words() {
         if (symbol_with_extreme_after(i)) continue;  // "CL,max" of CLmax
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
-            c.doubts.push_back(fmt1(pattern, w));
+            c.doubts.push_back(doubt(DoubtKind::Unmentioned, w));
             return;
         }
     }
@@ -1021,7 +1014,7 @@ void Reader::unmentioned_words() {
                          tokens[i + 1].kind == TokenKind::Word && is_capital_abbreviation(tokens[i - 1].raw, false) &&
                          is_capital_abbreviation(tokens[i + 1].raw, false);
             if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus) {
-                c.doubts.push_back(fmt1(pattern, t.raw));
+                c.doubts.push_back(doubt(DoubtKind::Unmentioned, t.raw));
                 return;
             }
             continue;
@@ -1077,7 +1070,7 @@ void Reader::unmentioned_words() {
             if (!word_in_any_set(index, *document, w) && !group_word_in_document(w) &&
                 !(abbreviation && initials_of_name(w)) && !piece_of_own_symbol(w) && !assumed(w) &&
                 !spelled_target_words().contains(w) && !of_target()) {
-                c.doubts.push_back(fmt1(pattern, w));
+                c.doubts.push_back(doubt(DoubtKind::Unmentioned, w));
                 return;
             }
         }
@@ -1110,7 +1103,7 @@ void Reader::counted_motions() {
                 if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;
         }
         if (counted) {
-            c.doubts.push_back(fmt1("the question counts '{}', which this capability does not take", tokens[i].raw));
+            c.doubts.push_back(doubt(DoubtKind::CountsUntaken, tokens[i].raw));
             return;
         }
     }
@@ -1123,7 +1116,7 @@ void Reader::asked_phrase_checks() {
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty() && !(c.target && written_symbol() == c.target))
-        c.doubts.push_back("the question does not say which quantity it asks for");
+        c.doubts.push_back(doubt(DoubtKind::AskedQuantityUnsaid));
     WordSet P;
     for (const std::string& w : H) add_description_word(P, w);
     for (const std::string& w : Q) add_description_word(P, w);
@@ -1156,7 +1149,7 @@ void Reader::asked_phrase_checks() {
             if (!by_symbol && !kind_free_placed(in.symbol) &&
                 count_shared_words(input_words(in), PH) > count_shared_words(PH, TS) &&
                 !asked_names_capability(proc, asked)) {
-                c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
+                c.doubts.push_back(doubt(DoubtKind::AsksInput, in.symbol));
                 break;
             }
         // (an asked phrase all of whose words are those of a stated value's input, and none
@@ -1169,7 +1162,7 @@ void Reader::asked_phrase_checks() {
                     bool all = true;
                     for (const std::string& w : PH) all = all && own.contains(w);
                     if (all) {
-                        c.doubts.push_back(fmt1("the asked quantity is the input {}", in.symbol));
+                        c.doubts.push_back(doubt(DoubtKind::AsksInput, in.symbol));
                         break;
                     }
                 }
@@ -1242,15 +1235,14 @@ void Reader::asked_phrase_checks() {
         // so may a word that another capability's result is named by ("sink speed").
         if (h + 2 == H.size() && c.target && written_before_head(word) && !spelled_target_words().contains(w) &&
             (unknown_modifier(word) || names_another_result(w, V))) {
-            c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not give", word,
-                                    H.back()));
+            c.doubts.push_back(doubt(DoubtKind::UngivenResult, word, H.back()));
             break;
         }
         // ... and a word no capability knows where the result's own name has
         // another word ("detachment angle" is no "Prandtl-Meyer angle").
         if (h + 1 < H.size() && !names_quantity(w) && code_point_count(w) >= 3) {
             if (unknown_modifier(word) && other_modifier_of_target()) {
-                c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
+                c.doubts.push_back(doubt(DoubtKind::AskedNotWord, w));
                 break;
             }
             continue;
@@ -1271,7 +1263,7 @@ void Reader::asked_phrase_checks() {
             // the unit the result is counted in, last in the phrase ("peak g" of the
             // "peak deceleration in g")
             if (h + 1 == H.size() && c.target && counted_in(*c.target, w)) continue;
-            c.doubts.push_back(fmt1("the asked quantity is written as the symbol '{}'", w));
+            c.doubts.push_back(doubt(DoubtKind::AskedAsSymbol, w));
             break;
         }
         bool accepted = V.contains(w) || (document && word_in_any_set(index, *document, w)) ||
@@ -1291,7 +1283,7 @@ void Reader::asked_phrase_checks() {
         }
         if (!accepted) accepted = abbreviated_word(proc, tokens, w).has_value();
         if (!accepted) {
-            c.doubts.push_back(fmt1("the asked '{}' is not a word of this capability", w));
+            c.doubts.push_back(doubt(DoubtKind::AskedNotWord, w));
             break;
         }
     }
@@ -1313,8 +1305,7 @@ void Reader::asked_phrase_checks() {
                 if (is_stop_word(piece) || is_list_noun(piece) || !names_quantity(piece)) continue;
                 if (piece == "flow" && flow_of_the_air(Q)) continue;
                 if (!A.contains(piece) && !in_group_of(A, piece)) {
-                    c.doubts.push_back(
-                        fmt1("the question asks about a result of '{}', which this capability does not name", piece));
+                    c.doubts.push_back(doubt(DoubtKind::UnnamedResultOf, piece));
                     return;
                 }
             }

@@ -1018,8 +1018,7 @@ void Reader::numbers_by_wording() {
                 unasked.push_back(w);
         for (size_t o = 0; o < out_sets.size(); ++o)
             if (could_be(o) && phrase_score(unasked, out_sets[o], index.term_weights) > own) {
-                c.doubts.push_back(fmt2("the words before {} describe a result, not {}", tokens[free[r].pos].raw,
-                                        open[b]->symbol));
+                c.doubts.push_back(doubt(DoubtKind::WordsDescribeResult, tokens[free[r].pos].raw, open[b]->symbol));
                 break;
             }
     }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "ask.h"
+#include "ask_doubts.h"
 #include "json.h"
 #include "lib.h"
 #include "model.h"
@@ -34,7 +35,7 @@ struct Candidate {
     std::string key;
     std::vector<NamedInput> inputs;    // placed values, in the capability's input order
     std::vector<std::string> needs;    // required inputs left without a value
-    std::vector<std::string> doubts;   // why the reading is unsure, in the order found
+    std::vector<Doubt> doubts;         // why the reading is unsure, in the order found
     std::optional<std::string> target; // the asked output
     uint64_t unread = 0;               // stated values the reading did not place
     std::vector<std::string> unplaced; // those values as written ("180 knots"), when known
@@ -153,13 +154,12 @@ bool negation_states_assumption(const Procedure& procedure, const std::vector<To
 // apogee time?"), why the question cannot be read, in *misfit.
 std::optional<std::string> closing_question_result(const Pack& pack, const Candidate& reading,
                                                    const std::vector<Token>& tokens,
-                                                   std::string* misfit = nullptr);
+                                                   std::optional<Doubt>* misfit = nullptr);
 
 // The asked phrase, read whole with its complements, names something the
 // reading's result is not. Why, or none.
-std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate& reading,
-                                              const std::vector<Candidate>& readings,
-                                              const std::vector<Token>& tokens);
+std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                        const std::vector<Candidate>& readings, const std::vector<Token>& tokens);
 
 // The question read against one procedure (its score left 0).
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
@@ -168,7 +168,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
 // The readings of formula relations, and the notes on wording that they do not read.
 struct RelationReadings {
     std::vector<Candidate> readings;
-    std::vector<std::string> notes;
+    std::vector<Doubt> notes;
 };
 RelationReadings place_values(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
                               const std::vector<ScoredDocument>& hits);
@@ -185,7 +185,7 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
 // Orders and judges the readings and builds the reply.
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                    const std::vector<std::string>& notes);
+                    const std::vector<Doubt>& notes);
 // The diagnostic line of one reading (QN_ASK_DEBUG=1), without the line break.
 std::string reading_debug_line(const Candidate& reading);
 

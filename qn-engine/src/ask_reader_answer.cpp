@@ -74,8 +74,8 @@ bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>
 }
 
 Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                  const std::vector<std::string>& notes) {
-    std::string held = notes.empty() ? "" : " (" + join(notes, "; ") + ")";
+                  const std::vector<Doubt>& notes) {
+    std::string held = notes.empty() ? "" : " (" + join(doubt_texts(notes), "; ") + ")";
     Json reply = error_answer(
         "OUT_OF_SCOPE",
         replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
@@ -242,48 +242,40 @@ bool own_gas(const Pack& pack, const Candidate& r) {
     return properties > 0;
 }
 
-// The reason names a gas, not a liquid or the sea.
-bool names_gas(std::string_view why) {
-    for (std::string_view gas : {"'helium'", "'argon'", "'neon'", "'co2'"})
-        if (why.find(gas) != std::string_view::npos) return true;
+// The fluid a doubt names is a gas, not a liquid or the sea.
+bool names_gas(const Doubt& why) {
+    for (std::string_view gas : {"helium", "argon", "neon", "co2"})
+        if (!why.args.empty() && why.args[0] == gas) return true;
+    return false;
+}
+
+// The reading has a doubt of one of the kinds.
+bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds) {
+    for (const Doubt& d : r.doubts)
+        if (std::find(kinds.begin(), kinds.end(), d.kind) != kinds.end()) return true;
     return false;
 }
 
 // The reading's doubts say that the question asks for something it does not give.
+bool asks_elsewhere(const Candidate& r) {
+    return has_doubt(r, {DoubtKind::NamesNoResult, DoubtKind::AskedNotWord, DoubtKind::UnnamedResultOf});
+}
+
 // The reading's doubts say that the asked words do not fit its capability.
 bool words_misfit(const Candidate& r) {
-    for (const std::string& d : r.doubts)
-        if (d == "the question does not name a result this capability gives" ||
-            (d.starts_with("the result is the '") && d.ends_with("' one, which the question does not say")) ||
-            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
-            d.starts_with("the question asks about a result of '"))
-            return true;
-    return false;
+    return asks_elsewhere(r) || has_doubt(r, {DoubtKind::ResultExtremeUnsaid});
 }
 
 // The reading's doubts say that the asked quantity is written as a symbol
 // that is none of its results'.
-bool asked_as_other_symbol(const Candidate& r) {
-    for (const std::string& d : r.doubts)
-        if (d.starts_with("the asked quantity is written as the symbol '")) return true;
-    return false;
-}
+bool asked_as_other_symbol(const Candidate& r) { return has_doubt(r, {DoubtKind::AskedAsSymbol}); }
 
 // The reading's doubts say that the result is asked in a unit none of its results has.
-bool asks_other_unit(const Candidate& r) {
-    for (const std::string& d : r.doubts)
-        if (d.starts_with("the question asks for its result in ") && d.find(", which is no unit of the ") != std::string::npos)
-            return true;
-    return false;
-}
+bool asks_other_unit(const Candidate& r) { return has_doubt(r, {DoubtKind::AsksInOtherUnit}); }
 
-bool asks_elsewhere(const Candidate& r) {
-    for (const std::string& d : r.doubts)
-        if (d == "the question does not name a result this capability gives" ||
-            (d.starts_with("the asked '") && d.ends_with("' is not a word of this capability")) ||
-            d.starts_with("the question asks about a result of '"))
-            return true;
-    return false;
+// A note of the relation pass on the question's wording, which every reading takes as a doubt.
+bool wording_note(const Doubt& note) {
+    return note.kind == DoubtKind::WordingNotRead || note.kind == DoubtKind::WordingSetsState;
 }
 
 // Why the question is outside this model although some reading may place its
@@ -303,8 +295,7 @@ bool terms_say(const Json& j, std::string_view w) {
     return false;
 }
 
-std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& index,
-                                         const std::vector<Token>& tokens) {
+std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens) {
     static constexpr std::string_view kBodies[] = {
         "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
         "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury",
@@ -352,9 +343,9 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
         // the sea" is one above its level
         bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
         for (size_t k = i; sea && k-- > 0 && k + 3 > i;) sea = words[k] != "above" && words[k] != "over";
-        if (sea) return replace_first("this model's fluid is air, not '{}'", w);
+        if (sea) return doubt(DoubtKind::FluidNotAir, w);
         // a body shape whose flow no capability models (a cone's shock is not a wedge's)
-        if (in(kShapes, w)) return replace_first("no capability of this model covers the flow about a '{}'", w);
+        if (in(kShapes, w)) return doubt(DoubtKind::UnmodelledShape, w);
         // a gas whose specific heats vary or that reacts ("real-gas", "dissociating air",
         // "variable gamma"): every gas of this model is a perfect one with constant specific heats
         {
@@ -362,14 +353,12 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
             bool varying = (w == "variable" || w == "varying") &&
                            (next == "gamma" || next == "γ" || next == "specific" || next == "cp" || next == "heat");
             if (varying || (w == "real" && next == "gas") || w == "real-gas")
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not a '{}' one",
-                                     varying ? w + " " + next : std::string("real gas"));
+                return doubt(DoubtKind::GasNotPerfect, varying ? w + " " + next : std::string("real gas"));
             // "in shifting (chemical) equilibrium": a gas whose make-up changes as it expands
             if (w == "equilibrium" && i > 0 && (words[i - 1] == "shifting" || words[i - 1] == "chemical"))
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not one in '{}'",
-                                     words[i - 1] + " equilibrium");
+                return doubt(DoubtKind::GasInEquilibrium, words[i - 1] + " equilibrium");
             if (!index.term_weights.contains(w) && in(kGasModels, w))
-                return replace_first("this model's gas is a perfect gas with constant specific heats, not '{}'", w);
+                return doubt(DoubtKind::GasModel, w);
         }
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
         if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
@@ -379,14 +368,12 @@ std::optional<std::string> outside_model(const Pack& pack, const QuestionIndex& 
                    !sun_synchronous;
         // the body as written: the normal form of "Mars" is no body's name
         if (in(kBodies, w) || in(kBodies, written[i]) || sun)
-            return replace_first("this model's orbits and atmosphere are the Earth's, not those of '{}'",
-                                 in(kBodies, w) ? w : written[i]);
-        if (in(kLiquids, w)) return replace_first("this model's fluid is air, not '{}'", w);
+            return doubt(DoubtKind::OtherBody, in(kBodies, w) ? w : written[i]);
+        if (in(kLiquids, w)) return doubt(DoubtKind::FluidNotAir, w);
         if (in(kGroundMovers, w) || in(kGroundMovers, written[i]))
-            return replace_first("this model's vehicles are aircraft and rockets, not a '{}'", written[i]);
+            return doubt(DoubtKind::GroundVehicle, written[i]);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
-            return replace_first("no capability of this model gives what '{}' names",
-                                 w == "mach" ? std::string("Mach angle") : w);
+            return doubt(DoubtKind::NothingGives, w == "mach" ? std::string("Mach angle") : w);
     }
     return std::nullopt;
 }
@@ -447,7 +434,7 @@ Json answer_reading(const ModelRecord& model, const Candidate& reading, std::str
         if (reading.unread > reading.unplaced.size())
             parts.push_back(std::to_string(reading.unread - reading.unplaced.size()) +
                             (reading.unplaced.empty() ? "" : " more") + " stated value(s) could not be placed");
-        for (const std::string& d : reading.doubts) parts.push_back(d);
+        for (const Doubt& d : reading.doubts) parts.push_back(doubt_text(d));
         Json needs = Json::array();
         for (const std::string& n : reading.needs) needs.push_back(Json::string(n));
         reply.append("outcome", Json::string("NEEDS_INPUT"));
@@ -502,7 +489,7 @@ std::string reading_debug_line(const Candidate& r) {
     line += r.complete() ? "true" : "false";
     line += " needs " + quoted_list(r.needs);
     line += " unread " + std::to_string(r.unread);
-    line += " doubt " + quoted_list(r.doubts);
+    line += " doubt " + quoted_list(doubt_texts(r.doubts));
     line += " target ";
     line += r.target ? "Some(" + json_quote(*r.target) + ")" : std::string("None");
     return line;
@@ -728,7 +715,7 @@ bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readin
 
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                    const std::vector<std::string>& notes) {
+                    const std::vector<Doubt>& notes) {
     const Pack& pack = model.pack;
     if (readings.size() >= 2) sort_candidates(readings);
 
@@ -742,7 +729,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             if (is_negation_word(piece)) w = piece;
         if (w.empty()) continue;
         if (negates_unknown_thing(index, tokens, i)) continue;
-        std::string reason = replace_first("the word '{}' changes the meaning in a way this reader does not read", w);
+        Doubt reason = doubt(DoubtKind::Negation, w);
         for (size_t r = 0; r < readings.size(); ++r) {
             if (negated[r]) continue;
             const Procedure* p = find_procedure(pack.procedures, readings[r].key);
@@ -752,19 +739,19 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
         }
     }
 
-    if (std::optional<std::string> why = outside_model(pack, index, tokens))
+    if (std::optional<Doubt> why = outside_model(pack, index, tokens))
         for (Candidate& r : readings)
-            if (!(why->starts_with("this model's orbits") && own_gravity(r)) &&
-                !(why->starts_with("this model's fluid") && names_gas(*why) && own_gas(pack, r)))
+            if (!(why->kind == DoubtKind::OtherBody && own_gravity(r)) &&
+                !(why->kind == DoubtKind::FluidNotAir && names_gas(*why) && own_gas(pack, r)))
                 r.doubts.push_back(*why);
 
     // The asked phrase, read whole, must fit the result a complete reading gives.
     for (Candidate& r : readings)
         if (r.complete()) {
-            std::string misfit;
+            std::optional<Doubt> misfit;
             if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
-            if (!misfit.empty()) r.doubts.push_back(std::move(misfit));
-            if (std::optional<std::string> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
+            if (misfit) r.doubts.push_back(std::move(*misfit));
+            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
         }
 
     if (!pack.relations.empty()) {
@@ -1396,7 +1383,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                             "the documented examples.");
 
     std::vector<Candidate> readings;
-    std::vector<std::string> notes;
+    std::vector<Doubt> notes;
     if (!pack.relations.empty()) {
         RelationReadings rr = place_values(index, pack, tokens, hits);
         readings = std::move(rr.readings);
@@ -1409,8 +1396,8 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         if (!p) continue;
         Candidate r = read_capability(index, pack, *p, tokens);
         r.score = hits[h].score + r.reading_score;
-        for (const std::string& n : notes)
-            if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
+        for (const Doubt& n : notes)
+            if (wording_note(n)) r.doubts.push_back(n);
         readings.push_back(std::move(r));
     }
     // A result asked by its symbol ("CL = ?") whose capability the words did not
@@ -1431,8 +1418,8 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             for (const ScoredDocument& h : hits)
                 if (index.documents[h.document].key == p.key) retrieved = std::max(retrieved, h.score);
             r.score = retrieved + r.reading_score;
-            for (const std::string& n : notes)
-                if (n.rfind("the wording", 0) == 0) r.doubts.push_back(n);
+            for (const Doubt& n : notes)
+                if (wording_note(n)) r.doubts.push_back(n);
             readings.push_back(std::move(r));
         }
     return choose_reading(model, std::move(readings), tokens, index, hits, notes);

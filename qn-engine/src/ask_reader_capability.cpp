@@ -5,9 +5,26 @@
 
 namespace qn::reader {
 
-bool unmentioned_doubt(std::string_view d) {
-    return d.starts_with("the question asks about '") && d.ends_with("which this capability does not mention");
+bool unmentioned_doubt(const Doubt& d) { return d.kind == DoubtKind::Unmentioned; }
+
+namespace {
+
+// The doubt is of the asked phrase: a word of it that the capability does not
+// have, or a thing it asks for that the capability does not give or use.
+bool doubts_asked_phrase(const Doubt& d) {
+    switch (d.kind) {
+        case DoubtKind::UnusedMethod:
+        case DoubtKind::UngivenResult:
+        case DoubtKind::AskedWordOfKin:
+        case DoubtKind::AskedNotWord:
+        case DoubtKind::AskedNotPartOf:
+            return true;
+        default:
+            return false;
+    }
 }
+
+}  // namespace
 
 // The steps of a reading, in their order: values by symbol, lists, numbers by
 // their wording, names and choices; the asked result and its tie-breakers;
@@ -138,8 +155,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             bool assumed = procedure.method.find(power) != std::string::npos;
             for (const std::string& a : procedure.assumptions) assumed = assumed || a.find(power) != std::string::npos;
             if (!assumed)
-                c.doubts.push_back(fmt1("the question states a law ({}) that this capability does not assume",
-                                        question[j - 1].raw + power));
+                c.doubts.push_back(doubt(DoubtKind::UnassumedLaw, question[j - 1].raw + power));
             break;
         }
     }
@@ -209,9 +225,9 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             }
         }
         for (const auto& [a, words] : counted)
-            c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
+            c.doubts.push_back(doubt(DoubtKind::CountsLeftOut, words, a));
         for (const std::string& w : unmodelled)
-            c.doubts.push_back(fmt1("the question counts in {}, which this capability does not model", w));
+            c.doubts.push_back(doubt(DoubtKind::CountsUnmodelled, w));
     }
     std::optional<std::string> given = how_much_names_input(procedure, question);
     // (asked by a request verb: a question that opens with a value's name asks nothing by it)
@@ -220,12 +236,12 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
         given = asked_names_input(procedure, tokens);
     if (given) {
         c.target.reset();
-        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
+        c.doubts.push_back(doubt(DoubtKind::AsksGivenInput, *given));
         return c;
     }
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(fmt1(kUnmentioned, *w));
+            c.doubts.push_back(doubt(DoubtKind::Unmentioned, *w));
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;
@@ -251,8 +267,8 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     // (nor when the words before the values name no result of this capability:
     // "circular earth orbit with 12 h period, altitude in km?")
     bool phrase_doubted = false;
-    for (const std::string& d : c.doubts)
-        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
+    for (const Doubt& d : c.doubts)
+        phrase_doubted = phrase_doubted || doubts_asked_phrase(d);
     if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
     // (words before the values that are a result's whole name ask for it, though
     // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
@@ -297,7 +313,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Candidate t = read_with(index, pack, procedure, *trailing);
     // (the words the whole question writes that the capability does not have still count:
     // "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack")
-    for (const std::string& d : c.doubts)
+    for (const Doubt& d : c.doubts)
         if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
             t.doubts.push_back(d);
     // (when the words before the values only name the capability, the phrase after

@@ -22,9 +22,6 @@
 
 namespace qn::reader {
 
-// The doubt of a word the question writes that the capability does not have.
-constexpr const char* kUnmentioned = "the question asks about '{}', which this capability does not mention";
-
 // Words that name a quantity, each group with the words that name the same
 // one. A value whose own words name a quantity that an input is not does not
 // go on that input ("an upstream Mach of 2.5" is no pressure ratio, "a
@@ -115,15 +112,13 @@ struct AskedWord {
 };
 
 // ask_reader_capability.cpp
-bool unmentioned_doubt(std::string_view d);
+bool unmentioned_doubt(const Doubt& d);
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names = nullptr);
 std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
 std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
 
 // ask_question_words.cpp
-std::string fmt1(std::string_view pattern, std::string_view a);
-std::string fmt2(std::string_view pattern, std::string_view a, std::string_view b);
 void add_all(WordSet& set, std::vector<std::string> words);
 void add_symbol_pieces(WordSet& set, std::string_view symbol);
 WordSet build_output_word_set(const OutputSpec& o);

@@ -26,13 +26,6 @@ struct StatedValue {
     Dimension dimension;
 };
 
-std::string fill(std::string_view pattern, std::string_view value) {
-    std::string out(pattern);
-    size_t p = out.find("{}");
-    if (p != std::string::npos) out.replace(p, 2, value);
-    return out;
-}
-
 // An entry of the pack's terms; null when missing.
 const Json& term_entry(const Pack& pack, std::string_view name) {
     static const Json none;
@@ -75,7 +68,7 @@ void add_words(WordSet& set, std::string_view text) {
 
 // The situation tags, stated values, notes and asked quantity of one question.
 struct QuestionPass {
-    std::vector<std::string> notes;
+    std::vector<Doubt> notes;
     std::vector<std::string> tags;
     std::vector<StatedValue> values;
     std::optional<Label> asked;
@@ -93,13 +86,12 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     const std::vector<std::string> words = token_words(tokens);
 
     // Wording this reader does not read.
-    const char* unread = "the wording '{}' is not read by this reader";
     for (const char* entry : {"unsupported", "sign", "refine"}) {
         bool prefix = std::string_view(entry) != "unsupported";
         for (const Json& p : term_entry(pack, entry).items()) {
             if (!p.is_string()) continue;
             if (prefix ? phrase_matches_as_prefix(p.text(), words) : phrase_matches(p.text(), words))
-                q.notes.push_back(fill(unread, p.text()));
+                q.notes.push_back(doubt(DoubtKind::WordingNotRead, p.text()));
         }
     }
     for (const Json& c : term_entry(pack, "context").items()) {
@@ -111,7 +103,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::List) {
-            q.notes.push_back("a list of values");
+            q.notes.push_back(doubt(DoubtKind::ListOfValues));
             continue;
         }
         if (t.kind != TokenKind::Number) continue;
@@ -145,7 +137,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     }
     for (const Json& tag : term_entry(pack, "role_default_tags").items())
         if (tag.is_string() && q.tagged(tag.text()))
-            q.notes.push_back("the wording sets which state a stated quantity belongs to");
+            q.notes.push_back(doubt(DoubtKind::WordingSetsState));
 
     // The asked words and the label that names the asked quantity.
     std::vector<std::string> asked;
@@ -257,7 +249,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
         if (!q.tagged(tag)) {
             std::string shown = tag;
             std::replace(shown.begin(), shown.end(), '_', ' ');
-            c.doubts.push_back(fill("the situation '{}' is not stated", shown));
+            c.doubts.push_back(doubt(DoubtKind::SituationNotStated, shown));
         }
     for (const std::string& tag : rel.excludes)
         if (q.tagged(tag)) return std::nullopt;
@@ -326,7 +318,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
     for (const RelationSymbol& s : rel.symbols)
         for (size_t b = 0; b < open.size(); ++b)
             if (open[b] == &s && received[b]) c.inputs.push_back({s.name, InputValue::text(*received[b])});
-    for (const std::string& n : q.notes) c.doubts.push_back(n);
+    for (const Doubt& n : q.notes) c.doubts.push_back(n);
 
     // Asked words that the asked quantity does not cover.
     WordSet own;
@@ -337,7 +329,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
         if (!piece.empty()) own.insert(normalize_word(piece));
     for (const std::string& w : q.extra_asked)
         if (!own.contains(normalize_word(w)) && !is_list_noun(normalize_word(w)))
-            c.doubts.push_back("the asked '" + w + "' is not part of " + target->desc);
+            c.doubts.push_back(doubt(DoubtKind::AskedNotPartOf, w, target->desc));
     return c;
 }
 
@@ -357,7 +349,7 @@ RelationReadings place_values(const QuestionIndex& index, const Pack& pack, cons
         }
     }
     out.notes = std::move(q.notes);
-    if (!q.asked) out.notes.push_back("the asked quantity is not named");
+    if (!q.asked) out.notes.push_back(doubt(DoubtKind::AskedQuantityNotNamed));
     return out;
 }
 

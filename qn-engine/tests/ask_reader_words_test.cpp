@@ -187,11 +187,11 @@ TEST(AskReaderReplies, ErrorAnswerAndDebugLine) {
     c.key = "k";
     c.score = 1.5f;
     c.needs = {"W"};
-    c.doubts = {"say \"x\""};
+    c.doubts = {qn::doubt(qn::DoubtKind::GivenTwice, "say \"x\"")};
     c.target = "h";
     std::string line = qn::reading_debug_line(c);
     EXPECT_EQ(line, std::string("k") + std::string(39, ' ') +
-                        R"( score   1.500 complete false needs ["W"] unread 0 doubt ["say \"x\""] target Some("h"))");
+                        R"( score   1.500 complete false needs ["W"] unread 0 doubt ["say \"x\" is given twice"] target Some("h"))");
 }
 
 TEST(AskReaderReplies, IncompleteReadingMessage) {

@@ -36,7 +36,7 @@ RelationReadings readings_of(std::string_view q) {
     return place_values(*index, model().pack, tokenize(q), hits);
 }
 
-std::string last_note(const RelationReadings& r) { return r.notes.empty() ? "" : r.notes.back(); }
+std::string last_note(const RelationReadings& r) { return r.notes.empty() ? "" : doubt_text(r.notes.back()); }
 
 std::optional<Candidate> reading_of(const RelationReadings& r, std::string_view key) {
     for (const Candidate& c : r.readings)
@@ -114,7 +114,7 @@ TEST(AskFormulaReader, SituationsNotesAndImpliedValues) {
     RelationReadings rr = readings_of("How fast does it go with a speed gain of 5 m/s from rest?");
     EXPECT_EQ(json_write(Json::array([&] {
                   std::vector<Json> n;
-                  for (const auto& s : rr.notes) n.push_back(Json::string(s));
+                  for (const Doubt& s : rr.notes) n.push_back(Json::string(doubt_text(s)));
                   return n;
               }())),
               R"(["the wording sets which state a stated quantity belongs to"])");
@@ -127,8 +127,8 @@ TEST(AskFormulaReader, SituationsNotesAndImpliedValues) {
     EXPECT_EQ(c->inputs[1].name, "dv");
     EXPECT_EQ(c->inputs[1].value.as_text(), "5 m/s");
     EXPECT_TRUE(c->needs.empty());
-    EXPECT_EQ(c->doubts, (std::vector<std::string>{"the situation 'on track' is not stated",
-                                                   "the wording sets which state a stated quantity belongs to"}));
+    EXPECT_EQ(doubt_texts(c->doubts), (std::vector<std::string>{"the situation 'on track' is not stated",
+                                                                "the wording sets which state a stated quantity belongs to"}));
     EXPECT_EQ(ask("How fast does it go with a speed gain of 5 m/s from rest?")["outcome"].text(), "NEEDS_INPUT");
     // A stated value is never replaced by an implied one.
     c = reading_of(readings_of("How fast does it go from rest with v0 = 2 m/s and a speed gain of 5 m/s?"),
@@ -145,22 +145,22 @@ TEST(AskFormulaReader, SituationsNotesAndImpliedValues) {
     // bytes or more, and shorter one-word phrases only as whole words.
     rr = readings_of("What is the final speed of a train that decelerates?");
     ASSERT_FALSE(rr.notes.empty());
-    EXPECT_EQ(rr.notes[0], "the wording 'decelerat' is not read by this reader");
+    EXPECT_EQ(doubt_text(rr.notes[0]), "the wording 'decelerat' is not read by this reader");
     c = reading_of(rr, "speed_gain");
     ASSERT_NE(c, std::nullopt);
     EXPECT_NE(std::find(c->doubts.begin(), c->doubts.end(), rr.notes[0]), c->doubts.end());
     EXPECT_TRUE(readings_of("What is the final speed after a climbing turn?").notes.empty());
-    EXPECT_EQ(readings_of("What is the final speed after a climb?").notes,
+    EXPECT_EQ(doubt_texts(readings_of("What is the final speed after a climb?").notes),
               std::vector<std::string>{"the wording 'climb' is not read by this reader"});
     Json r = ask("What is the resistance of two 5 ohm resistors in parallel at 2 A?");
     EXPECT_NE(r["outcome"].text(), "SOLVED");
 
     // A bracketed list is noted and never placed.
     rr = readings_of("What is the voltage for I = [1, 2] A and R = 5 ohm?");
-    EXPECT_EQ(rr.notes, std::vector<std::string>{"a list of values"});
+    EXPECT_EQ(doubt_texts(rr.notes), std::vector<std::string>{"a list of values"});
     c = reading_of(rr, "ohms_law");
     ASSERT_NE(c, std::nullopt);
-    EXPECT_EQ(c->doubts, std::vector<std::string>{"a list of values"});
+    EXPECT_EQ(c->doubts, std::vector<Doubt>{doubt(DoubtKind::ListOfValues)});
     EXPECT_NE(ask("What is the voltage for I = [1, 2] A and R = 5 ohm?")["outcome"].text(), "SOLVED");
 }
 
@@ -169,7 +169,7 @@ TEST(AskFormulaReader, TheAskedQuantity) {
     RelationReadings rr = readings_of("What is the thing of a rectangle with length 3 m and width 4 m?");
     EXPECT_TRUE(rr.readings.empty());
     ASSERT_FALSE(rr.notes.empty());
-    EXPECT_EQ(rr.notes.back(), "the asked quantity is not named");
+    EXPECT_EQ(doubt_text(rr.notes.back()), "the asked quantity is not named");
     EXPECT_EQ(ask("What is the thing of a rectangle with length 3 m and width 4 m?")["outcome"].text(), "OUT_OF_SCOPE");
 
     // Two labels of different kinds, equally long: nothing is asked; a longer
@@ -209,7 +209,8 @@ TEST(AskFormulaReader, TheAskedQuantity) {
     EXPECT_TRUE(c->complete());
     c = reading_of(readings_of("What is the peak voltage for I = 2 A and R = 5 ohm?"), "ohms_law");
     ASSERT_NE(c, std::nullopt);
-    EXPECT_EQ(c->doubts, std::vector<std::string>{"the asked 'peak' is not part of voltage across the resistor"});
+    EXPECT_EQ(doubt_texts(c->doubts),
+              std::vector<std::string>{"the asked 'peak' is not part of voltage across the resistor"});
 }
 
 TEST(AskFormulaReader, ValuesThatFitNoQuantity) {
