@@ -219,6 +219,8 @@ std::vector<size_t> bisection_order(size_t n);
 std::string axis_name(const SweepAxis& axis);
 // True when the values differ by less than one unit of their fourth significant digit.
 bool within_one_digit(double lo, double hi);
+// True when the values read the same to the four significant digits the figures show.
+bool same_digits(double a, double b);
 std::string axis_title(const SweepAxis& axis);
 
 // ---------------------------------------------------------------- drawing
@@ -288,12 +290,25 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
 // A y axis title: the quantity's name with its unit (`named`) while shortening it to the room
 // keeps two of its words, else the symbol with the unit.
 std::string y_title_choice(const std::string& named, const std::string& symbol);
+// True when the text stands whole as a y axis title.
+bool fits_y_title(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.
 void plot_note(std::string& out, std::string_view note, bool two_lines = true);
 std::string path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
+// The series with those that coincide drawn once under their names joined: " = " when equal,
+// " \u2248 " when equal to the digits shown at every sample (and as drawn); the rest apart.
+std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& series);
+// What a line plot was given and drew (its curves after merging, its marker). For tests that
+// read a figure back: while a record is set on a thread, every line plot drawn on that thread
+// is appended to it; null stops the recording.
+struct DrawnLinePlot {
+    std::vector<PlotSeries> given, drawn;
+    Marker marker;
+};
+void record_line_plots(std::vector<DrawnLinePlot>* sink);
 void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
                double x_min, double x_max, std::string_view x_title, std::string_view y_title,
                const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
@@ -312,7 +327,9 @@ void svg_document(std::string_view note, std::string_view slug_stem, std::vector
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
 // The points with the line broken where the answer jumps: a step between neighbouring samples
 // that is a quarter of the whole rise and ten times the steps on either side is no part of the
-// curve (two branches meeting where the answer is undefined), so nothing is drawn across it.
+// curve (two branches meeting where the answer is undefined), so nothing is drawn across it;
+// unless the curve's own trend leads into it, steepening towards it from one side in its
+// direction (1/V^2 at the start of a sweep that begins near V = 0).
 std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points);
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);

@@ -262,6 +262,8 @@ std::string font_size_attr(double size, double normal) {
 // The length a y axis title may take alongside the box, clear of the heading.
 constexpr double kYTitleRoom = 234;
 
+bool fits_y_title(std::string_view title) { return fit_text(title, class_font("qnp-l"), kYTitleRoom) == title; }
+
 std::string y_title_choice(const std::string& named, const std::string& symbol) {
     std::string fitted = fit_text(named, class_font("qnp-l"), kYTitleRoom);
     if (fitted == named) return named;
@@ -460,9 +462,12 @@ bool log_scale_for(const std::vector<double>& ys, double lo, double hi) {
     return low * 10 >= ys.size() * 3;
 }
 
-// The series with each one that lies on an earlier one (within two line widths everywhere,
-// where one would hide the other) drawn once, under both names ("V_stall = EAS_stall", or
-// "h \u2248 H" when they differ by less than that).
+}  // namespace
+
+// The series with each one that lies on an earlier one drawn once, under both names: equal
+// ("V_stall = EAS_stall"), or equal to the four digits the figure shows wherever either has a
+// value, and within two line widths of it as drawn ("h \u2248 H"). Series that differ in a shown
+// digit anywhere along the sweep are drawn apart, however close their lines come.
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
     std::vector<double> ys;
@@ -474,20 +479,20 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     auto drawn = [&](double y) { return log ? std::log(y) : y; };
     const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
     const double tol = 5.0 / 232 * span;
+    auto equal = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(a); };
     auto same = [&](const PlotSeries& a, const PlotSeries& b) {
         if (a.points.size() != b.points.size()) return false;
         for (size_t i = 0; i < a.points.size(); ++i) {
             const PlotPoint &p = a.points[i], &q = b.points[i];
             if (p.defined != q.defined || p.x != q.x) return false;
-            if (p.defined && !(std::fabs(drawn(p.y) - drawn(q.y)) <= std::max(tol, 1e-12 * std::fabs(drawn(p.y)))))
-                return false;
+            if (!p.defined || equal(p.y, q.y)) continue;
+            if (!same_digits(p.y, q.y) || !(std::fabs(drawn(p.y) - drawn(q.y)) <= tol)) return false;
         }
         return true;
     };
     auto exact = [&](const PlotSeries& a, const PlotSeries& b) {
         for (size_t i = 0; i < a.points.size(); ++i)
-            if (a.points[i].defined && !(std::fabs(a.points[i].y - b.points[i].y) <= 1e-12 * std::fabs(a.points[i].y)))
-                return false;
+            if (a.points[i].defined && !equal(a.points[i].y, b.points[i].y)) return false;
         return true;
     };
     std::vector<PlotSeries> out;
@@ -501,13 +506,34 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     return out;
 }
 
+namespace {
+
+thread_local std::vector<DrawnLinePlot>* line_plot_record = nullptr;
+
+// The points of path data that begin a sub-path and end it at once, as cx and cy attributes.
+std::vector<std::string> lone_points(std::string_view d) {
+    std::vector<std::string> out;
+    for (size_t p = d.find('M'); p != std::string_view::npos; p = d.find('M', p + 1)) {
+        size_t end = d.find(' ', p);
+        if (end != std::string_view::npos && d.substr(end + 1, 1) == "L") continue;
+        std::string_view xy = d.substr(p + 1, end == std::string_view::npos ? std::string_view::npos : end - p - 1);
+        size_t comma = xy.find(',');
+        if (comma == std::string_view::npos) continue;
+        out.push_back("cx=\"" + std::string(xy.substr(0, comma)) + "\" cy=\"" + std::string(xy.substr(comma + 1)) + "\"");
+    }
+    return out;
+}
+
 }  // namespace
+
+void record_line_plots(std::vector<DrawnLinePlot>* sink) { line_plot_record = sink; }
 
 void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
                double x_min, double x_max, std::string_view x_title, std::string_view y_title,
                const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
                bool log_x) {
     const std::vector<PlotSeries> series = merge_coincident(given);
+    if (line_plot_record) line_plot_record->push_back({given, series, marker});
     double xmin_in = x_min, xmax_in = x_max;
     bool xlog = log_x && x_min > 0 && x_max > x_min;
     if (xlog) {
@@ -613,6 +639,10 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
                 out += std::string("<circle class=\"") + kDotClass[i % 4] + "\" cx=\"" + fixed1(xa.map(p.x)) +
                        "\" cy=\"" + fixed1(ya->map(p.y)) + "\" r=\"3\"/>";
             }
+        } else {
+            // A sample cut off from both neighbours would draw nothing: a dot shows it.
+            for (const std::string& at : lone_points(d))
+                out += std::string("<circle class=\"") + kDotClass[i % 4] + "\" " + at + " r=\"3\"/>";
         }
     }
     out += "</g>";

@@ -38,6 +38,30 @@ Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, do
     return s;
 }
 
+// The y title of one line drawn for several series that coincide: their quantities joined as
+// the legend joins their names ("Stall speed = equivalent stall speed (m/s)"), or the names
+// themselves with the unit when the quantities take more room than the title has.
+std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vector<SeriesRef>& plotted,
+                           const std::vector<PlotSeries>& series, const std::string& joined, const std::string& unit) {
+    std::string named, rest = joined;
+    for (size_t k = 0; k < series.size(); ++k) {
+        const SeriesRef* ref = nullptr;
+        for (const SeriesRef& r : plotted)
+            if (series_name(r) == series[k].name) ref = &r;
+        if (!ref || rest.rfind(series[k].name, 0) != 0) return "Value" + std::string(unit.empty() ? "" : " (" + unit + ")");
+        rest.erase(0, series[k].name.size());
+        std::string quantity = strip_paren_suffix(series_label(outputs, *ref));
+        named += k == 0 ? quantity : lower_first_if_capitalised(quantity);
+        for (const char* joiner : {" = ", " \u2248 "})
+            if (rest.rfind(joiner, 0) == 0) {
+                named += joiner;
+                rest.erase(0, std::string_view(joiner).size());
+            }
+    }
+    const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
+    return fits_y_title(named + with_unit) ? named + with_unit : joined + with_unit;
+}
+
 }  // namespace
 
 std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
@@ -45,22 +69,36 @@ std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
     for (const PlotPoint& p : pts)
         if (p.defined) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
     if (!(hi > lo) || !std::isfinite(hi - lo)) return pts;
-    auto step = [&](size_t i) -> std::optional<double> {  // from point i to i + 1, both defined
-        if (i + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined) return std::nullopt;
-        return std::fabs(pts[i + 1].y - pts[i].y);
+    auto step = [&](ptrdiff_t i) -> std::optional<double> {  // from point i to i + 1, both defined
+        if (i < 0 || static_cast<size_t>(i) + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined)
+            return std::nullopt;
+        return pts[i + 1].y - pts[i].y;
+    };
+    // The curve steepens into the step from one side: the two steps before it (dir -1) or after
+    // it (dir +1) go its way and the nearer one is the steeper, beyond the rounding of the values
+    // (a curve running up to a pole, or down from one at the start of the sweep).
+    auto steepens_into = [&](ptrdiff_t i, double d, ptrdiff_t dir) {
+        auto near = step(i + dir), far = step(i + 2 * dir);
+        if (!near || !far || !(*near * d > 0) || !(*far * d > 0)) return false;
+        size_t a = static_cast<size_t>(dir < 0 ? i - 2 : i + 1);
+        double scale = 0;
+        for (size_t k = a; k <= a + 2; ++k) scale = std::max(scale, std::fabs(pts[k].y));
+        return std::fabs(*near) > 1.2 * std::fabs(*far) + 1e-9 * scale;
     };
     std::vector<PlotPoint> out;
     for (size_t i = 0; i < pts.size(); ++i) {
         out.push_back(pts[i]);
-        auto d = step(i);
-        if (!d || *d < 0.25 * (hi - lo)) continue;
-        auto before = i > 0 ? step(i - 1) : std::nullopt, after = step(i + 1);
+        const ptrdiff_t at = static_cast<ptrdiff_t>(i);
+        auto d = step(at);
+        if (!d || std::fabs(*d) < 0.25 * (hi - lo)) continue;
+        auto before = step(at - 1), after = step(at + 1);
         if (!before && !after) continue;
-        if ((!before || *d > 10 * *before) && (!after || *d > 10 * *after)) {
-            PlotPoint gap;
-            gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
-            out.push_back(gap);
-        }
+        if ((before && std::fabs(*d) <= 10 * std::fabs(*before)) || (after && std::fabs(*d) <= 10 * std::fabs(*after)))
+            continue;
+        if (steepens_into(at, *d, -1) || steepens_into(at, *d, 1)) continue;
+        PlotPoint gap;
+        gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
+        out.push_back(gap);
     }
     return out;
 }
@@ -211,8 +249,12 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                 r1_unit = display_unit(o);
                 break;
             }
+    // Series that coincide are drawn as one line named by all of them.
+    const std::vector<PlotSeries> drawn = merge_coincident(series);
     if (!series.empty() && r1) {
-        if (axis.plotted.size() == 1 || series.size() == 1) {
+        if (series.size() >= 2 && drawn.size() == 1) {
+            y_title = joined_y_title(ctx.outputs, axis.plotted, series, drawn.front().name, r1_unit);
+        } else if (axis.plotted.size() == 1 || series.size() == 1) {
             y_title = y_title_choice(series_label(ctx.outputs, *r1),
                                      series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")"));
         } else {

@@ -726,6 +726,8 @@ bool within_one_digit(double lo, double hi) {
     return std::fabs(hi - lo) < digit;
 }
 
+bool same_digits(double a, double b) { return format_sig(a, 4) == format_sig(b, 4); }
+
 std::vector<double> sample_grid(const SweepAxis& a, size_t n) {
     n = std::max<size_t>(n, 2);
     auto [lo, hi] = sweep_span(a);
