@@ -181,6 +181,13 @@ std::string computed_title(std::string_view label);
 // ("(deg)", "(N, kN, lbf)", "(optional)", "(default ...)", "(0.05 to 10)") and without a unit
 // written in words at its end ("in degrees").
 std::string quantity_name(std::string_view meaning);
+// A quantity's name without a formula or symbol at its end, as an axis names it ("ballistic
+// coefficient" of "ballistic coefficient m/(CD A)", "ideal propulsive efficiency" of "... T V/P");
+// the name itself when it is nothing else.
+std::string words_of_name(std::string_view name);
+// A value with the digits that tell it: four significant, or up to seven where these write it
+// exactly (288.15, 101325), as a heading shows a value.
+std::string telling_digits(double x);
 // A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
 // "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
@@ -197,6 +204,9 @@ std::string entry_name(std::string_view meaning);
 std::string display_unit(const RunOutput& o);
 std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol);
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+// The series as an axis title names it: its quantity in words (`words_of_name`), the entry of a
+// list, the unit ("Perigee rotation rate (deg/day)"); the symbol only when it has no meaning.
+std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::vector<std::string> value_labels(const std::vector<std::string>& names,
                                       const std::vector<std::optional<double>>& values);
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
@@ -287,11 +297,9 @@ inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
                 bool clear_only = false);
-// A y axis title: the quantity's name with its unit (`named`) while shortening it to the room
-// keeps two of its words, else the symbol with the unit.
-std::string y_title_choice(const std::string& named, const std::string& symbol);
-// True when the text stands whole as a y axis title.
-bool fits_y_title(std::string_view title);
+// A y axis title as written: its text and font size. Whole at the style's size where it fits
+// the room, else whole at a smaller size down to 11 px, else shortened at 11 px (its unit kept).
+std::pair<std::string, double> y_title_fitted(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.

@@ -262,15 +262,16 @@ std::string font_size_attr(double size, double normal) {
 // The length a y axis title may take alongside the box, clear of the heading.
 constexpr double kYTitleRoom = 234;
 
-bool fits_y_title(std::string_view title) { return fit_text(title, class_font("qnp-l"), kYTitleRoom) == title; }
-
-std::string y_title_choice(const std::string& named, const std::string& symbol) {
-    std::string fitted = fit_text(named, class_font("qnp-l"), kYTitleRoom);
-    if (fitted == named) return named;
-    // Shortened: worth it while two whole words of the name stay.
-    size_t cut = fitted.find("\xE2\x80\xA6");
-    std::string head = fitted.substr(0, cut);
-    return head.find(' ') != std::string::npos ? named : symbol;
+// The y title as written: at the style's size when it fits the room whole, else at the largest
+// size down to 11 px at which it does, else at 11 px shortened (its unit kept).
+std::pair<std::string, double> y_title_fitted(std::string_view title) {
+    TextFont f = class_font("qnp-l");
+    const double normal = f.size;
+    for (double size : {normal, 14.0, 13.0, 12.0, 11.0}) {
+        f.size = size;
+        if (size <= normal && text_width(f, title) <= kYTitleRoom) return {std::string(title), size};
+    }
+    return {fit_text(title, f, kYTitleRoom), f.size};
 }
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
@@ -302,9 +303,11 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
     if (!x_title.empty())
         out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
-    if (!y_title.empty())
-        out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(y_title, title, kYTitleRoom)) + "</text>";
+    if (!y_title.empty()) {
+        auto [text, size] = y_title_fitted(y_title);
+        out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\"" +
+               font_size_attr(size, title.size) + ">" + xml_escape(text) + "</text>";
+    }
     plot_note(out, note);
 }
 
@@ -727,6 +730,54 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
     }
 }
 
+namespace {
+
+struct CategoryLabels {
+    std::vector<std::string> texts;  // one per category (empty where none is drawn)
+    double size = 14;
+};
+
+// The labels under the bars (every `step`-th category, centred on its slot): whole wherever they
+// fit, a label taking the room its neighbours leave unused on both sides; at a smaller size
+// (down to 11 px) when that makes every one fit; else at the tick size, each shortened to the
+// room it has.
+CategoryLabels category_labels(const std::vector<std::string>& categories, size_t step, double slot) {
+    const double pitch = slot * static_cast<double>(step), own = pitch - 6;
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < categories.size(); i += step) shown.push_back(i);
+    auto rooms = [&](const TextFont& f) {
+        std::vector<double> width, room;
+        for (size_t i : shown) width.push_back(text_width(f, categories[i]));
+        for (size_t k = 0; k < shown.size(); ++k) {
+            double cx = (static_cast<double>(shown[k]) + 0.5) * slot + 96;
+            // What a neighbour (or the picture's edge) leaves of its own room.
+            double left = k == 0 ? 2 * (cx - own / 2 - kPictureLeft) : own - width[k - 1];
+            double right = k + 1 == shown.size() ? 2 * (kPictureRight - cx - own / 2) : own - width[k + 1];
+            room.push_back(own + std::max(0.0, std::min(left, right)));
+        }
+        return std::make_pair(width, room);
+    };
+    CategoryLabels out;
+    out.texts.assign(categories.size(), std::string());
+    for (double size : {14.0, 13.0, 12.0, 11.0}) {
+        TextFont f = class_font("qnp-t");
+        f.size = size;
+        auto [width, room] = rooms(f);
+        bool all = true;
+        for (size_t k = 0; k < shown.size(); ++k) all = all && width[k] <= room[k];
+        if (!all) continue;
+        for (size_t i : shown) out.texts[i] = categories[i];
+        out.size = size;
+        return out;
+    }
+    const TextFont f = class_font("qnp-t");
+    auto [width, room] = rooms(f);
+    for (size_t k = 0; k < shown.size(); ++k) out.texts[shown[k]] = fit_text(categories[shown[k]], f, room[k]);
+    return out;
+}
+
+}  // namespace
+
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note) {
@@ -772,8 +823,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     double bw = std::min(0.78 * slot / static_cast<double>(s), 60.0);
     double base = ya.log ? 278 : ya.map(0);
     size_t step = std::max<size_t>((n + 13) / 14, 1);
-    const TextFont label_font = class_font("qnp-t"), value_font = class_font("qnp-bt");
-    const double label_room = slot * static_cast<double>(step) - 6;
+    const TextFont value_font = class_font("qnp-bt");
+    const CategoryLabels labels = category_labels(categories, step, slot);
     std::vector<TextBox> value_boxes;
     bool single_hl = series.size() == 1 && !highlighted.empty();
     std::vector<double> shown;
@@ -812,8 +863,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             }
         }
         if (i % step == 0)
-            out += "<text class=\"qnp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                   xml_escape(fit_text(categories[i], label_font, label_room)) + "</text>";
+            out += "<text class=\"qnp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\"" +
+                   font_size_attr(labels.size, 14) + ">" + xml_escape(labels.texts[i]) + "</text>";
     }
     if (series.size() >= 2) {
         std::vector<LegendEntry> le;

@@ -39,8 +39,7 @@ Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, do
 }
 
 // The y title of one line drawn for several series that coincide: their quantities joined as
-// the legend joins their names ("Stall speed = equivalent stall speed (m/s)"), or the names
-// themselves with the unit when the quantities take more room than the title has.
+// the legend joins their names ("Stall speed = equivalent stall speed (m/s)").
 std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vector<SeriesRef>& plotted,
                            const std::vector<PlotSeries>& series, const std::string& joined, const std::string& unit) {
     std::string named, rest = joined;
@@ -50,7 +49,11 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
             if (series_name(r) == series[k].name) ref = &r;
         if (!ref || rest.rfind(series[k].name, 0) != 0) return "Value" + std::string(unit.empty() ? "" : " (" + unit + ")");
         rest.erase(0, series[k].name.size());
-        std::string quantity = strip_paren_suffix(series_label(outputs, *ref));
+        std::string quantity = series_title(outputs, *ref);
+        const std::string own_unit = " (" + unit + ")";
+        if (!unit.empty() && quantity.size() > own_unit.size() &&
+            quantity.compare(quantity.size() - own_unit.size(), own_unit.size(), own_unit) == 0)
+            quantity.erase(quantity.size() - own_unit.size());
         named += k == 0 ? quantity : lower_first_if_capitalised(quantity);
         for (const char* joiner : {" = ", " \u2248 "})
             if (rest.rfind(joiner, 0) == 0) {
@@ -58,8 +61,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
                 rest.erase(0, std::string_view(joiner).size());
             }
     }
-    const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
-    return fits_y_title(named + with_unit) ? named + with_unit : joined + with_unit;
+    return named + (unit.empty() ? "" : " (" + unit + ")");
 }
 
 }  // namespace
@@ -255,8 +257,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         if (series.size() >= 2 && drawn.size() == 1) {
             y_title = joined_y_title(ctx.outputs, axis.plotted, series, drawn.front().name, r1_unit);
         } else if (axis.plotted.size() == 1 || series.size() == 1) {
-            y_title = y_title_choice(series_label(ctx.outputs, *r1),
-                                     series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")"));
+            y_title = series_title(ctx.outputs, *r1);
         } else {
             y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
         }
@@ -268,8 +269,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     // The marker sits on the first series drawn, which must be the answer it marks.
     if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        marker_text = series_name(*r1) + " = " + format_sig(*bval, 4) + ys + " at " + axis_name(axis) + " = " +
-                      format_sig(v, 4) + us;
+        marker_text = series_name(*r1) + " = " + telling_digits(*bval) + ys + " at " + axis_name(axis) + " = " +
+                      telling_digits(v) + us;
     }
     FigureBody out;
     line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
@@ -295,8 +296,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         out.caption += " " + std::to_string(t) + " value" + (t == 1 ? "" : "s") +
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
-        out.caption += " Marked: your " + axis_name(axis) + " = " + format_sig(v, 4) + us + " gives " +
-                       series_name(*r1) + " = " + format_sig(*bval, 4) + ys + ".";
+        out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
+                       series_name(*r1) + " = " + telling_digits(*bval) + ys + ".";
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
@@ -326,7 +327,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         if (!decl) continue;
         // The quantity's name without the hints for whoever types it; a unit it writes in words
         // ("in degrees") serves when the input has none of its own.
-        std::string name = quantity_name(decl->meaning);
+        std::string name = words_of_name(quantity_name(decl->meaning));
         std::string label = name.empty() ? decl->symbol : name;
         const std::string spoken = words_unit(decl->meaning);
         auto own_unit = [&](const std::string& u) { return u.empty() || u == "1" ? spoken : u; };

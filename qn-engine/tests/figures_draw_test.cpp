@@ -494,18 +494,116 @@ TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
     EXPECT_EQ(long_title[cut], ' ') << w;  // the cut ends a whole word
 }
 
-TEST(FigureMetrics, YTitlesKeepWordsOrTheSymbol) {
+TEST(FigureMetrics, YTitlesStayWordsAndShrinkBeforeTheyAreCut) {
+    // A title in words is written whole, at a smaller size where it needs to be; cut (its unit
+    // kept) only when even 11 px does not hold it. It never turns into the symbol.
     struct Row {
-        const char* named;
-        bool kept;
+        const char* title;
+        double size;  // 0: cut at 11 px
     } rows[] = {
-        {"Density (kg/m^3)", true},
-        {"Earth central angle to the coverage edge (deg)", true},
-        {"Overall payload fraction m_payload/m0", true},
-        {"Stagnation-to-static pressure ratio p0/p", false},
-        {"Pitching-moment slope about the cg (1/rad)", false},
+        {"Density (kg/m^3)", 15},
+        {"Ideal propulsive efficiency", 15},
+        {"Sun-synchronous inclination (deg)", 12},
+        {"Stagnation-to-static pressure ratio", 11},
+        {"Pitching-moment slope about the cg (1/rad)", 0},
+        {"Perigee rotation rate of the line of apsides seen from the Earth (deg/day)", 0},
     };
-    for (const Row& r : rows) EXPECT_EQ(y_title_choice(r.named, "sym") == r.named, r.kept) << r.named;
+    for (const Row& r : rows) {
+        auto [text, size] = y_title_fitted(r.title);
+        if (r.size > 0) {
+            EXPECT_EQ(text, r.title);
+            EXPECT_EQ(size, r.size) << r.title;
+        } else {
+            EXPECT_EQ(size, 11) << r.title;
+            EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
+            EXPECT_EQ(text.substr(text.rfind(" (")), std::string(r.title).substr(std::string(r.title).rfind(" ("))) << text;
+        }
+    }
+    std::string out;
+    axes_frame(out, std::nullopt, PlotAxis{0, 1, 278, 44, false}, "", "Sun-synchronous inclination (deg)", "");
+    EXPECT_NE(out.find("style=\"font-size:12px\">Sun-synchronous inclination (deg)</text>"), std::string::npos) << out;
+}
+
+TEST(FigureMetrics, QuantityNamesWithoutTheirFormulas) {
+    struct Row {
+        const char* name;
+        const char* words;
+    } rows[] = {
+        {"ballistic coefficient m/(CD A)", "ballistic coefficient"},
+        {"characteristic velocity c*", "characteristic velocity"},
+        {"ideal propulsive efficiency T V/P", "ideal propulsive efficiency"},
+        {"stagnation-to-static pressure ratio p0/p", "stagnation-to-static pressure ratio"},
+        {"Mach number M2", "Mach number"},
+        {"overall payload fraction m_payload/m0", "overall payload fraction"},
+        // Words to the end, or nothing but a formula: unchanged.
+        {"Mach number downstream", "Mach number downstream"},
+        {"Reynolds number Re", "Reynolds number Re"},
+        {"lift-to-drag ratio", "lift-to-drag ratio"},
+        {"T0/T0*", "T0/T0*"},
+        {"thrust (constant during the roll)", "thrust (constant during the roll)"},
+        {"burnout mass (dry mass plus payload)", "burnout mass (dry mass plus payload)"},
+        {"drag D (at 2 g)", "drag D (at 2 g)"},
+        {"ratio (a/b) q_r", "ratio (a/b)"},
+        {"", ""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(words_of_name(r.name), r.words) << r.name;
+    std::vector<RunOutput> outs{{"c_star", "m/s", "characteristic velocity c*", Json()},
+                                {"argp_rate_deg_day", "", "perigee rotation rate in degrees per day", Json()},
+                                {"i_deg", "", "sun-synchronous inclination in degrees (retrograde, > 90)", Json()},
+                                {"xs", "m", "", Json()}};
+    EXPECT_EQ(series_title(outs, SeriesRef{"c_star", std::nullopt}), "Characteristic velocity (m/s)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"argp_rate_deg_day", std::nullopt}), "Perigee rotation rate (deg/day)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"i_deg", std::nullopt}), "Sun-synchronous inclination (deg)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"xs", 0}), "Xs, entry 1 (m)");  // no meaning: the symbol
+}
+
+TEST(FigureMetrics, HeadingValuesKeepTheDigitsThatTellThem) {
+    struct Row {
+        double value;
+        const char* text;
+    } rows[] = {
+        {288.15, "288.15"}, {101325, "101325"}, {1.225, "1.225"}, {0.0065, "0.0065"}, {281.65, "281.65"},
+        {1234567, "1234567"}, {-56.5, "-56.5"},
+        // Values with more digits than that: four significant.
+        {1718.281828459045, "1718"}, {2.0 / 3.0, "0.6667"}, {12345678, "1.235e+07"}, {0.1 + 0.2, "0.3"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(telling_digits(r.value), r.text) << r.value;
+    RunOutput t{"T", "K", "temperature", *json_parse("288.15")};
+    EXPECT_EQ(output_line(t), "T = 288.15 K");
+}
+
+TEST(FigureDrawing, BarLabelsCutOnlyWhenTheyDoNotFit) {
+    // A label takes the room its neighbours leave; a smaller size when that fits them all; cut
+    // only when nothing fits. Labels never overlap.
+    struct Row {
+        const char* what;
+        std::vector<std::string> labels;
+        size_t whole;  // labels drawn whole
+        const char* size;  // the inline size of the labels, "" for the tick size
+    } rows[] = {
+        {"Rayleigh ratios, five slots", {"T0_T0star", "T_Tstar", "p_pstar", "rho_rhostar", "p0_p0star"}, 5, ""},
+        {"Fanno ratios, five slots", {"T_Tstar", "p_pstar", "rho_rhostar", "p0_p0star", "V_Vstar"}, 5, ""},
+        {"short words", {"a", "b", "c"}, 3, ""},
+        {"long names side by side, six slots",
+         {"first_long_name", "second_long_name", "third_long_name", "fourth_long_name", "fifth_long_name", "sixth_name"},
+         0, ""},
+        {"a little too long each, five slots", {"p0_p0starx", "rho_rhost", "p0_p0starx", "rho_rhost", "p0_p0starx"}, 5,
+         "font-size:13px"},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::optional<double>> values;
+        for (size_t i = 0; i < r.labels.size(); ++i) values.push_back(1.0 + static_cast<double>(i));
+        std::string out;
+        bar_chart(out, r.labels, {BarSeries{"v", values}}, {}, "", "Value", "");
+        size_t whole = 0;
+        for (const std::string& l : r.labels) whole += out.find(">" + l + "</text>") != std::string::npos;
+        EXPECT_EQ(whole, r.whole) << r.what << "\n" << out;
+        if (*r.size) EXPECT_NE(out.find(r.size), std::string::npos) << r.what;
+        std::vector<TextBox> boxes = svg_text_boxes(out);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << r.what << ": " << boxes[i].text << " / " << boxes[j].text;
+    }
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
