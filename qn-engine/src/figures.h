@@ -299,6 +299,7 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
                 bool clear_only = false);
 // A y axis title as written: its text and font size. Whole at the style's size where it fits
 // the room, else whole at a smaller size down to 11 px, else shortened at 11 px (its unit kept).
+// A line break splits the title into two lines, sized as one.
 std::pair<std::string, double> y_title_fitted(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);

@@ -220,8 +220,8 @@ TickPlan x_ticks(const PlotAxis& x) {
 }
 
 // The most ticks whose labels fit between the y title (when there is one) and the box.
-TickPlan y_ticks(const PlotAxis& y, bool titled) {
-    const double room = 90 - (titled ? 23.0 : kPictureLeft);
+TickPlan y_ticks(const PlotAxis& y, int title_lines) {
+    const double room = 90 - (title_lines == 2 ? 38.0 : title_lines == 1 ? 23.0 : kPictureLeft);
     TickPlan plan;
     // Plain labels first; then with the exponent written short (1.5e+05 as 1.5e5).
     for (bool compact : {false, true})
@@ -263,15 +263,23 @@ std::string font_size_attr(double size, double normal) {
 constexpr double kYTitleRoom = 234;
 
 // The y title as written: at the style's size when it fits the room whole, else at the largest
-// size down to 11 px at which it does, else at 11 px shortened (its unit kept).
+// size down to 11 px at which it does, else at 11 px shortened (its unit kept). A title of two
+// lines (split at a line break) is sized as one.
 std::pair<std::string, double> y_title_fitted(std::string_view title) {
+    std::vector<std::string_view> lines{title};
+    if (size_t nl = title.find('\n'); nl != std::string_view::npos) lines = {title.substr(0, nl), title.substr(nl + 1)};
     TextFont f = class_font("qnp-l");
     const double normal = f.size;
     for (double size : {normal, 14.0, 13.0, 12.0, 11.0}) {
         f.size = size;
-        if (size <= normal && text_width(f, title) <= kYTitleRoom) return {std::string(title), size};
+        if (size <= normal && std::all_of(lines.begin(), lines.end(), [&](std::string_view l) {
+                return text_width(f, l) <= kYTitleRoom;
+            }))
+            return {std::string(title), size};
     }
-    return {fit_text(title, f, kYTitleRoom), f.size};
+    std::string fitted;
+    for (std::string_view l : lines) fitted += (fitted.empty() ? "" : "\n") + fit_text(l, f, kYTitleRoom);
+    return {fitted, f.size};
 }
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
@@ -290,7 +298,7 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
         }
     }
     if (y) {
-        TickPlan plan = y_ticks(*y, !y_title.empty());
+        TickPlan plan = y_ticks(*y, y_title.empty() ? 0 : y_title.find('\n') == std::string_view::npos ? 1 : 2);
         for (size_t i = 0; i < plan.values.size(); ++i) {
             double p = plan.at[i];
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + fixed1(p) + "\" x2=\"504\" y2=\"" + fixed1(p) + "\"/>";
@@ -305,8 +313,15 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
     if (!y_title.empty()) {
         auto [text, size] = y_title_fitted(y_title);
-        out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\"" +
-               font_size_attr(size, title.size) + ">" + xml_escape(text) + "</text>";
+        size_t nl = text.find('\n');
+        std::vector<std::pair<std::string, std::string>> lines;  // baseline, text
+        if (nl == std::string::npos)
+            lines.push_back({"16", text});
+        else
+            lines = {{"15", text.substr(0, nl)}, {"31", text.substr(nl + 1)}};
+        for (const auto& [at, line] : lines)
+            out += "<text class=\"qnp-l\" transform=\"translate(" + at + ",161.0) rotate(-90)\" text-anchor=\"middle\"" +
+                   font_size_attr(size, title.size) + ">" + xml_escape(line) + "</text>";
     }
     plot_note(out, note);
 }

@@ -42,26 +42,42 @@ Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, do
 // the legend joins their names ("Stall speed = equivalent stall speed (m/s)").
 std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vector<SeriesRef>& plotted,
                            const std::vector<PlotSeries>& series, const std::string& joined, const std::string& unit) {
-    std::string named, rest = joined;
+    const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
+    // Each quantity with its joiner; a second form without the remarks in brackets, for a title
+    // that is too long with them.
+    std::string named, plain, rest = joined;
     for (size_t k = 0; k < series.size(); ++k) {
         const SeriesRef* ref = nullptr;
         for (const SeriesRef& r : plotted)
             if (series_name(r) == series[k].name) ref = &r;
-        if (!ref || rest.rfind(series[k].name, 0) != 0) return "Value" + std::string(unit.empty() ? "" : " (" + unit + ")");
+        if (!ref || rest.rfind(series[k].name, 0) != 0) return "Value" + with_unit;
         rest.erase(0, series[k].name.size());
         std::string quantity = series_title(outputs, *ref);
-        const std::string own_unit = " (" + unit + ")";
-        if (!unit.empty() && quantity.size() > own_unit.size() &&
-            quantity.compare(quantity.size() - own_unit.size(), own_unit.size(), own_unit) == 0)
-            quantity.erase(quantity.size() - own_unit.size());
-        named += k == 0 ? quantity : lower_first_if_capitalised(quantity);
+        if (!with_unit.empty() && quantity.size() > with_unit.size() &&
+            quantity.compare(quantity.size() - with_unit.size(), with_unit.size(), with_unit) == 0)
+            quantity.erase(quantity.size() - with_unit.size());
+        if (k > 0) quantity = lower_first_if_capitalised(quantity);
+        named += quantity;
+        plain += strip_paren_suffix(quantity);
         for (const char* joiner : {" = ", " \u2248 "})
             if (rest.rfind(joiner, 0) == 0) {
                 named += joiner;
+                plain += joiner;
                 rest.erase(0, std::string_view(joiner).size());
             }
     }
-    return named + (unit.empty() ? "" : " (" + unit + ")");
+    // One line where it stands whole, else two, broken after the first joiner; else the two lines
+    // without the remarks, each shortened to the room.
+    std::string last = plain + with_unit;
+    for (const std::string& t : {named, plain}) {
+        if (y_title_fitted(t + with_unit).first == t + with_unit) return t + with_unit;
+        size_t cut = std::min(t.find(" = "), t.find(" \u2248 "));
+        if (cut == std::string::npos) continue;
+        cut = t.find(' ', cut + 1);
+        last = t.substr(0, cut) + "\n" + t.substr(cut + 1) + with_unit;
+        if (y_title_fitted(last).first == last) return last;
+    }
+    return last;
 }
 
 }  // namespace

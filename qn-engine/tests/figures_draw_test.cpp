@@ -519,6 +519,14 @@ TEST(FigureMetrics, YTitlesStayWordsAndShrinkBeforeTheyAreCut) {
             EXPECT_EQ(text.substr(text.rfind(" (")), std::string(r.title).substr(std::string(r.title).rfind(" ("))) << text;
         }
     }
+    // Two lines, sized as one and drawn side by side.
+    auto [two, two_size] = y_title_fitted("Vertical speed at burnout \u2248\nideal delta-v (no gravity) (m/s)");
+    EXPECT_EQ(two, "Vertical speed at burnout \u2248\nideal delta-v (no gravity) (m/s)");
+    EXPECT_EQ(two_size, 13);
+    std::string lines;
+    axes_frame(lines, std::nullopt, PlotAxis{0, 1, 278, 44, false}, "", two, "");
+    EXPECT_NE(lines.find("translate(15,161.0) rotate(-90)\" text-anchor=\"middle\" style=\"font-size:13px\">Vertical speed at burnout \u2248</text>"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("translate(31,161.0)"), std::string::npos) << lines;
     std::string out;
     axes_frame(out, std::nullopt, PlotAxis{0, 1, 278, 44, false}, "", "Sun-synchronous inclination (deg)", "");
     EXPECT_NE(out.find("style=\"font-size:12px\">Sun-synchronous inclination (deg)</text>"), std::string::npos) << out;
