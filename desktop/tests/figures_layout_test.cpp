@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -427,6 +428,213 @@ TEST(FigureLayout, NoVectorsInThePlaneForStagingLists) {
         EXPECT_FALSE(list->items().empty()) << key;
         for (const qn::Json& f : list->items()) EXPECT_NE(f["title"].text(), "The vectors in the plane") << key;
     }
+}
+
+}  // namespace
+}  // namespace desktop
+
+// ---------------------------------------------------------------- merged lines and markers
+
+namespace desktop {
+namespace {
+
+// The value of attribute `name` in the element starting at `at`.
+std::optional<double> attribute(const std::string& svg, size_t at, std::string_view name) {
+    size_t end = svg.find('>', at);
+    size_t p = svg.find(" " + std::string(name) + "=\"", at);
+    if (p == std::string::npos || p > end) return std::nullopt;
+    return std::strtod(svg.c_str() + p + name.size() + 3, nullptr);
+}
+
+// The marker ring's distance from the drawn curve of the series it marks (the first): its line,
+// and its dots where it is drawn as dots (few or discrete samples); a dot standing for one sample
+// cut off from the line on both sides counts only with `lone_dots`. None when the figure has no
+// marker, infinite when that series draws nothing it may lie on.
+std::optional<double> marker_distance(const std::string& svg, bool lone_dots = false) {
+    size_t ring = svg.find("<circle class=\"qnp-mc\"");
+    if (ring == std::string::npos) return std::nullopt;
+    const double mx = *attribute(svg, ring, "cx"), my = *attribute(svg, ring, "cy");
+    double best = INFINITY;
+    size_t path = svg.find("<path class=\"qnp-c\" d=\"");
+    size_t dots = 0, lone = 0, vertices = 0;
+    for (size_t p = svg.find("<circle class=\"qnp-d\""); p != std::string::npos; p = svg.find("<circle class=\"qnp-d\"", p + 1))
+        ++dots;
+    const char* d = path == std::string::npos ? "" : svg.c_str() + path + 23;
+    for (const char* s = d; *s && *s != '"'; ++s) {
+        vertices += *s == 'M' || *s == 'L';
+        if (*s == 'M') {
+            const char* next = std::strchr(s, ' ');
+            lone += !next || next[1] != 'L';
+        }
+    }
+    if (lone_dots || dots > lone || vertices == 0)
+        for (size_t p = svg.find("<circle class=\"qnp-d\""); p != std::string::npos; p = svg.find("<circle class=\"qnp-d\"", p + 1))
+            best = std::min(best, std::hypot(*attribute(svg, p, "cx") - mx, *attribute(svg, p, "cy") - my));
+    const char* s = d;
+    double px = NAN, py = NAN;
+    while (*s == 'M' || *s == 'L') {
+        const bool joined = *s == 'L';
+        char* end = nullptr;
+        double x = std::strtod(s + 1, &end), y = std::strtod(end + 1, &end);
+        if (joined) {  // the segment from (px, py) to (x, y)
+            double dx = x - px, dy = y - py, len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? std::clamp(((mx - px) * dx + (my - py) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(px + t * dx - mx, py + t * dy - my));
+        }
+        px = x, py = y;
+        s = end;
+        while (*s == ' ') ++s;
+    }
+    return best;
+}
+
+// The faults of a line drawn under several names: "a = b" whose series differ at some sample,
+// "a \u2248 b" whose series differ in one of the four digits shown.
+std::vector<std::string> merged_line_faults(const std::vector<qn::DrawnLinePlot>& plots) {
+    std::vector<std::string> faults;
+    for (const qn::DrawnLinePlot& plot : plots)
+        for (const qn::PlotSeries& line : plot.drawn) {
+            // The names joined into the line, each with the joiner before it.
+            std::vector<std::pair<std::string, std::string>> parts{{"", ""}};
+            for (size_t i = 0; i < line.name.size();) {
+                bool cut = false;
+                for (const char* joiner : {" = ", " \u2248 "})
+                    if (line.name.compare(i, std::strlen(joiner), joiner) == 0) {
+                        parts.push_back({joiner, ""});
+                        i += std::strlen(joiner);
+                        cut = true;
+                    }
+                if (!cut) parts.back().second += line.name[i++];
+            }
+            auto given = [&](const std::string& name) -> const qn::PlotSeries* {
+                for (const qn::PlotSeries& s : plot.given)
+                    if (s.name == name) return &s;
+                return nullptr;
+            };
+            const qn::PlotSeries* first = given(parts[0].second);
+            for (size_t k = 1; k < parts.size() && first; ++k) {
+                const qn::PlotSeries* other = given(parts[k].second);
+                if (!other || other->points.size() != first->points.size()) {
+                    faults.push_back("line \"" + line.name + "\" joins a series it was not given");
+                    continue;
+                }
+                for (size_t i = 0; i < first->points.size(); ++i) {
+                    const qn::PlotPoint &a = first->points[i], &b = other->points[i];
+                    if (!a.defined && !b.defined) continue;
+                    bool same = a.defined && b.defined &&
+                                (parts[k].first == " = " ? std::fabs(a.y - b.y) <= 1e-12 * std::fabs(a.y)
+                                                         : qn::format_sig(a.y, 4) == qn::format_sig(b.y, 4));
+                    if (!same) {
+                        faults.push_back("line \"" + line.name + "\" joins " + parts[0].second + " = " +
+                                         (a.defined ? qn::format_sig(a.y, 6) : "none") + " and " + parts[k].second +
+                                         " = " + (b.defined ? qn::format_sig(b.y, 6) : "none"));
+                        break;
+                    }
+                }
+            }
+        }
+    return faults;
+}
+
+// The figures of one case: every line drawn under joined names joins values the figure shows as
+// equal, and every marker lies on the drawn curve of the series it marks.
+std::vector<std::string> merge_and_marker_faults(const Case& c) {
+    std::vector<std::string> faults;
+    const ModelEntry& entry = model_registry().front();
+    auto [result, request] = compute_capability(entry, c.form);
+    if (!result.solved) return faults;
+    std::vector<qn::DrawnLinePlot> plots;
+    qn::record_line_plots(&plots);
+    auto list = qn::json_parse(qn::figure_list_json(entry.record(), request));
+    qn::record_line_plots(nullptr);
+    for (const std::string& f : merged_line_faults(plots)) faults.push_back(c.name + ": " + f);
+    if (!list.ok()) return faults;
+    bool joined = std::any_of(plots.begin(), plots.end(), [](const qn::DrawnLinePlot& p) {
+        return std::any_of(p.drawn.begin(), p.drawn.end(),
+                           [](const qn::PlotSeries& s) { return s.name.find(" \u2248 ") != std::string::npos; });
+    });
+    for (const qn::Json& f : list->items()) {
+        const std::string& svg = f["svg"].text();
+        if (!joined && svg.find("\u2248") != std::string::npos)
+            faults.push_back(c.name + " / " + f["slug"].text() + ": \u2248 drawn with no line joined");
+        auto d = marker_distance(svg);
+        if (d && !(*d <= 1.0))
+            faults.push_back(c.name + " / " + f["slug"].text() + ": marker " + qn::format_sig(*d, 3) +
+                             " px off its curve");
+    }
+    return faults;
+}
+
+std::vector<std::string> merge_and_marker_faults(const std::vector<Case>& cases) {
+    std::vector<std::string> faults;
+    std::mutex m;
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> pool;
+    for (int t = 0; t < 4; ++t)
+        pool.emplace_back([&] {
+            for (size_t i; (i = next++) < cases.size();) {
+                std::vector<std::string> one = merge_and_marker_faults(cases[i]);
+                std::lock_guard<std::mutex> lock(m);
+                faults.insert(faults.end(), one.begin(), one.end());
+            }
+        });
+    for (std::thread& t : pool) t.join();
+    return faults;
+}
+
+// Each number input of each worked example a thousand and a million times smaller than in the
+// example (a speed of 0.05 m/s where it was 50): the sweep then starts next to a pole at zero.
+std::vector<Case> near_zero_cases(const std::vector<Case>& examples) {
+    std::vector<Case> out;
+    for (const Case& c : examples)
+        for (size_t i = 0; i < c.form.fields.size(); ++i) {
+            if (c.form.fields[i].input_type != "number") continue;
+            std::optional<double> example = qn::parse_decimal_text(c.form.fields[i].value);
+            if (!example || *example == 0) continue;
+            for (double scale : {1e-3, 1e-6}) {
+                Case e = c;
+                char buf[64];
+                std::snprintf(buf, sizeof buf, "%.4g", *example * scale);
+                e.form.fields[i].value = buf;
+                e.name = c.name + " " + c.form.fields[i].symbol + "=" + buf;
+                out.push_back(std::move(e));
+            }
+        }
+    return out;
+}
+
+TEST(FigureLayout, JoinedLinesAndMarkersTellTheTruthEverywhere) {
+    const std::vector<Case> worked = worked_examples();
+    for (const auto& [what, cases] : {std::make_pair("worked", worked), std::make_pair("random", random_cases(worked)),
+                                      std::make_pair("extreme", extreme_cases(worked)),
+                                      std::make_pair("near zero", near_zero_cases(worked))}) {
+        std::vector<std::string> faults = merge_and_marker_faults(cases);
+        EXPECT_TRUE(faults.empty()) << what << ": " << faults.size() << " faults:\n" << joined(faults);
+    }
+}
+
+TEST(FigureLayout, JoinedLineAndMarkerChecksSeeTheFaults) {
+    // A line joining values a shown digit apart, and one joining equal values.
+    qn::PlotSeries mp{"mp", {{true, 1, 1718}, {true, 2, 1300}}}, m0{"m0", {{true, 1, 2718}, {true, 2, 2300}}},
+        near{"m0", {{true, 1, 1718.04}, {true, 2, 1300.02}}};
+    EXPECT_FALSE(merged_line_faults({{{mp, m0}, {{"mp \u2248 m0", mp.points}}, {}}}).empty());
+    EXPECT_TRUE(merged_line_faults({{{mp, near}, {{"mp \u2248 m0", mp.points}}, {}}}).empty());
+    EXPECT_FALSE(merged_line_faults({{{mp, near}, {{"mp = m0", mp.points}}, {}}}).empty());
+    // A marker on a segment, on a dot, and away from a line that starts after it.
+    const std::string on = "<path class=\"qnp-c\" d=\"M100.0,50.0 L200.0,150.0\"/><circle class=\"qnp-mc\" cx=\"150.0\" cy=\"100.0\" r=\"6\"/>";
+    const std::string dots = "<path class=\"qnp-c\" d=\"M100.0,50.0 L200.0,150.0\"/><circle class=\"qnp-d\" cx=\"100.0\" cy=\"50.0\" r=\"3\"/>"
+                             "<circle class=\"qnp-d\" cx=\"200.0\" cy=\"150.0\" r=\"3\"/><circle class=\"qnp-mc\" cx=\"200.0\" cy=\"150.0\" r=\"6\"/>";
+    // A sample cut off from the line on both sides: a dot of its own, which a marker lies on only
+    // where the sweep had no answer beside it, not where the line was broken next to it.
+    const std::string dot = "<path class=\"qnp-c\" d=\"M100.0,50.0 M200.0,150.0 L300.0,150.0\"/><circle class=\"qnp-d\" cx=\"100.0\" cy=\"50.0\" r=\"3\"/>"
+                            "<circle class=\"qnp-mc\" cx=\"100.0\" cy=\"50.0\" r=\"6\"/>";
+    const std::string off = "<path class=\"qnp-c\" d=\"M96.0,49.5 M104.2,117.4 L114.5,146.5\"/><circle class=\"qnp-mc\" cx=\"96.0\" cy=\"49.5\" r=\"6\"/>";
+    EXPECT_LE(*marker_distance(on), 0.1);
+    EXPECT_LE(*marker_distance(dots), 0.1);
+    EXPECT_LE(*marker_distance(dot, true), 0.1);
+    EXPECT_GT(*marker_distance(dot), 50);
+    EXPECT_GT(*marker_distance(off), 50);
+    EXPECT_FALSE(marker_distance("<path class=\"qnp-c\" d=\"M1,1 L2,2\"/>"));
 }
 
 }  // namespace

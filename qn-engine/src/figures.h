@@ -181,6 +181,13 @@ std::string computed_title(std::string_view label);
 // ("(deg)", "(N, kN, lbf)", "(optional)", "(default ...)", "(0.05 to 10)") and without a unit
 // written in words at its end ("in degrees").
 std::string quantity_name(std::string_view meaning);
+// A quantity's name without a formula or symbol at its end, as an axis names it ("ballistic
+// coefficient" of "ballistic coefficient m/(CD A)", "ideal propulsive efficiency" of "... T V/P");
+// the name itself when it is nothing else.
+std::string words_of_name(std::string_view name);
+// A value with the digits that tell it: four significant, or up to seven where these write it
+// exactly (288.15, 101325), as a heading shows a value.
+std::string telling_digits(double x);
 // A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
 // "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
@@ -197,6 +204,9 @@ std::string entry_name(std::string_view meaning);
 std::string display_unit(const RunOutput& o);
 std::string output_label(const std::vector<RunOutput>& outputs, std::string_view symbol);
 std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+// The series as an axis title names it: its quantity in words (`words_of_name`), the entry of a
+// list, the unit ("Perigee rotation rate (deg/day)"); the symbol only when it has no meaning.
+std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::vector<std::string> value_labels(const std::vector<std::string>& names,
                                       const std::vector<std::optional<double>>& values);
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
@@ -219,6 +229,8 @@ std::vector<size_t> bisection_order(size_t n);
 std::string axis_name(const SweepAxis& axis);
 // True when the values differ by less than one unit of their fourth significant digit.
 bool within_one_digit(double lo, double hi);
+// True when the values read the same to the four significant digits the figures show.
+bool same_digits(double a, double b);
 std::string axis_title(const SweepAxis& axis);
 
 // ---------------------------------------------------------------- drawing
@@ -285,15 +297,27 @@ inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
                 bool clear_only = false);
-// A y axis title: the quantity's name with its unit (`named`) while shortening it to the room
-// keeps two of its words, else the symbol with the unit.
-std::string y_title_choice(const std::string& named, const std::string& symbol);
+// A y axis title as written: its text and font size. Whole at the style's size where it fits
+// the room, else whole at a smaller size down to 11 px, else shortened at 11 px (its unit kept).
+// A line break splits the title into two lines, sized as one.
+std::pair<std::string, double> y_title_fitted(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.
 void plot_note(std::string& out, std::string_view note, bool two_lines = true);
 std::string path_data(const std::vector<PlotPoint>& points, const PlotAxis& x, const PlotAxis& y);
 void legend_row(std::string& out, const std::vector<LegendEntry>& entries);
+// The series with those that coincide drawn once under their names joined: " = " when equal,
+// " \u2248 " when equal to the digits shown at every sample (and as drawn); the rest apart.
+std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& series);
+// What a line plot was given and drew (its curves after merging, its marker). For tests that
+// read a figure back: while a record is set on a thread, every line plot drawn on that thread
+// is appended to it; null stops the recording.
+struct DrawnLinePlot {
+    std::vector<PlotSeries> given, drawn;
+    Marker marker;
+};
+void record_line_plots(std::vector<DrawnLinePlot>* sink);
 void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
                double x_min, double x_max, std::string_view x_title, std::string_view y_title,
                const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
@@ -312,7 +336,9 @@ void svg_document(std::string_view note, std::string_view slug_stem, std::vector
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
 // The points with the line broken where the answer jumps: a step between neighbouring samples
 // that is a quarter of the whole rise and ten times the steps on either side is no part of the
-// curve (two branches meeting where the answer is undefined), so nothing is drawn across it.
+// curve (two branches meeting where the answer is undefined), so nothing is drawn across it;
+// unless the curve's own trend leads into it, steepening towards it from one side in its
+// direction (1/V^2 at the start of a sweep that begins near V = 0).
 std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points);
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);

@@ -220,8 +220,8 @@ TickPlan x_ticks(const PlotAxis& x) {
 }
 
 // The most ticks whose labels fit between the y title (when there is one) and the box.
-TickPlan y_ticks(const PlotAxis& y, bool titled) {
-    const double room = 90 - (titled ? 23.0 : kPictureLeft);
+TickPlan y_ticks(const PlotAxis& y, int title_lines) {
+    const double room = 90 - (title_lines == 2 ? 38.0 : title_lines == 1 ? 23.0 : kPictureLeft);
     TickPlan plan;
     // Plain labels first; then with the exponent written short (1.5e+05 as 1.5e5).
     for (bool compact : {false, true})
@@ -262,13 +262,24 @@ std::string font_size_attr(double size, double normal) {
 // The length a y axis title may take alongside the box, clear of the heading.
 constexpr double kYTitleRoom = 234;
 
-std::string y_title_choice(const std::string& named, const std::string& symbol) {
-    std::string fitted = fit_text(named, class_font("qnp-l"), kYTitleRoom);
-    if (fitted == named) return named;
-    // Shortened: worth it while two whole words of the name stay.
-    size_t cut = fitted.find("\xE2\x80\xA6");
-    std::string head = fitted.substr(0, cut);
-    return head.find(' ') != std::string::npos ? named : symbol;
+// The y title as written: at the style's size when it fits the room whole, else at the largest
+// size down to 11 px at which it does, else at 11 px shortened (its unit kept). A title of two
+// lines (split at a line break) is sized as one.
+std::pair<std::string, double> y_title_fitted(std::string_view title) {
+    std::vector<std::string_view> lines{title};
+    if (size_t nl = title.find('\n'); nl != std::string_view::npos) lines = {title.substr(0, nl), title.substr(nl + 1)};
+    TextFont f = class_font("qnp-l");
+    const double normal = f.size;
+    for (double size : {normal, 14.0, 13.0, 12.0, 11.0}) {
+        f.size = size;
+        if (size <= normal && std::all_of(lines.begin(), lines.end(), [&](std::string_view l) {
+                return text_width(f, l) <= kYTitleRoom;
+            }))
+            return {std::string(title), size};
+    }
+    std::string fitted;
+    for (std::string_view l : lines) fitted += (fitted.empty() ? "" : "\n") + fit_text(l, f, kYTitleRoom);
+    return {fitted, f.size};
 }
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
@@ -287,7 +298,7 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
         }
     }
     if (y) {
-        TickPlan plan = y_ticks(*y, !y_title.empty());
+        TickPlan plan = y_ticks(*y, y_title.empty() ? 0 : y_title.find('\n') == std::string_view::npos ? 1 : 2);
         for (size_t i = 0; i < plan.values.size(); ++i) {
             double p = plan.at[i];
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + fixed1(p) + "\" x2=\"504\" y2=\"" + fixed1(p) + "\"/>";
@@ -300,9 +311,18 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
     if (!x_title.empty())
         out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
                xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
-    if (!y_title.empty())
-        out += "<text class=\"qnp-l\" transform=\"translate(16,161.0) rotate(-90)\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(y_title, title, kYTitleRoom)) + "</text>";
+    if (!y_title.empty()) {
+        auto [text, size] = y_title_fitted(y_title);
+        size_t nl = text.find('\n');
+        std::vector<std::pair<std::string, std::string>> lines;  // baseline, text
+        if (nl == std::string::npos)
+            lines.push_back({"16", text});
+        else
+            lines = {{"15", text.substr(0, nl)}, {"31", text.substr(nl + 1)}};
+        for (const auto& [at, line] : lines)
+            out += "<text class=\"qnp-l\" transform=\"translate(" + at + ",161.0) rotate(-90)\" text-anchor=\"middle\"" +
+                   font_size_attr(size, title.size) + ">" + xml_escape(line) + "</text>";
+    }
     plot_note(out, note);
 }
 
@@ -460,9 +480,12 @@ bool log_scale_for(const std::vector<double>& ys, double lo, double hi) {
     return low * 10 >= ys.size() * 3;
 }
 
-// The series with each one that lies on an earlier one (within two line widths everywhere,
-// where one would hide the other) drawn once, under both names ("V_stall = EAS_stall", or
-// "h \u2248 H" when they differ by less than that).
+}  // namespace
+
+// The series with each one that lies on an earlier one drawn once, under both names: equal
+// ("V_stall = EAS_stall"), or equal to the four digits the figure shows wherever either has a
+// value, and within two line widths of it as drawn ("h \u2248 H"). Series that differ in a shown
+// digit anywhere along the sweep are drawn apart, however close their lines come.
 std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     double lo = INFINITY, hi = -INFINITY;
     std::vector<double> ys;
@@ -474,20 +497,20 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     auto drawn = [&](double y) { return log ? std::log(y) : y; };
     const double span = std::isfinite(hi - lo) ? drawn(hi) - drawn(lo) : 0.0;
     const double tol = 5.0 / 232 * span;
+    auto equal = [](double a, double b) { return std::fabs(a - b) <= 1e-12 * std::fabs(a); };
     auto same = [&](const PlotSeries& a, const PlotSeries& b) {
         if (a.points.size() != b.points.size()) return false;
         for (size_t i = 0; i < a.points.size(); ++i) {
             const PlotPoint &p = a.points[i], &q = b.points[i];
             if (p.defined != q.defined || p.x != q.x) return false;
-            if (p.defined && !(std::fabs(drawn(p.y) - drawn(q.y)) <= std::max(tol, 1e-12 * std::fabs(drawn(p.y)))))
-                return false;
+            if (!p.defined || equal(p.y, q.y)) continue;
+            if (!same_digits(p.y, q.y) || !(std::fabs(drawn(p.y) - drawn(q.y)) <= tol)) return false;
         }
         return true;
     };
     auto exact = [&](const PlotSeries& a, const PlotSeries& b) {
         for (size_t i = 0; i < a.points.size(); ++i)
-            if (a.points[i].defined && !(std::fabs(a.points[i].y - b.points[i].y) <= 1e-12 * std::fabs(a.points[i].y)))
-                return false;
+            if (a.points[i].defined && !equal(a.points[i].y, b.points[i].y)) return false;
         return true;
     };
     std::vector<PlotSeries> out;
@@ -501,13 +524,34 @@ std::vector<PlotSeries> merge_coincident(const std::vector<PlotSeries>& in) {
     return out;
 }
 
+namespace {
+
+thread_local std::vector<DrawnLinePlot>* line_plot_record = nullptr;
+
+// The points of path data that begin a sub-path and end it at once, as cx and cy attributes.
+std::vector<std::string> lone_points(std::string_view d) {
+    std::vector<std::string> out;
+    for (size_t p = d.find('M'); p != std::string_view::npos; p = d.find('M', p + 1)) {
+        size_t end = d.find(' ', p);
+        if (end != std::string_view::npos && d.substr(end + 1, 1) == "L") continue;
+        std::string_view xy = d.substr(p + 1, end == std::string_view::npos ? std::string_view::npos : end - p - 1);
+        size_t comma = xy.find(',');
+        if (comma == std::string_view::npos) continue;
+        out.push_back("cx=\"" + std::string(xy.substr(0, comma)) + "\" cy=\"" + std::string(xy.substr(comma + 1)) + "\"");
+    }
+    return out;
+}
+
 }  // namespace
+
+void record_line_plots(std::vector<DrawnLinePlot>* sink) { line_plot_record = sink; }
 
 void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
                double x_min, double x_max, std::string_view x_title, std::string_view y_title,
                const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
                bool log_x) {
     const std::vector<PlotSeries> series = merge_coincident(given);
+    if (line_plot_record) line_plot_record->push_back({given, series, marker});
     double xmin_in = x_min, xmax_in = x_max;
     bool xlog = log_x && x_min > 0 && x_max > x_min;
     if (xlog) {
@@ -613,6 +657,10 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
                 out += std::string("<circle class=\"") + kDotClass[i % 4] + "\" cx=\"" + fixed1(xa.map(p.x)) +
                        "\" cy=\"" + fixed1(ya->map(p.y)) + "\" r=\"3\"/>";
             }
+        } else {
+            // A sample cut off from both neighbours would draw nothing: a dot shows it.
+            for (const std::string& at : lone_points(d))
+                out += std::string("<circle class=\"") + kDotClass[i % 4] + "\" " + at + " r=\"3\"/>";
         }
     }
     out += "</g>";
@@ -697,6 +745,54 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
     }
 }
 
+namespace {
+
+struct CategoryLabels {
+    std::vector<std::string> texts;  // one per category (empty where none is drawn)
+    double size = 14;
+};
+
+// The labels under the bars (every `step`-th category, centred on its slot): whole wherever they
+// fit, a label taking the room its neighbours leave unused on both sides; at a smaller size
+// (down to 11 px) when that makes every one fit; else at the tick size, each shortened to the
+// room it has.
+CategoryLabels category_labels(const std::vector<std::string>& categories, size_t step, double slot) {
+    const double pitch = slot * static_cast<double>(step), own = pitch - 6;
+    std::vector<size_t> shown;
+    for (size_t i = 0; i < categories.size(); i += step) shown.push_back(i);
+    auto rooms = [&](const TextFont& f) {
+        std::vector<double> width, room;
+        for (size_t i : shown) width.push_back(text_width(f, categories[i]));
+        for (size_t k = 0; k < shown.size(); ++k) {
+            double cx = (static_cast<double>(shown[k]) + 0.5) * slot + 96;
+            // What a neighbour (or the picture's edge) leaves of its own room.
+            double left = k == 0 ? 2 * (cx - own / 2 - kPictureLeft) : own - width[k - 1];
+            double right = k + 1 == shown.size() ? 2 * (kPictureRight - cx - own / 2) : own - width[k + 1];
+            room.push_back(own + std::max(0.0, std::min(left, right)));
+        }
+        return std::make_pair(width, room);
+    };
+    CategoryLabels out;
+    out.texts.assign(categories.size(), std::string());
+    for (double size : {14.0, 13.0, 12.0, 11.0}) {
+        TextFont f = class_font("qnp-t");
+        f.size = size;
+        auto [width, room] = rooms(f);
+        bool all = true;
+        for (size_t k = 0; k < shown.size(); ++k) all = all && width[k] <= room[k];
+        if (!all) continue;
+        for (size_t i : shown) out.texts[i] = categories[i];
+        out.size = size;
+        return out;
+    }
+    const TextFont f = class_font("qnp-t");
+    auto [width, room] = rooms(f);
+    for (size_t k = 0; k < shown.size(); ++k) out.texts[shown[k]] = fit_text(categories[shown[k]], f, room[k]);
+    return out;
+}
+
+}  // namespace
+
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note) {
@@ -742,8 +838,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
     double bw = std::min(0.78 * slot / static_cast<double>(s), 60.0);
     double base = ya.log ? 278 : ya.map(0);
     size_t step = std::max<size_t>((n + 13) / 14, 1);
-    const TextFont label_font = class_font("qnp-t"), value_font = class_font("qnp-bt");
-    const double label_room = slot * static_cast<double>(step) - 6;
+    const TextFont value_font = class_font("qnp-bt");
+    const CategoryLabels labels = category_labels(categories, step, slot);
     std::vector<TextBox> value_boxes;
     bool single_hl = series.size() == 1 && !highlighted.empty();
     std::vector<double> shown;
@@ -782,8 +878,8 @@ void bar_chart(std::string& out, const std::vector<std::string>& categories, con
             }
         }
         if (i % step == 0)
-            out += "<text class=\"qnp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\">" +
-                   xml_escape(fit_text(categories[i], label_font, label_room)) + "</text>";
+            out += "<text class=\"qnp-t\" x=\"" + fixed1(cx) + "\" y=\"298\" text-anchor=\"middle\"" +
+                   font_size_attr(labels.size, 14) + ">" + xml_escape(labels.texts[i]) + "</text>";
     }
     if (series.size() >= 2) {
         std::vector<LegendEntry> le;

@@ -38,6 +38,48 @@ Sample read_sample(const std::vector<RunOutput>& outs, const SweepAxis& axis, do
     return s;
 }
 
+// The y title of one line drawn for several series that coincide: their quantities joined as
+// the legend joins their names ("Stall speed = equivalent stall speed (m/s)").
+std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vector<SeriesRef>& plotted,
+                           const std::vector<PlotSeries>& series, const std::string& joined, const std::string& unit) {
+    const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
+    // Each quantity with its joiner; a second form without the remarks in brackets, for a title
+    // that is too long with them.
+    std::string named, plain, rest = joined;
+    for (size_t k = 0; k < series.size(); ++k) {
+        const SeriesRef* ref = nullptr;
+        for (const SeriesRef& r : plotted)
+            if (series_name(r) == series[k].name) ref = &r;
+        if (!ref || rest.rfind(series[k].name, 0) != 0) return "Value" + with_unit;
+        rest.erase(0, series[k].name.size());
+        std::string quantity = series_title(outputs, *ref);
+        if (!with_unit.empty() && quantity.size() > with_unit.size() &&
+            quantity.compare(quantity.size() - with_unit.size(), with_unit.size(), with_unit) == 0)
+            quantity.erase(quantity.size() - with_unit.size());
+        if (k > 0) quantity = lower_first_if_capitalised(quantity);
+        named += quantity;
+        plain += strip_paren_suffix(quantity);
+        for (const char* joiner : {" = ", " \u2248 "})
+            if (rest.rfind(joiner, 0) == 0) {
+                named += joiner;
+                plain += joiner;
+                rest.erase(0, std::string_view(joiner).size());
+            }
+    }
+    // One line where it stands whole, else two, broken after the first joiner; else the two lines
+    // without the remarks, each shortened to the room.
+    std::string last = plain + with_unit;
+    for (const std::string& t : {named, plain}) {
+        if (y_title_fitted(t + with_unit).first == t + with_unit) return t + with_unit;
+        size_t cut = std::min(t.find(" = "), t.find(" \u2248 "));
+        if (cut == std::string::npos) continue;
+        cut = t.find(' ', cut + 1);
+        last = t.substr(0, cut) + "\n" + t.substr(cut + 1) + with_unit;
+        if (y_title_fitted(last).first == last) return last;
+    }
+    return last;
+}
+
 }  // namespace
 
 std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
@@ -45,22 +87,36 @@ std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
     for (const PlotPoint& p : pts)
         if (p.defined) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
     if (!(hi > lo) || !std::isfinite(hi - lo)) return pts;
-    auto step = [&](size_t i) -> std::optional<double> {  // from point i to i + 1, both defined
-        if (i + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined) return std::nullopt;
-        return std::fabs(pts[i + 1].y - pts[i].y);
+    auto step = [&](ptrdiff_t i) -> std::optional<double> {  // from point i to i + 1, both defined
+        if (i < 0 || static_cast<size_t>(i) + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined)
+            return std::nullopt;
+        return pts[i + 1].y - pts[i].y;
+    };
+    // The curve steepens into the step from one side: the two steps before it (dir -1) or after
+    // it (dir +1) go its way and the nearer one is the steeper, beyond the rounding of the values
+    // (a curve running up to a pole, or down from one at the start of the sweep).
+    auto steepens_into = [&](ptrdiff_t i, double d, ptrdiff_t dir) {
+        auto near = step(i + dir), far = step(i + 2 * dir);
+        if (!near || !far || !(*near * d > 0) || !(*far * d > 0)) return false;
+        size_t a = static_cast<size_t>(dir < 0 ? i - 2 : i + 1);
+        double scale = 0;
+        for (size_t k = a; k <= a + 2; ++k) scale = std::max(scale, std::fabs(pts[k].y));
+        return std::fabs(*near) > 1.2 * std::fabs(*far) + 1e-9 * scale;
     };
     std::vector<PlotPoint> out;
     for (size_t i = 0; i < pts.size(); ++i) {
         out.push_back(pts[i]);
-        auto d = step(i);
-        if (!d || *d < 0.25 * (hi - lo)) continue;
-        auto before = i > 0 ? step(i - 1) : std::nullopt, after = step(i + 1);
+        const ptrdiff_t at = static_cast<ptrdiff_t>(i);
+        auto d = step(at);
+        if (!d || std::fabs(*d) < 0.25 * (hi - lo)) continue;
+        auto before = step(at - 1), after = step(at + 1);
         if (!before && !after) continue;
-        if ((!before || *d > 10 * *before) && (!after || *d > 10 * *after)) {
-            PlotPoint gap;
-            gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
-            out.push_back(gap);
-        }
+        if ((before && std::fabs(*d) <= 10 * std::fabs(*before)) || (after && std::fabs(*d) <= 10 * std::fabs(*after)))
+            continue;
+        if (steepens_into(at, *d, -1) || steepens_into(at, *d, 1)) continue;
+        PlotPoint gap;
+        gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
+        out.push_back(gap);
     }
     return out;
 }
@@ -211,10 +267,13 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                 r1_unit = display_unit(o);
                 break;
             }
+    // Series that coincide are drawn as one line named by all of them.
+    const std::vector<PlotSeries> drawn = merge_coincident(series);
     if (!series.empty() && r1) {
-        if (axis.plotted.size() == 1 || series.size() == 1) {
-            y_title = y_title_choice(series_label(ctx.outputs, *r1),
-                                     series_name(*r1) + (r1_unit.empty() ? "" : " (" + r1_unit + ")"));
+        if (series.size() >= 2 && drawn.size() == 1) {
+            y_title = joined_y_title(ctx.outputs, axis.plotted, series, drawn.front().name, r1_unit);
+        } else if (axis.plotted.size() == 1 || series.size() == 1) {
+            y_title = series_title(ctx.outputs, *r1);
         } else {
             y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
         }
@@ -226,8 +285,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     // The marker sits on the first series drawn, which must be the answer it marks.
     if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        marker_text = series_name(*r1) + " = " + format_sig(*bval, 4) + ys + " at " + axis_name(axis) + " = " +
-                      format_sig(v, 4) + us;
+        marker_text = series_name(*r1) + " = " + telling_digits(*bval) + ys + " at " + axis_name(axis) + " = " +
+                      telling_digits(v) + us;
     }
     FigureBody out;
     line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
@@ -253,8 +312,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         out.caption += " " + std::to_string(t) + " value" + (t == 1 ? "" : "s") +
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
-        out.caption += " Marked: your " + axis_name(axis) + " = " + format_sig(v, 4) + us + " gives " +
-                       series_name(*r1) + " = " + format_sig(*bval, 4) + ys + ".";
+        out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
+                       series_name(*r1) + " = " + telling_digits(*bval) + ys + ".";
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
@@ -284,7 +343,7 @@ std::vector<SweepAxis> plan_axes(EvalBudget& b, const FigureContext& ctx) {
         if (!decl) continue;
         // The quantity's name without the hints for whoever types it; a unit it writes in words
         // ("in degrees") serves when the input has none of its own.
-        std::string name = quantity_name(decl->meaning);
+        std::string name = words_of_name(quantity_name(decl->meaning));
         std::string label = name.empty() ? decl->symbol : name;
         const std::string spoken = words_unit(decl->meaning);
         auto own_unit = [&](const std::string& u) { return u.empty() || u == "1" ? spoken : u; };

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 #include "figures.h"
@@ -311,6 +312,42 @@ std::string quantity_name(std::string_view meaning) {
     return trim_ws(t);
 }
 
+std::string words_of_name(std::string_view name) {
+    // A formula or a symbol: marks of one ("/", "*", "_", brackets, a digit) or a lone letter.
+    auto code = [](std::string_view w) {
+        if (w.size() == 1 && std::isalpha(static_cast<unsigned char>(w[0]))) return true;
+        return std::any_of(w.begin(), w.end(), [](char c) {
+            return std::strchr("/*_()[]^=", c) != nullptr || (c >= '0' && c <= '9');
+        });
+    };
+    // A remark in brackets at the end ("thrust (constant during the roll)") is words, not a formula.
+    auto remark_at_end = [](std::string_view t) {
+        if (t.empty() || t.back() != ')') return false;
+        int depth = 0;
+        for (size_t i = t.size(); i-- > 0;) {
+            depth += t[i] == ')' ? 1 : t[i] == '(' ? -1 : 0;
+            if (depth == 0) return i > 0 && t[i - 1] == ' ';
+        }
+        return false;
+    };
+    auto balanced = [](std::string_view t) {
+        int depth = 0;
+        for (char c : t) {
+            depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            if (depth < 0) return false;
+        }
+        return depth == 0;
+    };
+    std::string t = trim_ws(name);
+    for (;;) {
+        size_t blank = t.rfind(' ');
+        if (blank == std::string::npos || remark_at_end(t) || !code(std::string_view(t).substr(blank + 1))) break;
+        t = trim_ws(std::string_view(t).substr(0, blank));
+    }
+    // Nothing but words may stand before a formula at the end ("lift L", "ratio p0/p").
+    return t.empty() || !balanced(t) ? trim_ws(name) : t;
+}
+
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices) {
     std::string t = quantity_name(meaning);
     // "Which branch: subsonic or supersonic", "Compressibility correction: a or b": the words before the colon.
@@ -418,6 +455,31 @@ std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef&
         break;
     }
     return truncate_label(upper_first(base), 48) + entry + unit;
+}
+
+std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
+    std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
+    std::string base = r.symbol, unit;
+    for (const RunOutput& o : outputs) {
+        if (o.symbol != r.symbol) continue;
+        if (std::string w = entry_name(o.meaning); r.index && !w.empty())
+            entry = ", " + w + " " + std::to_string(*r.index + 1);
+        std::string name = words_of_name(quantity_name(o.meaning));
+        if (!name.empty()) base = name;
+        std::string u = display_unit(o);
+        if (!u.empty()) unit = " (" + u + ")";
+        break;
+    }
+    return upper_first(base) + entry + unit;
+}
+
+std::string telling_digits(double x) {
+    for (uint32_t n = 4; n <= 7; ++n) {
+        std::string t = format_sig(x, n);
+        std::optional<double> back = parse_decimal_text(t);
+        if (back && std::fabs(*back - x) <= 1e-12 * std::fabs(x)) return t;
+    }
+    return format_sig(x, 4);
 }
 
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
@@ -537,7 +599,7 @@ std::string complex_text(double re, double im) {
 std::optional<std::string> output_line(const RunOutput& o) {
     std::string shown = display_unit(o);
     std::string unit = shown.empty() || shown == "1" ? std::string() : " " + shown;
-    if (auto x = json_finite(o.value)) return o.symbol + " = " + format_sig(*x, 4) + unit;
+    if (auto x = json_finite(o.value)) return o.symbol + " = " + telling_digits(*x) + unit;
     if (auto c = complex_from_json(o.value)) return o.symbol + " = " + complex_text(c->first, c->second);
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
         if (auto nums = numbers_from_json(o.value.items())) {
@@ -725,6 +787,8 @@ bool within_one_digit(double lo, double hi) {
     double digit = std::pow(10.0, std::floor(std::log10(m)) - 3);
     return std::fabs(hi - lo) < digit;
 }
+
+bool same_digits(double a, double b) { return format_sig(a, 4) == format_sig(b, 4); }
 
 std::vector<double> sample_grid(const SweepAxis& a, size_t n) {
     n = std::max<size_t>(n, 2);

@@ -189,18 +189,41 @@ TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
 }
 
 TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
-    // Within a pixel or so over the whole plot: one line under both names; further apart: two lines.
-    for (double gap : {0.0, 0.001, 0.004, 0.01}) {
+    // One line under both names only when the values read the same to the four digits shown at
+    // every sample (and lie on one another as drawn); a shown digit apart anywhere: two lines,
+    // however close they come on the plot.
+    struct Row {
+        const char* what;
+        double (*other)(double y, int i);  // H at sample i, h being y
+        const char* legend;               // the joined name, or none: drawn apart
+    } rows[] = {
+        {"equal", [](double y, int) { return y; }, "h = H"},
+        {"a part in 1e13 apart", [](double y, int) { return y * (1 + 1e-13); }, "h = H"},
+        {"a part in 1e5 apart", [](double y, int) { return y * (1 + 1e-5); }, "h \u2248 H"},
+        {"a few tenths apart, past the shown digits", [](double y, int i) { return y + (i % 2) * 0.3; }, "h \u2248 H"},
+        {"one shown digit apart at odd samples", [](double y, int i) { return y - (i % 2) * 20.0; }, nullptr},
+        {"one shown digit apart at one sample", [](double y, int i) { return i == 7 ? y + 10.0 : y; }, nullptr},
+        {"a tenth of the plot apart", [](double y, int) { return y + 2000.0; }, nullptr},
+        // The worked propellant example: m0 = mp + 1000 kg, 4 px apart where the curve is steep.
+        {"a constant 1000 under values of 5e4", [](double y, int) { return y + 1000.0; }, nullptr},
+    };
+    for (const Row& r : rows) {
         std::string out;
         PlotSeries a{"h", {}}, b{"H", {}};
         for (int i = 0; i <= 20; ++i) {
-            double y = 1000.0 * i;
+            double y = i == 0 ? 50000.0 : 1000.0 * i + 1234.0;
             a.points.push_back({true, double(i), y});
-            b.points.push_back({true, double(i), y - gap * 20000.0 * (i % 2)});
+            b.points.push_back({true, double(i), r.other(y, i)});
         }
         line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, "", "", false, false);
-        EXPECT_NE(out.find(gap == 0 ? ">h = H</text>" : ">h \u2248 H</text>"), std::string::npos) << gap;
-        EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << gap;
+        if (r.legend) {
+            EXPECT_NE(out.find(std::string(">") + r.legend + "</text>"), std::string::npos) << r.what;
+            EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << r.what;
+        } else {
+            EXPECT_NE(out.find("qnp-c2"), std::string::npos) << r.what;
+            EXPECT_EQ(out.find("\u2248"), std::string::npos) << r.what;
+            EXPECT_NE(out.find(">h</text>"), std::string::npos) << r.what;
+        }
     }
     std::string apart;
     PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
@@ -257,6 +280,71 @@ TEST(FigureDrawing, LinesBreakWhereTheAnswerJumps) {
         }
         EXPECT_EQ(gaps(broken_at_jumps(walk)), 0) << run;
     }
+}
+
+TEST(FigureDrawing, SteepCurvesJoinedAndBranchJumpsBroken) {
+    // A step is a jump between branches only when the curve's own trend does not lead into it: a
+    // curve steepening towards the step in its direction (a pole near the start or end of the
+    // sweep, a steep rise inside it) stays whole; a step against the trend, or out of a gentle
+    // run, is broken.
+    auto grid = [](double first, int n, double h, double (*f)(double)) {
+        std::vector<PlotPoint> p{{true, first, f(first)}};
+        for (int i = 1; i < n; ++i) p.push_back({true, first + h * i, f(first + h * i)});
+        return p;
+    };
+    auto ends_at = [](std::vector<PlotPoint> p, double x, double y) {  // one more point at the end
+        p.push_back({true, x, y});
+        return p;
+    };
+    auto inv_sq = [](double x) { return 1e4 / (x * x); };
+    auto inv_sqrt = [](double x) { return 1 / std::sqrt(x); };
+    auto ln = [](double x) { return std::log(x); };
+    auto flat = [](double) { return 5.0; };
+    auto slope = [](double x) { return 2 * x; };
+    struct Row {
+        const char* what;
+        std::vector<PlotPoint> points;
+        int gaps;
+    } rows[] = {
+        {"1/V^2 from V = 0.05", grid(0.05, 41, 0.25, inv_sq), 0},
+        {"1/V^2 from V = 5e-5", grid(5e-5, 41, 0.25, inv_sq), 0},
+        {"1/V^2 from V = 5e-9", grid(5e-9, 41, 0.25, inv_sq), 0},
+        {"1/sqrt(T) from T = 3e-4", grid(3e-4, 41, 0.25, inv_sqrt), 0},
+        {"log from 1e-6 (rising into the sweep)", grid(1e-6, 41, 0.25, ln), 0},
+        {"-1/V^2 up to V = -0.05 at the end", grid(-10.05, 41, 0.25, [](double x) { return -1e4 / (x * x); }), 0},
+        {"a steep rise inside", grid(-5, 41, 0.25, [](double x) { return std::tanh(3 * x); }), 0},
+        {"flat, then up to another flat branch", grid(-5, 20, 0.5, [](double x) { return x < 0 ? 5.0 : 90.0; }), 1},
+        {"a rising line, then up to another", grid(-5, 20, 0.5, [](double x) { return x < 0 ? x : 100 + x; }), 1},
+        {"rising to 270, then down to 90", grid(0, 10, 1, [](double x) { return x < 4 ? 270 + 0.1 * x : 90 - 0.1 * x; }), 1},
+        {"the first point on a branch of its own", [&] {
+             auto p = grid(0, 20, 1, flat);
+             p[0].y = 500;
+             return p;
+         }(), 1},
+        {"the last point on a branch of its own", ends_at(grid(0, 20, 1, slope), 20, -300), 1},
+        {"falling from a pole, then a jump up against it", ends_at(grid(0.05, 20, 0.25, inv_sq), 5.1, 4e6), 1},
+    };
+    for (const Row& r : rows) {
+        auto broken = broken_at_jumps(r.points);
+        int gaps = static_cast<int>(std::count_if(broken.begin(), broken.end(), [](const PlotPoint& q) { return !q.defined; }));
+        EXPECT_EQ(gaps, r.gaps) << r.what;
+    }
+}
+
+TEST(FigureDrawing, ASampleCutOffFromBothNeighboursIsADot) {
+    // Twenty samples draw no dots, but one with no answer on either side would vanish.
+    PlotSeries s{"y", {}};
+    for (int i = 0; i < 20; ++i) s.points.push_back({i != 9 && i != 11, double(i), double(i)});
+    std::string out;
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 10}, "y = 10", "", false, false);
+    EXPECT_EQ(std::count(out.begin(), out.end(), 'M'), 3) << out;
+    size_t dot = out.find("<circle class=\"qnp-d\"");
+    ASSERT_NE(dot, std::string::npos) << out;
+    EXPECT_EQ(out.find("<circle class=\"qnp-d\"", dot + 1), std::string::npos) << out;
+    size_t ring = out.find("<circle class=\"qnp-mc\"");
+    ASSERT_NE(ring, std::string::npos);
+    auto cx = [&](size_t at) { return out.substr(out.find("cx=", at), 12); };
+    EXPECT_EQ(cx(dot), cx(ring));
 }
 
 TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
@@ -406,18 +494,124 @@ TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
     EXPECT_EQ(long_title[cut], ' ') << w;  // the cut ends a whole word
 }
 
-TEST(FigureMetrics, YTitlesKeepWordsOrTheSymbol) {
+TEST(FigureMetrics, YTitlesStayWordsAndShrinkBeforeTheyAreCut) {
+    // A title in words is written whole, at a smaller size where it needs to be; cut (its unit
+    // kept) only when even 11 px does not hold it. It never turns into the symbol.
     struct Row {
-        const char* named;
-        bool kept;
+        const char* title;
+        double size;  // 0: cut at 11 px
     } rows[] = {
-        {"Density (kg/m^3)", true},
-        {"Earth central angle to the coverage edge (deg)", true},
-        {"Overall payload fraction m_payload/m0", true},
-        {"Stagnation-to-static pressure ratio p0/p", false},
-        {"Pitching-moment slope about the cg (1/rad)", false},
+        {"Density (kg/m^3)", 15},
+        {"Ideal propulsive efficiency", 15},
+        {"Sun-synchronous inclination (deg)", 12},
+        {"Stagnation-to-static pressure ratio", 11},
+        {"Pitching-moment slope about the cg (1/rad)", 0},
+        {"Perigee rotation rate of the line of apsides seen from the Earth (deg/day)", 0},
     };
-    for (const Row& r : rows) EXPECT_EQ(y_title_choice(r.named, "sym") == r.named, r.kept) << r.named;
+    for (const Row& r : rows) {
+        auto [text, size] = y_title_fitted(r.title);
+        if (r.size > 0) {
+            EXPECT_EQ(text, r.title);
+            EXPECT_EQ(size, r.size) << r.title;
+        } else {
+            EXPECT_EQ(size, 11) << r.title;
+            EXPECT_NE(text.find("\u2026"), std::string::npos) << text;
+            EXPECT_EQ(text.substr(text.rfind(" (")), std::string(r.title).substr(std::string(r.title).rfind(" ("))) << text;
+        }
+    }
+    // Two lines, sized as one and drawn side by side.
+    auto [two, two_size] = y_title_fitted("Vertical speed at burnout \u2248\nideal delta-v (no gravity) (m/s)");
+    EXPECT_EQ(two, "Vertical speed at burnout \u2248\nideal delta-v (no gravity) (m/s)");
+    EXPECT_EQ(two_size, 13);
+    std::string lines;
+    axes_frame(lines, std::nullopt, PlotAxis{0, 1, 278, 44, false}, "", two, "");
+    EXPECT_NE(lines.find("translate(15,161.0) rotate(-90)\" text-anchor=\"middle\" style=\"font-size:13px\">Vertical speed at burnout \u2248</text>"), std::string::npos) << lines;
+    EXPECT_NE(lines.find("translate(31,161.0)"), std::string::npos) << lines;
+    std::string out;
+    axes_frame(out, std::nullopt, PlotAxis{0, 1, 278, 44, false}, "", "Sun-synchronous inclination (deg)", "");
+    EXPECT_NE(out.find("style=\"font-size:12px\">Sun-synchronous inclination (deg)</text>"), std::string::npos) << out;
+}
+
+TEST(FigureMetrics, QuantityNamesWithoutTheirFormulas) {
+    struct Row {
+        const char* name;
+        const char* words;
+    } rows[] = {
+        {"ballistic coefficient m/(CD A)", "ballistic coefficient"},
+        {"characteristic velocity c*", "characteristic velocity"},
+        {"ideal propulsive efficiency T V/P", "ideal propulsive efficiency"},
+        {"stagnation-to-static pressure ratio p0/p", "stagnation-to-static pressure ratio"},
+        {"Mach number M2", "Mach number"},
+        {"overall payload fraction m_payload/m0", "overall payload fraction"},
+        // Words to the end, or nothing but a formula: unchanged.
+        {"Mach number downstream", "Mach number downstream"},
+        {"Reynolds number Re", "Reynolds number Re"},
+        {"lift-to-drag ratio", "lift-to-drag ratio"},
+        {"T0/T0*", "T0/T0*"},
+        {"thrust (constant during the roll)", "thrust (constant during the roll)"},
+        {"burnout mass (dry mass plus payload)", "burnout mass (dry mass plus payload)"},
+        {"drag D (at 2 g)", "drag D (at 2 g)"},
+        {"ratio (a/b) q_r", "ratio (a/b)"},
+        {"", ""},
+    };
+    for (const Row& r : rows) EXPECT_EQ(words_of_name(r.name), r.words) << r.name;
+    std::vector<RunOutput> outs{{"c_star", "m/s", "characteristic velocity c*", Json()},
+                                {"argp_rate_deg_day", "", "perigee rotation rate in degrees per day", Json()},
+                                {"i_deg", "", "sun-synchronous inclination in degrees (retrograde, > 90)", Json()},
+                                {"xs", "m", "", Json()}};
+    EXPECT_EQ(series_title(outs, SeriesRef{"c_star", std::nullopt}), "Characteristic velocity (m/s)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"argp_rate_deg_day", std::nullopt}), "Perigee rotation rate (deg/day)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"i_deg", std::nullopt}), "Sun-synchronous inclination (deg)");
+    EXPECT_EQ(series_title(outs, SeriesRef{"xs", 0}), "Xs, entry 1 (m)");  // no meaning: the symbol
+}
+
+TEST(FigureMetrics, HeadingValuesKeepTheDigitsThatTellThem) {
+    struct Row {
+        double value;
+        const char* text;
+    } rows[] = {
+        {288.15, "288.15"}, {101325, "101325"}, {1.225, "1.225"}, {0.0065, "0.0065"}, {281.65, "281.65"},
+        {1234567, "1234567"}, {-56.5, "-56.5"},
+        // Values with more digits than that: four significant.
+        {1718.281828459045, "1718"}, {2.0 / 3.0, "0.6667"}, {12345678, "1.235e+07"}, {0.1 + 0.2, "0.3"},
+    };
+    for (const Row& r : rows) EXPECT_EQ(telling_digits(r.value), r.text) << r.value;
+    RunOutput t{"T", "K", "temperature", *json_parse("288.15")};
+    EXPECT_EQ(output_line(t), "T = 288.15 K");
+}
+
+TEST(FigureDrawing, BarLabelsCutOnlyWhenTheyDoNotFit) {
+    // A label takes the room its neighbours leave; a smaller size when that fits them all; cut
+    // only when nothing fits. Labels never overlap.
+    struct Row {
+        const char* what;
+        std::vector<std::string> labels;
+        size_t whole;  // labels drawn whole
+        const char* size;  // the inline size of the labels, "" for the tick size
+    } rows[] = {
+        {"Rayleigh ratios, five slots", {"T0_T0star", "T_Tstar", "p_pstar", "rho_rhostar", "p0_p0star"}, 5, ""},
+        {"Fanno ratios, five slots", {"T_Tstar", "p_pstar", "rho_rhostar", "p0_p0star", "V_Vstar"}, 5, ""},
+        {"short words", {"a", "b", "c"}, 3, ""},
+        {"long names side by side, six slots",
+         {"first_long_name", "second_long_name", "third_long_name", "fourth_long_name", "fifth_long_name", "sixth_name"},
+         0, ""},
+        {"a little too long each, five slots", {"p0_p0starx", "rho_rhost", "p0_p0starx", "rho_rhost", "p0_p0starx"}, 5,
+         "font-size:13px"},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::optional<double>> values;
+        for (size_t i = 0; i < r.labels.size(); ++i) values.push_back(1.0 + static_cast<double>(i));
+        std::string out;
+        bar_chart(out, r.labels, {BarSeries{"v", values}}, {}, "", "Value", "");
+        size_t whole = 0;
+        for (const std::string& l : r.labels) whole += out.find(">" + l + "</text>") != std::string::npos;
+        EXPECT_EQ(whole, r.whole) << r.what << "\n" << out;
+        if (*r.size) EXPECT_NE(out.find(r.size), std::string::npos) << r.what;
+        std::vector<TextBox> boxes = svg_text_boxes(out);
+        for (size_t i = 0; i < boxes.size(); ++i)
+            for (size_t j = i + 1; j < boxes.size(); ++j)
+                EXPECT_FALSE(boxes[i].overlaps(boxes[j])) << r.what << ": " << boxes[i].text << " / " << boxes[j].text;
+    }
 }
 
 TEST(FigureDocument, IdsSlugsEscapingAndLimit) {

@@ -192,4 +192,38 @@ TEST(Figures, UnitsWrittenAfterACommaAndChoiceNames) {
     EXPECT_TRUE(bars);
 }
 
+TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
+    // The first figure (the sweep) of each request: whether one line is drawn for two series and
+    // under which legend, and texts the figure must or must not hold.
+    struct Row {
+        std::string request;
+        bool two_lines;                    // both series drawn
+        std::vector<std::string> has, lacks;
+    } rows[] = {
+        // m0 = mp + mf: never one line.
+        {request("skyv_propellant_for_delta_v", R"("dv":"2941.995 m/s","Isp":"300 s","mf":"1000 kg")"), true,
+         {">mp</text>", ">m0</text>"}, {"\u2248"}},
+        {request("skyv_propellant_for_delta_v", R"("dv":"2941.995 m/s","Isp":"300 s","mf":"1e9 kg")"), true, {}, {"\u2248"}},
+        // At sea level the true and equivalent stall speeds are equal: one line, named by both.
+        {request("skyv_stall_speed", R"("W":"10000 N","S":"16 m^2","CLmax":"1.6","h":"0 m")"), false,
+         {">V_stall = EAS_stall</text>", ">Stall speed =</text>"}, {">Value (m/s)<"}},
+        // A metre up they differ in the fourth digit: two lines.
+        {request("skyv_stall_speed", R"("W":"10000 N","S":"16 m^2","CLmax":"1.6","h":"1 m")"), true, {}, {"\u2248"}},
+        // Headings keep the digits of 288.15 K; titles are words.
+        {request("skyv_isa_properties", R"("h":"0 m")"), false, {"T = 288.15 K"}, {"T = 288.1 K"}},
+        {request("skyv_isentropic_flow", R"("M":"9.979")"), false, {">Stagnation-to-static pressure ratio</text>"},
+         {">p0_p</text>"}},
+        {request("skyv_characteristic_velocity", R"("Tc":"3000 K","Mw":"20 g/mol","gamma":"1.2")"), false,
+         {">Characteristic velocity (m/s)</text>"}, {"c_star (m/s)"}},
+    };
+    for (const Row& r : rows) {
+        auto figs = figure_list(r.request);
+        ASSERT_FALSE(figs.empty()) << r.request;
+        const std::string& svg = figs[0]["svg"].text();
+        if (r.two_lines) EXPECT_NE(svg.find("qnp-c2"), std::string::npos) << r.request;
+        for (const std::string& t : r.has) EXPECT_NE(svg.find(t), std::string::npos) << r.request << ": " << t;
+        for (const std::string& t : r.lacks) EXPECT_EQ(svg.find(t), std::string::npos) << r.request << ": " << t;
+    }
+}
+
 }  // namespace
