@@ -16,6 +16,7 @@
 #include "engine.h"  // stated_value_in_si
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -556,6 +557,7 @@ bool same_unit(const Quantity& a, const Quantity& b) {
 // The unit a plain-number result is given in, as its meaning writes it ("range
 // in km", "bank angle, degrees", "Prandtl-Meyer angle (deg)"); a pure number where
 // the meaning writes none; none where what it writes there reads as no unit.
+QN_RESTRICT_WARNING_OFF
 std::optional<Quantity> number_result_unit(const OutputSpec& o) {
     auto read = [](std::string text) -> std::optional<Quantity> {
         for (size_t at; (at = text.find(" per ")) != std::string::npos;) text.replace(at, 5, "/");
@@ -571,6 +573,7 @@ std::optional<Quantity> number_result_unit(const OutputSpec& o) {
         if (std::optional<Quantity> q = read(o.meaning.substr(open + 1, close - open - 1))) return q;
     return Quantity{};
 }
+QN_RESTRICT_WARNING_ON
 
 // Of tied results, one a weight and one a mass, the one the asked words or the
 // asked unit name ("fuel mass", "in kg"), else the one whose kind the question's values are written in:
@@ -2990,7 +2993,8 @@ void Reader::symbol_pairs() {
         size_t from = ratio ? ratio->start : i;
         // "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
         // and the words in brackets after it
-        std::optional<SplitSymbol> split = ratio ? std::nullopt : split_symbol(i);
+        std::optional<SplitSymbol> split;
+        if (!ratio) split = split_symbol(i);
         // (a name that is no input's, "RC max 12 m/s", is left to the value's other words and unit)
         if (split && !split->input && !input_named(name)) split.reset();
         if (split) {
@@ -3782,18 +3786,18 @@ void Reader::apsides() {
 void Reader::numbers_by_wording() {
     size_t n = tokens.size();
     struct Free {
-        size_t pos;
-        double x;
-        bool percent;
-        std::optional<UnitReading> unit;
-        bool unitless;
-        std::vector<ContextWord> ctx;
-        std::string number;  // as written, without thousands blanks
+        size_t pos = 0;
+        double x = 0.0;
+        bool percent = false;
+        std::optional<UnitReading> unit{};
+        bool unitless = false;           // set by add_free, from the unit
+        std::vector<ContextWord> ctx{};  // set by add_free, from the words around the value
+        std::string number{};  // as written, without thousands blanks
         size_t extra = 0;    // the tokens after pos that the value and its unit take
         bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
         bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
-        std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
-        std::vector<ContextWord> clause;  // "a 600 kg probe": the words before the article, not the value's own
+        std::string counts{};   // the noun a whole number is joined to ("3-stage"): a count of it
+        std::vector<ContextWord> clause{};  // "a 600 kg probe": the words before the article, not the value's own
     };
     std::vector<Free> free;
     const std::vector<bool>& unit_marks = unit_signs;
@@ -3839,7 +3843,7 @@ void Reader::numbers_by_wording() {
             std::string digits = tokens[p].raw.substr(2);
             double x = std::strtod(digits.c_str(), nullptr) * 100.0;
             if (ft) {
-                add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
+                add_free({.pos = p, .x = x, .unit = UnitReading{"ft", 0, *ft}, .number = std::to_string(int64_t(x))});
                 // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
                 std::erase_if(free.back().ctx, [](const ContextWord& w) {
                     return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
@@ -3876,8 +3880,8 @@ void Reader::numbers_by_wording() {
                         for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
                         continue;
                     }
-                Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
-                       size_t(against_one ? 2 : 0)};
+                Free f{.pos = p, .x = double(it - std::begin(kNumbers) + 2), .number = number,
+                       .extra = size_t(against_one ? 2 : 0)};
                 if (against_one) used[p + 1] = used[p + 2] = true;
                 add_free(std::move(f));
                 continue;
@@ -3887,7 +3891,7 @@ void Reader::numbers_by_wording() {
             // "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
             std::vector<std::string> parts = split_at(tokens[p].lower, '-');
             if (size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0; k && code_point_count(parts[1]) >= 3) {
-                Free f{p, double(k), false, std::nullopt, true, {}, parts[0], 0};
+                Free f{.pos = p, .x = double(k), .number = parts[0]};
                 f.counts = normalize_word(parts[1]);
                 f.in_words = true;
                 add_free(std::move(f));
@@ -3899,7 +3903,7 @@ void Reader::numbers_by_wording() {
             static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
             auto it = std::find(std::begin(kCounts), std::end(kCounts), tokens[p].lower);
             if (it != std::end(kCounts)) {
-                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, tokens[p].lower, 0};
+                Free f{.pos = p, .x = double(it - std::begin(kCounts) + 2), .number = tokens[p].lower};
                 f.in_words = true;
                 add_free(std::move(f));
             }
@@ -3926,7 +3930,8 @@ void Reader::numbers_by_wording() {
                          !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
             if (first && unit && !split_digit_group_before(p)) {
                 std::string number = tokens[p].raw + tokens[p + 1].raw;
-                add_free({p, std::strtod(number.c_str(), nullptr), false, unit, false, {}, number, 1 + unit->count});
+                add_free({.pos = p, .x = std::strtod(number.c_str(), nullptr), .unit = unit, .number = number,
+                          .extra = 1 + unit->count});
                 used[p + 1] = true;
                 continue;
             }
@@ -3945,7 +3950,7 @@ void Reader::numbers_by_wording() {
             ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
              tokens[p + 1].lower == "in") &&
             tokens[p + 2].kind == TokenKind::Number && !unit_after(p + 2) && tokens[p + 2].value > 1.0) {
-            Free f{p, tokens[p + 2].value, false, std::nullopt, true, {}, tokens[p + 2].raw, 2};
+            Free f{.pos = p, .x = tokens[p + 2].value, .number = tokens[p + 2].raw, .extra = 2};
             used[p + 1] = used[p + 2] = true;
             add_free(std::move(f));
             continue;
@@ -3954,7 +3959,7 @@ void Reader::numbers_by_wording() {
         if (p + 2 < n && !unit_after(p) && (tokens[p + 1].lower == "to" || (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
             ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
             !unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
-            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
             used[p + 1] = used[p + 2] = true;
             add_free(std::move(f));
             continue;
@@ -3962,7 +3967,7 @@ void Reader::numbers_by_wording() {
         // "a 3-stage rocket": a count of stages, for the input that counts them alone
         if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
             tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !unit_after(p)) {
-            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
+            Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
             f.counts = normalize_word(tokens[p + 2].lower);
             used[p + 1] = used[p + 2] = true;
             add_free(std::move(f));
@@ -3982,7 +3987,7 @@ void Reader::numbers_by_wording() {
                     borrowed.count = 0;
                     unit = borrowed;
                 }
-        Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
+        Free f{.pos = p, .x = tokens[p].value, .percent = percent, .unit = unit, .number = tokens[p].raw, .extra = extra};
         if (!unit || percent)
             if (size_t chord = chord_fraction(p + 1 + extra)) {
                 f.extra += chord;
@@ -6718,6 +6723,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
 }
 
+QN_RESTRICT_WARNING_OFF
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::optional<std::string>& written) {
     std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
@@ -6774,6 +6780,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     }
     return symbol;
 }
+QN_RESTRICT_WARNING_ON
 
 namespace {
 

@@ -6,6 +6,7 @@
 
 #include "py/py.h"
 #include "pymath.h"
+#include "restrict_warning.h"
 #include "sym.h"
 
 namespace qn {
@@ -73,10 +74,12 @@ mpq_class term_degree(const Ex& t) {
     }
 }
 
+QN_RESTRICT_WARNING_OFF
 std::string paren_if_add(const Ex& e) {
     if (ek(e) == ExprKind::Add) return "(" + display(e) + ")";
     return display(e);
 }
+QN_RESTRICT_WARNING_ON
 
 std::string display_add(const ExprObj& o) {
     struct Item { const Ex* t; mpq_class deg; bool num; };

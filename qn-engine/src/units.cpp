@@ -8,6 +8,7 @@
 #include "num.h"
 #include "py/iter_utf8.h"
 #include "pymath.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -456,6 +457,7 @@ const std::vector<std::pair<std::string, Quantity>>& known_spellings() {
 // The refusal of a token that is no unit, naming the nearest known spelling: one
 // that differs only in case, else one a typing slip or two away. With an expected
 // dimension, only spellings of that dimension are offered.
+QN_RESTRICT_WARNING_OFF
 PyError unknown_unit(std::string_view token, const Dimension* expected) {
     const std::string head = "'" + std::string(token) + "' is not a unit";
     const std::string folded = ascii_lower(token);
@@ -476,6 +478,7 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
     if (nearest) return PyError::value(head + ": did you mean " + *nearest + "?");
     return PyError::value(head);
 }
+QN_RESTRICT_WARNING_ON
 
 // Phrases of two words read as one unit: "sq m" and "square feet" (a square),
 // "degrees C", "deg F" and "degrees Celsius" (a temperature).
@@ -496,6 +499,7 @@ void join_phrases(std::vector<std::string>& tokens) {
     }
 }
 
+QN_RESTRICT_WARNING_OFF
 PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expected) {
     std::string norm;
     norm.reserve(text.size());
@@ -513,6 +517,7 @@ PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expec
     if (pos < tokens.size()) return not_a_unit(text);
     return q;
 }
+QN_RESTRICT_WARNING_ON
 
 PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                                 const Dimension* expected) {

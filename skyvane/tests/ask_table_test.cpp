@@ -826,7 +826,7 @@ void expect_cases(const Case* begin, const Case* end) {
         EXPECT_EQ(r["capability"].is_null() ? std::string() : r["capability"].text(), c->key);
         EXPECT_EQ(qn::json_write(r["inputs"]), c->inputs);
         EXPECT_EQ(r["target"].is_null() ? std::string() : r["target"].text(), c->target);
-        if (std::string_view(c->outcome) == "SOLVED") EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED");
+        if (std::string_view(c->outcome) == "SOLVED") { EXPECT_EQ(r["answer"]["outcome"].text(), "SOLVED"); }
     }
 }
 
@@ -1498,7 +1498,7 @@ TEST(ModelAskTable, CasesTheCapabilityDoesNotCover) {
                           "J2 argument of perigee drift: hp=300 km, ha=3000 km, i=28.5 deg"}) {
         SCOPED_TRACE(q);
         qn::Json p = ask(q);
-        if (p["outcome"].text() == "SOLVED") EXPECT_EQ(p["capability"].text(), "skyv_j2_apsidal_rotation");
+        if (p["outcome"].text() == "SOLVED") { EXPECT_EQ(p["capability"].text(), "skyv_j2_apsidal_rotation"); }
         EXPECT_NE(p["capability"].is_null() ? std::string() : p["capability"].text(), "skyv_j2_nodal_regression");
     }
     qn::Json r = ask("Lambert's problem from [7000, 0, 0] km to [0, 9000, 0] km in 2 hours: transfer angle?");
@@ -2949,7 +2949,7 @@ TEST(ModelAskTable, TheAskedPhraseReadWithWhatFollowsItsNoun) {
     for (const auto& [q, never] : kNever) {
         SCOPED_TRACE(q);
         qn::Json r = ask(q);
-        if (r["outcome"].text() == "SOLVED") EXPECT_NE(r["target"].text(), never) << qn::json_write(r);
+        if (r["outcome"].text() == "SOLVED") { EXPECT_NE(r["target"].text(), never) << qn::json_write(r); }
     }
 }
 
@@ -3431,7 +3431,9 @@ const Case kNadirAndNextNames[] = {
 TEST(ModelAskTable, NadirAndNextNames) {
     expect_cases(std::begin(kNadirAndNextNames), std::end(kNadirAndNextNames));
     qn::Json r = ask("static pressure 22 inHg pitot pressure 29 inHg mach number");
-    if (r["outcome"].text() == "SOLVED") EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"p":"22 inHg","pt":"29 inHg"})j");
+    if (r["outcome"].text() == "SOLVED") {
+        EXPECT_EQ(qn::json_write(r["inputs"]), R"j({"p":"22 inHg","pt":"29 inHg"})j");
+    }
     EXPECT_EQ(qn::json_write(r["inputs"]).find(R"j("pt":"22 inHg")j"), std::string::npos) << qn::json_write(r);
 }
 
