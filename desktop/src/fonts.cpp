@@ -183,7 +183,8 @@ GlyphDemand& demand() {
     return d;
 }
 
-bool face_in_use(const Face* face) { return face != kLastResort || kLastResort == nullptr || demand().cjk; }
+// Every face is baked but the CJK one, which waits until a character needs it.
+bool face_in_use(const Face* face) { return face != kLastResort || demand().cjk; }
 
 bool in_base(ImWchar c) {
     for (const ImWchar* r = kTextRanges; r[0] != 0; r += 2)

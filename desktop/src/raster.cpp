@@ -17,6 +17,7 @@
 #include "data.h"
 #include "figures_metrics.h"
 #include "num.h"
+#include "restrict_warning.h"
 
 extern "C" const unsigned char desktop_dejavusans_ttf[];
 extern "C" const unsigned char desktop_dejavusans_ttf_end[];
@@ -125,6 +126,7 @@ void write_point(std::string& out, char letter, double x, double y) {
 
 }  // namespace
 
+QN_RESTRICT_WARNING_OFF
 std::string clip_path_data(std::string_view d) {
     std::vector<PathCommand> commands;
     bool clippable = true;
@@ -204,6 +206,7 @@ std::string clip_path_data(std::string_view d) {
     std::string_view trimmed = trim_unicode(out);
     return trimmed.empty() ? std::string("M0,0") : std::string(trimmed);
 }
+QN_RESTRICT_WARNING_ON
 
 // ---------------------------------------------------------------- attribute pass
 

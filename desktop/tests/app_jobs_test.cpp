@@ -300,7 +300,13 @@ TEST(PageSizes, GridsColumnsAndBoxes) {
 
 TEST(PageSizes, FormRowsAndTheFirstMissingOne) {
     CapabilityForm form;
-    for (const char* s : {"a", "b", "c"}) form.fields.push_back(FormField{s, "", "", "number", {}, "1", "", "", "", true});
+    for (const char* s : {"a", "b", "c"}) {
+        FormField f;
+        f.symbol = s;
+        f.input_type = "number";
+        f.value = "1";
+        form.fields.push_back(f);
+    }
     form.fields[2].required = false;
     EXPECT_EQ(shown_rows(form), (std::vector<size_t>{0, 1, 2}));
     form.target = "b";

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "cli.h"
+#include "restrict_warning.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ std::string slurp(const std::string& path) {
 }
 
 // Runs the program without a display, standard output and error captured.
+QN_RESTRICT_WARNING_OFF
 ProgramRun run_program(const std::vector<std::string>& args, const std::string& env = "") {
     char dir[] = "/tmp/quelon-cli-XXXXXX";
     if (!mkdtemp(dir)) return {};
@@ -54,6 +56,7 @@ ProgramRun run_program(const std::vector<std::string>& args, const std::string& 
     rmdir(dir);
     return r;
 }
+QN_RESTRICT_WARNING_ON
 
 const std::string kVersion = "Quelon Skyvane 1.2.0 (model skyvane)\n";
 const std::string kUsage =

@@ -15,6 +15,7 @@
 #include "data.h"
 #include "lib.h"
 #include "num.h"
+#include "restrict_warning.h"
 
 namespace {
 
@@ -226,6 +227,7 @@ TEST(ComputeJob, EngineRefusalsReachTheResultUnchanged) {
     EXPECT_EQ(r.message, "unknown capability 'skyv_no_such_thing'");
 }
 
+QN_RESTRICT_WARNING_OFF
 TEST(FigureRequest, ReadingRules) {
     std::string inputs;
     for (int i = 0; i < 70; ++i) inputs += (i ? "," : "") + std::string("\"i") + std::to_string(i) + "\":\"1\"";
@@ -249,6 +251,7 @@ TEST(FigureRequest, ReadingRules) {
     }
     EXPECT_FALSE(desktop::read_figure_request("not json"));
 }
+QN_RESTRICT_WARNING_ON
 
 TEST(FigureFetch, ListToFigures) {
     auto figs = desktop::figures_from_list(

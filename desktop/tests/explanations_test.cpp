@@ -158,9 +158,10 @@ TEST(Explanations, BothTemplatesReadRight) {
                 bool plain_output = false;
                 for (const qn::OutputSpec& o : proc->outputs)
                     if (o.symbol == ph->name && o.kind == "number") plain_output = true;
-                if (plain_output && unit_in_name(ph->name))
+                if (plain_output && unit_in_name(ph->name)) {
                     EXPECT_TRUE(unit_follows(after) || first_word(after) == "per")
                         << "{" << ph->kind << ":" << ph->name << "} shows no unit";
+                }
             }
         }
     }

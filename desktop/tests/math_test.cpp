@@ -10,6 +10,7 @@
 #include "fonts.h"
 #include "app_ui.h"
 #include "math.h"
+#include "restrict_warning.h"
 
 using namespace desktop;
 
@@ -655,6 +656,7 @@ TEST_F(MathLayout, EveryTreeOfTheModelTypesets) {
 namespace desktop {
 namespace {
 
+QN_RESTRICT_WARNING_OFF
 TEST_F(MathLayout, TextWrapsAtBlanksAndElidesAtWords) {
     // Every width from narrow to wide: a number never loses its sign or its
     // decimals to the next line, and the lines give back the text.
@@ -687,6 +689,7 @@ TEST_F(MathLayout, TextWrapsAtBlanksAndElidesAtWords) {
     EXPECT_EQ(name.compare(0, kept.size(), kept), 0);
     EXPECT_EQ(name[kept.size()], ' ') << "cut mid-word: " << cut;
 }
+QN_RESTRICT_WARNING_ON
 
 }  // namespace
 }  // namespace desktop

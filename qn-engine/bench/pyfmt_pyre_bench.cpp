@@ -7,6 +7,7 @@
 #include "py/value.h"
 #include "pyfmt.h"
 #include "pyre.h"
+#include "restrict_warning.h"
 
 namespace {
 
@@ -57,6 +58,7 @@ double resident_mb() {
 
 // 50,000 distinct patterns in one thread: the compiled-pattern cache stays bounded,
 // so the resident memory grows by a few MB at most.
+QN_RESTRICT_WARNING_OFF
 void BM_re_compile_50000_distinct(benchmark::State& state) {
     int round = 0;
     for (auto _ : state) {
@@ -70,6 +72,7 @@ void BM_re_compile_50000_distinct(benchmark::State& state) {
         state.counters["cached"] = static_cast<double>(qn::re_cache_size());
     }
 }
+QN_RESTRICT_WARNING_ON
 BENCHMARK(BM_re_compile_50000_distinct)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "ask.h"
 #include "py/iter_utf8.h"
 #include "py/utf8.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -28,10 +29,12 @@ std::vector<Token> substance_tokens(std::string_view q) {
 bool integer_literal(const Json& j) { return j.number_as_int64().has_value() || j.number_as_uint64().has_value(); }
 
 // A string as a list: read as it stands, else wrapped in brackets.
+QN_RESTRICT_WARNING_OFF
 std::optional<Json> string_as_list(std::string_view s) {
     if (std::optional<Json> l = parse_value_list_text(s)) return l;
     return parse_value_list_text("[" + std::string(s) + "]");
 }
+QN_RESTRICT_WARNING_ON
 
 size_t list_depth(const Json& v) {
     if (!v.is_array()) return 0;

@@ -9,6 +9,7 @@
 #include "ask.h"
 #include "py/iter_utf8.h"
 #include "py/utf8.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -169,6 +170,7 @@ std::optional<std::string> airspeed_knots_kind(std::string_view raw) {
     return kind;
 }
 
+QN_RESTRICT_WARNING_OFF
 std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
     count = std::min(count, tokens.size());
     // "250 KCAS": knots of a calibrated airspeed; which airspeed is the reader's to tell
@@ -327,6 +329,7 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         return std::nullopt;
     return best;
 }
+QN_RESTRICT_WARNING_ON
 
 bool list_shape_ok(const Json& value, int level) {
     if (value.is_number()) return true;
@@ -379,6 +382,7 @@ std::optional<Json> read_list_chars(const std::u32string& c, size_t& pos, int de
     }
 }
 
+QN_RESTRICT_WARNING_OFF
 std::optional<Json> parse_value_list_text(std::string_view text) {
     std::string t(utf8::trim_white_space(text));
     size_t chars = 0;
@@ -403,6 +407,7 @@ std::optional<Json> parse_value_list_text(std::string_view text) {
         if (!list_shape_ok(e, 0)) return std::nullopt;
     return value;
 }
+QN_RESTRICT_WARNING_ON
 
 bool values_close(const Json& a, const Json& b) {
     if (a.is_array() && b.is_array()) {

@@ -101,10 +101,12 @@ SolveOutcome solve_relation(const Relation& rel, const std::string& target, cons
     for (const RelationSymbol& s : rel.symbols) {
         auto it = bindings.find(s.name);
         if (it == bindings.end()) continue;
-        if (breaks_sign(s.sign, it->second)) return SolveOutcome{K::GivenOutOfRange, s.name, it->second};
+        if (breaks_sign(s.sign, it->second))
+            return SolveOutcome{.kind = K::GivenOutOfRange, .name = s.name, .value = it->second};
     }
     auto forms_it = rel.forms.find(target);
-    if (forms_it == rel.forms.end() || forms_it->second.empty()) return SolveOutcome{K::NoRealValue, target};
+    if (forms_it == rel.forms.end() || forms_it->second.empty())
+        return SolveOutcome{.kind = K::NoRealValue, .name = target};
     const RelationSymbol* tsym = rel.find_symbol(target);
     std::string sign = tsym ? tsym->sign : "any";
 
@@ -279,20 +281,23 @@ SolveOutcome solve_relation(const Relation& rel, const std::string& target, cons
 
     if (accepted.size() == 1) {
         auto [x, b] = accepted[0];
-        if (b < std::fabs(x) || !std::isfinite(b)) return SolveOutcome{K::Solved, target, x, b};
-        if (sign == "positive") return SolveOutcome{K::Inadmissible, target, 0, 0, {0.0}};
-        return SolveOutcome{K::Solved, target, 0.0, b};
+        if (b < std::fabs(x) || !std::isfinite(b))
+            return SolveOutcome{.kind = K::Solved, .name = target, .value = x, .bound = b};
+        if (sign == "positive") return SolveOutcome{.kind = K::Inadmissible, .name = target, .values = {0.0}};
+        return SolveOutcome{.kind = K::Solved, .name = target, .value = 0.0, .bound = b};
     }
     if (accepted.size() > 1) {
-        SolveOutcome o{K::SeveralValues, target};
+        SolveOutcome o{.kind = K::SeveralValues, .name = target};
         for (const auto& a : accepted) o.values.push_back(a.first);
         return o;
     }
-    if (out_of_range) return SolveOutcome{K::OutOfRange, target, 0, 0, {}, *out_of_range};
-    if (impossible_exp) return SolveOutcome{K::ImpossibleMagnitude, target, 0, 0, {}, *impossible_exp, impossible_sign};
-    if (unreliable) return SolveOutcome{K::Unreliable, target};
-    if (!rejected.empty()) return SolveOutcome{K::Inadmissible, target, 0, 0, rejected};
-    return SolveOutcome{K::NoRealValue, target};
+    if (out_of_range) return SolveOutcome{.kind = K::OutOfRange, .name = target, .exponent = *out_of_range};
+    if (impossible_exp)
+        return SolveOutcome{
+            .kind = K::ImpossibleMagnitude, .name = target, .exponent = *impossible_exp, .sign = impossible_sign};
+    if (unreliable) return SolveOutcome{.kind = K::Unreliable, .name = target};
+    if (!rejected.empty()) return SolveOutcome{.kind = K::Inadmissible, .name = target, .values = rejected};
+    return SolveOutcome{.kind = K::NoRealValue, .name = target};
 }
 
 std::string no_solution_message(const std::vector<RelationSymbol>& symbols, const Pack& pack, const SolveOutcome& o,
@@ -523,7 +528,7 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
     check[*target] = x;
     auto res = relation_residual(rel, check);
     if (!res) {
-        SolveOutcome none{SolveOutcome::Kind::NoRealValue, *target};
+        SolveOutcome none{.kind = SolveOutcome::Kind::NoRealValue, .name = *target};
         return failure(kInvalidInput, rel.name + ": " + no_solution_message(rel.symbols, pack, none, display));
     }
     std::string_view outcome = kInternalError;

@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdlib>
 
+#include "restrict_warning.h"
+
 namespace qn {
 
 namespace {
@@ -131,6 +133,7 @@ std::string collapse_blanks(std::string_view s) {
     return out;
 }
 
+QN_RESTRICT_WARNING_OFF
 std::string attribute(std::string_view tag, std::string_view name) {
     std::string key = " " + std::string(name) + "=\"";
     size_t p = tag.find(key);
@@ -139,6 +142,7 @@ std::string attribute(std::string_view tag, std::string_view name) {
     size_t e = tag.find('"', p);
     return e == std::string_view::npos ? std::string() : std::string(tag.substr(p, e - p));
 }
+QN_RESTRICT_WARNING_ON
 
 double number(std::string_view s) {
     double v = 0;

@@ -278,7 +278,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             y_title = !r1->is_element() && !r1_unit.empty() ? "Value (" + r1_unit + ")" : "Value";
         }
     }
-    std::optional<double> bval = r1 ? series_value(ctx.outputs, *r1) : std::nullopt;
+    std::optional<double> bval;
+    if (r1) bval = series_value(ctx.outputs, *r1);
     const std::string us = unit_suffix(axis.unit), ys = unit_suffix(r1_unit);
     Marker marker;
     std::string marker_text;

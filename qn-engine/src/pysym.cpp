@@ -26,6 +26,7 @@ PyError missing_argument(std::string_view fn) {
 }
 
 PolyObj* copy_poly(const PolyObj& p, std::string gen) {
+    sym_memory(numbers_bytes(p.coeffs));
     PolyObj* r = poly_new(p.coeffs, std::move(gen));
     r->has_symbolic = p.has_symbolic;
     r->symbolic = p.symbolic;
@@ -228,7 +229,13 @@ std::optional<PyResult<PyValue>> expr_binary_op(const PyValue& a, const PyValue&
     return sym_run([&] { return symbolic_binary_op(a, b, op); });
 }
 
-std::string expr_display(const PyValue& expr) { return ex_display(expr); }
+PyResult<std::string> expr_text(const PyValue& expr) {
+    return sym_run<std::string>([&] { return ex_display(expr); });
+}
+
+PyResult<std::string> poly_text(const PyValue& poly) {
+    return sym_run<std::string>([&] { return ex_display(poly_expr(poly_of(poly))); });
+}
 
 PyValue poly_to_expr(const PyValue& poly) { return poly_expr(poly_of(poly)); }
 
@@ -246,7 +253,9 @@ PyResult<PyValue> expr_neg(const PyValue& expr) {
     return sym_run([&] { return ex_neg(expr); });
 }
 
-PyValue poly_neg(const PyValue& poly) { return wrap_poly(poly_negate(poly_of(poly))); }
+PyResult<PyValue> poly_neg(const PyValue& poly) {
+    return sym_run([&] { return wrap_poly(poly_negate(poly_of(poly))); });
+}
 
 PyResult<PyValue> value_to_expr(const PyValue& v) {
     if (v.is(Kind::Poly)) return poly_to_expr(v);
@@ -330,9 +339,13 @@ const std::vector<PyValue>* poly_symbolic_form(const PyValue& poly) {
     return p.has_symbolic ? &p.symbolic : nullptr;
 }
 
-PyValue poly_derivative(const PyValue& poly) { return wrap_poly(poly_derivative_of(poly_of(poly))); }
+PyResult<PyValue> poly_derivative(const PyValue& poly) {
+    return sym_run([&] { return wrap_poly(poly_derivative_of(poly_of(poly))); });
+}
 
-PyValue poly_monic(const PyValue& poly) { return wrap_poly(poly_monic_of(poly_of(poly))); }
+PyResult<PyValue> poly_monic(const PyValue& poly) {
+    return sym_run([&] { return wrap_poly(poly_monic_of(poly_of(poly))); });
+}
 
 PyResult<PyValue> poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point) {
     return sym_run([&] { return ex_num(poly_eval_rational(coeffs, point)); });

@@ -27,8 +27,12 @@ struct SymSubst {
 
 // "+", "-", "*", "/", "**" when either operand is an Expr or a Poly; nullopt (not applicable) otherwise.
 std::optional<PyResult<PyValue>> expr_binary_op(const PyValue& a, const PyValue& b, std::string_view op);
-// Text of an Expr in the symbolic syntax ("pi", "E", "**", "sqrt(...)", "zoo"); never fails.
-std::string expr_display(const PyValue& expr);
+// Text of an Expr in the symbolic syntax ("pi", "E", "**", "sqrt(...)", "zoo"); the "work
+// limit" error when memory is too short to hold it.
+PyResult<std::string> expr_text(const PyValue& expr);
+// Text of the Expr a Poly denotes ("x**2 + 2*x + 1"); the "work limit" error when memory is
+// too short to hold it.
+PyResult<std::string> poly_text(const PyValue& poly);
 // The Expr a Poly denotes; never fails.
 PyValue poly_to_expr(const PyValue& poly);
 // Numeric value of an Expr under env; nullopt when not evaluable.
@@ -41,8 +45,9 @@ PyValue expr_clone(const PyValue& expr);
 bool expr_equal(const PyValue& a, const PyValue& b);
 // -1 times the Expr, canonical (refused only by the limits of the symbolic layer).
 PyResult<PyValue> expr_neg(const PyValue& expr);
-// The Poly with every coefficient (and symbolic form) negated.
-PyValue poly_neg(const PyValue& poly);
+// The Poly with every coefficient (and symbolic form) negated; the "work limit" error when
+// memory is too short for the new coefficients.
+PyResult<PyValue> poly_neg(const PyValue& poly);
 // Poly -> its Expr; numbers -> rational number; Expr -> itself; else Type "cannot use {} as an expression".
 PyResult<PyValue> value_to_expr(const PyValue& v);
 // Wraps an Expr object (taken over) as a value.
@@ -72,10 +77,11 @@ const std::vector<mpq_class>& poly_coefficients(const PyValue& poly);
 std::string poly_generator(const PyValue& poly);
 // The symbolic-coefficient form of a Poly (Exprs), or nullptr when absent.
 const std::vector<PyValue>* poly_symbolic_form(const PyValue& poly);
-// Derivative of a Poly.
-PyValue poly_derivative(const PyValue& poly);
-// The Poly divided by its leading coefficient.
-PyValue poly_monic(const PyValue& poly);
+// Derivative of a Poly; the "work limit" error when it would take too much work or memory.
+PyResult<PyValue> poly_derivative(const PyValue& poly);
+// The Poly divided by its leading coefficient; the "work limit" error when it would take too
+// much work or memory.
+PyResult<PyValue> poly_monic(const PyValue& poly);
 // Exact value of the polynomial (coefficients lowest power first) at point, as a rational
 // Expr; the work limit when the numbers grow past what the budget allows.
 PyResult<PyValue> poly_eval_at(const std::vector<mpq_class>& coeffs, const mpq_class& point);

@@ -19,12 +19,12 @@ struct SolveOutcome {
         Solved, GivenOutOfRange, Inadmissible, NoRealValue, SeveralValues, OutOfRange, Unreliable, ImpossibleMagnitude
     };
     Kind kind = Kind::NoRealValue;
-    std::string name;            // the symbol concerned
-    double value = 0.0;          // Solved: the value; GivenOutOfRange: the given value
-    double bound = 0.0;          // Solved: absolute error bound (may be +inf)
-    std::vector<double> values;  // Inadmissible: rejected values; SeveralValues: the admissible ones
-    double exponent = 0.0;       // OutOfRange, ImpossibleMagnitude: decimal exponent
-    double sign = 1.0;           // ImpossibleMagnitude
+    std::string name{};            // the symbol concerned
+    double value = 0.0;            // Solved: the value; GivenOutOfRange: the given value
+    double bound = 0.0;            // Solved: absolute error bound (may be +inf)
+    std::vector<double> values{};  // Inadmissible: rejected values; SeveralValues: the admissible ones
+    double exponent = 0.0;         // OutOfRange, ImpossibleMagnitude: decimal exponent
+    double sign = 1.0;             // ImpossibleMagnitude
 };
 
 SolveOutcome solve_relation(const Relation& rel, const std::string& target, const Bindings& bindings);

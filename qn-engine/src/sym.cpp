@@ -180,6 +180,12 @@ void sym_number_work(uint64_t a_bits, uint64_t b_bits) {
 
 void sym_memory(uint64_t bytes) { charge(0, bytes); }
 
+uint64_t numbers_bytes(const std::vector<mpq_class>& numbers) {
+    uint64_t bytes = 0;
+    for (const mpq_class& q : numbers) bytes += number_bits(q) / 8 + 2 * sizeof(mp_limb_t);
+    return bytes;
+}
+
 void sym_power_work(uint64_t result_bits) {
     if (result_bits <= kSmallNumberBits) return charge(1, 0);
     charge(2 * mul_units(limbs(result_bits)), number_bytes(result_bits));

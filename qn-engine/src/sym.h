@@ -121,13 +121,15 @@ void sym_refuse(PyError err);
 void sym_check_size(uint64_t size);
 // The "work limit" error, given when memory runs out during an operation.
 PyError sym_out_of_memory();
-// Runs f (giving an Ex or a PyResult<PyValue>) as one operation: a refusal, or memory
-// running out, becomes the operation's error.
-template <class F>
-PyResult<PyValue> sym_run(F&& f) {
+// Bytes a copy of these numbers allocates.
+uint64_t numbers_bytes(const std::vector<mpq_class>& numbers);
+// Runs f (giving a T or a PyResult<T>; an Ex or a PyResult<PyValue> by default) as one
+// operation: a refusal, or memory running out, becomes the operation's error.
+template <class T = PyValue, class F>
+PyResult<T> sym_run(F&& f) {
     SymOperation op;
     try {
-        return PyResult<PyValue>(f());
+        return PyResult<T>(f());
     } catch (SymRefusal& r) {
         return std::move(r.error);
     } catch (const std::bad_alloc&) {
@@ -170,6 +172,9 @@ Ex expr_func(ExprFunc kind, const Ex& arg);
 std::optional<Ex> expr_sin_pi_multiple(const mpq_class& k);
 
 // ---------------------------------------------------------------- text and evaluation
+// The text of e. The memory its digits and their copies take is asked for first (GMP ends
+// the process when it cannot allocate), so inside an operation a text that memory cannot
+// hold is refused.
 std::string ex_display(const Ex& e);
 
 using SymbolEnv = std::function<std::optional<double>(std::string_view)>;

@@ -1,10 +1,12 @@
 // Text, numeric evaluation, expansion, containment, differentiation,
 // substitution and the univariate polynomials of the symbolic layer.
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "py/py.h"
 #include "pymath.h"
+#include "restrict_warning.h"
 #include "sym.h"
 
 namespace qn {
@@ -20,10 +22,41 @@ uint64_t pair_units(size_t a, size_t b) {
 }
 bool is_integer(const mpq_class& q) { return q.get_den() == 1; }
 
+// Below this many bits a number's text and GMP's scratch space for it fall within the
+// margin the memory check keeps.
+constexpr uint64_t kSmallNumberBits = 1024;
+
 std::string num_text(const mpq_class& q) {
+    // GMP writes the digits of n bits with about n/8 bytes of scratch space for each of a
+    // few copies and tables of powers, and n/3 bytes of text: n bytes in all is enough.
+    if (uint64_t bits = number_bits(q); bits > kSmallNumberBits) sym_memory(bits);
     if (q.get_den() == 1) return q.get_num().get_str();
     return q.get_num().get_str() + "/" + q.get_den().get_str();
 }
+
+// Decimal digits of a number of this many bits, and one more.
+uint64_t digits_of(uint64_t bits) { return bits * 30103 / 100000 + 1; }
+
+// Bytes of the text of e: the digits of its numbers and a few characters for every other node.
+uint64_t text_bytes(const Ex& e) {
+    const ExprObj& o = ex(e);
+    switch (o.kind) {
+        case ExprKind::Num: return digits_of(number_bits(o.num)) + 2;
+        case ExprKind::Symbol: return o.name.size();
+        default: {
+            uint64_t n = 8;
+            for (const Ex& a : o.args) n += text_bytes(a);
+            return n;
+        }
+    }
+}
+// A text of more bytes than this is asked of the memory check before it is written, times
+// the copies it goes through: the text of a term, the sum it joins (which grows by
+// doubling) and the caller's copy.
+constexpr uint64_t kSmallText = uint64_t{1} << 20;
+constexpr uint64_t kTextCopies = 4;
+
+std::string display(const Ex& e);
 
 mpq_class term_degree(const Ex& t) {
     const ExprObj& o = ex(t);
@@ -41,10 +74,12 @@ mpq_class term_degree(const Ex& t) {
     }
 }
 
+QN_RESTRICT_WARNING_OFF
 std::string paren_if_add(const Ex& e) {
-    if (ek(e) == ExprKind::Add) return "(" + ex_display(e) + ")";
-    return ex_display(e);
+    if (ek(e) == ExprKind::Add) return "(" + display(e) + ")";
+    return display(e);
 }
+QN_RESTRICT_WARNING_ON
 
 std::string display_add(const ExprObj& o) {
     struct Item { const Ex* t; mpq_class deg; bool num; };
@@ -56,7 +91,7 @@ std::string display_add(const ExprObj& o) {
     });
     std::string out;
     for (size_t i = 0; i < items.size(); ++i) {
-        std::string s = ex_display(*items[i].t);
+        std::string s = display(*items[i].t);
         if (i == 0) out = s;
         else if (!s.empty() && s[0] == '-') out += " - " + s.substr(1);
         else out += " + " + s;
@@ -66,6 +101,7 @@ std::string display_add(const ExprObj& o) {
 
 std::string display_mul(const Ex& e) {
     auto [c, rest] = expr_split_coeff(e);
+    if (uint64_t bits = number_bits(c); bits > kSmallNumberBits) sym_memory(bits);  // as num_text
     std::vector<Ex> factors;
     if (ek(rest) == ExprKind::Mul) factors = ex(rest).args;
     else factors.push_back(rest);
@@ -100,7 +136,7 @@ std::string display_pow(const ExprObj& o) {
     ExprKind bk = ek(b);
     bool paren = bk == ExprKind::Add || bk == ExprKind::Mul || bk == ExprKind::Pow ||
                  (bk == ExprKind::Num && (numv(b) < 0 || !is_integer(numv(b))));
-    std::string bt = ex_display(b);
+    std::string bt = display(b);
     std::string B = paren ? "(" + bt + ")" : bt;
     switch (ek(x)) {
         case ExprKind::Num: {
@@ -111,14 +147,12 @@ std::string display_pow(const ExprObj& o) {
             if (is_integer(q) && q >= 0) return B + "**" + num_text(q);
             return B + "**(" + num_text(q) + ")";
         }
-        case ExprKind::Pi: case ExprKind::E: case ExprKind::Symbol: return B + "**" + ex_display(x);
-        default: return B + "**(" + ex_display(x) + ")";
+        case ExprKind::Pi: case ExprKind::E: case ExprKind::Symbol: return B + "**" + display(x);
+        default: return B + "**(" + display(x) + ")";
     }
 }
 
-}  // namespace
-
-std::string ex_display(const Ex& e) {
+std::string display(const Ex& e) {
     const ExprObj& o = ex(e);
     switch (o.kind) {
         case ExprKind::Num: return num_text(o.num);
@@ -127,12 +161,19 @@ std::string ex_display(const Ex& e) {
         case ExprKind::Symbol: return o.name;
         case ExprKind::Zoo: return "zoo";
         case ExprKind::Nan: return "nan";
-        case ExprKind::Func: return std::string(expr_func_name(o.func)) + "(" + ex_display(o.args[0]) + ")";
+        case ExprKind::Func: return std::string(expr_func_name(o.func)) + "(" + display(o.args[0]) + ")";
         case ExprKind::Add: return display_add(o);
         case ExprKind::Mul: return display_mul(e);
         case ExprKind::Pow: return display_pow(o);
     }
     return "";
+}
+
+}  // namespace
+
+std::string ex_display(const Ex& e) {
+    if (uint64_t bytes = text_bytes(e); bytes > kSmallText) sym_memory(kTextCopies * bytes);
+    return display(e);
 }
 
 // ---------------------------------------------------------------- evaluation
@@ -491,6 +532,7 @@ Ex poly_expr(const PolyObj& p) {
             terms.push_back(expr_product({p.symbolic[k], expr_pow(g, ex_int(static_cast<long>(k)))}));
         return expr_sum(std::move(terms));
     }
+    sym_memory(numbers_bytes(p.coeffs));  // the terms copy the coefficients
     std::vector<Ex> terms;
     Ex g = ex_symbol(p.gen);
     for (size_t k = 0; k < p.coeffs.size(); ++k)
@@ -660,11 +702,14 @@ std::optional<std::vector<Ex>> expr_poly_coeffs(const Ex& e, std::string_view g)
 std::pair<PolyObj*, std::optional<PolyFailure>> poly_from_expr(const Ex& e, std::string_view g) {
     auto c = expr_poly_coeffs(e, g);
     if (!c) return {nullptr, PolyFailure::NotPolynomial};
-    std::vector<mpq_class> q;
+    uint64_t bytes = 0;
     for (const Ex& t : *c) {
         if (!is_num(t)) return {nullptr, PolyFailure::NotRational};
-        q.push_back(numv(t));
+        bytes += number_bits(numv(t)) / 8 + 2 * sizeof(mp_limb_t);
     }
+    sym_memory(bytes);  // the coefficients are copied out of their terms
+    std::vector<mpq_class> q;
+    for (const Ex& t : *c) q.push_back(numv(t));
     return {poly_new(std::move(q), std::string(g)), std::nullopt};
 }
 
@@ -679,6 +724,7 @@ PolyObj* poly_add(const PolyObj& p, const std::vector<mpq_class>& q) {
 }
 
 PolyObj* poly_negate(const PolyObj& p) {
+    sym_memory(numbers_bytes(p.coeffs));
     std::vector<mpq_class> out;
     for (const mpq_class& c : p.coeffs) out.push_back(-c);
     PolyObj* r = poly_new(std::move(out), p.gen);
@@ -704,13 +750,20 @@ PolyObj* poly_monic_of(const PolyObj& p) {
     }
     mpq_class inv = 1 / p.coeffs.back();
     std::vector<mpq_class> out;
-    for (const mpq_class& c : p.coeffs) out.push_back(c * inv);
+    const uint64_t inv_bits = number_bits(inv);
+    for (const mpq_class& c : p.coeffs) {
+        sym_number_work(number_bits(c), inv_bits);
+        out.push_back(c * inv);
+    }
     return poly_new(std::move(out), p.gen);
 }
 
 PolyObj* poly_derivative_of(const PolyObj& p) {
     std::vector<mpq_class> out;
-    for (size_t i = 1; i < p.coeffs.size(); ++i) out.push_back(p.coeffs[i] * static_cast<unsigned long>(i));
+    for (size_t i = 1; i < p.coeffs.size(); ++i) {
+        sym_number_work(number_bits(p.coeffs[i]), std::bit_width(i));
+        out.push_back(p.coeffs[i] * static_cast<unsigned long>(i));
+    }
     return poly_new(std::move(out), p.gen);
 }
 

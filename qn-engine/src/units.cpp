@@ -8,6 +8,7 @@
 #include "num.h"
 #include "py/iter_utf8.h"
 #include "pymath.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -475,6 +476,7 @@ constexpr std::pair<std::string_view, std::string_view> kAmbiguousSpellings[] = 
 // where the guess would more likely be wrong than right: a prefixed symbol that
 // shares with a token of two characters only its prefix ("PS", a horsepower the
 // table lacks, is no slip for "pW").
+QN_RESTRICT_WARNING_OFF
 PyError unknown_unit(std::string_view token, const Dimension* expected) {
     const std::string head = "'" + std::string(token) + "' is not a unit";
     const std::string folded = ascii_lower(token);
@@ -499,6 +501,7 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
     if (nearest) return PyError::value(head + ": did you mean " + *nearest + "?");
     return PyError::value(head);
 }
+QN_RESTRICT_WARNING_ON
 
 // Phrases of two words read as one unit: "sq m" and "square feet" (a square),
 // "degrees C", "deg F" and "degrees Celsius" (a temperature).
@@ -519,6 +522,7 @@ void join_phrases(std::vector<std::string>& tokens) {
     }
 }
 
+QN_RESTRICT_WARNING_OFF
 PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expected) {
     std::string norm;
     norm.reserve(text.size());
@@ -536,6 +540,7 @@ PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expec
     if (pos < tokens.size()) return not_a_unit(text);
     return q;
 }
+QN_RESTRICT_WARNING_ON
 
 PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                                 const Dimension* expected) {

@@ -8,6 +8,7 @@
 #include "coerce.h"
 #include "json.h"
 #include "num.h"
+#include "restrict_warning.h"
 
 namespace qn {
 namespace {
@@ -19,14 +20,17 @@ InputValue J(std::string_view json) {
 }
 InputValue T(std::string s) { return InputValue::text(std::move(s)); }
 
+QN_RESTRICT_WARNING_OFF
 InputSpec decl(std::string type) {
     InputSpec s;
     s.symbol = "x";
     s.type = std::move(type);
     return s;
 }
+QN_RESTRICT_WARNING_ON
 
 // The coerced value written as JSON-like text, or "!" + message, or "WRONG_KIND".
+QN_RESTRICT_WARNING_OFF
 std::string show(const InputSpec& s, const InputValue& v) {
     Coerced c = coerce_input(s, v);
     if (c.is_wrong_kind()) return "WRONG_KIND";
@@ -58,6 +62,7 @@ std::string show(const InputSpec& s, const InputValue& v) {
     }
     return "?";
 }
+QN_RESTRICT_WARNING_ON
 
 struct Case {
     const char* type;

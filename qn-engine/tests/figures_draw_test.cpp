@@ -6,6 +6,7 @@
 
 #include "figures.h"
 #include "figures_metrics.h"
+#include "restrict_warning.h"
 
 namespace qn {
 namespace {
@@ -369,6 +370,7 @@ TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
     EXPECT_NE(plot.find(">F = 750 N at pa = 1e+05 Pa</text>"), std::string::npos);
 }
 
+QN_RESTRICT_WARNING_OFF
 TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     std::string out;
     bar_chart(out, {"a", "b", "c"}, {BarSeries{"s", {1.0, 2.0, 3.0}}}, {1}, "", "y", "");
@@ -402,7 +404,7 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
                 ++labels;
                 EXPECT_GE(t.y0, 44.0) << t.text;
             }
-        if (v.size() <= 4) EXPECT_EQ(labels, v.size()) << v.front();  // wider bars: every value labelled
+        if (v.size() <= 4) { EXPECT_EQ(labels, v.size()) << v.front(); }  // wider bars: every value labelled
     }
     // Value labels in one notation.
     std::string esc;
@@ -418,6 +420,7 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
     bar_chart(none, {"a", "b"}, {BarSeries{"s", {0.0, 0.0}}}, {}, "", "y", "");  // all zero: nothing to show
     EXPECT_TRUE(none.empty());
 }
+QN_RESTRICT_WARNING_ON
 
 TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
     struct Row {
@@ -787,7 +790,7 @@ TEST(FigureSampling, UsualScaleOfAQuantity) {
         a.max = r.max;
         auto s = usual_scale(a);
         ASSERT_EQ(s.has_value(), r.scale.has_value()) << r.unit;
-        if (s) EXPECT_NEAR(*s, *r.scale, 1e-9 * *r.scale) << r.unit;
+        if (s) { EXPECT_NEAR(*s, *r.scale, 1e-9 * *r.scale) << r.unit; }
     }
     SweepAxis n;
     n.integer = true;

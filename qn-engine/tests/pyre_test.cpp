@@ -7,6 +7,7 @@
 #include "py/iter.h"
 #include "py/py.h"
 #include "pyre.h"
+#include "restrict_warning.h"
 #include "tsv_table.h"
 
 namespace qn {
@@ -139,11 +140,12 @@ TEST(PyRe, CacheSharesCompiledPatterns) {
     EXPECT_FALSE(re_compile("(", 0).ok());  // failures are not cached, and fail again
 }
 
+QN_RESTRICT_WARNING_OFF
 TEST(PyRe, CacheKeepsTheMostRecentlyUsedPatternsOnly) {
     PyValue kept = compile_ok("kept(\\d)");
     for (int i = 0; i < 2000; ++i) {
         compile_ok("p" + std::to_string(i));
-        if (i % 100 == 0) EXPECT_EQ(compile_ok("kept(\\d)").object(), kept.object()) << i;
+        if (i % 100 == 0) { EXPECT_EQ(compile_ok("kept(\\d)").object(), kept.object()) << i; }
     }
     EXPECT_LE(re_cache_size(), 256u);
     EXPECT_GE(re_cache_size(), 100u);
@@ -153,6 +155,7 @@ TEST(PyRe, CacheKeepsTheMostRecentlyUsedPatternsOnly) {
     ASSERT_TRUE(m.ok());
     EXPECT_FALSE(m->is_none());
 }
+QN_RESTRICT_WARNING_ON
 
 // A str made from bytes that are not UTF-8 is refused by the engine, never matched
 // by code that assumes UTF-8: an error, not a crash or a read past the text.

@@ -13,6 +13,7 @@
 #include <functional>
 #include <string>
 
+#include "py/engine_values.h"
 #include "py/methods.h"
 #include "sym_test_util.h"
 
@@ -85,7 +86,7 @@ TEST(SymLimits, DeepExpressionsAreRefusedOrComputedNeverCrash) {
         EXPECT_EQ(r.error().kind, ErrorKind::Unsupported) << c.what;
         EXPECT_NE(r.error().message.find("nested more than"), std::string::npos) << c.what << ": " << shown(r);
         // The deepest value the layer built prints, evaluates and differentiates.
-        EXPECT_FALSE(expr_display(e).empty()) << c.what;
+        EXPECT_FALSE(value_repr(e).empty()) << c.what;
         (void)value_to_float(e);
         auto d = call("diff", {e, str_value("x")});
         EXPECT_TRUE(d.ok() || d.error().kind == ErrorKind::Unsupported) << c.what << ": " << shown(d);
@@ -318,9 +319,9 @@ constexpr bool kAddressSanitizer = false;
 #endif
 
 // How a run in a child process ended.
-enum class ChildEnd { Answered, WorkLimit, OtherError, Crashed };
+enum class ChildEnd { Answered, WorkLimit, OtherError, Threw, Crashed };
 std::ostream& operator<<(std::ostream& os, ChildEnd e) {
-    const char* names[] = {"answered", "work limit", "another error", "crashed"};
+    const char* names[] = {"answered", "work limit", "another error", "an exception escaped", "crashed"};
     return os << names[static_cast<int>(e)];
 }
 
@@ -338,8 +339,12 @@ ChildEnd run_with_memory_room(uint64_t room, const std::function<PyResult<PyValu
         rlimit lim{};
         lim.rlim_cur = lim.rlim_max = pages * static_cast<uint64_t>(sysconf(_SC_PAGESIZE)) + room;
         if (pages == 0 || setrlimit(RLIMIT_AS, &lim) != 0) _exit(3);
-        PyResult<PyValue> r = f();
-        _exit(r.ok() ? 0 : r.error() == kWorkLimit ? 1 : 2);
+        try {
+            PyResult<PyValue> r = f();
+            _exit(r.ok() ? 0 : r.error() == kWorkLimit ? 1 : 2);
+        } catch (...) {
+            _exit(4);
+        }
     }
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return ChildEnd::Crashed;
@@ -347,6 +352,7 @@ ChildEnd run_with_memory_room(uint64_t room, const std::function<PyResult<PyValu
         case 0: return ChildEnd::Answered;
         case 1: return ChildEnd::WorkLimit;
         case 2: return ChildEnd::OtherError;
+        case 4: return ChildEnd::Threw;
         default: return ChildEnd::Crashed;
     }
 }
@@ -384,6 +390,35 @@ TEST(SymLimits, RunningOutOfMemoryGivesTheWorkLimitNeverACrash) {
         ChildEnd end = run_with_memory_room(c.room, c.run);
         EXPECT_TRUE(end == ChildEnd::Answered || end == ChildEnd::WorkLimit) << c.what << ": " << end;
     }
+
+    // Showing a large polynomial writes out its coefficients (65 of up to 740,000 bits each,
+    // about 11 MB of digits) outside any other operation: its text, and the derivative,
+    // monic form and negation (new coefficients as large), are refused when memory runs
+    // short; repr and JSON, which never fail, then name the polynomial without its text.
+    auto big_poly = call("Poly", {E("(x+((3/7)**64)**64)**64"), str_value("x")});
+    ASSERT_TRUE(big_poly.ok()) << shown(big_poly);
+    const PyValue poly = *big_poly;
+    struct Shown {
+        const char* what;
+        std::function<PyResult<PyValue>()> run;
+    };
+    const Shown shown_cases[] = {
+        {"text", [&]() -> PyResult<PyValue> {
+             QN_TRY(std::string t, poly_text(poly));
+             return I(static_cast<int64_t>(t.size()));
+         }},
+        {"repr", [&] { return PyResult<PyValue>(I(static_cast<int64_t>(value_repr(poly).size()))); }},
+        {"JSON", [&] { return PyResult<PyValue>(I(static_cast<int64_t>(value_to_json(poly).text().size()))); }},
+        {".diff()", [&] { return call_method(poly, "diff", {}); }},
+        {".monic()", [&] { return call_method(poly, "monic", {}); }},
+        {"negated", [&] { return value_neg(poly); }},
+    };
+    for (const Shown& c : shown_cases)
+        for (uint64_t mb : {1, 3, 5, 8, 16, 32, 64}) {
+            ChildEnd end = run_with_memory_room(mb << 20, c.run);
+            EXPECT_TRUE(end == ChildEnd::Answered || end == ChildEnd::WorkLimit)
+                << "Poly((x+((3/7)**64)**64)**64, x) " << c.what << ", " << mb << " MB: " << end;
+        }
 
     // An expression let go when not even a small block can be had (as while an exhausted
     // memory unwinds) is taken apart all the same.
@@ -495,7 +530,7 @@ TEST(SymLimits, ReaderRefusesTextThatIsNotUtf8) {
         EXPECT_EQ(shown(S(text)), "Value:the expression is not valid UTF-8 text");
     }
     // Valid text beyond ASCII still reads.
-    EXPECT_EQ(expr_display(*read_expression("\u03c0\u00b7x\u00b2").expr), "pi*x**2");
+    EXPECT_EQ(value_repr(*read_expression("\u03c0\u00b7x\u00b2").expr), "pi*x**2");
     EXPECT_EQ(read_expression("1/2").message, "");
 }
 

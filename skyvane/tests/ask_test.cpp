@@ -36,7 +36,7 @@ TEST(ModelAsk, WorkedExampleQuestionsAreAnsweredAsTheirOwnCapability) {
         qn::Json r = ask(c.question);
         SCOPED_TRACE(c.question);
         EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
-        if (c.key) EXPECT_EQ(r["capability"].text(), c.key);
+        if (c.key) { EXPECT_EQ(r["capability"].text(), c.key); }
         EXPECT_EQ(r["kind"].text(), "procedure");
         EXPECT_EQ(r["reading"].text(), "form");
         EXPECT_NE(r["inputs"].find(c.input), nullptr);

@@ -174,7 +174,7 @@ TEST(Figures, UnitsWrittenAfterACommaAndChoiceNames) {
     auto cov = figure_list(request("skyv_satellite_coverage", R"("h":"6378.1366 km")"));
     for (const qn::Json& f : cov) {
         const std::string& c = f["caption"].text();
-        if (c.rfind("Every answer of one unit", 0) == 0) EXPECT_EQ(c.find("coverage ("), std::string::npos) << c;
+        if (c.rfind("Every answer of one unit", 0) == 0) { EXPECT_EQ(c.find("coverage ("), std::string::npos) << c; }
         if (c.find(" runs from ") != std::string::npos) {
             EXPECT_NE(c.find("gives lambda_deg = 60 deg."), std::string::npos) << c;
             EXPECT_NE(f["svg"].text().find("(deg)</text>"), std::string::npos);

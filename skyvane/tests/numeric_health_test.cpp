@@ -277,7 +277,9 @@ TEST(NumericHealth, EveryNumberInputAtItsLimitsAndExtremes) {
                                                 : own.find(bare) != std::string_view::npos;
                     EXPECT_FALSE(hit) << where;
                 }
-                if (probe.inside) EXPECT_FALSE(runtime_failure_wording(message)) << "inside the declared range: " << where;
+                if (probe.inside) {
+                    EXPECT_FALSE(runtime_failure_wording(message)) << "inside the declared range: " << where;
+                }
             }
         }
     }

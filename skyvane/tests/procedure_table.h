@@ -100,7 +100,7 @@ inline void check_case(const Case& c) {
         double got = value.value().as_float();
         double want = c.outputs[i].second;
         EXPECT_EQ(got, want) << key << ": got " << format(value, ".17g");
-        if (want == 0.0) EXPECT_FALSE(std::signbit(got)) << key << " must be a positive zero";
+        if (want == 0.0) { EXPECT_FALSE(std::signbit(got)) << key << " must be a positive zero"; }
     }
 }
 

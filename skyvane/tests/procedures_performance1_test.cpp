@@ -613,7 +613,7 @@ TEST_P(PerformanceEndToEnd, Replies) {
     auto doc = qn::json_parse(reply);
     ASSERT_TRUE(doc.ok()) << reply;
     EXPECT_EQ((*doc)["outcome"].text(), c.outcome) << reply;
-    if (c.message[0] != '\0') EXPECT_EQ((*doc)["message"].text(), c.message);
+    if (c.message[0] != '\0') { EXPECT_EQ((*doc)["message"].text(), c.message); }
     const qn::Json& values = (*doc)["values"];
     ASSERT_EQ(values.size(), c.values.size()) << reply;
     for (std::size_t i = 0; i < c.values.size(); ++i) {

@@ -94,9 +94,13 @@ Json value_to_json(const PyValue& v) {
             expr_free_symbols(v, free);
             if (free.empty())
                 if (auto x = expr_evaluate(v, SymEnv{})) return float_json(*x);
-            return Json::string(expr_display(v));
+            auto t = expr_text(v);
+            return t ? Json::string(std::move(*t)) : Json::null();
         }
-        case Kind::Poly: return Json::string(expr_display(poly_to_expr(v)));
+        case Kind::Poly: {
+            auto t = poly_text(v);
+            return t ? Json::string(std::move(*t)) : Json::null();
+        }
         case Kind::Mpf: {
             auto m = mpf_from_value(v);
             return m ? float_json(mpf_to_float(*m)) : Json::null();

@@ -20,7 +20,8 @@ PyValue inputs_to_values(const CoercedInput& input);
 // str -> string, list, tuple and set -> array, dict -> object keyed by str() of
 // each key (a repeated key text keeps its first place and takes the later
 // value), functions, patterns and matches -> null, Expr -> a number when it
-// evaluates with no free symbols, else its display text; Poly -> its text.
+// evaluates with no free symbols, else its display text; Poly -> its text (an
+// Expr or Poly whose text memory cannot hold -> null).
 Json value_to_json(const PyValue& v);
 
 }  // namespace qn

@@ -229,10 +229,21 @@ void repr_into(std::string& out, const PyValue& v) {
         case Kind::Function: out += "<function>"; return;
         case Kind::Pattern: out += re_pattern_repr(v); return;
         case Kind::Match: out += re_match_repr(v); return;
-        case Kind::Expr: out += expr_display(v); return;
-        case Kind::Poly:
-            out += "Poly(" + expr_display(poly_to_expr(v)) + ", " + poly_generator(v) + ", domain='QQ')";
+        // A symbolic text that memory cannot hold is named, not written.
+        case Kind::Expr: {
+            auto t = expr_text(v);
+            if (t) out += *t;
+            else out += "<expression too large to show>";
             return;
+        }
+        case Kind::Poly: {
+            auto t = poly_text(v);
+            out += "Poly(";
+            if (t) out += *t;
+            else out += "<too large to show>";
+            out += ", " + poly_generator(v) + ", domain='QQ')";
+            return;
+        }
         case Kind::Mpf: out += "mpf('" + float_repr(mpf_value_to_float(v)) + "')"; return;
     }
 }
