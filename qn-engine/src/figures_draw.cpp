@@ -11,6 +11,7 @@
 #include "figures.h"
 #include "figures_metrics.h"
 #include "num.h"
+#include "restrict_warning.h"
 
 namespace qn {
 
@@ -265,6 +266,7 @@ constexpr double kYTitleRoom = 234;
 // The y title as written: at the style's size when it fits the room whole, else at the largest
 // size down to 11 px at which it does, else at 11 px shortened (its unit kept). A title of two
 // lines (split at a line break) is sized as one.
+QN_RESTRICT_WARNING_OFF
 std::pair<std::string, double> y_title_fitted(std::string_view title) {
     std::vector<std::string_view> lines{title};
     if (size_t nl = title.find('\n'); nl != std::string_view::npos) lines = {title.substr(0, nl), title.substr(nl + 1)};
@@ -281,6 +283,7 @@ std::pair<std::string, double> y_title_fitted(std::string_view title) {
     for (std::string_view l : lines) fitted += (fitted.empty() ? "" : "\n") + fit_text(l, f, kYTitleRoom);
     return {fitted, f.size};
 }
+QN_RESTRICT_WARNING_ON
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note) {

@@ -609,7 +609,9 @@ TEST(FigureDrawing, BarLabelsCutOnlyWhenTheyDoNotFit) {
         size_t whole = 0;
         for (const std::string& l : r.labels) whole += out.find(">" + l + "</text>") != std::string::npos;
         EXPECT_EQ(whole, r.whole) << r.what << "\n" << out;
-        if (*r.size) EXPECT_NE(out.find(r.size), std::string::npos) << r.what;
+        if (*r.size) {
+            EXPECT_NE(out.find(r.size), std::string::npos) << r.what;
+        }
         std::vector<TextBox> boxes = svg_text_boxes(out);
         for (size_t i = 0; i < boxes.size(); ++i)
             for (size_t j = i + 1; j < boxes.size(); ++j)

@@ -220,7 +220,9 @@ TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
         auto figs = figure_list(r.request);
         ASSERT_FALSE(figs.empty()) << r.request;
         const std::string& svg = figs[0]["svg"].text();
-        if (r.two_lines) EXPECT_NE(svg.find("qnp-c2"), std::string::npos) << r.request;
+        if (r.two_lines) {
+            EXPECT_NE(svg.find("qnp-c2"), std::string::npos) << r.request;
+        }
         for (const std::string& t : r.has) EXPECT_NE(svg.find(t), std::string::npos) << r.request << ": " << t;
         for (const std::string& t : r.lacks) EXPECT_EQ(svg.find(t), std::string::npos) << r.request << ": " << t;
     }
