@@ -1087,9 +1087,9 @@ void Reader::unmentioned_words() {
 // A count of revolutions or laps written in words ("a two-revolution transfer",
 // "multiple revolutions") that no input of the capability takes.
 void Reader::counted_motions() {
-    static constexpr std::string_view kCounts[] = {"two",      "three",    "four", "five", "six",  "several",
-                                                   "multiple", "multi",    "many", "ten",  "twice", "double",
-                                                   "triple",   "numerous", "n"};
+    auto count = [](std::string_view w) {
+        return lexicon::number_word(w, 2, 12) || lexicon::among(lexicon::kIndefiniteCounts, w);
+    };
     auto in = [](const auto& list, std::string_view w) {
         return std::find(std::begin(list), std::end(list), w) != std::end(list);
     };
@@ -1101,10 +1101,10 @@ void Reader::counted_motions() {
         std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
         bool counted = false;
         if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
-            counted = in(kCounts, pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
+            counted = count(pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
         } else if (in(kRepeatedMotions, normalize_word(tokens[i].lower))) {
             for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
-                counted = counted || in(kCounts, tokens[k].lower);
+                counted = counted || count(tokens[k].lower);
             // "2-rev", "3 revolutions" written with a number
             for (size_t k = i; k-- > 0 && i - k <= 2;)
                 if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ask_lexicon.h"
 #include "ask_reader.h"
 #include "engine.h"  // stated_value_in_si
 #include "py/methods.h"  // text_lower
