@@ -55,10 +55,20 @@ constexpr std::optional<int> ordinal_word(std::string_view w, int least, int mos
 // Articles and the words of an owner before a noun ("the", "its", "my plane").
 inline constexpr std::string_view kDeterminers[] = {"the", "a",   "an", "its", "their", "this",
                                                     "that", "his", "her", "my", "our",   "your"};
+// The determiners that the question forms read ("how big is our turn radius",
+// "how fast the flow moves"): not "your", of the one asked, which those forms
+// have never read ("how big is your turn radius" is read as written).
+constexpr bool form_determiner(std::string_view w) { return among(kDeterminers, w) && w != "your"; }
 // Auxiliary verbs that open a question or stand before its verb ("does it
 // climb", "how far can it glide").
 inline constexpr std::string_view kAuxiliaryVerbs[] = {"does", "do",    "did",  "will",  "would",
                                                        "can",  "could", "must", "should"};
+// An auxiliary that asks what something does, did or would do ("how fast does
+// the node regress"), not what it must or should ("how high must it fly" asks
+// for what is wanted of it).
+constexpr bool asks_what_is_done(std::string_view w) {
+    return among(kAuxiliaryVerbs, w) && w != "must" && w != "should";
+}
 // The forms of "be" that stand where an auxiliary does ("how fast is the flow").
 inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "be"};
 

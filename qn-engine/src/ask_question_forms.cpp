@@ -324,8 +324,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
             (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
              tokens[i + 2].lower == "will") &&
-            tokens[i + 3].kind == TokenKind::Word && (is_determiner(tokens[i + 3].lower) || tokens[i + 3].lower == "our" ||
-                                                       tokens[i + 3].lower == "my" || tokens[i + 3].lower == "its")) {
+            tokens[i + 3].kind == TokenKind::Word && is_determiner(tokens[i + 3].lower)) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
             return out;

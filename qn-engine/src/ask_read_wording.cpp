@@ -54,8 +54,7 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
     size_t after = p + extra + 1;
     if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
         return false;
-    static constexpr std::string_view kBefore[] = {"a", "an", "the", "my", "our", "your", "its", "their", "this"};
-    return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
+    return lexicon::among(lexicon::kDeterminers, tokens[p - 1].lower);
 }
 
 // "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these

@@ -89,14 +89,14 @@ namespace qn {
 // orbit's speed); none when all are its own or ordinary words.
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens) {
-    static constexpr std::string_view kVerbs[] = {"does", "do", "did", "is", "are", "was", "will", "would", "can", "could"};
     for (size_t i = 0; i + 3 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         size_t k = i + 1;
         if (tokens[k].lower == "much" || tokens[k].lower == "many") ++k;
         if (k + 2 >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
         ++k;
-        if (std::find(std::begin(kVerbs), std::end(kVerbs), tokens[k].lower) == std::end(kVerbs)) return std::nullopt;
+        if (!lexicon::asks_what_is_done(tokens[k].lower) && !lexicon::among(lexicon::kFormsOfBe, tokens[k].lower))
+            return std::nullopt;
         std::shared_ptr<const WordSet> own;
         for (size_t e = k + 1; e < tokens.size() && e < k + 7 && tokens[e].kind == TokenKind::Word; ++e) {
             if (is_connector_word(tokens[e].lower)) break;
