@@ -50,6 +50,28 @@ constexpr std::optional<int> ordinal_word(std::string_view w, int least, int mos
     return std::nullopt;
 }
 
+// ---------------------------------------------------------------- words of degree
+
+// Words of degree that make a quantity its extreme ("maximum rate of climb",
+// "best range", "steepest climb", "least time"), as written or as
+// normalize_word gives them.
+inline constexpr std::string_view kDegreeWords[] = {"maximum", "minimum",  "max",        "min",   "best",
+                                                    "optimum", "optimal",  "steepest",   "fastest", "shallowest",
+                                                    "least",   "most",     "highest",    "lowest",  "peak"};
+// Words that tell which case of a result a question asks ("total pressure",
+// "mean", "ideal", "air" of an air density), as words of degree do.
+inline constexpr std::string_view kCaseWords[] = {"total", "mean", "average", "ideal", "air"};
+// Words that ask for the greatest or the least of a quantity in some word
+// ("largest", "detachment", "fewest"); normalize_word reads "largest", "greatest",
+// "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min" as "minimum".
+inline constexpr std::string_view kGreatestWords[] = {
+    "maximum",  "best",     "most",      "top",       "steepest",  "fastest", "limit",   "limiting", "detach", "detachment",
+    "detaches", "detached", "optimum",   "optimal",   "ceiling",   "farthest", "optimally", "optimized", "optimised"};
+inline constexpr std::string_view kLeastWords[] = {"minimum", "least",     "fewest",    "optimum",  "optimal",
+                                                   "best",    "optimally", "optimized", "optimised"};
+// Words that leave an amount out of a sum ("with drag neglected").
+inline constexpr std::string_view kLeftOutWords[] = {"neglected", "ignored", "omitted", "excluded", "zero", "negligible"};
+
 // ---------------------------------------------------------------- determiners and auxiliaries
 
 // Articles and the words of an owner before a noun ("the", "its", "my plane").

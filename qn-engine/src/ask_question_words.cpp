@@ -244,9 +244,7 @@ bool flow_of_the_air(const std::vector<std::string>& words) {
 // A word of degree that makes a quantity its extreme ("maximum rate of climb",
 // "best range", "steepest climb"), as normalize_word gives it or cut short.
 bool is_degree_word(std::string_view w) {
-    static constexpr std::string_view kDegrees[] = {"maximum", "minimum", "max",     "min",
-                                                    "best",    "optimum", "optimal", "steepest"};
-    return std::find(std::begin(kDegrees), std::end(kDegrees), w) != std::end(kDegrees);
+    return lexicon::among(lexicon::kDegreeWords, w);
 }
 
 bool names_quantity(std::string_view w) {

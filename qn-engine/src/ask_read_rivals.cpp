@@ -712,12 +712,6 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         // (with the question's words normalised too: normalize_word reads "largest",
         // "greatest", "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min"
         // as "minimum")
-        static constexpr std::string_view kMost[] = {"maximum", "best",       "most",      "top",      "steepest",
-                                                     "fastest", "limit",      "limiting",  "detach",   "detachment",
-                                                     "detaches", "detached",  "optimum",   "optimal",  "ceiling",
-                                                     "farthest", "optimally", "optimized", "optimised"};
-        static constexpr std::string_view kLeast[] = {"minimum", "least",     "fewest",    "optimum",  "optimal",
-                                                      "best",    "optimally", "optimized", "optimised"};
         std::vector<std::string> own = content_words(without_parentheses(target->meaning));
         auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
         std::vector<std::string> said;  // (the question's words, as written and normalised)
@@ -778,7 +772,7 @@ std::optional<std::string> asked_words_misfit(const Pack& pack, const Candidate&
         // (nor when it writes the result's symbol, "θmax?", or asks what can be done: "how fast can it climb")
         static constexpr std::string_view kCan[] = {"can", "could", "possible"};
         if ((has("maximum") || has("minimum")) && written != reading.target && !says(kCan) &&
-            ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
+            ((has("maximum") && !says(lexicon::kGreatestWords)) || (has("minimum") && !says(lexicon::kLeastWords))))
             return fmt1("the {} is an extreme, which the question does not ask for",
                         without_parentheses(target->meaning));
     }

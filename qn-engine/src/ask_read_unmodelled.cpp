@@ -216,10 +216,7 @@ bool Reader::names_another_result(const std::string& w, const WordSet& own) cons
     }
     if (is_generic_input_word(w)) return false;
     // words of degree tell the case of a result, not another result
-    static constexpr std::string_view kDegree[] = {"maximum", "minimum", "best",  "optimum", "optimal",
-                                                   "peak",    "total",   "mean",  "average", "least",
-                                                   "most",    "highest", "lowest", "air",    "ideal"};
-    if (std::find(std::begin(kDegree), std::end(kDegree), w) != std::end(kDegree)) return false;
+    if (lexicon::among(lexicon::kDegreeWords, w) || lexicon::among(lexicon::kCaseWords, w)) return false;
     if (!asked_np.head.empty() && pairs->contains(w + ' ' + normalize_word(asked_np.head.back()))) {
         // the result's own meaning, not the pack's labels of its kind
         WordSet mine;

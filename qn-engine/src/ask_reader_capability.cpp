@@ -168,13 +168,10 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
                    to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
             // ("with gravity and lift neglected", "with minimum drag": no amount counted in)
             if (with) {
-                static constexpr std::string_view kNotCounted[] = {"neglected", "ignored",  "omitted", "excluded",
-                                                                   "minimum",   "maximum",  "min",     "max",
-                                                                   "zero",      "negligible", "least", "lowest"};
                 bool not_counted = false;
                 for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
-                    not_counted = not_counted || std::find(std::begin(kNotCounted), std::end(kNotCounted),
-                                                           question[j].lower) != std::end(kNotCounted);
+                    not_counted = not_counted || lexicon::among(lexicon::kLeftOutWords, question[j].lower) ||
+                                  lexicon::among(lexicon::kDegreeWords, question[j].lower);
                 if (not_counted) continue;
             }
             for (size_t j = from; j < to; ++j) {
