@@ -161,16 +161,9 @@ std::optional<std::string> Reader::closing_words_result() const {
     return std::nullopt;
 }
 
-void Reader::asked_output_checks() {
-    c.target = read_asked_output(proc, tokens, written_symbol());
-    // (over the primary result that the opening words, a value's name, seemed to ask)
-    if (c.target && *c.target == proc.primary)
-        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
-    const size_t doubts = c.doubts.size();
-    sibling_named_for();
-    if (c.doubts.size() > doubts) return;
-    // the asked words are a name the capability is known by ("argument of perigee
-    // drift"): its primary result
+// the asked words are a name the capability is known by ("argument of perigee
+// drift"): its primary result
+void Reader::primary_by_known_name() {
     if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {
         c.target = proc.primary;
         // ... in the unit it is asked in ("in rad/s")
@@ -194,15 +187,14 @@ void Reader::asked_output_checks() {
             }
         }
     }
-    if (!c.target) {
-        c.doubts.push_back("the question does not name a result this capability gives");
-        return;
-    }
-    // A result asked in a unit of another quantity ("the groundspeed in knots" of a
-    // heading in degrees) is not the one asked, whatever its words.
-    // Where one other result is measured in that unit's quantity and the question
-    // writes the last word of its name ("flight time in hours" beside the range),
-    // that result is the one asked.
+}
+
+// A result asked in a unit of another quantity ("the groundspeed in knots" of a
+// heading in degrees) is not the one asked, whatever its words.
+// Where one other result is measured in that unit's quantity and the question
+// writes the last word of its name ("flight time in hours" beside the range),
+// that result is the one asked.
+bool Reader::asked_in_unit_of_another() {
     auto measured_in = [&](const OutputSpec& o, const Quantity& u) {
         if (o.kind != "number" && !o.kind.empty()) {
             const QuantityKind* k = pack.find_kind(o.kind);
@@ -254,12 +246,16 @@ void Reader::asked_output_checks() {
             }
             c.doubts.push_back(fmt2("the question asks for its result in {}, which is no unit of the {}",
                                     asked_in->unit, without_parentheses(o.meaning)));
-            return;
+            return true;
         }
-    // An asked word that, of this capability, only an input has, while a result of a
-    // capability of the same topic has it ("the perigee drift": the perigee's rotation,
-    // not the node's drift of a capability that reads a perigee height), asks for that result.
-    // (only where the result's own word that takes its place is unsaid: "node")
+    return false;
+}
+
+// An asked word that, of this capability, only an input has, while a result of a
+// capability of the same topic has it ("the perigee drift": the perigee's rotation,
+// not the node's drift of a capability that reads a perigee height), asks for that result.
+// (only where the result's own word that takes its place is unsaid: "node")
+bool Reader::input_word_of_kin_result() {
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::shared_ptr<const WordSet> own = output_word_set(o);
@@ -285,114 +281,122 @@ void Reader::asked_output_checks() {
                         if (output_word_set(theirs)->contains(w)) {
                             c.doubts.push_back(fmt2("the asked '{}' is a word of a result of {}, not of this one", w,
                                                     kin.name));
-                            return;
+                            return true;
                         }
                 }
                 break;
             }
         }
     }
-    // A word of the asked phrase that makes a thing of the capability another case it
-    // does not model ("the angle of the reflected shock", "a swept wing") asks of that.
-    {
-        size_t v = 0, e = tokens.size();  // (anywhere: "swept wing, ...: lift coefficient?")
-        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
-        std::vector<std::string> name = content_words(proc.name);
-        for (size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
-            if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
-            std::string w = normalize_word(without_apostrophes(tokens[k].lower));
-            std::string next = normalize_word(tokens[k + 1].lower);
-            static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
-                                                              "swept",     "tapered",  "twisted",      "conical",
-                                                              "axisymmetric", "coaxial", "ducted", "tandem"};
-            if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
-                own->contains(w))
-                continue;
-            if (std::find(name.begin(), name.end(), next) == name.end()) continue;
-            c.doubts.push_back(fmt2("the question asks of a {} {}, which this capability does not model", tokens[k].lower,
-                                    tokens[k + 1].lower));
-            return;
+    return false;
+}
+
+// A word of the asked phrase that makes a thing of the capability another case it
+// does not model ("the angle of the reflected shock", "a swept wing") asks of that.
+bool Reader::unmodelled_case_of_thing() {
+    size_t v = 0, e = tokens.size();  // (anywhere: "swept wing, ...: lift coefficient?")
+    std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+    std::vector<std::string> name = content_words(proc.name);
+    for (size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+        std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+        std::string next = normalize_word(tokens[k + 1].lower);
+        static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
+                                                          "swept",     "tapered",  "twisted",      "conical",
+                                                          "axisymmetric", "coaxial", "ducted", "tandem"};
+        if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
+            own->contains(w))
+            continue;
+        if (std::find(name.begin(), name.end(), next) == name.end()) continue;
+        c.doubts.push_back(fmt2("the question asks of a {} {}, which this capability does not model", tokens[k].lower,
+                                tokens[k + 1].lower));
+        return true;
+    }
+    return false;
+}
+
+// An extreme asked ("the steepest climb angle") of a result that is none, of a
+// capability named for the extreme of another quantity ("maximum rate of climb"),
+// is not given where a kin capability is named for the asked one ("Steepest climb
+// angle of a jet").
+bool Reader::extreme_of_kin_capability() {
+    auto extreme = [](const std::string& w) { return is_degree_word(w); };
+    std::optional<std::string> asked_extreme;
+    for (const std::string& w : asked)
+        if (extreme(w)) asked_extreme = w;
+    bool named_extreme = false;
+    for (const std::string& w : content_words(proc.name)) named_extreme = named_extreme || extreme(w);
+    if (asked_extreme && named_extreme) {
+        bool result_extreme = false;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target || c.target->starts_with(o.symbol + "_"))
+                for (const std::string& w : content_words(o.meaning)) result_extreme = result_extreme || extreme(w);
+        bool kin_named = false;
+        for (const Procedure& kin : pack.procedures) {
+            if (kin.key == proc.key || kin.topic != proc.topic) continue;
+            std::vector<std::string> words = content_words(kin.name);
+            bool all = true;
+            for (const std::string& w : asked) all = all && std::find(words.begin(), words.end(), w) != words.end();
+            kin_named = kin_named || all;
+        }
+        if (!result_extreme && kin_named) {
+            c.doubts.push_back(fmt1("the question asks for a {} value, which this result is not", *asked_extreme));
+            return true;
         }
     }
-    // An extreme asked ("the steepest climb angle") of a result that is none, of a
-    // capability named for the extreme of another quantity ("maximum rate of climb"),
-    // is not given where a kin capability is named for the asked one ("Steepest climb
-    // angle of a jet").
-    {
-        auto extreme = [](const std::string& w) { return is_degree_word(w); };
-        std::optional<std::string> asked_extreme;
-        for (const std::string& w : asked)
-            if (extreme(w)) asked_extreme = w;
-        bool named_extreme = false;
-        for (const std::string& w : content_words(proc.name)) named_extreme = named_extreme || extreme(w);
-        if (asked_extreme && named_extreme) {
-            bool result_extreme = false;
-            for (const OutputSpec& o : proc.outputs)
-                if (o.symbol == *c.target || c.target->starts_with(o.symbol + "_"))
-                    for (const std::string& w : content_words(o.meaning)) result_extreme = result_extreme || extreme(w);
-            bool kin_named = false;
+    // ... nor where the question flies "for" or "at" the extreme a kin capability is
+    // named for ("flying for max climb angle: ... what rate of climb") and this
+    // capability's name, of another extreme, lacks its words.
+    if (named_extreme) {
+        WordSet own;
+        add_all(own, content_words(proc.name));
+        for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+            if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
+            size_t m = k + 1;
+            if (tokens[m].lower == "the") ++m;
+            // (the words, a hyphen's pieces each, and the rate of climb by its initials:
+            // "at the max-ROC speed")
+            std::vector<std::string> words;
+            for (; m < tokens.size() && words.size() < 5 && tokens[m].kind == TokenKind::Word &&
+                   !is_connector_word(tokens[m].lower);
+                 ++m)
+                for (const std::string& piece : split_at(tokens[m].lower, '-')) {
+                    if (piece == "roc" || piece == "rc") {
+                        words.push_back("rate");
+                        words.push_back("climb");
+                    } else {
+                        words.push_back(normalize_word(piece));
+                    }
+                }
+            if (words.empty() || !extreme(words.front())) continue;
+            // (less the speed or the point it is flown at: "the max-ROC speed" is the max ROC's)
+            std::vector<std::string> quantity;
+            for (size_t q = 1; q < words.size() && quantity.size() < 3; ++q)
+                if (words[q] != "speed" && words[q] != "airspeed" && words[q] != "condition" && words[q] != "point")
+                    quantity.push_back(words[q]);
+            if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
+                    return own.contains(w);
+                }))
+                continue;
             for (const Procedure& kin : pack.procedures) {
                 if (kin.key == proc.key || kin.topic != proc.topic) continue;
                 std::vector<std::string> words = content_words(kin.name);
-                bool all = true;
-                for (const std::string& w : asked) all = all && std::find(words.begin(), words.end(), w) != words.end();
-                kin_named = kin_named || all;
-            }
-            if (!result_extreme && kin_named) {
-                c.doubts.push_back(fmt1("the question asks for a {} value, which this result is not", *asked_extreme));
-                return;
-            }
-        }
-        // ... nor where the question flies "for" or "at" the extreme a kin capability is
-        // named for ("flying for max climb angle: ... what rate of climb") and this
-        // capability's name, of another extreme, lacks its words.
-        if (named_extreme) {
-            WordSet own;
-            add_all(own, content_words(proc.name));
-            for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-                if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
-                size_t m = k + 1;
-                if (tokens[m].lower == "the") ++m;
-                // (the words, a hyphen's pieces each, and the rate of climb by its initials:
-                // "at the max-ROC speed")
-                std::vector<std::string> words;
-                for (; m < tokens.size() && words.size() < 5 && tokens[m].kind == TokenKind::Word &&
-                       !is_connector_word(tokens[m].lower);
-                     ++m)
-                    for (const std::string& piece : split_at(tokens[m].lower, '-')) {
-                        if (piece == "roc" || piece == "rc") {
-                            words.push_back("rate");
-                            words.push_back("climb");
-                        } else {
-                            words.push_back(normalize_word(piece));
-                        }
-                    }
-                if (words.empty() || !extreme(words.front())) continue;
-                // (less the speed or the point it is flown at: "the max-ROC speed" is the max ROC's)
-                std::vector<std::string> quantity;
-                for (size_t q = 1; q < words.size() && quantity.size() < 3; ++q)
-                    if (words[q] != "speed" && words[q] != "airspeed" && words[q] != "condition" && words[q] != "point")
-                        quantity.push_back(words[q]);
-                if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
-                        return own.contains(w);
-                    }))
-                    continue;
-                for (const Procedure& kin : pack.procedures) {
-                    if (kin.key == proc.key || kin.topic != proc.topic) continue;
-                    std::vector<std::string> words = content_words(kin.name);
-                    bool all = std::any_of(words.begin(), words.end(), extreme);
-                    for (const std::string& w : quantity)
-                        all = all && std::find(words.begin(), words.end(), w) != words.end();
-                    if (all) {
-                        c.doubts.push_back(fmt1("the question flies at the extreme that {} is named for", kin.name));
-                        return;
-                    }
+                bool all = std::any_of(words.begin(), words.end(), extreme);
+                for (const std::string& w : quantity)
+                    all = all && std::find(words.begin(), words.end(), w) != words.end();
+                if (all) {
+                    c.doubts.push_back(fmt1("the question flies at the extreme that {} is named for", kin.name));
+                    return true;
                 }
             }
         }
     }
-    // A result that holds where its meaning says ("speed at peak deceleration") is
-    // not the one asked where the question says otherwise ("its speed at that altitude").
+    return false;
+}
+
+// A result that holds where its meaning says ("speed at peak deceleration") is
+// not the one asked where the question says otherwise ("its speed at that altitude").
+bool Reader::result_at_another_moment() {
     if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {
         WordSet where;
         size_t k = at + 1;
@@ -420,12 +424,16 @@ void Reader::asked_output_checks() {
             for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
             if (!shared) {
                 c.doubts.push_back(fmt1("the question asks for the {}, elsewhere", meaning));
-                return;
+                return true;
             }
         }
     }
-    // A number of the asked result's own name is no stated value ("how long does one
-    // full 360° circle take" of the time for a 360-degree turn).
+    return false;
+}
+
+// A number of the asked result's own name is no stated value ("how long does one
+// full 360° circle take" of the time for a 360-degree turn).
+bool Reader::number_of_own_name() {
     if (c.unread > 0) {
         std::string name;
         for (const OutputSpec& o : proc.outputs)
@@ -447,10 +455,14 @@ void Reader::asked_output_checks() {
             }
         }
     }
-    // A word before the result's name that the question does not write
-    // matters only when it tells the result from another quantity of the
-    // capability with the same name ("stagnation pressure ratio" beside a
-    // "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+    return false;
+}
+
+// A word before the result's name that the question does not write
+// matters only when it tells the result from another quantity of the
+// capability with the same name ("stagnation pressure ratio" beside a
+// "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+void Reader::unsaid_words_of_result() {
     auto told_apart = [&](const std::string& symbol, const std::vector<std::string>& head, const std::string& w) {
         auto other = [&](std::string_view meaning) {
             std::vector<std::string> oh = meaning_head_words(meaning);
@@ -554,6 +566,30 @@ void Reader::asked_output_checks() {
             }
         return;
     }
+}
+
+void Reader::asked_output_checks() {
+    c.target = read_asked_output(proc, tokens, written_symbol());
+    // (over the primary result that the opening words, a value's name, seemed to ask)
+    if (c.target && *c.target == proc.primary)
+        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
+    const size_t doubts = c.doubts.size();
+    sibling_named_for();
+    if (c.doubts.size() > doubts) return;
+    // The rules in their order; a rule that returns true has given its doubt, and
+    // the rules after it are not asked.
+    primary_by_known_name();
+    if (!c.target) {
+        c.doubts.push_back("the question does not name a result this capability gives");
+        return;
+    }
+    if (asked_in_unit_of_another()) return;
+    if (input_word_of_kin_result()) return;
+    if (unmodelled_case_of_thing()) return;
+    if (extreme_of_kin_capability()) return;
+    if (result_at_another_moment()) return;
+    if (number_of_own_name()) return;
+    unsaid_words_of_result();
 }
 
 // The words that tell an output in other units from its base output ("feet" of

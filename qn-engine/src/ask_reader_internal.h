@@ -454,6 +454,15 @@ struct Reader {
     void choices();
     void assemble();
     void asked_output_checks();
+    // the rules of asked_output_checks, in their order
+    void primary_by_known_name();
+    bool asked_in_unit_of_another();
+    bool input_word_of_kin_result();
+    bool unmodelled_case_of_thing();
+    bool extreme_of_kin_capability();
+    bool result_at_another_moment();
+    bool number_of_own_name();
+    void unsaid_words_of_result();
     std::optional<std::string> closing_words_result() const;
     void sibling_named_for();
     void unmentioned_words();
