@@ -861,10 +861,9 @@ void Reader::asked_rate_and_ratio() {
     }
 }
 
-void Reader::unmentioned_words() {
-    if (!document) return;
-    // A word that says the opposite of the capability's own ("isothermal" flow of an
-    // adiabatic one) names a case it does not model.
+// A word that says the opposite of the capability's own ("isothermal" flow of an
+// adiabatic one) names a case it does not model.
+bool Reader::opposite_of_own_word() {
     static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
         {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
         {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
@@ -883,7 +882,7 @@ void Reader::unmentioned_words() {
         for (const auto& [said, theirs] : kOpposites)
             if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
                 c.doubts.push_back(fmt2("the question says '{}', but this capability's case is {}", said, theirs));
-                return;
+                return true;
             }
         // "the Reynolds number at which the boundary layer becomes turbulent": a state of
         // the flow the capability has no word for is one it does not model
@@ -891,7 +890,7 @@ void Reader::unmentioned_words() {
             if (qset.contains(std::string(state)) && !own->contains(std::string(state))) {
                 c.doubts.push_back(fmt1("the question asks of a {} flow, which this capability does not model",
                                         std::string(state)));
-                return;
+                return true;
             }
         // "in ground effect", "with compressibility effects": an effect named by a word
         // the capability does not have is one it does not model
@@ -904,7 +903,7 @@ void Reader::unmentioned_words() {
                     in_group_of(*own, w))
                     continue;
                 c.doubts.push_back(fmt2("the question says '{} {}', which this capability does not model", tokens[k].lower, e));
-                return;
+                return true;
             }
         // "using the vortex panel method", "by blade element theory": a method whose
         // words the capability does not have is not the one it uses
@@ -928,12 +927,16 @@ void Reader::unmentioned_words() {
                         continue;
                     c.doubts.push_back(fmt2("the question asks for the '{} {}', which this capability does not use",
                                             tokens[k].lower, m));
-                    return;
+                    return true;
                 }
             }
         }
     }
-    // the unit the result is asked in, as the unit table reads it
+    return false;
+}
+
+// the unit the result is asked in, as the unit table reads it
+void Reader::asked_unit_span() {
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
@@ -944,7 +947,9 @@ void Reader::unmentioned_words() {
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
-    const char* pattern = kUnmentioned;
+}
+
+bool Reader::unknown_abbreviation(const char* pattern) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
@@ -960,9 +965,13 @@ void Reader::unmentioned_words() {
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(fmt1(pattern, w));
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void Reader::unmentioned_in_request(const char* pattern) {
     auto [v, e] = find_request_clause(tokens);
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
@@ -1079,6 +1088,15 @@ void Reader::unmentioned_words() {
             }
         }
     }
+}
+
+void Reader::unmentioned_words() {
+    if (!document) return;
+    if (opposite_of_own_word()) return;
+    asked_unit_span();
+    const char* pattern = kUnmentioned;
+    if (unknown_abbreviation(pattern)) return;
+    unmentioned_in_request(pattern);
 }
 
 // A count of revolutions or laps written in words ("a two-revolution transfer",

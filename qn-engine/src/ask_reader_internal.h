@@ -466,6 +466,11 @@ struct Reader {
     std::optional<std::string> closing_words_result() const;
     void sibling_named_for();
     void unmentioned_words();
+    // the rules of unmentioned_words, in their order
+    bool opposite_of_own_word();
+    void asked_unit_span();
+    bool unknown_abbreviation(const char* pattern);
+    void unmentioned_in_request(const char* pattern);
     void counted_motions();
     void ratio_words();
     void kin_value_words();
