@@ -1131,17 +1131,10 @@ void Reader::counted_motions() {
     }
 }
 
-void Reader::asked_phrase_checks() {
-    auto [v, e] = find_request_clause(tokens);
-    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
-    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
-    const std::vector<std::string>& H = asked_np.head;
-    const std::vector<std::string>& Q = asked_np.qualifiers;
-    if (H.empty() && !(c.target && written_symbol() == c.target))
-        c.doubts.push_back("the question does not say which quantity it asks for");
-    WordSet P;
-    for (const std::string& w : H) add_description_word(P, w);
-    for (const std::string& w : Q) add_description_word(P, w);
+// Step 11: the asked phrase against the asked result. Its shared words score the
+// reading; a phrase that is an input's name asks for what is given ("the total air
+// temperature ... with an OAT of -55 °C", "V=250 m/s h=11 km altitude?").
+void Reader::asked_phrase_fits_result(const std::vector<std::string>& H, const WordSet& P) {
     if (c.target) {
         const std::string& t = *c.target;
         WordSet T;
@@ -1189,8 +1182,11 @@ void Reader::asked_phrase_checks() {
                     }
                 }
     }
+}
 
-    // Step 12: the asked words against the capability's words.
+// Step 12: the asked words against the capability's words ("the node precession"
+// of a node's drift is its own; "the asked '...' is not a word of this capability").
+void Reader::asked_head_words_known(const std::vector<std::string>& H) {
     WordSet V;
     add_all(V, content_words(proc.name));
     add_all(V, content_words(proc.topic));
@@ -1310,6 +1306,11 @@ void Reader::asked_phrase_checks() {
             break;
         }
     }
+}
+
+// The quantities the asked phrase's qualifiers name ("the period of a result of
+// X") must be words of the capability, its results or its inputs.
+void Reader::asked_qualifiers_named(const std::vector<std::string>& Q) {
     if (!Q.empty()) {
         WordSet A;
         add_all(A, content_words(proc.name));
@@ -1334,6 +1335,22 @@ void Reader::asked_phrase_checks() {
                 }
             }
     }
+}
+
+void Reader::asked_phrase_checks() {
+    auto [v, e] = find_request_clause(tokens);
+    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
+    const std::vector<std::string>& H = asked_np.head;
+    const std::vector<std::string>& Q = asked_np.qualifiers;
+    if (H.empty() && !(c.target && written_symbol() == c.target))
+        c.doubts.push_back("the question does not say which quantity it asks for");
+    WordSet P;
+    for (const std::string& w : H) add_description_word(P, w);
+    for (const std::string& w : Q) add_description_word(P, w);
+    asked_phrase_fits_result(H, P);
+    asked_head_words_known(H);
+    asked_qualifiers_named(Q);
 }
 
 }  // namespace qn::reader

@@ -480,6 +480,10 @@ struct Reader {
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
+    // the rules of asked_phrase_checks, in their order
+    void asked_phrase_fits_result(const std::vector<std::string>& H, const WordSet& P);
+    void asked_head_words_known(const std::vector<std::string>& H);
+    void asked_qualifiers_named(const std::vector<std::string>& Q);
 
     std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
     std::string circular_default;  // the apogee input left to its default, a circular orbit
