@@ -118,14 +118,9 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
 
 bool word_names_quantity(std::string_view w) { return names_quantity(w); }
 
-Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
-                          const std::vector<Token>& question) {
-    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
-    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
-    bool names = false;
-    Candidate c = read_with(index, pack, procedure, tokens, &names);
-    // "thrust varies as sigma^0.7": a power law the question states, which no
-    // assumption or method of the capability writes
+// "thrust varies as sigma^0.7": a power law the question states, which no
+// assumption or method of the capability writes
+void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c) {
     bool power = std::any_of(question.begin(), question.end(), [](const Token& t) { return t.raw == "^"; });
     for (size_t k = 0; power && k + 4 < question.size(); ++k) {
         static constexpr std::string_view kLaws[] = {"varies",  "vary",  "varying", "scales", "scaling", "proportional",
@@ -143,132 +138,81 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             break;
         }
     }
-    // "including gravity and drag losses" of a capability that assumes "no gravity or
-    // drag" (or "gravity and lift neglected"): what the question counts in, it leaves out
-    {
-        std::vector<std::pair<std::string, std::string>> counted;  // (assumption, the words it leaves out)
-        std::vector<std::string> unmodelled;
-        for (size_t k = 0; k + 1 < question.size(); ++k) {
-            static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
-                                                              "accounting", "counting", "incl"};
-            // ("with drag": a "with" right before what it counts in, not "with no drag")
-            const bool with = question[k].lower == "with";
-            // ("left after drag and gravity losses": an "after" the losses it takes off)
-            bool after_losses = false;
-            if (question[k].lower == "after")
-                for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
-                    after_losses = after_losses || normalize_word(question[j].lower) == "loss";
-            if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
-                !with && !after_losses)
-                continue;
-            if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
-            // (the words after it, or before a closing "included": "with aerodynamic drag included")
-            bool after = question[k].lower == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
-            size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1,
-                   to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
-            // ("with gravity and lift neglected", "with minimum drag": no amount counted in)
-            if (with) {
-                bool not_counted = false;
-                for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
-                    not_counted = not_counted || lexicon::among(lexicon::kLeftOutWords, question[j].lower) ||
-                                  lexicon::among(lexicon::kDegreeWords, question[j].lower);
-                if (not_counted) continue;
-            }
-            for (size_t j = from; j < to; ++j) {
-                if (question[j].kind != TokenKind::Word) {
-                    if (after) continue;
-                    break;
-                }
-                std::string w = normalize_word(question[j].lower);
-                if (code_point_count(w) < 3 || is_stop_word(w)) continue;
-                for (const std::string& a : procedure.assumptions) {
-                    const std::vector<Token>& at = model_text_tokens(a);
-                    // the word said left out: after a "no" in the same clause, or before "neglected"
-                    bool left_out = false;
-                    for (size_t m = 0; m < at.size() && !left_out; ++m) {
-                        if (normalize_word(at[m].lower) != w) continue;
-                        for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
-                            left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
-                        for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
-                            left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
-                    }
-                    if (!left_out) continue;
-                    auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
-                    if (it == counted.end()) counted.emplace_back(a, question[j].lower);
-                    else it->second += " and " + question[j].lower;
-                    break;
-                }
-                // ... or a quantity that none of the capability's words is ("including J3 and
-                // drag" of a node's regression from J2 alone)
-                if (!with && !after_losses && names_quantity(w) && !procedure_words(procedure, true)->contains(w) &&
-                    std::none_of(unmodelled.begin(), unmodelled.end(), [&](const std::string& u) { return u == w; }))
-                    unmodelled.push_back(question[j].lower);
-            }
+}
+
+// "including gravity and drag losses" of a capability that assumes "no gravity or
+// drag" (or "gravity and lift neglected"): what the question counts in, it leaves out
+void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c) {
+    std::vector<std::pair<std::string, std::string>> counted;  // (assumption, the words it leaves out)
+    std::vector<std::string> unmodelled;
+    for (size_t k = 0; k + 1 < question.size(); ++k) {
+        static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
+                                                          "accounting", "counting", "incl"};
+        // ("with drag": a "with" right before what it counts in, not "with no drag")
+        const bool with = question[k].lower == "with";
+        // ("left after drag and gravity losses": an "after" the losses it takes off)
+        bool after_losses = false;
+        if (question[k].lower == "after")
+            for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
+                after_losses = after_losses || normalize_word(question[j].lower) == "loss";
+        if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
+            !with && !after_losses)
+            continue;
+        if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
+        // (the words after it, or before a closing "included": "with aerodynamic drag included")
+        bool after = question[k].lower == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
+        size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1,
+               to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
+        // ("with gravity and lift neglected", "with minimum drag": no amount counted in)
+        if (with) {
+            bool not_counted = false;
+            for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
+                not_counted = not_counted || lexicon::among(lexicon::kLeftOutWords, question[j].lower) ||
+                              lexicon::among(lexicon::kDegreeWords, question[j].lower);
+            if (not_counted) continue;
         }
-        for (const auto& [a, words] : counted)
-            c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
-        for (const std::string& w : unmodelled)
-            c.doubts.push_back(fmt1("the question counts in {}, which this capability does not model", w));
-    }
-    std::optional<std::string> given = how_much_names_input(procedure, question);
-    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
-    if (size_t v = find_request_clause(tokens).first;
-        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
-        given = asked_names_input(procedure, tokens);
-    if (given) {
-        c.target.reset();
-        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
-        return c;
-    }
-    if (rewritten)
-        if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(fmt1(kUnmentioned, *w));
-    // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
-    // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
-    bool words_of_given = false;
-    bool requested = false;  // (a request verb asks what it names; then the phrase after the values only names a result)
-    for (const Token& t : question) requested = requested || (t.kind == TokenKind::Word && is_request_verb(t.lower));
-    if (c.target && !names && !rewritten && !requested) {
-        // (the asked words the capability uses at all: "airfield" is none of them)
-        std::shared_ptr<const WordSet> known = procedure_words(procedure, false);
-        std::vector<std::string> asked;
-        // (or an input's symbol: "TAS 460 kt, ..." gives the true airspeed)
-        for (const std::string& w : asked_words(tokens))
-            if (known->contains(w) || index.input_symbols.contains(w)) asked.push_back(w);
-        for (const NamedInput& given : c.inputs)
-            for (const InputSpec& in : procedure.inputs) {
-                if (in.symbol != given.name || asked.empty()) continue;
-                std::shared_ptr<const WordSet> own = evidence_words(in);
-                bool all = true;
-                std::string symbol = text_lower(in.symbol);
-                for (const std::string& w : asked) all = all && (own->contains(w) || w == symbol);
-                words_of_given = words_of_given || all;
+        for (size_t j = from; j < to; ++j) {
+            if (question[j].kind != TokenKind::Word) {
+                if (after) continue;
+                break;
             }
-    }
-    // (nor when the words before the values name no result of this capability:
-    // "circular earth orbit with 12 h period, altitude in km?")
-    bool phrase_doubted = false;
-    for (const std::string& d : c.doubts)
-        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
-    if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
-    // (words before the values that are a result's whole name ask for it, though
-    // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
-    if (c.target && names)
-        for (const OutputSpec& o : procedure.outputs)
-            if (o.symbol == *c.target) {
-                const std::vector<Token>& mt = model_text_tokens(o.meaning);
-                std::vector<std::string> name;
-                for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
-                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
-                std::vector<std::string> asked = asked_words(tokens);
-                std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
-                if (!name.empty() && name == asked) return c;
+            std::string w = normalize_word(question[j].lower);
+            if (code_point_count(w) < 3 || is_stop_word(w)) continue;
+            for (const std::string& a : procedure.assumptions) {
+                const std::vector<Token>& at = model_text_tokens(a);
+                // the word said left out: after a "no" in the same clause, or before "neglected"
+                bool left_out = false;
+                for (size_t m = 0; m < at.size() && !left_out; ++m) {
+                    if (normalize_word(at[m].lower) != w) continue;
+                    for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
+                        left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
+                    for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
+                        left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
+                }
+                if (!left_out) continue;
+                auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
+                if (it == counted.end()) counted.emplace_back(a, question[j].lower);
+                else it->second += " and " + question[j].lower;
+                break;
             }
-    // (a reading that cannot hold the question's values is not read again for its result)
-    if (!c.needs.empty() || c.unread > 0) return c;
-    // The result named after the values, when the words before them name none;
-    // never a phrase that holds the words of an input the question gives.
-    // (the phrase and its words are the question's, found once for all its readings)
+            // ... or a quantity that none of the capability's words is ("including J3 and
+            // drag" of a node's regression from J2 alone)
+            if (!with && !after_losses && names_quantity(w) && !procedure_words(procedure, true)->contains(w) &&
+                std::none_of(unmodelled.begin(), unmodelled.end(), [&](const std::string& u) { return u == w; }))
+                unmodelled.push_back(question[j].lower);
+        }
+    }
+    for (const auto& [a, words] : counted)
+        c.doubts.push_back(fmt2("the question counts in {}, which this capability leaves out ({})", words, a));
+    for (const std::string& w : unmodelled)
+        c.doubts.push_back(fmt1("the question counts in {}, which this capability does not model", w));
+}
+
+// The result named after the values, when the words before them name none;
+// never a phrase that holds the words of an input the question gives.
+// (the phrase and its words are the question's, found once for all its readings)
+Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                                    const std::vector<Token>& question, bool names, bool requested, Candidate c) {
     struct Trailing {
         std::string text;  // the question's tokens as written, joined
         std::optional<std::vector<Token>> phrase;
@@ -341,6 +285,73 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
     return t;
+}
+
+Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                          const std::vector<Token>& question) {
+    std::optional<std::vector<Token>> rewritten = question_form_as_quantity(procedure, question);
+    const std::vector<Token>& tokens = rewritten ? *rewritten : question;
+    bool names = false;
+    Candidate c = read_with(index, pack, procedure, tokens, &names);
+    stated_power_law(procedure, question, c);
+    counted_in_but_left_out(procedure, question, c);
+    std::optional<std::string> given = how_much_names_input(procedure, question);
+    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
+    if (size_t v = find_request_clause(tokens).first;
+        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
+        given = asked_names_input(procedure, tokens);
+    if (given) {
+        c.target.reset();
+        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
+        return c;
+    }
+    if (rewritten)
+        if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
+            c.doubts.push_back(fmt1(kUnmentioned, *w));
+    // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
+    // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
+    bool words_of_given = false;
+    bool requested = false;  // (a request verb asks what it names; then the phrase after the values only names a result)
+    for (const Token& t : question) requested = requested || (t.kind == TokenKind::Word && is_request_verb(t.lower));
+    if (c.target && !names && !rewritten && !requested) {
+        // (the asked words the capability uses at all: "airfield" is none of them)
+        std::shared_ptr<const WordSet> known = procedure_words(procedure, false);
+        std::vector<std::string> asked;
+        // (or an input's symbol: "TAS 460 kt, ..." gives the true airspeed)
+        for (const std::string& w : asked_words(tokens))
+            if (known->contains(w) || index.input_symbols.contains(w)) asked.push_back(w);
+        for (const NamedInput& given : c.inputs)
+            for (const InputSpec& in : procedure.inputs) {
+                if (in.symbol != given.name || asked.empty()) continue;
+                std::shared_ptr<const WordSet> own = evidence_words(in);
+                bool all = true;
+                std::string symbol = text_lower(in.symbol);
+                for (const std::string& w : asked) all = all && (own->contains(w) || w == symbol);
+                words_of_given = words_of_given || all;
+            }
+    }
+    // (nor when the words before the values name no result of this capability:
+    // "circular earth orbit with 12 h period, altitude in km?")
+    bool phrase_doubted = false;
+    for (const std::string& d : c.doubts)
+        phrase_doubted = phrase_doubted || d.starts_with("the question asks for the '") || d.starts_with("the asked '");
+    if (rewritten || (c.target && !names && !words_of_given && (requested || !phrase_doubted))) return c;
+    // (words before the values that are a result's whole name ask for it, though
+    // they name the capability too: "gravity loss, Isp=220 s, ..., vertical")
+    if (c.target && names)
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == *c.target) {
+                const std::vector<Token>& mt = model_text_tokens(o.meaning);
+                std::vector<std::string> name;
+                for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                    if (!is_stop_word(normalize_word(w))) name.push_back(normalize_word(w));
+                std::vector<std::string> asked = asked_words(tokens);
+                std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
+                if (!name.empty() && name == asked) return c;
+            }
+    // (a reading that cannot hold the question's values is not read again for its result)
+    if (!c.needs.empty() || c.unread > 0) return c;
+    return result_named_after_values(index, pack, procedure, question, names, requested, std::move(c));
 }
 
 }  // namespace qn

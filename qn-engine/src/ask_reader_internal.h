@@ -503,6 +503,12 @@ namespace qn {
 
 using namespace reader;
 
+// (the steps of read_capability after read_with, in their order)
+void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                                    const std::vector<Token>& question, bool names, bool requested, Candidate c);
+
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens);
 
