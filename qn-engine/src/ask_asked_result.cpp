@@ -661,4 +661,76 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
     return primary;
 }
 
+// "How much height does a glider lose": the noun after "how much" or "how many"
+// names an input of the procedure and none of its results, so the question asks
+// for what the capability is given. That input's symbol; none otherwise.
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how" || (tokens[i + 1].lower != "much" && tokens[i + 1].lower != "many")) continue;
+        std::string w = normalize_word(tokens[i + 2].lower);
+        for (const OutputSpec& o : procedure.outputs)
+            if (last_head_word_normalized(o.meaning) == w) return std::nullopt;
+        for (const InputSpec& in : procedure.inputs)
+            if (last_head_word_normalized(in.meaning) == w) return in.symbol;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// "What pressure altitude does that correspond to?" of a density altitude: the
+// asked words, two or more, are the whole name of an input, and no result's name
+// holds them all. That input's symbol; none otherwise.
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked = asked_words(tokens);
+    std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
+    if (asked.size() < 2) return std::nullopt;
+    auto holds = [&](const std::vector<std::string>& words) {
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    for (const OutputSpec& o : procedure.outputs)
+        if (holds(meaning_head_words(without_parentheses(o.meaning)))) return std::nullopt;
+    for (const InputSpec& in : procedure.inputs) {
+        std::vector<std::string> name = meaning_head_words(without_parentheses(in.meaning));
+        if (name.size() == asked.size() && holds(name)) return in.symbol;
+    }
+    return std::nullopt;
+}
+
+// The question asks for an input the capability is given, not a result ("how
+// much height does a glider lose", "what pressure altitude does that correspond
+// to?" of a density altitude): no asked result, and the doubt that says so.
+bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>& question,
+                            const std::vector<Token>& tokens, Candidate& c) {
+    std::optional<std::string> given = how_much_names_input(procedure, question);
+    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
+    if (size_t v = find_request_clause(tokens).first;
+        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
+        given = asked_names_input(procedure, tokens);
+    if (given) {
+        c.target.reset();
+        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace qn::reader
+
+namespace qn {
+
+// The asked phrase, read whole, must fit the result a complete reading gives:
+// the result the closing words of the question name ("..., what is the exit
+// Mach number?") becomes its asked result; a misfit is a doubt.
+void settle_asked_results(const Pack& pack, std::vector<Candidate>& readings, const std::vector<Token>& tokens) {
+    for (Candidate& r : readings)
+        if (r.complete()) {
+            std::string misfit;
+            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
+            if (!misfit.empty()) r.doubts.push_back(std::move(misfit));
+            if (std::optional<std::string> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
+        }
+}
+
+}  // namespace qn

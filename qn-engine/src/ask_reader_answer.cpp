@@ -751,13 +751,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 r.doubts.push_back(*why);
 
     // The asked phrase, read whole, must fit the result a complete reading gives.
-    for (Candidate& r : readings)
-        if (r.complete()) {
-            std::string misfit;
-            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
-            if (!misfit.empty()) r.doubts.push_back(std::move(misfit));
-            if (std::optional<std::string> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
-        }
+    settle_asked_results(pack, readings, tokens);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;

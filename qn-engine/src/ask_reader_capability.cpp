@@ -42,42 +42,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     return std::move(r.c);
 }
 
-// "How much height does a glider lose": the noun after "how much" or "how many"
-// names an input of the procedure and none of its results, so the question asks
-// for what the capability is given. That input's symbol; none otherwise.
-std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
-    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].lower != "how" || (tokens[i + 1].lower != "much" && tokens[i + 1].lower != "many")) continue;
-        std::string w = normalize_word(tokens[i + 2].lower);
-        for (const OutputSpec& o : procedure.outputs)
-            if (last_head_word_normalized(o.meaning) == w) return std::nullopt;
-        for (const InputSpec& in : procedure.inputs)
-            if (last_head_word_normalized(in.meaning) == w) return in.symbol;
-        return std::nullopt;
-    }
-    return std::nullopt;
-}
 
-// "What pressure altitude does that correspond to?" of a density altitude: the
-// asked words, two or more, are the whole name of an input, and no result's name
-// holds them all. That input's symbol; none otherwise.
-std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
-    std::vector<std::string> asked = asked_words(tokens);
-    std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
-    if (asked.size() < 2) return std::nullopt;
-    auto holds = [&](const std::vector<std::string>& words) {
-        for (const std::string& w : asked)
-            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
-        return true;
-    };
-    for (const OutputSpec& o : procedure.outputs)
-        if (holds(meaning_head_words(without_parentheses(o.meaning)))) return std::nullopt;
-    for (const InputSpec& in : procedure.inputs) {
-        std::vector<std::string> name = meaning_head_words(without_parentheses(in.meaning));
-        if (name.size() == asked.size() && holds(name)) return in.symbol;
-    }
-    return std::nullopt;
-}
 
 }  // namespace qn::reader
 
@@ -295,16 +260,7 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     Candidate c = read_with(index, pack, procedure, tokens, &names);
     stated_power_law(procedure, question, c);
     counted_in_but_left_out(procedure, question, c);
-    std::optional<std::string> given = how_much_names_input(procedure, question);
-    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
-    if (size_t v = find_request_clause(tokens).first;
-        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
-        given = asked_names_input(procedure, tokens);
-    if (given) {
-        c.target.reset();
-        c.doubts.push_back(fmt1("the question asks for {}, which this capability is given, not a result", *given));
-        return c;
-    }
+    if (asks_for_a_given_input(procedure, question, tokens, c)) return c;
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
             c.doubts.push_back(fmt1(kUnmentioned, *w));

@@ -119,8 +119,6 @@ struct AskedWord {
 bool unmentioned_doubt(std::string_view d);
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names = nullptr);
-std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
-std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
 
 // ask_question_words.cpp
 std::string fmt1(std::string_view pattern, std::string_view a);
@@ -245,6 +243,10 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
 bool counted_thing(const std::vector<Token>& tokens, size_t i);
 
 // ask_asked_result.cpp
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>& question,
+                            const std::vector<Token>& tokens, Candidate& c);
 std::shared_ptr<const std::vector<std::string>> modifier_words(std::string_view meaning);
 std::vector<std::string> variant_words(const Procedure& procedure, const OutputSpec& variant, const OutputSpec& base);
 std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
