@@ -720,6 +720,85 @@ bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>
 
 namespace qn {
 
+// The result named after the values, when the words before them name none;
+// never a phrase that holds the words of an input the question gives.
+// (the phrase and its words are the question's, found once for all its readings)
+Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                                    const std::vector<Token>& question, bool names, bool requested, Candidate c) {
+    struct Trailing {
+        std::string text;  // the question's tokens as written, joined
+        std::optional<std::vector<Token>> phrase;
+        std::vector<std::string> asked;
+    };
+    thread_local Trailing memo[2];
+    Trailing& m = memo[names ? 1 : 0];
+    std::string text;
+    for (const Token& q : question) (text += q.raw) += '\x1f';
+    if (m.text != text || text.empty()) {
+        m.text = std::move(text);
+        m.phrase = trailing_result_phrase(question, names);
+        m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};
+    }
+    const std::optional<std::vector<Token>>& trailing = m.phrase;
+    if (!trailing) return c;
+    // (read again only for a capability that has some result of the phrase's words)
+    bool shares = false;
+    for (const std::string& w : m.asked)
+        for (const OutputSpec& o : procedure.outputs) shares = shares || output_word_set(o)->contains(w);
+    // (or that writes one of its results as its symbol: "..., γ=1.3, θmax?")
+    if (!shares && !written_output_symbol(procedure, *trailing)) return c;
+    Candidate t = read_with(index, pack, procedure, *trailing);
+    // (the words the whole question writes that the capability does not have still count:
+    // "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack")
+    for (const std::string& d : c.doubts)
+        if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
+            t.doubts.push_back(d);
+    // (when the words before the values only name the capability, the phrase after
+    // them is what is asked, read or not: never the primary result in its place)
+    if (!t.target) {
+        if (!c.target || requested) return c;
+        // ... unless it holds only the words of a value ("150,000 lb end",
+        // "60 degrees inclination", ", sea level"), which ask for nothing
+        WordSet value_words{"sea", "level", "vacuum", "start", "end"};
+        for (const InputSpec& in : procedure.inputs)
+            for (const std::string& w : input_words(in)) value_words.insert(w);
+        bool only_values = true;
+        for (const std::string& w : m.asked) only_values = only_values && value_words.contains(w);
+        return only_values ? c : t;
+    }
+    const std::vector<std::string>& asked = m.asked;
+    WordSet result;  // (a word of the result's own name is the result's: "glide range")
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == *t.target) {
+            const std::vector<Token>& mt = model_text_tokens(o.meaning);
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                for (const std::string& piece : collect_split_words(w)) result.insert(piece);
+        }
+    // (a phrase of the capability's own assumptions, "..., vertical" of a vertical
+    // flight, asks for nothing)
+    {
+        WordSet assumed;
+        for (const std::string& a : procedure.assumptions) add_all(assumed, content_words(a));
+        // (unless the phrase is the result's whole name: "..., groundspeed in knots?"
+        // beside an assumed "positive ground speed")
+        bool only_assumed = !asked.empty();
+        for (const std::string& w : asked) only_assumed = only_assumed && assumed.contains(w);
+        bool whole_name = !asked.empty() && asked.size() >= result.size();
+        for (const std::string& w : asked) whole_name = whole_name && result.contains(w);
+        if (only_assumed && !whole_name) return c;
+    }
+    for (const InputSpec& in : procedure.inputs) {
+        bool given = false;  // by either reading
+        for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
+        for (const NamedInput& v : c.inputs) given = given || v.name == in.symbol;
+        if (!given) continue;
+        WordSet own = input_words(in);
+        for (const std::string& w : asked)
+            if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
+    }
+    return t;
+}
+
 // The asked phrase, read whole, must fit the result a complete reading gives:
 // the result the closing words of the question name ("..., what is the exit
 // Mach number?") becomes its asked result; a misfit is a doubt.
