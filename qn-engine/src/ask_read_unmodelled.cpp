@@ -695,36 +695,40 @@ void Reader::kin_value_words() {
     }
 }
 
+namespace {
+
+// The side of the flow a piece of a ratio's symbol is at ("p0": stagnation,
+// "p2": downstream, "Astar": sonic, "p": static).
+std::string_view flow_side_of_piece(const std::string& piece) {
+    if (piece.ends_with("star")) return "sonic";
+    if (piece.empty()) return "";
+    if (piece.back() == '0') return "stagnation";
+    if (piece.back() == '1') return "upstream";
+    if (piece.back() == '2') return "downstream";
+    return "static";
+}
+
+// The side of the flow a word names ("total": stagnation, "critical": sonic).
+std::string_view flow_side_of_word(std::string_view raw) {
+    std::string w = normalize_word(raw);
+    if (w == "static") return "static";
+    if (w == "sonic" || w == "critical") return "sonic";
+    if (same_quantity_words(w, "stagnation")) return "stagnation";
+    if (same_quantity_words(w, "upstream")) return "upstream";
+    if (same_quantity_words(w, "downstream")) return "downstream";
+    return "";
+}
+
+}  // namespace
+
 // The asked quantity's form against the result's: a count per time ("orbits
 // per day") of a result that is none, a ratio of two sides of a result that is
 // no ratio, or the ratio written the other way round from the result's symbol
 // ("the static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
 // stagnation temperature" of T0/T): its inverse. None of them is an answer.
-void Reader::asked_rate_and_ratio() {
-    if (!c.target) return;
-    std::vector<std::string> pieces = split_at(*c.target, '_');
-    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
-    // the side of the flow each piece of the symbol is at
-    auto piece_side = [](const std::string& piece) -> std::string_view {
-        if (piece.ends_with("star")) return "sonic";
-        if (piece.empty()) return "";
-        if (piece.back() == '0') return "stagnation";
-        if (piece.back() == '1') return "upstream";
-        if (piece.back() == '2') return "downstream";
-        return "static";
-    };
-    auto word_side = [](std::string_view raw) -> std::string_view {
-        std::string w = normalize_word(raw);
-        if (w == "static") return "static";
-        if (w == "sonic" || w == "critical") return "sonic";
-        if (same_quantity_words(w, "stagnation")) return "stagnation";
-        if (same_quantity_words(w, "upstream")) return "upstream";
-        if (same_quantity_words(w, "downstream")) return "downstream";
-        return "";
-    };
-    auto [v, e] = find_request_clause(tokens);
-    // "how many orbits per day": a count per time asked, which a result whose
-    // meaning and symbol name no such time (an orbital speed) is not
+// "how many orbits per day": a count per time asked, which a result whose
+// meaning and symbol name no such time (an orbital speed) is not
+bool Reader::count_per_time_asked(size_t v, size_t e) {
     static constexpr std::string_view kTimes[] = {"day", "hour", "minute", "second", "year", "week", "month"};
     for (size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Number) break;  // (the asked phrase comes before the values)
@@ -750,12 +754,16 @@ void Reader::asked_rate_and_ratio() {
             }
         if (!named) {
             c.doubts.push_back(fmt2("the question asks for a number per {}, which {} is not", time, *c.target));
-            return;
+            return true;
         }
         break;
     }
-    // "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
-    // two sides asked, which a result that is no ratio (M2) does not give
+    return false;
+}
+
+// "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
+// two sides asked, which a result that is no ratio (M2) does not give
+bool Reader::sides_of_a_ratio_asked(size_t v, size_t e) {
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> parts = split_at(tokens[i].lower, '-');
@@ -790,12 +798,16 @@ void Reader::asked_rate_and_ratio() {
             }
         if (!ratio_result) {
             c.doubts.push_back(fmt1("the question asks for a ratio, which {} is not", *c.target));
-            return;
+            return true;
         }
         break;
     }
-    // "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
-    // words written the other way round
+    return false;
+}
+
+// "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
+// words written the other way round
+bool Reader::own_words_reversed(size_t v, size_t e) {
     std::string meaning;
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target) meaning = text_lower(o.meaning);
@@ -818,10 +830,14 @@ void Reader::asked_rate_and_ratio() {
         if (writes(b, a) && !writes(a, b)) {
             c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
                                     *c.target));
-            return;
+            return true;
         }
     }
-    // "what is p01/p02", "T0*/T0": the result's symbol written upside down
+    return false;
+}
+
+// "what is p01/p02", "T0*/T0": the result's symbol written upside down
+bool Reader::symbol_upside_down(size_t v, size_t e, const std::vector<std::string>& pieces) {
     if (pieces[0] != pieces[1])
         for (size_t i = std::max<size_t>(v, 1); i + 1 < e && i + 1 < tokens.size(); ++i) {
             if (tokens[i].raw != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
@@ -838,13 +854,17 @@ void Reader::asked_rate_and_ratio() {
             if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
                 c.doubts.push_back(fmt1("the question asks for the ratio the other way round, the inverse of {}",
                                         *c.target));
-                return;
+                return true;
             }
         }
-    std::string_view top = piece_side(pieces[0]), bottom = piece_side(pieces[1]);
+    return false;
+}
+
+void Reader::ratio_the_other_way_round(size_t v, size_t e, const std::vector<std::string>& pieces) {
+    std::string_view top = flow_side_of_piece(pieces[0]), bottom = flow_side_of_piece(pieces[1]);
     if (top.empty() || bottom.empty() || top == bottom) return;
     auto inverse = [&](std::string_view a, std::string_view b) {
-        return !word_side(a).empty() && word_side(a) == bottom && word_side(b) == top;
+        return !flow_side_of_word(a).empty() && flow_side_of_word(a) == bottom && flow_side_of_word(b) == top;
     };
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
@@ -859,6 +879,18 @@ void Reader::asked_rate_and_ratio() {
             return;
         }
     }
+}
+
+void Reader::asked_rate_and_ratio() {
+    if (!c.target) return;
+    std::vector<std::string> pieces = split_at(*c.target, '_');
+    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
+    auto [v, e] = find_request_clause(tokens);
+    if (count_per_time_asked(v, e)) return;
+    if (sides_of_a_ratio_asked(v, e)) return;
+    if (own_words_reversed(v, e)) return;
+    if (symbol_upside_down(v, e, pieces)) return;
+    ratio_the_other_way_round(v, e, pieces);
 }
 
 // A word that says the opposite of the capability's own ("isothermal" flow of an

@@ -479,6 +479,12 @@ struct Reader {
     void asked_result_stated();
     void differences_of_inputs();
     void asked_rate_and_ratio();
+    // the rules of asked_rate_and_ratio, in their order
+    bool count_per_time_asked(size_t v, size_t e);
+    bool sides_of_a_ratio_asked(size_t v, size_t e);
+    bool own_words_reversed(size_t v, size_t e);
+    bool symbol_upside_down(size_t v, size_t e, const std::vector<std::string>& pieces);
+    void ratio_the_other_way_round(size_t v, size_t e, const std::vector<std::string>& pieces);
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
