@@ -511,6 +511,15 @@ namespace qn {
 
 using namespace reader;
 
+// ask_read_rivals.cpp: the rules of asked_words_misfit, in their order
+std::optional<std::string> part_of_a_result_asked(const Procedure* p, const OutputSpec* target,
+                                                  const std::vector<Token>& tokens);
+std::optional<std::string> difference_the_other_way_round(const OutputSpec* target, const std::vector<Token>& tokens);
+std::optional<std::string> extreme_not_asked(const Candidate& reading, const OutputSpec* target,
+                                             const std::optional<std::string>& written, const std::vector<Token>& tokens);
+std::optional<std::string> level_flight_of_another(const Procedure* p, const OutputSpec* target,
+                                                   const std::vector<AskedWord>& asked);
+
 // (the steps of read_capability after read_with, in their order)
 void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
 void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
