@@ -559,7 +559,8 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
 // "how much of its ideal delta-v is eaten by gravity", "how much of its delta v does
 // gravity eat": a part of a result the capability gives, which only a result that is
 // such a part (a loss, a fraction) answers
-std::optional<std::string> part_of_a_result_asked(const Procedure* p, const OutputSpec* target, const std::vector<Token>& tokens) {
+std::optional<std::string> part_of_a_result_asked(const Procedure* p, const OutputSpec* target,
+                                                  const std::vector<Token>& tokens) {
     for (size_t k = 0; k + 3 < tokens.size(); ++k) {
         if (tokens[k].lower != "how" || (tokens[k + 1].lower != "much" && tokens[k + 1].lower != "many") ||
             tokens[k + 2].lower != "of")
@@ -605,7 +606,8 @@ std::optional<std::string> difference_the_other_way_round(const OutputSpec* targ
 
 // A result that is an extreme ("maximum deflection angle") answers only a question
 // that asks for one in some word ("largest", "best", "detachment", ...).
-std::optional<std::string> extreme_not_asked(const Candidate& reading, const OutputSpec* target, const std::optional<std::string>& written, const std::vector<Token>& tokens) {
+std::optional<std::string> extreme_not_asked(const Candidate& reading, const OutputSpec* target,
+                                             const std::optional<std::string>& written, const std::vector<Token>& tokens) {
     // (with the question's words normalised too: normalize_word reads "largest",
     // "greatest", "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min"
     // as "minimum")
@@ -678,7 +680,8 @@ std::optional<std::string> extreme_not_asked(const Candidate& reading, const Out
 // "level flight" written in the asked phrase of a result that is not of level
 // flight, by its own name or its capability's ("maximum level flight speed" is no
 // speed for the best climb)
-std::optional<std::string> level_flight_of_another(const Procedure* p, const OutputSpec* target, const std::vector<AskedWord>& asked) {
+std::optional<std::string> level_flight_of_another(const Procedure* p, const OutputSpec* target,
+                                                   const std::vector<AskedWord>& asked) {
     WordSet own;
     add_all(own, content_words(target->meaning));
     add_all(own, content_words(p->name));
