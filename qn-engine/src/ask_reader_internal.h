@@ -184,6 +184,7 @@ bool is_motion_verb(std::string_view w);
 bool is_determiner(std::string_view w);
 
 // ask_question_forms.cpp
+std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, const std::vector<Token>& tokens);
 std::vector<Token> tokens_then_what(const std::vector<Token>& tokens, size_t at, bool apart = false);
 std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
                                                    size_t i);
@@ -440,6 +441,7 @@ struct Reader {
     bool named_next_to(size_t p, size_t extra, const WordSet& words) const;
     bool end_of_placed_weight(size_t i, std::string_view w) const;
     void symbol_pairs();
+    void airspeed_knots_by_letters(size_t n);  // the first rule of symbol_pairs
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
     void stages();
