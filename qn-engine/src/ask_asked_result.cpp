@@ -161,16 +161,9 @@ std::optional<std::string> Reader::closing_words_result() const {
     return std::nullopt;
 }
 
-void Reader::asked_output_checks() {
-    c.target = read_asked_output(proc, tokens, written_symbol());
-    // (over the primary result that the opening words, a value's name, seemed to ask)
-    if (c.target && *c.target == proc.primary)
-        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
-    const size_t doubts = c.doubts.size();
-    sibling_named_for();
-    if (c.doubts.size() > doubts) return;
-    // the asked words are a name the capability is known by ("argument of perigee
-    // drift"): its primary result
+// the asked words are a name the capability is known by ("argument of perigee
+// drift"): its primary result
+void Reader::primary_by_known_name() {
     if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {
         c.target = proc.primary;
         // ... in the unit it is asked in ("in rad/s")
@@ -194,15 +187,14 @@ void Reader::asked_output_checks() {
             }
         }
     }
-    if (!c.target) {
-        c.doubts.push_back(doubt(DoubtKind::NamesNoResult));
-        return;
-    }
-    // A result asked in a unit of another quantity ("the groundspeed in knots" of a
-    // heading in degrees) is not the one asked, whatever its words.
-    // Where one other result is measured in that unit's quantity and the question
-    // writes the last word of its name ("flight time in hours" beside the range),
-    // that result is the one asked.
+}
+
+// A result asked in a unit of another quantity ("the groundspeed in knots" of a
+// heading in degrees) is not the one asked, whatever its words.
+// Where one other result is measured in that unit's quantity and the question
+// writes the last word of its name ("flight time in hours" beside the range),
+// that result is the one asked.
+bool Reader::asked_in_unit_of_another() {
     auto measured_in = [&](const OutputSpec& o, const Quantity& u) {
         if (o.kind != "number" && !o.kind.empty()) {
             const QuantityKind* k = pack.find_kind(o.kind);
@@ -253,12 +245,16 @@ void Reader::asked_output_checks() {
                 break;
             }
             c.doubts.push_back(doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)));
-            return;
+            return true;
         }
-    // An asked word that, of this capability, only an input has, while a result of a
-    // capability of the same topic has it ("the perigee drift": the perigee's rotation,
-    // not the node's drift of a capability that reads a perigee height), asks for that result.
-    // (only where the result's own word that takes its place is unsaid: "node")
+    return false;
+}
+
+// An asked word that, of this capability, only an input has, while a result of a
+// capability of the same topic has it ("the perigee drift": the perigee's rotation,
+// not the node's drift of a capability that reads a perigee height), asks for that result.
+// (only where the result's own word that takes its place is unsaid: "node")
+bool Reader::input_word_of_kin_result() {
     for (const OutputSpec& o : proc.outputs) {
         if (o.symbol != *c.target) continue;
         std::shared_ptr<const WordSet> own = output_word_set(o);
@@ -283,113 +279,121 @@ void Reader::asked_output_checks() {
                     for (const OutputSpec& theirs : kin.outputs)
                         if (output_word_set(theirs)->contains(w)) {
                             c.doubts.push_back(doubt(DoubtKind::AskedWordOfKin, w, kin.name));
-                            return;
+                            return true;
                         }
                 }
                 break;
             }
         }
     }
-    // A word of the asked phrase that makes a thing of the capability another case it
-    // does not model ("the angle of the reflected shock", "a swept wing") asks of that.
-    {
-        size_t v = 0, e = tokens.size();  // (anywhere: "swept wing, ...: lift coefficient?")
-        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
-        std::vector<std::string> name = content_words(proc.name);
-        for (size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
-            if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
-            std::string w = normalize_word(without_apostrophes(tokens[k].lower));
-            std::string next = normalize_word(tokens[k + 1].lower);
-            static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
-                                                              "swept",     "tapered",  "twisted",      "conical",
-                                                              "axisymmetric", "coaxial", "ducted", "tandem"};
-            if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
-                own->contains(w))
-                continue;
-            if (std::find(name.begin(), name.end(), next) == name.end()) continue;
-            c.doubts.push_back(doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower));
-            return;
+    return false;
+}
+
+// A word of the asked phrase that makes a thing of the capability another case it
+// does not model ("the angle of the reflected shock", "a swept wing") asks of that.
+bool Reader::unmodelled_case_of_thing() {
+    size_t v = 0, e = tokens.size();  // (anywhere: "swept wing, ...: lift coefficient?")
+    std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+    std::vector<std::string> name = content_words(proc.name);
+    for (size_t k = v; k + 1 < e && k + 1 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word) continue;
+        std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+        std::string next = normalize_word(tokens[k + 1].lower);
+        static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
+                                                          "swept",     "tapered",  "twisted",      "conical",
+                                                          "axisymmetric", "coaxial", "ducted", "tandem"};
+        if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
+            own->contains(w))
+            continue;
+        if (std::find(name.begin(), name.end(), next) == name.end()) continue;
+        c.doubts.push_back(doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower));
+        return true;
+    }
+    return false;
+}
+
+// An extreme asked ("the steepest climb angle") of a result that is none, of a
+// capability named for the extreme of another quantity ("maximum rate of climb"),
+// is not given where a kin capability is named for the asked one ("Steepest climb
+// angle of a jet").
+bool Reader::extreme_of_kin_capability() {
+    auto extreme = [](const std::string& w) { return is_degree_word(w); };
+    std::optional<std::string> asked_extreme;
+    for (const std::string& w : asked)
+        if (extreme(w)) asked_extreme = w;
+    bool named_extreme = false;
+    for (const std::string& w : content_words(proc.name)) named_extreme = named_extreme || extreme(w);
+    if (asked_extreme && named_extreme) {
+        bool result_extreme = false;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target || c.target->starts_with(o.symbol + "_"))
+                for (const std::string& w : content_words(o.meaning)) result_extreme = result_extreme || extreme(w);
+        bool kin_named = false;
+        for (const Procedure& kin : pack.procedures) {
+            if (kin.key == proc.key || kin.topic != proc.topic) continue;
+            std::vector<std::string> words = content_words(kin.name);
+            bool all = true;
+            for (const std::string& w : asked) all = all && std::find(words.begin(), words.end(), w) != words.end();
+            kin_named = kin_named || all;
+        }
+        if (!result_extreme && kin_named) {
+            c.doubts.push_back(doubt(DoubtKind::AsksOtherExtreme, *asked_extreme));
+            return true;
         }
     }
-    // An extreme asked ("the steepest climb angle") of a result that is none, of a
-    // capability named for the extreme of another quantity ("maximum rate of climb"),
-    // is not given where a kin capability is named for the asked one ("Steepest climb
-    // angle of a jet").
-    {
-        auto extreme = [](const std::string& w) { return is_degree_word(w); };
-        std::optional<std::string> asked_extreme;
-        for (const std::string& w : asked)
-            if (extreme(w)) asked_extreme = w;
-        bool named_extreme = false;
-        for (const std::string& w : content_words(proc.name)) named_extreme = named_extreme || extreme(w);
-        if (asked_extreme && named_extreme) {
-            bool result_extreme = false;
-            for (const OutputSpec& o : proc.outputs)
-                if (o.symbol == *c.target || c.target->starts_with(o.symbol + "_"))
-                    for (const std::string& w : content_words(o.meaning)) result_extreme = result_extreme || extreme(w);
-            bool kin_named = false;
+    // ... nor where the question flies "for" or "at" the extreme a kin capability is
+    // named for ("flying for max climb angle: ... what rate of climb") and this
+    // capability's name, of another extreme, lacks its words.
+    if (named_extreme) {
+        WordSet own;
+        add_all(own, content_words(proc.name));
+        for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+            if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
+            size_t m = k + 1;
+            if (tokens[m].lower == "the") ++m;
+            // (the words, a hyphen's pieces each, and the rate of climb by its initials:
+            // "at the max-ROC speed")
+            std::vector<std::string> words;
+            for (; m < tokens.size() && words.size() < 5 && tokens[m].kind == TokenKind::Word &&
+                   !is_connector_word(tokens[m].lower);
+                 ++m)
+                for (const std::string& piece : split_at(tokens[m].lower, '-')) {
+                    if (piece == "roc" || piece == "rc") {
+                        words.push_back("rate");
+                        words.push_back("climb");
+                    } else {
+                        words.push_back(normalize_word(piece));
+                    }
+                }
+            if (words.empty() || !extreme(words.front())) continue;
+            // (less the speed or the point it is flown at: "the max-ROC speed" is the max ROC's)
+            std::vector<std::string> quantity;
+            for (size_t q = 1; q < words.size() && quantity.size() < 3; ++q)
+                if (words[q] != "speed" && words[q] != "airspeed" && words[q] != "condition" && words[q] != "point")
+                    quantity.push_back(words[q]);
+            if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
+                    return own.contains(w);
+                }))
+                continue;
             for (const Procedure& kin : pack.procedures) {
                 if (kin.key == proc.key || kin.topic != proc.topic) continue;
                 std::vector<std::string> words = content_words(kin.name);
-                bool all = true;
-                for (const std::string& w : asked) all = all && std::find(words.begin(), words.end(), w) != words.end();
-                kin_named = kin_named || all;
-            }
-            if (!result_extreme && kin_named) {
-                c.doubts.push_back(doubt(DoubtKind::AsksOtherExtreme, *asked_extreme));
-                return;
-            }
-        }
-        // ... nor where the question flies "for" or "at" the extreme a kin capability is
-        // named for ("flying for max climb angle: ... what rate of climb") and this
-        // capability's name, of another extreme, lacks its words.
-        if (named_extreme) {
-            WordSet own;
-            add_all(own, content_words(proc.name));
-            for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-                if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
-                size_t m = k + 1;
-                if (tokens[m].lower == "the") ++m;
-                // (the words, a hyphen's pieces each, and the rate of climb by its initials:
-                // "at the max-ROC speed")
-                std::vector<std::string> words;
-                for (; m < tokens.size() && words.size() < 5 && tokens[m].kind == TokenKind::Word &&
-                       !is_connector_word(tokens[m].lower);
-                     ++m)
-                    for (const std::string& piece : split_at(tokens[m].lower, '-')) {
-                        if (piece == "roc" || piece == "rc") {
-                            words.push_back("rate");
-                            words.push_back("climb");
-                        } else {
-                            words.push_back(normalize_word(piece));
-                        }
-                    }
-                if (words.empty() || !extreme(words.front())) continue;
-                // (less the speed or the point it is flown at: "the max-ROC speed" is the max ROC's)
-                std::vector<std::string> quantity;
-                for (size_t q = 1; q < words.size() && quantity.size() < 3; ++q)
-                    if (words[q] != "speed" && words[q] != "airspeed" && words[q] != "condition" && words[q] != "point")
-                        quantity.push_back(words[q]);
-                if (quantity.empty() || std::all_of(quantity.begin(), quantity.end(), [&](const std::string& w) {
-                        return own.contains(w);
-                    }))
-                    continue;
-                for (const Procedure& kin : pack.procedures) {
-                    if (kin.key == proc.key || kin.topic != proc.topic) continue;
-                    std::vector<std::string> words = content_words(kin.name);
-                    bool all = std::any_of(words.begin(), words.end(), extreme);
-                    for (const std::string& w : quantity)
-                        all = all && std::find(words.begin(), words.end(), w) != words.end();
-                    if (all) {
-                        c.doubts.push_back(doubt(DoubtKind::FliesAtNamedExtreme, kin.name));
-                        return;
-                    }
+                bool all = std::any_of(words.begin(), words.end(), extreme);
+                for (const std::string& w : quantity)
+                    all = all && std::find(words.begin(), words.end(), w) != words.end();
+                if (all) {
+                    c.doubts.push_back(doubt(DoubtKind::FliesAtNamedExtreme, kin.name));
+                    return true;
                 }
             }
         }
     }
-    // A result that holds where its meaning says ("speed at peak deceleration") is
-    // not the one asked where the question says otherwise ("its speed at that altitude").
+    return false;
+}
+
+// A result that holds where its meaning says ("speed at peak deceleration") is
+// not the one asked where the question says otherwise ("its speed at that altitude").
+bool Reader::result_at_another_moment() {
     if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {
         WordSet where;
         size_t k = at + 1;
@@ -417,12 +421,16 @@ void Reader::asked_output_checks() {
             for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
             if (!shared) {
                 c.doubts.push_back(doubt(DoubtKind::AsksElsewhere, meaning));
-                return;
+                return true;
             }
         }
     }
-    // A number of the asked result's own name is no stated value ("how long does one
-    // full 360° circle take" of the time for a 360-degree turn).
+    return false;
+}
+
+// A number of the asked result's own name is no stated value ("how long does one
+// full 360° circle take" of the time for a 360-degree turn).
+bool Reader::number_of_own_name() {
     if (c.unread > 0) {
         std::string name;
         for (const OutputSpec& o : proc.outputs)
@@ -444,10 +452,14 @@ void Reader::asked_output_checks() {
             }
         }
     }
-    // A word before the result's name that the question does not write
-    // matters only when it tells the result from another quantity of the
-    // capability with the same name ("stagnation pressure ratio" beside a
-    // "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+    return false;
+}
+
+// A word before the result's name that the question does not write
+// matters only when it tells the result from another quantity of the
+// capability with the same name ("stagnation pressure ratio" beside a
+// "static pressure ratio"); "the ideal one" of a single exhaust speed does not.
+void Reader::unsaid_words_of_result() {
     auto told_apart = [&](const std::string& symbol, const std::vector<std::string>& head, const std::string& w) {
         auto other = [&](std::string_view meaning) {
             std::vector<std::string> oh = meaning_head_words(meaning);
@@ -553,6 +565,30 @@ void Reader::asked_output_checks() {
     }
 }
 
+void Reader::asked_output_checks() {
+    c.target = read_asked_output(proc, tokens, written_symbol());
+    // (over the primary result that the opening words, a value's name, seemed to ask)
+    if (c.target && *c.target == proc.primary)
+        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
+    const size_t doubts = c.doubts.size();
+    sibling_named_for();
+    if (c.doubts.size() > doubts) return;
+    // The rules in their order; a rule that returns true has given its doubt, and
+    // the rules after it are not asked.
+    primary_by_known_name();
+    if (!c.target) {
+        c.doubts.push_back(doubt(DoubtKind::NamesNoResult));
+        return;
+    }
+    if (asked_in_unit_of_another()) return;
+    if (input_word_of_kin_result()) return;
+    if (unmodelled_case_of_thing()) return;
+    if (extreme_of_kin_capability()) return;
+    if (result_at_another_moment()) return;
+    if (number_of_own_name()) return;
+    unsaid_words_of_result();
+}
+
 // The words that tell an output in other units from its base output ("feet" of
 // "density altitude in feet"): its meaning's words that the base's meaning and the
 // inputs' meanings lack, so that an input's words ("reference area") never ask
@@ -622,4 +658,155 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
     return primary;
 }
 
+// "How much height does a glider lose": the noun after "how much" or "how many"
+// names an input of the procedure and none of its results, so the question asks
+// for what the capability is given. That input's symbol; none otherwise.
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how" || (tokens[i + 1].lower != "much" && tokens[i + 1].lower != "many")) continue;
+        std::string w = normalize_word(tokens[i + 2].lower);
+        for (const OutputSpec& o : procedure.outputs)
+            if (last_head_word_normalized(o.meaning) == w) return std::nullopt;
+        for (const InputSpec& in : procedure.inputs)
+            if (last_head_word_normalized(in.meaning) == w) return in.symbol;
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
+// "What pressure altitude does that correspond to?" of a density altitude: the
+// asked words, two or more, are the whole name of an input, and no result's name
+// holds them all. That input's symbol; none otherwise.
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
+    std::vector<std::string> asked = asked_words(tokens);
+    std::erase_if(asked, [](const std::string& w) { return w.find('-') != std::string::npos; });
+    if (asked.size() < 2) return std::nullopt;
+    auto holds = [&](const std::vector<std::string>& words) {
+        for (const std::string& w : asked)
+            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+        return true;
+    };
+    for (const OutputSpec& o : procedure.outputs)
+        if (holds(meaning_head_words(without_parentheses(o.meaning)))) return std::nullopt;
+    for (const InputSpec& in : procedure.inputs) {
+        std::vector<std::string> name = meaning_head_words(without_parentheses(in.meaning));
+        if (name.size() == asked.size() && holds(name)) return in.symbol;
+    }
+    return std::nullopt;
+}
+
+// The question asks for an input the capability is given, not a result ("how
+// much height does a glider lose", "what pressure altitude does that correspond
+// to?" of a density altitude): no asked result, and the doubt that says so.
+bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>& question,
+                            const std::vector<Token>& tokens, Candidate& c) {
+    std::optional<std::string> given = how_much_names_input(procedure, question);
+    // (asked by a request verb: a question that opens with a value's name asks nothing by it)
+    if (size_t v = find_request_clause(tokens).first;
+        !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
+        given = asked_names_input(procedure, tokens);
+    if (given) {
+        c.target.reset();
+        c.doubts.push_back(doubt(DoubtKind::AsksGivenInput, *given));
+        return true;
+    }
+    return false;
+}
+
 }  // namespace qn::reader
+
+namespace qn {
+
+// The result named after the values, when the words before them name none;
+// never a phrase that holds the words of an input the question gives.
+// (the phrase and its words are the question's, found once for all its readings)
+Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                                    const std::vector<Token>& question, bool names, bool requested, Candidate c) {
+    struct Trailing {
+        std::string text;  // the question's tokens as written, joined
+        std::optional<std::vector<Token>> phrase;
+        std::vector<std::string> asked;
+    };
+    thread_local Trailing memo[2];
+    Trailing& m = memo[names ? 1 : 0];
+    std::string text;
+    for (const Token& q : question) (text += q.raw) += '\x1f';
+    if (m.text != text || text.empty()) {
+        m.text = std::move(text);
+        m.phrase = trailing_result_phrase(question, names);
+        m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};
+    }
+    const std::optional<std::vector<Token>>& trailing = m.phrase;
+    if (!trailing) return c;
+    // (read again only for a capability that has some result of the phrase's words)
+    bool shares = false;
+    for (const std::string& w : m.asked)
+        for (const OutputSpec& o : procedure.outputs) shares = shares || output_word_set(o)->contains(w);
+    // (or that writes one of its results as its symbol: "..., γ=1.3, θmax?")
+    if (!shares && !written_output_symbol(procedure, *trailing)) return c;
+    Candidate t = read_with(index, pack, procedure, *trailing);
+    // (the words the whole question writes that the capability does not have still count:
+    // "drag coefficient at a Reynolds number of 3 million and 4 degrees angle of attack")
+    for (const Doubt& d : c.doubts)
+        if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
+            t.doubts.push_back(d);
+    // (when the words before the values only name the capability, the phrase after
+    // them is what is asked, read or not: never the primary result in its place)
+    if (!t.target) {
+        if (!c.target || requested) return c;
+        // ... unless it holds only the words of a value ("150,000 lb end",
+        // "60 degrees inclination", ", sea level"), which ask for nothing
+        WordSet value_words{"sea", "level", "vacuum", "start", "end"};
+        for (const InputSpec& in : procedure.inputs)
+            for (const std::string& w : input_words(in)) value_words.insert(w);
+        bool only_values = true;
+        for (const std::string& w : m.asked) only_values = only_values && value_words.contains(w);
+        return only_values ? c : t;
+    }
+    const std::vector<std::string>& asked = m.asked;
+    WordSet result;  // (a word of the result's own name is the result's: "glide range")
+    for (const OutputSpec& o : procedure.outputs)
+        if (o.symbol == *t.target) {
+            const std::vector<Token>& mt = model_text_tokens(o.meaning);
+            for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
+                for (const std::string& piece : collect_split_words(w)) result.insert(piece);
+        }
+    // (a phrase of the capability's own assumptions, "..., vertical" of a vertical
+    // flight, asks for nothing)
+    {
+        WordSet assumed;
+        for (const std::string& a : procedure.assumptions) add_all(assumed, content_words(a));
+        // (unless the phrase is the result's whole name: "..., groundspeed in knots?"
+        // beside an assumed "positive ground speed")
+        bool only_assumed = !asked.empty();
+        for (const std::string& w : asked) only_assumed = only_assumed && assumed.contains(w);
+        bool whole_name = !asked.empty() && asked.size() >= result.size();
+        for (const std::string& w : asked) whole_name = whole_name && result.contains(w);
+        if (only_assumed && !whole_name) return c;
+    }
+    for (const InputSpec& in : procedure.inputs) {
+        bool given = false;  // by either reading
+        for (const NamedInput& v : t.inputs) given = given || v.name == in.symbol;
+        for (const NamedInput& v : c.inputs) given = given || v.name == in.symbol;
+        if (!given) continue;
+        WordSet own = input_words(in);
+        for (const std::string& w : asked)
+            if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
+    }
+    return t;
+}
+
+// The asked phrase, read whole, must fit the result a complete reading gives:
+// the result the closing words of the question name ("..., what is the exit
+// Mach number?") becomes its asked result; a misfit is a doubt.
+void settle_asked_results(const Pack& pack, std::vector<Candidate>& readings, const std::vector<Token>& tokens) {
+    for (Candidate& r : readings)
+        if (r.complete()) {
+            std::optional<Doubt> misfit;
+            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
+            if (misfit) r.doubts.push_back(std::move(*misfit));
+            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
+        }
+}
+
+}  // namespace qn

@@ -263,6 +263,28 @@ std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& toke
     return std::nullopt;
 }
 
+// "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
+std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, const std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
+        if (!opens || tokens[i].lower != "size" ||
+            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
+            continue;
+        std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+        how.back().raw = how.back().lower = "how";
+        Token big = tokens[i];
+        big.raw = big.lower = "big";
+        big.space_before = true;
+        how.push_back(big);
+        Token a = tokens[i + 1];
+        a.raw = a.lower = "a";
+        how.push_back(a);
+        how.insert(how.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        if (std::optional<std::vector<Token>> sized = how_form_of_a_result(procedure, how, i)) return sized;
+    }
+    return std::nullopt;
+}
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
@@ -295,24 +317,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
         {"g", {"load", "deceleration"}},
         {"gs", {"load", "deceleration"}},
     };
-    // "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
-    for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
-        if (!opens || tokens[i].lower != "size" ||
-            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
-            continue;
-        std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
-        how.back().raw = how.back().lower = "how";
-        Token big = tokens[i];
-        big.raw = big.lower = "big";
-        big.space_before = true;
-        how.push_back(big);
-        Token a = tokens[i + 1];
-        a.raw = a.lower = "a";
-        how.push_back(a);
-        how.insert(how.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
-        if (std::optional<std::vector<Token>> sized = how_form_of_a_result(procedure, how, i)) return sized;
-    }
+    if (std::optional<std::vector<Token>> sized = size_as_how_big(procedure, tokens)) return sized;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
@@ -324,8 +329,7 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
             (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
             (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
              tokens[i + 2].lower == "will") &&
-            tokens[i + 3].kind == TokenKind::Word && (is_determiner(tokens[i + 3].lower) || tokens[i + 3].lower == "our" ||
-                                                       tokens[i + 3].lower == "my" || tokens[i + 3].lower == "its")) {
+            tokens[i + 3].kind == TokenKind::Word && is_determiner(tokens[i + 3].lower)) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
             return out;

@@ -229,9 +229,7 @@ bool flow_of_the_air(const std::vector<std::string>& words) {
 // A word of degree that makes a quantity its extreme ("maximum rate of climb",
 // "best range", "steepest climb"), as normalize_word gives it or cut short.
 bool is_degree_word(std::string_view w) {
-    static constexpr std::string_view kDegrees[] = {"maximum", "minimum", "max",     "min",
-                                                    "best",    "optimum", "optimal", "steepest"};
-    return std::find(std::begin(kDegrees), std::end(kDegrees), w) != std::end(kDegrees);
+    return lexicon::among(lexicon::kDegreeWords, w);
 }
 
 bool names_quantity(std::string_view w) {
@@ -597,11 +595,7 @@ bool is_vehicle_noun(std::string_view w) {
 
 // A Greek letter written by its name ("lambda", "nu").
 bool greek_name(std::string_view w) {
-    static constexpr std::string_view kNames[] = {"alpha", "beta",  "gamma",   "delta", "epsilon", "zeta",
-                                                  "eta",   "theta", "iota",    "kappa", "lambda",  "mu",
-                                                  "nu",    "xi",    "omicron", "pi",    "rho",     "sigma",
-                                                  "tau",   "upsilon", "phi",   "chi",   "psi",     "omega"};
-    return std::find(std::begin(kNames), std::end(kNames), w) != std::end(kNames);
+    return lexicon::among(lexicon::kGreekLetters, w);
 }
 
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
@@ -828,21 +822,13 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 }
 
 bool is_auxiliary_verb(std::string_view w) {
-    static constexpr std::string_view kAux[] = {"does", "do", "did", "will", "would", "can", "could", "must", "should"};
-    return std::find(std::begin(kAux), std::end(kAux), w) != std::end(kAux);
+    return lexicon::among(lexicon::kAuxiliaryVerbs, w);
 }
 
 // A verb of something moving along, whose "how fast" is a speed (not "climb",
 // "sink" or "turn", whose "how fast" is a rate).
 bool is_motion_verb(std::string_view w) {
-    static constexpr std::string_view kMoving[] = {
-        "go",     "goes",   "going", "fly",    "flies",  "flying",  "travel", "travels", "travelling", "traveling",
-        "move",   "moves",  "moving", "circle",  "circles", "run",    "runs",       "stall",
-        "stalls", "land",   "lands", "touch",  "lift",   "leave",   "leaves", "exit",    "exits",      "flow",
-        "flows",  "come",   "comes", "hit",    "hits",   "reach",   "reaches", "pass",   "passes",     "cruise",
-        "cruises", "need",  "needs", "have",   "has",    "get",     "gets",   "escape",  "enter",      "enters",
-        "arrive", "arrives", "impact", "strike", "strikes", "be", "glide", "glides"};
-    return std::find(std::begin(kMoving), std::end(kMoving), w) != std::end(kMoving);
+    return lexicon::among(lexicon::kMotionVerbs, w);
 }
 
 bool is_sentence_end(const Token& t) {
@@ -850,8 +836,7 @@ bool is_sentence_end(const Token& t) {
 }
 
 bool is_determiner(std::string_view w) {
-    static constexpr std::string_view kDeterminers[] = {"the", "a", "an", "its", "their", "this", "that", "his", "her"};
-    return std::find(std::begin(kDeterminers), std::end(kDeterminers), w) != std::end(kDeterminers);
+    return lexicon::form_determiner(w);
 }
 
 }  // namespace qn::reader

@@ -52,12 +52,8 @@ bool per_stage(const InputSpec& in) {
 
 // 1 to 8 for "one" to "eight" or "first" to "eighth"; 0 otherwise.
 size_t count_word(std::string_view w, bool ordinal) {
-    static constexpr std::string_view kCounts[] = {"one", "two", "three", "four", "five", "six", "seven", "eight"};
-    static constexpr std::string_view kOrdinals[] = {"first", "second", "third",   "fourth",
-                                                     "fifth", "sixth",  "seventh", "eighth"};
-    const auto& table = ordinal ? kOrdinals : kCounts;
-    auto it = std::find(std::begin(table), std::end(table), w);
-    return it == std::end(table) ? 0 : static_cast<size_t>(it - std::begin(table)) + 1;
+    std::optional<int> k = ordinal ? lexicon::ordinal_word(w, 1, 8) : lexicon::number_word(w, 1, 8);
+    return k ? static_cast<size_t>(*k) : 0;
 }
 
 // A whole number 1 to 8 written as digits.

@@ -555,26 +555,11 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
     return found->symbol;
 }
 
-// The asked phrase, read whole with its complements, names something the
-// reading's result is not: another of its capability's results names as many
-// of the asked noun's words and more of the whole phrase's ("vertical speed at
-// burnout including gravity losses" is no gravity loss; "kg of rocket at
-// lift-off per kg of payload" no payload fraction), or what the asked quantity
-// is "of" is a word that another reading's capability names a result by and
-// this one's never uses ("J2 drift of the argument of perigee" of a node's
-// drift). Why, or none.
-std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
-                                        const std::vector<Candidate>& readings, const std::vector<Token>& tokens) {
-    if (!reading.target) return std::nullopt;
-    const Procedure* p = find_procedure(pack.procedures, reading.key);
-    if (!p) return std::nullopt;
-    const OutputSpec* target = nullptr;
-    for (const OutputSpec& o : p->outputs)
-        if (o.symbol == *reading.target) target = &o;
-    if (!target) return std::nullopt;
-    // "how much of its ideal delta-v is eaten by gravity", "how much of its delta v does
-    // gravity eat": a part of a result the capability gives, which only a result that is
-    // such a part (a loss, a fraction) answers
+// "how much of its ideal delta-v is eaten by gravity", "how much of its delta v does
+// gravity eat": a part of a result the capability gives, which only a result that is
+// such a part (a loss, a fraction) answers
+std::optional<Doubt> part_of_a_result_asked(const Procedure* p, const OutputSpec* target,
+                                                  const std::vector<Token>& tokens) {
     for (size_t k = 0; k + 3 < tokens.size(); ++k) {
         if (tokens[k].lower != "how" || (tokens[k + 1].lower != "much" && tokens[k + 1].lower != "many") ||
             tokens[k + 2].lower != "of")
@@ -598,8 +583,12 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
         }
         break;
     }
-    // "the geopotential minus geometric altitude" is not the "geometric minus
-    // geopotential height": a difference asked the other way round
+    return std::nullopt;
+}
+
+// "the geopotential minus geometric altitude" is not the "geometric minus
+// geopotential height": a difference asked the other way round
+std::optional<Doubt> difference_the_other_way_round(const OutputSpec* target, const std::vector<Token>& tokens) {
     for (size_t k = 1; k + 1 < tokens.size(); ++k) {
         if (tokens[k].lower != "minus" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word)
             continue;
@@ -610,6 +599,116 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
                 return doubt(DoubtKind::AsksInverse, without_parentheses(target->meaning));
         break;
     }
+    return std::nullopt;
+}
+
+// A result that is an extreme ("maximum deflection angle") answers only a question
+// that asks for one in some word ("largest", "best", "detachment", ...).
+std::optional<Doubt> extreme_not_asked(const Candidate& reading, const OutputSpec* target,
+                                             const std::optional<std::string>& written, const std::vector<Token>& tokens) {
+    // (with the question's words normalised too: normalize_word reads "largest",
+    // "greatest", "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min"
+    // as "minimum")
+    std::vector<std::string> own = content_words(without_parentheses(target->meaning));
+    auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
+    std::vector<std::string> said;  // (the question's words, as written and normalised)
+    auto says = [&](const auto& words) {
+        // (not an extreme of another quantity whose abbreviation follows it: "the climb
+        // angle at the max-RC speed")
+        WordSet own_set;
+        add_all(own_set, own);
+        auto of_another = [&](const std::string& next, std::string_view raw) {
+            std::string w = normalize_word(next);
+            bool abbreviation = raw.size() >= 2 && raw.size() <= 4 &&
+                                std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
+            if (!abbreviation || own_set.contains(w) || in_group_of(own_set, w)) return false;
+            // (nor the initials of the result's own words: "RC" of a "rate of climb")
+            for (size_t a = 0; a + raw.size() <= own.size(); ++a) {
+                bool initials = true;
+                for (size_t b = 0; b < raw.size() && initials; ++b)
+                    initials = !own[a + b].empty() && own[a + b][0] == std::tolower(static_cast<unsigned char>(raw[b]));
+                if (initials) return false;
+            }
+            return true;
+        };
+        if (said.empty())
+            for (size_t k = 0; k < tokens.size(); ++k) {
+                const Token& t = tokens[k];
+                if (t.kind != TokenKind::Word) continue;
+                std::vector<std::string> pieces = split_at(without_apostrophes(t.lower), '-');
+                std::vector<std::string> raws = split_at(t.raw, '-');
+                for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
+                    std::string w = normalize_word(piece);
+                    if (w == "maximum" || w == "minimum") {
+                        auto at = std::find_if(pieces.begin(), pieces.end(),
+                                               [&](const std::string& x) { return normalize_word(x) == w; });
+                        size_t j = static_cast<size_t>(at - pieces.begin());
+                        if (at != pieces.end() && j + 1 < pieces.size() && j + 1 < raws.size() &&
+                            of_another(pieces[j + 1], raws[j + 1]))
+                            continue;
+                        // (the next word, or the one a hyphen joins on: "max-RC")
+                        size_t next = k + 1;
+                        if (next + 1 < tokens.size() && tokens[next].raw == "-" && !tokens[next].space_before &&
+                            !tokens[next + 1].space_before)
+                            ++next;
+                        if (at != pieces.end() && j + 1 == pieces.size() && next < tokens.size() &&
+                            tokens[next].kind == TokenKind::Word && of_another(tokens[next].lower, tokens[next].raw))
+                            continue;
+                    }
+                    said.push_back(piece);
+                    said.push_back(w);
+                    // (and a symbol's subscript: "speed at RC_max")
+                    if (piece.find('_') != std::string::npos)
+                        for (const std::string& sub : split_at(piece, '_')) said.push_back(normalize_word(sub));
+                }
+            }
+        for (std::string_view w : words)
+            if (std::find(said.begin(), said.end(), w) != said.end()) return true;
+        return false;
+    };
+    // (nor when it writes the result's symbol, "θmax?", or asks what can be done: "how fast can it climb")
+    static constexpr std::string_view kCan[] = {"can", "could", "possible"};
+    if ((has("maximum") || has("minimum")) && written != reading.target && !says(kCan) &&
+        ((has("maximum") && !says(lexicon::kGreatestWords)) || (has("minimum") && !says(lexicon::kLeastWords))))
+        return doubt(DoubtKind::UnaskedExtreme, without_parentheses(target->meaning));
+    return std::nullopt;
+}
+
+// "level flight" written in the asked phrase of a result that is not of level
+// flight, by its own name or its capability's ("maximum level flight speed" is no
+// speed for the best climb)
+std::optional<Doubt> level_flight_of_another(const Procedure* p, const OutputSpec* target,
+                                                   const std::vector<AskedWord>& asked) {
+    WordSet own;
+    add_all(own, content_words(target->meaning));
+    add_all(own, content_words(p->name));
+    for (size_t i = 0; i + 1 < asked.size(); ++i)
+        if (asked[i].head && asked[i].forms[0] == "level" && asked[i + 1].forms[0] == "flight" &&
+            !own.contains("level"))
+            return doubt(DoubtKind::AsksLevelFlight, without_parentheses(target->meaning));
+    return std::nullopt;
+}
+
+// The asked phrase, read whole with its complements, names something the
+// reading's result is not: another of its capability's results names as many
+// of the asked noun's words and more of the whole phrase's ("vertical speed at
+// burnout including gravity losses" is no gravity loss; "kg of rocket at
+// lift-off per kg of payload" no payload fraction), or what the asked quantity
+// is "of" is a word that another reading's capability names a result by and
+// this one's never uses ("J2 drift of the argument of perigee" of a node's
+// drift). Why, or none.
+std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
+                                              const std::vector<Candidate>& readings,
+                                              const std::vector<Token>& tokens) {
+    if (!reading.target) return std::nullopt;
+    const Procedure* p = find_procedure(pack.procedures, reading.key);
+    if (!p) return std::nullopt;
+    const OutputSpec* target = nullptr;
+    for (const OutputSpec& o : p->outputs)
+        if (o.symbol == *reading.target) target = &o;
+    if (!target) return std::nullopt;
+    if (std::optional<Doubt> why = part_of_a_result_asked(p, target, tokens)) return why;
+    if (std::optional<Doubt> why = difference_the_other_way_round(target, tokens)) return why;
     std::pair<size_t, size_t> read;
     std::vector<AskedWord> asked = asked_words_with_complements(tokens, &read);
     if (asked.empty()) return std::nullopt;
@@ -703,93 +802,8 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
                                  without_parentheses(target->meaning));
         }
     }
-    // A result that is an extreme ("maximum deflection angle") answers only a question
-    // that asks for one in some word ("largest", "best", "detachment", ...).
-    {
-        // (with the question's words normalised too: normalize_word reads "largest",
-        // "greatest", "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min"
-        // as "minimum")
-        static constexpr std::string_view kMost[] = {"maximum", "best",       "most",      "top",      "steepest",
-                                                     "fastest", "limit",      "limiting",  "detach",   "detachment",
-                                                     "detaches", "detached",  "optimum",   "optimal",  "ceiling",
-                                                     "farthest", "optimally", "optimized", "optimised"};
-        static constexpr std::string_view kLeast[] = {"minimum", "least",     "fewest",    "optimum",  "optimal",
-                                                      "best",    "optimally", "optimized", "optimised"};
-        std::vector<std::string> own = content_words(without_parentheses(target->meaning));
-        auto has = [&](std::string_view w) { return std::find(own.begin(), own.end(), w) != own.end(); };
-        std::vector<std::string> said;  // (the question's words, as written and normalised)
-        auto says = [&](const auto& words) {
-            // (not an extreme of another quantity whose abbreviation follows it: "the climb
-            // angle at the max-RC speed")
-            WordSet own_set;
-            add_all(own_set, own);
-            auto of_another = [&](const std::string& next, std::string_view raw) {
-                std::string w = normalize_word(next);
-                bool abbreviation = raw.size() >= 2 && raw.size() <= 4 &&
-                                    std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'A' && ch <= 'Z'; });
-                if (!abbreviation || own_set.contains(w) || in_group_of(own_set, w)) return false;
-                // (nor the initials of the result's own words: "RC" of a "rate of climb")
-                for (size_t a = 0; a + raw.size() <= own.size(); ++a) {
-                    bool initials = true;
-                    for (size_t b = 0; b < raw.size() && initials; ++b)
-                        initials = !own[a + b].empty() && own[a + b][0] == std::tolower(static_cast<unsigned char>(raw[b]));
-                    if (initials) return false;
-                }
-                return true;
-            };
-            if (said.empty())
-                for (size_t k = 0; k < tokens.size(); ++k) {
-                    const Token& t = tokens[k];
-                    if (t.kind != TokenKind::Word) continue;
-                    std::vector<std::string> pieces = split_at(without_apostrophes(t.lower), '-');
-                    std::vector<std::string> raws = split_at(t.raw, '-');
-                    for (const std::string& piece : collect_split_words(without_apostrophes(t.lower))) {
-                        std::string w = normalize_word(piece);
-                        if (w == "maximum" || w == "minimum") {
-                            auto at = std::find_if(pieces.begin(), pieces.end(),
-                                                   [&](const std::string& x) { return normalize_word(x) == w; });
-                            size_t j = static_cast<size_t>(at - pieces.begin());
-                            if (at != pieces.end() && j + 1 < pieces.size() && j + 1 < raws.size() &&
-                                of_another(pieces[j + 1], raws[j + 1]))
-                                continue;
-                            // (the next word, or the one a hyphen joins on: "max-RC")
-                            size_t next = k + 1;
-                            if (next + 1 < tokens.size() && tokens[next].raw == "-" && !tokens[next].space_before &&
-                                !tokens[next + 1].space_before)
-                                ++next;
-                            if (at != pieces.end() && j + 1 == pieces.size() && next < tokens.size() &&
-                                tokens[next].kind == TokenKind::Word && of_another(tokens[next].lower, tokens[next].raw))
-                                continue;
-                        }
-                        said.push_back(piece);
-                        said.push_back(w);
-                        // (and a symbol's subscript: "speed at RC_max")
-                        if (piece.find('_') != std::string::npos)
-                            for (const std::string& sub : split_at(piece, '_')) said.push_back(normalize_word(sub));
-                    }
-                }
-            for (std::string_view w : words)
-                if (std::find(said.begin(), said.end(), w) != said.end()) return true;
-            return false;
-        };
-        // (nor when it writes the result's symbol, "θmax?", or asks what can be done: "how fast can it climb")
-        static constexpr std::string_view kCan[] = {"can", "could", "possible"};
-        if ((has("maximum") || has("minimum")) && written != reading.target && !says(kCan) &&
-            ((has("maximum") && !says(kMost)) || (has("minimum") && !says(kLeast))))
-            return doubt(DoubtKind::UnaskedExtreme, without_parentheses(target->meaning));
-    }
-    // "level flight" written in the asked phrase of a result that is not of level
-    // flight, by its own name or its capability's ("maximum level flight speed" is no
-    // speed for the best climb)
-    {
-        WordSet own;
-        add_all(own, content_words(target->meaning));
-        add_all(own, content_words(p->name));
-        for (size_t i = 0; i + 1 < asked.size(); ++i)
-            if (asked[i].head && asked[i].forms[0] == "level" && asked[i + 1].forms[0] == "flight" &&
-                !own.contains("level"))
-                return doubt(DoubtKind::AsksLevelFlight, without_parentheses(target->meaning));
-    }
+    if (std::optional<Doubt> why = extreme_not_asked(reading, target, written, tokens)) return why;
+    if (std::optional<Doubt> why = level_flight_of_another(p, target, asked)) return why;
     // what the asked quantity is of ("drift of the argument of perigee")
     size_t first = asked_phrase_span(tokens).second;
     size_t k = first;

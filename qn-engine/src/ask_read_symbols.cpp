@@ -364,10 +364,8 @@ std::optional<double> Reader::fraction_at(size_t p) const {
 
 // ---------------------------------------------------------------- symbol = value
 
-void Reader::symbol_pairs() {
-    size_t n = tokens.size();
-    if (n < 2) return;
-    // "250 KCAS": knots of the airspeed that the letters after the "K" name
+// "250 KCAS": knots of the airspeed that the letters after the "K" name
+void Reader::airspeed_knots_by_letters(size_t n) {
     for (size_t p = 0; p + 1 < n; ++p) {
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         std::optional<std::string> kind = airspeed_knots_kind(tokens[p + 1].raw);
@@ -383,6 +381,12 @@ void Reader::symbol_pairs() {
         place(in->symbol, InputValue::text(tokens[p].raw + " " + unit->unit));
         used[p] = used[p + 1] = true;
     }
+}
+
+void Reader::symbol_pairs() {
+    size_t n = tokens.size();
+    if (n < 2) return;
+    airspeed_knots_by_letters(n);
     for (size_t i = 0; i + 1 < n; ++i) {
         // (only a word or a ratio's last token names an input)
         if (tokens[i].kind != TokenKind::Word && !written_ratio(i)) continue;

@@ -216,10 +216,7 @@ bool Reader::names_another_result(const std::string& w, const WordSet& own) cons
     }
     if (is_generic_input_word(w)) return false;
     // words of degree tell the case of a result, not another result
-    static constexpr std::string_view kDegree[] = {"maximum", "minimum", "best",  "optimum", "optimal",
-                                                   "peak",    "total",   "mean",  "average", "least",
-                                                   "most",    "highest", "lowest", "air",    "ideal"};
-    if (std::find(std::begin(kDegree), std::end(kDegree), w) != std::end(kDegree)) return false;
+    if (lexicon::among(lexicon::kDegreeWords, w) || lexicon::among(lexicon::kCaseWords, w)) return false;
     if (!asked_np.head.empty() && pairs->contains(w + ' ' + normalize_word(asked_np.head.back()))) {
         // the result's own meaning, not the pack's labels of its kind
         WordSet mine;
@@ -697,36 +694,40 @@ void Reader::kin_value_words() {
     }
 }
 
+namespace {
+
+// The side of the flow a piece of a ratio's symbol is at ("p0": stagnation,
+// "p2": downstream, "Astar": sonic, "p": static).
+std::string_view flow_side_of_piece(const std::string& piece) {
+    if (piece.ends_with("star")) return "sonic";
+    if (piece.empty()) return "";
+    if (piece.back() == '0') return "stagnation";
+    if (piece.back() == '1') return "upstream";
+    if (piece.back() == '2') return "downstream";
+    return "static";
+}
+
+// The side of the flow a word names ("total": stagnation, "critical": sonic).
+std::string_view flow_side_of_word(std::string_view raw) {
+    std::string w = normalize_word(raw);
+    if (w == "static") return "static";
+    if (w == "sonic" || w == "critical") return "sonic";
+    if (same_quantity_words(w, "stagnation")) return "stagnation";
+    if (same_quantity_words(w, "upstream")) return "upstream";
+    if (same_quantity_words(w, "downstream")) return "downstream";
+    return "";
+}
+
+}  // namespace
+
 // The asked quantity's form against the result's: a count per time ("orbits
 // per day") of a result that is none, a ratio of two sides of a result that is
 // no ratio, or the ratio written the other way round from the result's symbol
 // ("the static-to-stagnation pressure ratio" of p0/p, "the ratio of static to
 // stagnation temperature" of T0/T): its inverse. None of them is an answer.
-void Reader::asked_rate_and_ratio() {
-    if (!c.target) return;
-    std::vector<std::string> pieces = split_at(*c.target, '_');
-    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
-    // the side of the flow each piece of the symbol is at
-    auto piece_side = [](const std::string& piece) -> std::string_view {
-        if (piece.ends_with("star")) return "sonic";
-        if (piece.empty()) return "";
-        if (piece.back() == '0') return "stagnation";
-        if (piece.back() == '1') return "upstream";
-        if (piece.back() == '2') return "downstream";
-        return "static";
-    };
-    auto word_side = [](std::string_view raw) -> std::string_view {
-        std::string w = normalize_word(raw);
-        if (w == "static") return "static";
-        if (w == "sonic" || w == "critical") return "sonic";
-        if (same_quantity_words(w, "stagnation")) return "stagnation";
-        if (same_quantity_words(w, "upstream")) return "upstream";
-        if (same_quantity_words(w, "downstream")) return "downstream";
-        return "";
-    };
-    auto [v, e] = find_request_clause(tokens);
-    // "how many orbits per day": a count per time asked, which a result whose
-    // meaning and symbol name no such time (an orbital speed) is not
+// "how many orbits per day": a count per time asked, which a result whose
+// meaning and symbol name no such time (an orbital speed) is not
+bool Reader::count_per_time_asked(size_t v, size_t e) {
     static constexpr std::string_view kTimes[] = {"day", "hour", "minute", "second", "year", "week", "month"};
     for (size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Number) break;  // (the asked phrase comes before the values)
@@ -752,12 +753,16 @@ void Reader::asked_rate_and_ratio() {
             }
         if (!named) {
             c.doubts.push_back(doubt(DoubtKind::AsksRatePer, time, *c.target));
-            return;
+            return true;
         }
         break;
     }
-    // "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
-    // two sides asked, which a result that is no ratio (M2) does not give
+    return false;
+}
+
+// "downstream to upstream pressure ratio", "static-to-total ratio": a ratio of
+// two sides asked, which a result that is no ratio (M2) does not give
+bool Reader::sides_of_a_ratio_asked(size_t v, size_t e) {
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> parts = split_at(tokens[i].lower, '-');
@@ -792,12 +797,16 @@ void Reader::asked_rate_and_ratio() {
             }
         if (!ratio_result) {
             c.doubts.push_back(doubt(DoubtKind::AsksRatio, *c.target));
-            return;
+            return true;
         }
         break;
     }
-    // "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
-    // words written the other way round
+    return false;
+}
+
+// "the drag-to-lift ratio" of a "maximum lift-to-drag ratio": the result's own
+// words written the other way round
+bool Reader::own_words_reversed(size_t v, size_t e) {
     std::string meaning;
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target) meaning = text_lower(o.meaning);
@@ -819,10 +828,14 @@ void Reader::asked_rate_and_ratio() {
         };
         if (writes(b, a) && !writes(a, b)) {
             c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
-            return;
+            return true;
         }
     }
-    // "what is p01/p02", "T0*/T0": the result's symbol written upside down
+    return false;
+}
+
+// "what is p01/p02", "T0*/T0": the result's symbol written upside down
+bool Reader::symbol_upside_down(size_t v, size_t e, const std::vector<std::string>& pieces) {
     if (pieces[0] != pieces[1])
         for (size_t i = std::max<size_t>(v, 1); i + 1 < e && i + 1 < tokens.size(); ++i) {
             if (tokens[i].raw != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
@@ -838,13 +851,17 @@ void Reader::asked_rate_and_ratio() {
             std::string b = text_lower(tokens[r].raw) + (right_star ? "star" : "");
             if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
                 c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
-                return;
+                return true;
             }
         }
-    std::string_view top = piece_side(pieces[0]), bottom = piece_side(pieces[1]);
+    return false;
+}
+
+void Reader::ratio_the_other_way_round(size_t v, size_t e, const std::vector<std::string>& pieces) {
+    std::string_view top = flow_side_of_piece(pieces[0]), bottom = flow_side_of_piece(pieces[1]);
     if (top.empty() || bottom.empty() || top == bottom) return;
     auto inverse = [&](std::string_view a, std::string_view b) {
-        return !word_side(a).empty() && word_side(a) == bottom && word_side(b) == top;
+        return !flow_side_of_word(a).empty() && flow_side_of_word(a) == bottom && flow_side_of_word(b) == top;
     };
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
@@ -860,10 +877,21 @@ void Reader::asked_rate_and_ratio() {
     }
 }
 
-void Reader::unmentioned_words() {
-    if (!document) return;
-    // A word that says the opposite of the capability's own ("isothermal" flow of an
-    // adiabatic one) names a case it does not model.
+void Reader::asked_rate_and_ratio() {
+    if (!c.target) return;
+    std::vector<std::string> pieces = split_at(*c.target, '_');
+    if (pieces.size() != 2) pieces = {*c.target, *c.target};  // (no ratio: its order is not read)
+    auto [v, e] = find_request_clause(tokens);
+    if (count_per_time_asked(v, e)) return;
+    if (sides_of_a_ratio_asked(v, e)) return;
+    if (own_words_reversed(v, e)) return;
+    if (symbol_upside_down(v, e, pieces)) return;
+    ratio_the_other_way_round(v, e, pieces);
+}
+
+// A word that says the opposite of the capability's own ("isothermal" flow of an
+// adiabatic one) names a case it does not model.
+bool Reader::opposite_of_own_word() {
     static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
         {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
         {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
@@ -882,14 +910,14 @@ void Reader::unmentioned_words() {
         for (const auto& [said, theirs] : kOpposites)
             if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
                 c.doubts.push_back(doubt(DoubtKind::OtherCase, said, theirs));
-                return;
+                return true;
             }
         // "the Reynolds number at which the boundary layer becomes turbulent": a state of
         // the flow the capability has no word for is one it does not model
         for (std::string_view state : {"turbulent", "laminar", "transition", "separation", "separated"})
             if (qset.contains(std::string(state)) && !own->contains(std::string(state))) {
                 c.doubts.push_back(doubt(DoubtKind::UnmodelledFlow, std::string(state)));
-                return;
+                return true;
             }
         // "in ground effect", "with compressibility effects": an effect named by a word
         // the capability does not have is one it does not model
@@ -902,7 +930,7 @@ void Reader::unmentioned_words() {
                     in_group_of(*own, w))
                     continue;
                 c.doubts.push_back(doubt(DoubtKind::UnmodelledSaying, tokens[k].lower, e));
-                return;
+                return true;
             }
         // "using the vortex panel method", "by blade element theory": a method whose
         // words the capability does not have is not the one it uses
@@ -925,12 +953,16 @@ void Reader::unmentioned_words() {
                         std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
                         continue;
                     c.doubts.push_back(doubt(DoubtKind::UnusedMethod, tokens[k].lower, m));
-                    return;
+                    return true;
                 }
             }
         }
     }
-    // the unit the result is asked in, as the unit table reads it
+    return false;
+}
+
+// the unit the result is asked in, as the unit table reads it
+void Reader::asked_unit_span() {
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
         if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
@@ -941,6 +973,9 @@ void Reader::unmentioned_words() {
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
+}
+
+bool Reader::unknown_abbreviation() {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
@@ -956,9 +991,13 @@ void Reader::unmentioned_words() {
         if (index.term_weights.contains(w) && !word_in_any_set(index, *document, w) &&
             !initials_of_name(t.lower)) {  // "SSO" of a sun-synchronous orbit
             c.doubts.push_back(doubt(DoubtKind::Unmentioned, w));
-            return;
+            return true;
         }
     }
+    return false;
+}
+
+void Reader::unmentioned_in_request() {
     auto [v, e] = find_request_clause(tokens);
     std::vector<bool> written_unit = unit_or_symbol_signs(tokens);
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
@@ -1077,12 +1116,20 @@ void Reader::unmentioned_words() {
     }
 }
 
+void Reader::unmentioned_words() {
+    if (!document) return;
+    if (opposite_of_own_word()) return;
+    asked_unit_span();
+    if (unknown_abbreviation()) return;
+    unmentioned_in_request();
+}
+
 // A count of revolutions or laps written in words ("a two-revolution transfer",
 // "multiple revolutions") that no input of the capability takes.
 void Reader::counted_motions() {
-    static constexpr std::string_view kCounts[] = {"two",      "three",    "four", "five", "six",  "several",
-                                                   "multiple", "multi",    "many", "ten",  "twice", "double",
-                                                   "triple",   "numerous", "n"};
+    auto count = [](std::string_view w) {
+        return lexicon::number_word(w, 2, 12) || lexicon::among(lexicon::kIndefiniteCounts, w);
+    };
     auto in = [](const auto& list, std::string_view w) {
         return std::find(std::begin(list), std::end(list), w) != std::end(list);
     };
@@ -1094,10 +1141,10 @@ void Reader::counted_motions() {
         std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
         bool counted = false;
         if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
-            counted = in(kCounts, pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
+            counted = count(pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
         } else if (in(kRepeatedMotions, normalize_word(tokens[i].lower))) {
             for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
-                counted = counted || in(kCounts, tokens[k].lower);
+                counted = counted || count(tokens[k].lower);
             // "2-rev", "3 revolutions" written with a number
             for (size_t k = i; k-- > 0 && i - k <= 2;)
                 if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;
@@ -1109,17 +1156,10 @@ void Reader::counted_motions() {
     }
 }
 
-void Reader::asked_phrase_checks() {
-    auto [v, e] = find_request_clause(tokens);
-    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
-    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
-    const std::vector<std::string>& H = asked_np.head;
-    const std::vector<std::string>& Q = asked_np.qualifiers;
-    if (H.empty() && !(c.target && written_symbol() == c.target))
-        c.doubts.push_back(doubt(DoubtKind::AskedQuantityUnsaid));
-    WordSet P;
-    for (const std::string& w : H) add_description_word(P, w);
-    for (const std::string& w : Q) add_description_word(P, w);
+// Step 11: the asked phrase against the asked result. Its shared words score the
+// reading; a phrase that is an input's name asks for what is given ("the total air
+// temperature ... with an OAT of -55 °C", "V=250 m/s h=11 km altitude?").
+void Reader::asked_phrase_fits_result(const std::vector<std::string>& H, const WordSet& P) {
     if (c.target) {
         const std::string& t = *c.target;
         WordSet T;
@@ -1167,8 +1207,11 @@ void Reader::asked_phrase_checks() {
                     }
                 }
     }
+}
 
-    // Step 12: the asked words against the capability's words.
+// Step 12: the asked words against the capability's words ("the node precession"
+// of a node's drift is its own; "the asked '...' is not a word of this capability").
+void Reader::asked_head_words_known(const std::vector<std::string>& H) {
     WordSet V;
     add_all(V, content_words(proc.name));
     add_all(V, content_words(proc.topic));
@@ -1287,6 +1330,11 @@ void Reader::asked_phrase_checks() {
             break;
         }
     }
+}
+
+// The quantities the asked phrase's qualifiers name ("the period of a result of
+// X") must be words of the capability, its results or its inputs.
+void Reader::asked_qualifiers_named(const std::vector<std::string>& Q) {
     if (!Q.empty()) {
         WordSet A;
         add_all(A, content_words(proc.name));
@@ -1310,6 +1358,22 @@ void Reader::asked_phrase_checks() {
                 }
             }
     }
+}
+
+void Reader::asked_phrase_checks() {
+    auto [v, e] = find_request_clause(tokens);
+    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
+    const std::vector<std::string>& H = asked_np.head;
+    const std::vector<std::string>& Q = asked_np.qualifiers;
+    if (H.empty() && !(c.target && written_symbol() == c.target))
+        c.doubts.push_back(doubt(DoubtKind::AskedQuantityUnsaid));
+    WordSet P;
+    for (const std::string& w : H) add_description_word(P, w);
+    for (const std::string& w : Q) add_description_word(P, w);
+    asked_phrase_fits_result(H, P);
+    asked_head_words_known(H);
+    asked_qualifiers_named(Q);
 }
 
 }  // namespace qn::reader

@@ -54,8 +54,7 @@ bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) 
     size_t after = p + extra + 1;
     if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
         return false;
-    static constexpr std::string_view kBefore[] = {"a", "an", "the", "my", "our", "your", "its", "their", "this"};
-    return std::find(std::begin(kBefore), std::end(kBefore), tokens[p - 1].lower) != std::end(kBefore);
+    return lexicon::among(lexicon::kDeterminers, tokens[p - 1].lower);
 }
 
 // "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these
@@ -508,25 +507,23 @@ void Reader::numbers_by_wording() {
                    !is_connector_word(tokens[k - 1].lower);
         };
         if (tokens[p].kind == TokenKind::Word && !used[p] && p > 0 && named_before(p)) {
-            static constexpr std::string_view kNumbers[] = {"two", "three", "four",  "five",  "six",   "seven",
-                                                            "eight", "nine", "ten", "eleven", "twelve"};
-            auto it = std::find(std::begin(kNumbers), std::end(kNumbers), tokens[p].lower);
+            std::optional<int> value = lexicon::number_word(tokens[p].lower, 2, 12);
             bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
             bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
-            if (it != std::end(kNumbers) && (against_one || ends)) {
-                std::string number = std::to_string(it - std::begin(kNumbers) + 2);
+            if (value && (against_one || ends)) {
+                std::string number = std::to_string(*value);
                 // after a ratio written as its symbol ("L/D nine to one"): that input's
                 size_t named_end = p - 1;
                 if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
                 if (std::optional<WrittenRatio> ratio = written_ratio(named_end))
                     if (const InputSpec* in = input_by_ratio(*ratio);
                         in && is_number_type(in->type) && !dimensioned(*in) && !placed.contains(in->symbol)) {
-                        place(in->symbol, InputValue::floating(double(it - std::begin(kNumbers) + 2)), p,
+                        place(in->symbol, InputValue::floating(double(*value)), p,
                               p + (against_one ? 3 : 1));
                         for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
                         continue;
                     }
-                Free f{p, double(it - std::begin(kNumbers) + 2), false, std::nullopt, true, {}, number,
+                Free f{p, double(*value), false, std::nullopt, true, {}, number,
                        size_t(against_one ? 2 : 0)};
                 if (against_one) used[p + 1] = used[p + 2] = true;
                 add_free(std::move(f));
@@ -546,10 +543,8 @@ void Reader::numbers_by_wording() {
         }
         if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
             // "two identical stages": a count written as a word before a noun
-            static constexpr std::string_view kCounts[] = {"two", "three", "four", "five", "six", "seven", "eight"};
-            auto it = std::find(std::begin(kCounts), std::end(kCounts), tokens[p].lower);
-            if (it != std::end(kCounts)) {
-                Free f{p, double(it - std::begin(kCounts) + 2), false, std::nullopt, true, {}, tokens[p].lower, 0};
+            if (std::optional<int> count = lexicon::number_word(tokens[p].lower, 2, 8)) {
+                Free f{p, double(*count), false, std::nullopt, true, {}, tokens[p].lower, 0};
                 f.in_words = true;
                 add_free(std::move(f));
             }

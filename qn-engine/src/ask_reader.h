@@ -160,6 +160,9 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
 // reading's result is not. Why, or none.
 std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& reading,
                                         const std::vector<Candidate>& readings, const std::vector<Token>& tokens);
+// The asked result of every complete reading settled by the question's closing
+// words (closing_question_result), with the doubts of a misfit.
+void settle_asked_results(const Pack& pack, std::vector<Candidate>& readings, const std::vector<Token>& tokens);
 
 // The question read against one procedure (its score left 0).
 Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,

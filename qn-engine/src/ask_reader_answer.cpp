@@ -5,6 +5,7 @@
 #include <iostream>
 #include <set>
 
+#include "ask_lexicon.h"
 #include "ask_reader.h"
 #include "engine.h"
 #include "py/methods.h"  // text_lower
@@ -163,15 +164,13 @@ size_t own_name_words_written(const Pack& pack, std::string_view key, std::strin
 // maximum rate of climb's).
 std::vector<std::string> name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
                                                  const std::vector<Token>& tokens) {
-    static constexpr std::string_view kExtremes[] = {"maximum", "minimum", "steepest", "best", "optimum",
-                                                     "optimal", "fastest", "shallowest", "least"};
     std::vector<std::string> name = content_words(describe_capability(pack, key).first);
     std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
     std::vector<std::string> words;
     for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
     std::vector<std::string> out;
     for (const std::string& w : name)
-        if (std::find(std::begin(kExtremes), std::end(kExtremes), w) == std::end(kExtremes) &&
+        if (!lexicon::among(lexicon::kDegreeWords, w) &&
             std::find(rival.begin(), rival.end(), w) == rival.end() &&
             std::find(words.begin(), words.end(), w) != words.end())
             out.push_back(w);
@@ -746,13 +745,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 r.doubts.push_back(*why);
 
     // The asked phrase, read whole, must fit the result a complete reading gives.
-    for (Candidate& r : readings)
-        if (r.complete()) {
-            std::optional<Doubt> misfit;
-            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
-            if (misfit) r.doubts.push_back(std::move(*misfit));
-            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
-        }
+    settle_asked_results(pack, readings, tokens);
 
     if (!pack.relations.empty()) {
         bool formula_complete = false;

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <unordered_map>
 
+#include "ask_lexicon.h"
 #include "ask_reader.h"
 #include "engine.h"  // stated_value_in_si
 #include "py/methods.h"  // text_lower
@@ -115,8 +116,6 @@ struct AskedWord {
 bool unmentioned_doubt(const Doubt& d);
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names = nullptr);
-std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
-std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
 
 // ask_question_words.cpp
 void add_all(WordSet& set, std::vector<std::string> words);
@@ -180,6 +179,7 @@ bool is_motion_verb(std::string_view w);
 bool is_determiner(std::string_view w);
 
 // ask_question_forms.cpp
+std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, const std::vector<Token>& tokens);
 std::vector<Token> tokens_then_what(const std::vector<Token>& tokens, size_t at, bool apart = false);
 std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
                                                    size_t i);
@@ -239,6 +239,10 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
 bool counted_thing(const std::vector<Token>& tokens, size_t i);
 
 // ask_asked_result.cpp
+std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> asked_names_input(const Procedure& procedure, const std::vector<Token>& tokens);
+bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>& question,
+                            const std::vector<Token>& tokens, Candidate& c);
 std::shared_ptr<const std::vector<std::string>> modifier_words(std::string_view meaning);
 std::vector<std::string> variant_words(const Procedure& procedure, const OutputSpec& variant, const OutputSpec& base);
 std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector<size_t>& tied,
@@ -432,6 +436,7 @@ struct Reader {
     bool named_next_to(size_t p, size_t extra, const WordSet& words) const;
     bool end_of_placed_weight(size_t i, std::string_view w) const;
     void symbol_pairs();
+    void airspeed_knots_by_letters(size_t n);  // the first rule of symbol_pairs
     Procedure single_value_procedure(const std::vector<const InputSpec*>& list_inputs) const;
     static std::optional<double> element_number(const InputValue& v, const InputSpec& in);
     void stages();
@@ -448,18 +453,42 @@ struct Reader {
     void choices();
     void assemble();
     void asked_output_checks();
+    // the rules of asked_output_checks, in their order
+    void primary_by_known_name();
+    bool asked_in_unit_of_another();
+    bool input_word_of_kin_result();
+    bool unmodelled_case_of_thing();
+    bool extreme_of_kin_capability();
+    bool result_at_another_moment();
+    bool number_of_own_name();
+    void unsaid_words_of_result();
     std::optional<std::string> closing_words_result() const;
     void sibling_named_for();
     void unmentioned_words();
+    // the rules of unmentioned_words, in their order
+    bool opposite_of_own_word();
+    void asked_unit_span();
+    bool unknown_abbreviation();
+    void unmentioned_in_request();
     void counted_motions();
     void ratio_words();
     void kin_value_words();
     void asked_result_stated();
     void differences_of_inputs();
     void asked_rate_and_ratio();
+    // the rules of asked_rate_and_ratio, in their order
+    bool count_per_time_asked(size_t v, size_t e);
+    bool sides_of_a_ratio_asked(size_t v, size_t e);
+    bool own_words_reversed(size_t v, size_t e);
+    bool symbol_upside_down(size_t v, size_t e, const std::vector<std::string>& pieces);
+    void ratio_the_other_way_round(size_t v, size_t e, const std::vector<std::string>& pieces);
     void rivals();
     void sibling_words();
     void asked_phrase_checks();
+    // the rules of asked_phrase_checks, in their order
+    void asked_phrase_fits_result(const std::vector<std::string>& H, const WordSet& P);
+    void asked_head_words_known(const std::vector<std::string>& H);
+    void asked_qualifiers_named(const std::vector<std::string>& Q);
 
     std::map<std::string, std::pair<size_t, size_t>> spans;  // by symbol, where known
     std::string circular_default;  // the apogee input left to its default, a circular orbit
@@ -478,6 +507,21 @@ struct Reader {
 namespace qn {
 
 using namespace reader;
+
+// ask_read_rivals.cpp: the rules of asked_words_misfit, in their order
+std::optional<Doubt> part_of_a_result_asked(const Procedure* p, const OutputSpec* target,
+                                                  const std::vector<Token>& tokens);
+std::optional<Doubt> difference_the_other_way_round(const OutputSpec* target, const std::vector<Token>& tokens);
+std::optional<Doubt> extreme_not_asked(const Candidate& reading, const OutputSpec* target,
+                                             const std::optional<std::string>& written, const std::vector<Token>& tokens);
+std::optional<Doubt> level_flight_of_another(const Procedure* p, const OutputSpec* target,
+                                                   const std::vector<AskedWord>& asked);
+
+// (the steps of read_capability after read_with, in their order)
+void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
+                                    const std::vector<Token>& question, bool names, bool requested, Candidate c);
 
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens);

@@ -5,6 +5,7 @@
 #include <array>
 #include <unordered_set>
 
+#include "ask_lexicon.h"
 #include "ask_reader.h"
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
@@ -253,9 +254,8 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
     auto brought_about = [&](size_t i) {
         if (tokens[i].lower != "give" || (i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us")))
             return false;
-        static constexpr std::string_view kAux[] = {"would", "will", "does", "do", "did", "could", "can", "should", "to"};
         for (size_t b = i; b-- > 0 && i - b <= 2;)
-            if (std::find(std::begin(kAux), std::end(kAux), tokens[b].lower) != std::end(kAux)) return true;
+            if (lexicon::asks_what_is_done(tokens[b].lower) || tokens[b].lower == "to") return true;
         // ... or after the noun a "which" or "what" asks for ("which speed give the best climb")
         for (size_t b = i; b-- > 0 && i - b <= 4;) {
             if (tokens[b].kind != TokenKind::Word) return false;
@@ -859,11 +859,10 @@ WordSet input_words(const InputSpec& input) {
     for (std::string& w : content_words(input.meaning)) set.insert(std::move(w));
     std::string lower = text_lower(input.symbol);
     // (a symbol that shortens a Greek letter's name, "eps", is written by the whole name too)
-    static constexpr std::string_view kGreek[] = {"alpha", "gamma", "delta", "epsilon", "theta", "lambda", "sigma", "omega"};
     for (const std::string& piece : split_at(lower, '_')) {
         if (piece.empty()) continue;
         set.insert(normalize_word(piece));
-        for (std::string_view name : kGreek)
+        for (std::string_view name : lexicon::kGreekLetters)
             if (piece.size() >= 3 && piece.size() < name.size() && name.starts_with(piece)) set.emplace(name);
     }
     return set;

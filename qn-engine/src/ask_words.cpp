@@ -13,6 +13,7 @@
 #include <unordered_map>
 
 #include "ask.h"
+#include "ask_lexicon.h"
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -399,12 +400,8 @@ namespace {
 std::optional<int> number_word_value(std::string_view w) {
     // (a map built once: every word of every question is looked up)
     static const std::unordered_map<std::string, int> kValues = [] {
-        static constexpr std::string_view kSmall[] = {"zero",    "one",     "two",       "three",    "four",
-                                                      "five",    "six",     "seven",     "eight",    "nine",
-                                                      "ten",     "eleven",  "twelve",    "thirteen", "fourteen",
-                                                      "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
-        static constexpr std::string_view kTens[] = {"twenty", "thirty",  "forty",  "fifty",
-                                                     "sixty",  "seventy", "eighty", "ninety"};
+        const auto& kSmall = lexicon::kNumberWords;
+        const auto& kTens = lexicon::kTensWords;
         std::unordered_map<std::string, int> m;
         for (size_t k = 0; k < std::size(kSmall); ++k) m.emplace(kSmall[k], int(k));
         for (size_t k = 0; k < std::size(kTens); ++k) {

@@ -1,0 +1,117 @@
+// The question reader's word classes, each defined once, as data: number words,
+// words of degree, determiners, auxiliary verbs, Greek letters, verbs of motion.
+// A rule that reads only part of a class names that part here, made from the
+// class, so that a word added to a class reaches every rule that reads it.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <iterator>
+#include <optional>
+#include <string_view>
+
+namespace qn::lexicon {
+
+// The word is one of a class's.
+template <size_t N>
+constexpr bool among(const std::string_view (&words)[N], std::string_view w) {
+    return std::find(std::begin(words), std::end(words), w) != std::end(words);
+}
+
+// ---------------------------------------------------------------- number words
+
+// kNumberWords[k] names k ("zero" to "nineteen"); kTensWords[k] names 20 + 10 k.
+inline constexpr std::string_view kNumberWords[] = {
+    "zero",   "one",    "two",     "three",     "four",     "five",    "six",
+    "seven",  "eight",  "nine",    "ten",       "eleven",   "twelve",  "thirteen",
+    "fourteen", "fifteen", "sixteen", "seventeen", "eighteen", "nineteen"};
+inline constexpr std::string_view kTensWords[] = {"twenty", "thirty",  "forty",  "fifty",
+                                                  "sixty",  "seventy", "eighty", "ninety"};
+// kOrdinalWords[k] is the (k + 1)th: "first" to "twelfth".
+inline constexpr std::string_view kOrdinalWords[] = {"first",   "second", "third", "fourth",  "fifth",    "sixth",
+                                                     "seventh", "eighth", "ninth", "tenth",   "eleventh", "twelfth"};
+// Words of a count that no number word writes ("several revolutions", "a
+// multi-revolution transfer", "twice").
+inline constexpr std::string_view kIndefiniteCounts[] = {"several", "multiple", "multi",    "many", "twice",
+                                                         "double",  "triple",   "numerous", "n"};
+
+// The value of a number word from `least` to `most` ("two identical stages": 2);
+// none for another word or a number outside them.
+constexpr std::optional<int> number_word(std::string_view w, int least, int most) {
+    for (int k = least; k <= most && k < int(std::size(kNumberWords)); ++k)
+        if (kNumberWords[k] == w) return k;
+    return std::nullopt;
+}
+
+// The value of an ordinal word from `least` to `most` ("the third stage": 3).
+constexpr std::optional<int> ordinal_word(std::string_view w, int least, int most) {
+    for (int k = least; k <= most && k <= int(std::size(kOrdinalWords)); ++k)
+        if (kOrdinalWords[k - 1] == w) return k;
+    return std::nullopt;
+}
+
+// ---------------------------------------------------------------- words of degree
+
+// Words of degree that make a quantity its extreme ("maximum rate of climb",
+// "best range", "steepest climb", "least time"), as written or as
+// normalize_word gives them.
+inline constexpr std::string_view kDegreeWords[] = {"maximum", "minimum",  "max",        "min",   "best",
+                                                    "optimum", "optimal",  "steepest",   "fastest", "shallowest",
+                                                    "least",   "most",     "highest",    "lowest",  "peak"};
+// Words that tell which case of a result a question asks ("total pressure",
+// "mean", "ideal", "air" of an air density), as words of degree do.
+inline constexpr std::string_view kCaseWords[] = {"total", "mean", "average", "ideal", "air"};
+// Words that ask for the greatest or the least of a quantity in some word
+// ("largest", "detachment", "fewest"); normalize_word reads "largest", "greatest",
+// "peak", "highest", "max" as "maximum" and "smallest", "lowest", "min" as "minimum".
+inline constexpr std::string_view kGreatestWords[] = {
+    "maximum",  "best",     "most",      "top",       "steepest",  "fastest", "limit",   "limiting", "detach", "detachment",
+    "detaches", "detached", "optimum",   "optimal",   "ceiling",   "farthest", "optimally", "optimized", "optimised"};
+inline constexpr std::string_view kLeastWords[] = {"minimum", "least",     "fewest",    "optimum",  "optimal",
+                                                   "best",    "optimally", "optimized", "optimised"};
+// Words that leave an amount out of a sum ("with drag neglected").
+inline constexpr std::string_view kLeftOutWords[] = {"neglected", "ignored", "omitted", "excluded", "zero", "negligible"};
+
+// ---------------------------------------------------------------- determiners and auxiliaries
+
+// Articles and the words of an owner before a noun ("the", "its", "my plane").
+inline constexpr std::string_view kDeterminers[] = {"the", "a",   "an", "its", "their", "this",
+                                                    "that", "his", "her", "my", "our",   "your"};
+// The determiners that the question forms read ("how big is our turn radius",
+// "how fast the flow moves"): not "your", of the one asked, which those forms
+// have never read ("how big is your turn radius" is read as written).
+constexpr bool form_determiner(std::string_view w) { return among(kDeterminers, w) && w != "your"; }
+// Auxiliary verbs that open a question or stand before its verb ("does it
+// climb", "how far can it glide").
+inline constexpr std::string_view kAuxiliaryVerbs[] = {"does", "do",    "did",  "will",  "would",
+                                                       "can",  "could", "must", "should"};
+// An auxiliary that asks what something does, did or would do ("how fast does
+// the node regress"), not what it must or should ("how high must it fly" asks
+// for what is wanted of it).
+constexpr bool asks_what_is_done(std::string_view w) {
+    return among(kAuxiliaryVerbs, w) && w != "must" && w != "should";
+}
+// The forms of "be" that stand where an auxiliary does ("how fast is the flow").
+inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "be"};
+
+// ---------------------------------------------------------------- Greek letters
+
+// The Greek letters by their names, in their order ("lambda", "nu").
+inline constexpr std::string_view kGreekLetters[] = {"alpha", "beta",    "gamma", "delta", "epsilon", "zeta",
+                                                     "eta",   "theta",   "iota",  "kappa", "lambda",  "mu",
+                                                     "nu",    "xi",      "omicron", "pi",  "rho",     "sigma",
+                                                     "tau",   "upsilon", "phi",   "chi",   "psi",     "omega"};
+
+// ---------------------------------------------------------------- verbs of motion
+
+// Verbs of something moving along, whose "how fast" is a speed (not "climb",
+// "sink" or "turn", whose "how fast" is a rate).
+inline constexpr std::string_view kMotionVerbs[] = {
+    "go",     "goes",   "going", "fly",    "flies",  "flying",  "travel", "travels", "travelling", "traveling",
+    "move",   "moves",  "moving", "circle",  "circles", "run",    "runs",       "stall",
+    "stalls", "land",   "lands", "touch",  "lift",   "leave",   "leaves", "exit",    "exits",      "flow",
+    "flows",  "come",   "comes", "hit",    "hits",   "reach",   "reaches", "pass",   "passes",     "cruise",
+    "cruises", "need",  "needs", "have",   "has",    "get",     "gets",   "escape",  "enter",      "enters",
+    "arrive", "arrives", "impact", "strike", "strikes", "be", "glide", "glides"};
+
+}  // namespace qn::lexicon
