@@ -712,6 +712,73 @@ bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readin
 
 }  // namespace
 
+// The reading gives the asked quantity: the asked words are all words of its
+// result, or one of them is its result's symbol ("TAS").
+bool gives_asked_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    if (!r.target) return false;
+    if (names_result(pack, r, tokens)) return true;
+    std::string symbol = text_lower(*r.target);
+    for (const std::string& w : asked_words(tokens))
+        if (w == symbol) return true;
+    return false;
+}
+
+// The asked words name one of the reading's inputs, and none of its results:
+// all of them are words of that input's meaning, or one is its symbol.
+bool takes_asked_as_input(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    std::vector<std::string> asked = asked_words(tokens);
+    if (!p || asked.empty()) return false;
+    for (const InputSpec& in : p->inputs) {
+        std::vector<std::string> own = content_words(in.meaning);
+        bool all = true;
+        for (const std::string& w : asked)
+            all = all && (std::find(own.begin(), own.end(), w) != own.end() || w == text_lower(in.symbol));
+        if (all) return true;
+    }
+    return false;
+}
+
+// No asked word is a word of the reading's result, nor its symbol.
+bool result_unnamed(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
+    std::vector<std::string> own = result_words(pack, r, &tokens);
+    std::string symbol = r.target ? text_lower(*r.target) : std::string();
+    for (const std::string& w : asked_words(tokens))
+        if (w == symbol || std::find(own.begin(), own.end(), w) != own.end()) return false;
+    return true;
+}
+
+// "What is the wave angle?", "TAS for 250 KCAS?": when no reading is complete,
+// the form shown is one whose results hold the asked quantity, not one that
+// takes it as an input or whose result the asked words do not name at all.
+// The first reading that gives it with no doubt and reads at least as much;
+// none when the shown one gives it, or the question is from outside the model.
+std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<Candidate>& readings, size_t shown,
+                                           const std::vector<Token>& tokens) {
+    const Candidate& s = readings[shown];
+    bool worded = false;
+    for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
+    if (asks_elsewhere(s) && !worded) return std::nullopt;
+    if (gives_asked_result(pack, s, tokens)) return std::nullopt;
+    const bool takes = takes_asked_as_input(pack, s, tokens), unnamed = result_unnamed(pack, s, tokens);
+    WordSet question;
+    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    for (size_t i = 0; i < readings.size(); ++i) {
+        const Candidate& r = readings[i];
+        if (i == shown || !r.doubts.empty() || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
+        // (a result the asked words do not name at all gives way only to a reading
+        // that places a value it could not: "250 KCAS" of a stall speed)
+        if (!takes && !(unnamed && r.unread < s.unread)) continue;
+        // (never a result at an extreme the question does not write: no "maximum
+        // deflection angle" for a deflection angle, no altitude of "peak deceleration")
+        bool extreme = false;
+        for (const std::string& w : result_words(pack, r))
+            extreme = extreme || ((w == "maximum" || w == "minimum" || w == "peak" || w == "optimum") && !question.contains(w));
+        if (gives_asked_result(pack, r, tokens) && !takes_asked_as_input(pack, r, tokens) && !extreme) return i;
+    }
+    return std::nullopt;
+}
+
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
                     const std::vector<Doubt>& notes) {
@@ -909,6 +976,7 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
                 shown = i;
                 break;
             }
+    if (std::optional<size_t> giving = reading_giving_asked(pack, readings, shown, tokens)) shown = *giving;
     const Candidate& s = readings[shown];
     // A question whose asked quantity is no result of that reading, and no
     // value of which any reading placed by a symbol or by words, is from

@@ -37,12 +37,16 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.designations();  // ask_read_names.cpp
     r.symbol_pairs();  // ask_read_symbols.cpp
     r.lists();  // ask_read_lists.cpp
+    r.geocentric_distances();  // ask_read_geocentric.cpp
+    r.radius_for_diameter();  // ask_read_geocentric.cpp
     r.apsides();  // ask_read_lists.cpp
     r.elevations();  // ask_read_names.cpp
+    r.engine_counts();  // ask_read_counts.cpp
     r.numbers_by_wording();  // ask_read_wording.cpp
     r.sea_level();  // ask_read_names.cpp
     r.vacuum();  // ask_read_names.cpp
     r.choices();  // ask_read_names.cpp
+    r.engine_totals();  // ask_read_counts.cpp
     r.assemble();  // ask_read_names.cpp
     r.asked_output_checks();  // ask_asked_result.cpp
     r.ratio_words();  // ask_read_unmodelled.cpp
@@ -55,6 +59,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.rivals();  // ask_read_rivals.cpp
     r.sibling_words();  // ask_read_rivals.cpp
     r.asked_phrase_checks();  // ask_read_unmodelled.cpp
+    r.geocentric_words();  // ask_read_geocentric.cpp
     if (names) *names = r.c.target && asked_names_capability(procedure, r.asked);
     return std::move(r.c);
 }

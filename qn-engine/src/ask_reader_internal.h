@@ -443,6 +443,15 @@ struct Reader {
     void same_for_every_stage(size_t count);
     void lists();
     void apsides();
+    void geocentric_distances();  // ask_read_geocentric.cpp
+    void radius_for_diameter();  // ask_read_geocentric.cpp
+    void geocentric_words();  // ask_read_geocentric.cpp
+    bool geocentric_read = false;  // a distance from the Earth's centre was read (ask_read_geocentric.cpp)
+    struct CountedValue { size_t value, end, count; std::optional<size_t> count_token; };  // ask_read_counts.cpp
+    std::vector<CountedValue> values_for_each_engine() const;  // ask_read_counts.cpp
+    bool about_one_engine() const;  // ask_read_counts.cpp
+    void engine_counts();  // ask_read_counts.cpp
+    void engine_totals();  // ask_read_counts.cpp
     void numbers_by_wording();
     void designations();
     bool temperature_deviation(size_t p);
