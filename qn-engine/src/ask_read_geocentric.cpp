@@ -263,15 +263,9 @@ void Reader::geocentric_words() {
     if (!geocentric_read) return;
     static constexpr std::string_view kWords[] = {"radius", "radii", "distance", "centre", "center",
                                                   "geocentric", "geocentre", "geocenter"};
-    std::erase_if(c.doubts, [](const std::string& d) {
-        for (std::string_view w : kWords) {
-            std::string quoted = "'" + std::string(w) + "'";
-            if (d.find(quoted) == std::string::npos) continue;
-            if ((d.starts_with("the question asks about '") && d.ends_with("which this capability does not mention")) ||
-                d.starts_with("the question asks about a result of '"))
-                return true;
-        }
-        return false;
+    std::erase_if(c.doubts, [](const Doubt& d) {
+        if (d.kind != DoubtKind::Unmentioned && d.kind != DoubtKind::UnnamedResultOf) return false;
+        return !d.args.empty() && std::find(std::begin(kWords), std::end(kWords), d.args[0]) != std::end(kWords);
     });
 }
 

@@ -763,6 +763,32 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
     const bool takes = takes_asked_as_input(pack, s, tokens), unnamed = result_unnamed(pack, s, tokens);
     WordSet question;
     for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
+    WordSet asked;
+    for (const std::string& w : asked_words(tokens)) asked.insert(normalize_word(w));
+    const Procedure* shown_procedure = find_procedure(pack.procedures, s.key);
+    // (a capability the question calls by its own name, a word of its name of five
+    // letters or more that no other capability's name has and that is neither asked
+    // nor one of its inputs,
+    // stays shown: "Fanno flow with fL*/D = 0.3: Mach?", "the geopotential height is
+    // 20 km: geometric altitude?" ask that capability the other way round)
+    auto called_by_own_name = [&]() {
+        if (!shown_procedure) return false;
+        WordSet inputs;
+        for (const InputSpec& in : shown_procedure->inputs)
+            for (const std::string& w : content_words(in.meaning)) inputs.insert(w);
+        for (const std::string& w : content_words(shown_procedure->name)) {
+            if (code_point_count(w) < 5 || !question.contains(w) || asked.contains(w) || inputs.contains(w)) continue;
+            bool own = true;
+            for (const Procedure& other : pack.procedures)
+                if (&other != shown_procedure) {
+                    std::vector<std::string> theirs = content_words(other.name);
+                    own = own && std::find(theirs.begin(), theirs.end(), w) == theirs.end();
+                }
+            if (own) return true;
+        }
+        return false;
+    };
+    if (called_by_own_name()) return std::nullopt;
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& r = readings[i];
         if (i == shown || !r.doubts.empty() || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
@@ -773,7 +799,7 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
         // deflection angle" for a deflection angle, no altitude of "peak deceleration")
         bool extreme = false;
         for (const std::string& w : result_words(pack, r))
-            extreme = extreme || ((w == "maximum" || w == "minimum" || w == "peak" || w == "optimum") && !question.contains(w));
+            extreme = extreme || (lexicon::among(lexicon::kDegreeWords, w) && !question.contains(w));
         if (gives_asked_result(pack, r, tokens) && !takes_asked_as_input(pack, r, tokens) && !extreme) return i;
     }
     return std::nullopt;
