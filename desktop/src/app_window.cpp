@@ -171,6 +171,18 @@ void handle_shortcuts(DesktopApp& app) {
         consume(GLFW_KEY_K);
         app.focus_search = true;
     }
+    // Esc closes what stands in front: an open drop-down first, else the About
+    // window. Only what is left reaches the widgets (Esc in the search box
+    // empties it).
+    if (pressed(GLFW_KEY_ESCAPE, false)) {
+        if (ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup)) {
+            ImGui::ClosePopupsExceptModals();
+            consume(GLFW_KEY_ESCAPE);
+        } else if (app.about_open) {
+            app.about_open = false;
+            consume(GLFW_KEY_ESCAPE);
+        }
+    }
     // The focus record of the last frame, before any widget of this one exists.
     const bool focused = ImGui::GetActiveID() != 0;
     const bool enter = pressed(GLFW_KEY_ENTER, true) || pressed(GLFW_KEY_KP_ENTER, true);

@@ -120,7 +120,8 @@ void expect_links_inside_cards(Opened& w) {
     w.window.frame();
     ui::record_layout(nullptr);
     std::vector<ui::LayoutRecord> cards, links;
-    for (const auto& r : drawn) (r.kind == ui::LayoutItem::Card ? cards : links).push_back(r);
+    for (const auto& r : drawn)
+        if (r.kind != ui::LayoutItem::DropDown) (r.kind == ui::LayoutItem::Card ? cards : links).push_back(r);
     ASSERT_FALSE(cards.empty());
     float page_left = cards.front().min.x;
     for (const auto& c : cards) page_left = std::min(page_left, c.min.x);
@@ -409,6 +410,64 @@ const Check kChecks[] = {
          type_text("drag");
          w.settle();
          EXPECT_EQ(w.app().query, "drag");
+     }},
+    // Esc closes what stands in front, a drop-down before the About window,
+    // whether tapped between two frames or held over a few.
+    {"esc_closes_drop_down_and_about", 1320, 860, "skyvane/skyv_lambert_problem", "dark",
+     [](Opened& w) {
+         w.settle();
+         auto any_popup = [] { return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup); };
+         auto esc = [&](bool held) {
+             GLFWwindow* win = current_window();
+             key_handler()(win, GLFW_KEY_ESCAPE, 9, GLFW_PRESS, 0);
+             if (held)
+                 for (int i = 0; i < 3; ++i) w.window.frame();
+             key_handler()(win, GLFW_KEY_ESCAPE, 9, GLFW_RELEASE, 0);
+             w.settle();
+         };
+         auto open_drop_down = [&] {
+             std::vector<ui::LayoutRecord> drawn;
+             ui::record_layout(&drawn);
+             w.window.redraw();
+             w.window.frame();
+             ui::record_layout(nullptr);
+             const auto d = std::find_if(drawn.begin(), drawn.end(),
+                                         [](const auto& r) { return r.kind == ui::LayoutItem::DropDown; });
+             ASSERT_NE(d, drawn.end());
+             click(w, (d->min.x + d->max.x) / 2, (d->min.y + d->max.y) / 2);
+             ASSERT_TRUE(any_popup()) << "the drop-down did not open";
+         };
+         w.app().query = "lift";
+         for (bool held : {false, true}) {
+             const char* how = held ? "held" : "tapped";
+             // The About window alone.
+             w.app().about_open = true;
+             w.window.redraw();
+             w.settle();
+             esc(held);
+             EXPECT_FALSE(w.app().about_open) << how;
+             EXPECT_EQ(w.app().query, "lift") << how;
+             // A drop-down alone.
+             open_drop_down();
+             esc(held);
+             EXPECT_FALSE(any_popup()) << how;
+             // Both: the drop-down first.
+             w.app().about_open = true;
+             w.window.redraw();
+             w.settle();
+             open_drop_down();
+             ASSERT_TRUE(w.app().about_open) << how;
+             esc(held);
+             EXPECT_FALSE(any_popup()) << how;
+             EXPECT_TRUE(w.app().about_open) << how;
+             esc(held);
+             EXPECT_FALSE(w.app().about_open) << how;
+             // Nothing in front: Esc is the widgets' (it leaves the page as it is).
+             const FormField before = *w.field("tof");
+             esc(held);
+             EXPECT_EQ(w.field("tof")->value, before.value) << how;
+             EXPECT_FALSE(w.app().about_open) << how;
+         }
      }},
     {"home_button_opens_home_at_top", 1320, 860, nullptr, "light",
      [](Opened& w) {
