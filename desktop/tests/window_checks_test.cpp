@@ -487,15 +487,21 @@ const Check kChecks[] = {
     {"cjk_and_full_width", 1320, 860, "skyvane/skyv_stall_speed", "dark",
      [](Opened& w) {
          w.settle();
+         // A question not read: its card repeats it in italics.
          w.app().question = "\u5931\u901f\u901f\u5ea6 \u3072\u3089\u304c\u306a \uff11\uff12\uff13 \ue000";
+         ask_in_words(w.app());
+         w.window.redraw();
+         w.settle();
+         ASSERT_TRUE(w.app().not_read) << "the question was read";
          w.field("W")->value = "\uff11\uff10\uff10\uff10\uff10";
          w.window.redraw();
          w.settle();
          const FontSet fonts = current_font_set();
-         for (FontFamily family : {FontFamily::Prose, FontFamily::Bold, FontFamily::Mono}) {
+         for (size_t f = 0; f < kFontFamilyCount; ++f) {
+             const auto family = FontFamily(f);
              const ImFont* font = fonts.pick(family, kBodyTextSize);
              for (ImWchar c : {0x5931, 0x901F, 0x5EA6, 0x3072, 0xFF11})
-                 EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << "no glyph for U+" << std::hex << int(c);
+                 EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << font_family_name(family) << ": no glyph for U+" << std::hex << int(c);
              // A character no face has is a box, not a question mark.
              ASSERT_NE(font->FindGlyph(0xE000), nullptr);
              EXPECT_EQ(font->FindGlyph(0xE000)->Codepoint, 0x25A1u) << font_family_name(family);
