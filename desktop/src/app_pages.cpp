@@ -454,10 +454,7 @@ void input_widget(FormField& field, size_t index, const std::optional<std::strin
             ImGui::EndCombo();
         }
     } else {
-        const char* hint = field.input_type == "vector"   ? "e.g. 1, 2, 3"
-                           : field.input_type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
-                           : !field.required              ? "leave empty for the default"
-                                                          : nullptr;
+        const char* hint = input_hint(field);
         if (pending && *pending == field.symbol) ImGui::SetKeyboardFocusHere();
         text_edit("##value", hint, &field.value, value_w);
         if (ImGui::IsItemDeactivated() && enter_pressed()) compute = true;
