@@ -322,8 +322,11 @@ std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std
 
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
                             std::string_view unit) {
-    return fail_result(kInvalidInput, std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
-                                          ": its unit must be like " + kind.unit + ", not '" + std::string(unit) + "'.");
+    std::string message = std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
+                          ": its unit must be like " + kind.unit + ", not '" + std::string(unit) + "'.";
+    // A unit that begins a unit of the kind ("in" of inHg) is offered it.
+    if (auto offer = unit_of_dimension_beginning(unit, kind.dim)) message += " Did you mean " + *offer + "?";
+    return fail_result(kInvalidInput, std::move(message));
 }
 
 std::string with_indefinite_article(std::string_view noun) {
