@@ -489,9 +489,34 @@ std::string plain_number_unit(const ComputeOutput& output) {
     return output.unit.empty() ? qn::meaning_unit(output.label) : std::string();
 }
 
+namespace {
+
+// Whether the text holds the word "optional" in any case ("Optional", "(optional,").
+bool says_optional(std::string_view text) {
+    constexpr std::string_view kWord = "optional";
+    auto letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+    for (size_t at = 0; at + kWord.size() <= text.size(); ++at) {
+        bool same = true;
+        for (size_t k = 0; k < kWord.size() && same; ++k) same = (text[at + k] | 0x20) == kWord[k];
+        if (same && (at == 0 || !letter(text[at - 1])) &&
+            (at + kWord.size() == text.size() || !letter(text[at + kWord.size()])))
+            return true;
+    }
+    return false;
+}
+
+}  // namespace
+
 std::string input_meaning_label(const FormField& field) {
-    if (field.required || field.meaning.find("(optional)") != std::string::npos) return field.meaning;
+    if (field.required || says_optional(field.meaning)) return field.meaning;
     return field.meaning + " (optional)";
+}
+
+const char* input_hint(const FormField& field) {
+    if (field.input_type == "vector") return "e.g. 1, 2, 3";
+    if (field.input_type == "matrix") return "e.g. [[1, 2], [3, 4]]";
+    if (field.required) return nullptr;
+    return field.has_default ? "leave empty for the default" : "may be left empty";
 }
 
 }  // namespace desktop

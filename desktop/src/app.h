@@ -281,8 +281,15 @@ std::vector<size_t> answer_order(const std::vector<ComputeOutput>& outputs, cons
 // of its meaning ("density altitude in feet" -> "ft", "revolutions per day" ->
 // "per day"); empty when the meaning names none or the output has a unit.
 std::string plain_number_unit(const ComputeOutput& output);
-// An input's label: its meaning, with "(optional)" after it once.
+// An input's label: its meaning, with "(optional)" after it when the input is
+// optional and its meaning does not already say so ("exit pressure (optional,
+// with pa and Ae)").
 std::string input_meaning_label(const FormField& field);
+// The hint an empty value box shows: "leave empty for the default" for an
+// optional input that has one, "may be left empty" for an optional input
+// without (the run does without it), none (nullptr) for a required input;
+// lists and matrices show an example instead.
+const char* input_hint(const FormField& field);
 
 // ---------------------------------------------------------------- the window
 

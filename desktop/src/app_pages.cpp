@@ -447,15 +447,14 @@ void input_widget(FormField& field, size_t index, const std::optional<std::strin
         const std::string preview =
             !field.value.empty() ? field.value : field.required ? "\u2014 choose \u2014" : "\u2014 default \u2014";
         ImGui::SetNextItemWidth(value_w);
+        const ImVec2 at = ImGui::GetCursorScreenPos();
+        ui::note_layout(ui::LayoutItem::DropDown, at, ImVec2(at.x + value_w, at.y + ImGui::GetFrameHeight()));
         if (ImGui::BeginCombo("##value", preview.c_str())) {
             choice_popup(choices, field.required, field.value);
             ImGui::EndCombo();
         }
     } else {
-        const char* hint = field.input_type == "vector"   ? "e.g. 1, 2, 3"
-                           : field.input_type == "matrix" ? "e.g. [[1, 2], [3, 4]]"
-                           : !field.required              ? "leave empty for the default"
-                                                          : nullptr;
+        const char* hint = input_hint(field);
         if (pending && *pending == field.symbol) ImGui::SetKeyboardFocusHere();
         text_edit("##value", hint, &field.value, value_w);
         if (ImGui::IsItemDeactivated() && enter_pressed()) compute = true;

@@ -111,13 +111,14 @@ private:
     float right_ = 0;
 };
 
-// What a frame drew where, for the window's own checks: cards and links.
-enum class LayoutItem { Card, Link };
+// What a frame drew where, for the window's own checks: cards, links and the
+// form's drop-downs.
+enum class LayoutItem { Card, Link, DropDown };
 struct LayoutRecord {
     LayoutItem kind;
     ImVec2 min, max;
 };
-// Records the cards and links drawn from now on into `into`; nullptr stops.
+// Records the items drawn from now on into `into`; nullptr stops.
 void record_layout(std::vector<LayoutRecord>* into);
 void note_layout(LayoutItem kind, ImVec2 min, ImVec2 max);
 

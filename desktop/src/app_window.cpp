@@ -56,9 +56,6 @@ std::atomic<bool> g_gl_ready{false};
 volatile sig_atomic_t g_close_signal = 0;
 // Input arrived since the last frame.
 std::atomic<bool> g_input_seen{false};
-// Ctrl+K was pressed since the last frame. Read from the key event itself, so a
-// tap whose keys are all pressed and released between two frames still counts.
-bool g_ctrl_k = false;
 std::string g_glfw_error;
 
 void on_close_signal(int) { g_close_signal = 1; }
@@ -79,10 +76,15 @@ void seen_key(GLFWwindow*, int, int, int, int) { g_input_seen = true; }
 // text box a frame: keys pressed and released between two frames would be
 // lost, and several keys in one frame (Ctrl+A then Backspace, typed quickly)
 // would be read together, in no order. So keys and characters wait in a queue
-// and reach the toolkit in their order: each frame takes the events up to the
-// next press of a key other than a modifier, and no release of a key pressed in
-// the same frame. A chord is thereby read from its key events whatever their
-// timing: Ctrl is still down in the frame that sees V.
+// and reach the toolkit in their order, each frame taking events up to the one
+// that would change what an earlier event of the same frame means:
+//  - a second press of a key other than a modifier,
+//  - the release of a key pressed in the same frame,
+//  - a modifier pressed or released after a key other than a modifier was
+//    pressed in the same frame.
+// A chord is thereby read with the modifiers it was pressed with, whatever the
+// timing of its key events: `xdotool key ctrl+a`, key remappers and macros
+// release Ctrl before A, often in the frame that sees A go down.
 struct InputEvent {
     int key = 0, scancode = 0, action = 0, mods = 0;
     unsigned int codepoint = 0;  // a character, when not 0
@@ -105,13 +107,20 @@ bool is_modifier(int key) {
 
 void on_key(GLFWwindow*, int key, int scancode, int action, int mods) {
     g_input_seen = true;
-    if (key == GLFW_KEY_K && action == GLFW_PRESS && (mods & GLFW_MOD_CONTROL) != 0) g_ctrl_k = true;
     g_input_queue.push_back({key, scancode, action, mods, 0});
 }
 
 void on_char(GLFWwindow*, unsigned int codepoint) {
     g_input_seen = true;
     if (codepoint != 0) g_input_queue.push_back({0, 0, 0, 0, codepoint});
+}
+
+// Whether the queued key event waits for the next frame, given the keys
+// pressed in this one and whether one of them was not a modifier.
+bool waits_for_next_frame(const InputEvent& e, const std::vector<int>& pressed, bool key_taken) {
+    if (e.action == GLFW_REPEAT) return false;
+    if (e.action == GLFW_RELEASE && std::find(pressed.begin(), pressed.end(), e.key) != pressed.end()) return true;
+    return key_taken;  // a second key, or a modifier changing under the first
 }
 
 // Before a frame: the queued events this frame reads reach the toolkit.
@@ -121,13 +130,11 @@ void deliver_input(GLFWwindow* window) {
     while (!g_input_queue.empty()) {
         const InputEvent e = g_input_queue.front();
         if (e.codepoint == 0) {
-            const bool this_frame = std::find(pressed.begin(), pressed.end(), e.key) != pressed.end();
-            if (e.action == GLFW_RELEASE && this_frame) break;
-            if (e.action == GLFW_PRESS && !is_modifier(e.key)) {
-                if (key_taken) break;
-                key_taken = true;
+            if (waits_for_next_frame(e, pressed, key_taken)) break;
+            if (e.action == GLFW_PRESS) {
+                pressed.push_back(e.key);
+                key_taken = key_taken || !is_modifier(e.key);
             }
-            if (e.action == GLFW_PRESS) pressed.push_back(e.key);
             ImGui_ImplGlfw_KeyCallback(window, e.key, e.scancode, e.action, e.mods);
         } else {
             ImGui_ImplGlfw_CharCallback(window, e.codepoint);
@@ -160,10 +167,21 @@ void consume(int key) {
 
 void handle_shortcuts(DesktopApp& app) {
     ImGuiIO& io = ImGui::GetIO();
-    const bool tapped = std::exchange(g_ctrl_k, false);
-    if (tapped || (io.KeyCtrl && pressed(GLFW_KEY_K, false))) {
+    if (io.KeyCtrl && pressed(GLFW_KEY_K, false)) {
         consume(GLFW_KEY_K);
         app.focus_search = true;
+    }
+    // Esc closes what stands in front: an open drop-down first, else the About
+    // window. Only what is left reaches the widgets (Esc in the search box
+    // empties it).
+    if (pressed(GLFW_KEY_ESCAPE, false)) {
+        if (ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup)) {
+            ImGui::ClosePopupsExceptModals();
+            consume(GLFW_KEY_ESCAPE);
+        } else if (app.about_open) {
+            app.about_open = false;
+            consume(GLFW_KEY_ESCAPE);
+        }
     }
     // The focus record of the last frame, before any widget of this one exists.
     const bool focused = ImGui::GetActiveID() != 0;

@@ -459,6 +459,7 @@ std::optional<CapabilityForm> build_form(const qn::Pack& pack, const ModelData* 
             }
             f.input_type = "number";
             f.required = !s.default_value.has_value();
+            f.has_default = !f.required;
             f.kind = s.kind;
             fill_example(f, cap, pack.find_kind(s.kind));
             form.fields.push_back(std::move(f));
@@ -481,6 +482,10 @@ std::optional<CapabilityForm> build_form(const qn::Pack& pack, const ModelData* 
         f.input_type = in.type.empty() ? "number" : in.type;
         f.choices = in.choices;
         f.required = in.required;
+        // An optional input may have a default or be done without.
+        const ModelEntry* entry = find_model_entry(model_id);
+        f.has_default = !f.required && entry != nullptr && entry->input_default != nullptr &&
+                        !entry->input_default(capability, in.symbol).is_null();
         f.kind = in.kind;
         fill_example(f, cap, pack.find_kind(in.kind));
         form.fields.push_back(std::move(f));

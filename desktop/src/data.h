@@ -143,6 +143,7 @@ struct FormField {
     std::string example_value;
     std::string example_unit;
     bool required = true;
+    bool has_default = false;  // optional, and a run left without it takes a default
     std::string kind;  // the pack's quantity kind ("force", "number")
 };
 

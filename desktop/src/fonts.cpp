@@ -43,8 +43,9 @@ const Face kSerifBf{desktop_dejavuserif_bold_ttf, desktop_dejavuserif_bold_ttf_e
 // Signs DejaVu lacks (✈ ★ ☂ ✉ …): the last fallback of every family.
 const Face kSymbols{desktop_notosanssymbols2_regular_ttf, desktop_notosanssymbols2_regular_ttf_end};
 #if QN_CJK_FACE
-// Chinese and Japanese characters and full-width forms, for the text families:
-// its glyphs are baked only once the window meets them.
+// Chinese and Japanese characters and full-width forms, the last fallback of
+// every family (the italic one draws the question asked): its glyphs are baked
+// only once the window meets them.
 const Face kCjk{desktop_cjk_fallback_ttf, desktop_cjk_fallback_ttf_end};
 const Face* const kAllFaces[] = {&kSans, &kBold, &kMono, &kSerif, &kSerifIt, &kSerifBf, &kSymbols, &kCjk};
 #define QN_CJK , &kCjk
@@ -101,9 +102,9 @@ std::vector<FamilyPlan> family_plans() {
         {FontFamily::Prose, {&kSans, &kSymbols QN_CJK}, {kBodyTextSize, 12.0f, 17.0f, 20.0f, 26.0f}, {}},
         {FontFamily::Bold, {&kBold, &kSans, &kSymbols QN_CJK}, {11.5f, 14.5f, 17.0f, 22.0f, 26.0f}, {}},
         {FontFamily::Mono, {&kMono, &kSans, &kSymbols QN_CJK}, {14.0f}, {}},
-        {FontFamily::Math, {&kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {31.0f, 37.0f}},
-        {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
-        {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans, &kSymbols}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
+        {FontFamily::Math, {&kSerif, &kSans, &kSymbols QN_CJK}, {11.0f, 15.5f, 21.0f, 26.0f}, {31.0f, 37.0f}},
+        {FontFamily::MathIt, {&kSerifIt, &kSerif, &kSans, &kSymbols QN_CJK}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
+        {FontFamily::MathBf, {&kSerifBf, &kSerif, &kSans, &kSymbols QN_CJK}, {11.0f, 15.5f, 21.0f, 26.0f}, {}},
     };
 }
 

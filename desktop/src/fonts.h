@@ -5,7 +5,8 @@
 // sizes the pages and the formula typesetter draw at, and text is drawn at any
 // other size from the nearest larger bake (scaled down, so it stays sharp). A
 // family is one baked font per size whose first face is the family's own and
-// whose later faces fill in the glyphs it lacks (the symbol face last in each):
+// whose later faces fill in the glyphs it lacks (the symbol face, then a CJK
+// face, last in each):
 //
 //   family    faces, in order              used for
 //   Prose     sans                         body text, formula text nodes

@@ -338,6 +338,48 @@ TEST(Answer, UnitsOfPlainNumbersFromTheirMeaning) {
     }
 }
 
+TEST(Form, OptionalInputsSayItOnceAndPromiseADefaultOnlyWhereOneExists) {
+    const struct {
+        const char* meaning;
+        bool required, has_default;
+        const char* type;
+        const char* label;
+        const char* hint;  // null: none
+    } cases[] = {
+        {"chord", true, false, "number", "chord", nullptr},
+        {"chord", false, true, "number", "chord (optional)", "leave empty for the default"},
+        {"exit pressure (optional, with pa and Ae)", false, false, "number",
+         "exit pressure (optional, with pa and Ae)", "may be left empty"},
+        {"ambient pressure (optional)", false, false, "number", "ambient pressure (optional)", "may be left empty"},
+        {"Optional: nozzle exit area", false, false, "number", "Optional: nozzle exit area", "may be left empty"},
+        // "optionally" and "non-optional" are not the word said of the input
+        {"bank angle, optionally signed", false, true, "number", "bank angle, optionally signed (optional)",
+         "leave empty for the default"},
+        {"gravity (default 9.80665 m/s^2)", false, true, "number", "gravity (default 9.80665 m/s^2) (optional)",
+         "leave empty for the default"},
+        {"position vector in km", true, false, "vector", "position vector in km", "e.g. 1, 2, 3"},
+        {"weights", false, false, "matrix", "weights (optional)", "e.g. [[1, 2], [3, 4]]"},
+    };
+    for (const auto& c : cases) {
+        FormField f;
+        f.meaning = c.meaning;
+        f.required = c.required;
+        f.has_default = c.has_default;
+        f.input_type = c.type;
+        EXPECT_EQ(input_meaning_label(f), c.label);
+        const char* hint = input_hint(f);
+        EXPECT_STREQ(hint != nullptr ? hint : "(none)", c.hint != nullptr ? c.hint : "(none)") << c.meaning;
+    }
+    // The rocket's pressure term: three optional inputs without a default.
+    std::optional<CapabilityForm> form = form_for("skyv_rocket_thrust");
+    ASSERT_TRUE(form);
+    for (const FormField& f : form->fields)
+        if (f.symbol == "pe") {
+            EXPECT_EQ(input_meaning_label(f), "exit pressure (optional, with pa and Ae)");
+            EXPECT_STREQ(input_hint(f), "may be left empty");
+        }
+}
+
 TEST(Answer, WorkedExamplesShowAUnitOnEveryPlainNumberNamedInFeetKnotsOrDegrees) {
     // Every capability's plain-number output whose meaning names a unit in words.
     size_t named = 0;
@@ -346,15 +388,21 @@ TEST(Answer, WorkedExamplesShowAUnitOnEveryPlainNumberNamedInFeetKnotsOrDegrees)
             for (const CatalogueCap& c : t.caps) {
                 std::optional<CapabilityForm> form = form_for(c.id);
                 ASSERT_TRUE(form) << c.id;
-                // "(optional)" once on every input label.
+                // "optional" once on the label of every optional input, and a
+                // default promised only where the run has one.
+                const ModelEntry* entry = find_model_entry(m.id);
+                ASSERT_NE(entry, nullptr);
                 for (const FormField& f : form->fields) {
                     const std::string label = input_meaning_label(f);
-                    const size_t at = label.find("(optional)");
-                    EXPECT_EQ(at != std::string::npos, !f.required || f.meaning.find("(optional)") != std::string::npos)
+                    const size_t at = label.find("optional");
+                    EXPECT_EQ(at != std::string::npos, !f.required || f.meaning.find("optional") != std::string::npos)
                         << c.id << " " << f.symbol;
                     if (at != std::string::npos) {
-                        EXPECT_EQ(label.find("(optional)", at + 1), std::string::npos) << label;
+                        EXPECT_EQ(label.find("optional", at + 1), std::string::npos) << label;
                     }
+                    const bool has_default = !f.required && (form->has_target_choice ||
+                                                             !entry->input_default(c.id, f.symbol).is_null());
+                    EXPECT_EQ(f.has_default, has_default) << c.id << " " << f.symbol;
                 }
                 const ModelData* data = model_data(m.id);
                 const CapData* cap = data != nullptr ? data->find_cap(c.id) : nullptr;

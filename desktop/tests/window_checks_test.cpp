@@ -120,7 +120,8 @@ void expect_links_inside_cards(Opened& w) {
     w.window.frame();
     ui::record_layout(nullptr);
     std::vector<ui::LayoutRecord> cards, links;
-    for (const auto& r : drawn) (r.kind == ui::LayoutItem::Card ? cards : links).push_back(r);
+    for (const auto& r : drawn)
+        if (r.kind != ui::LayoutItem::DropDown) (r.kind == ui::LayoutItem::Card ? cards : links).push_back(r);
     ASSERT_FALSE(cards.empty());
     float page_left = cards.front().min.x;
     for (const auto& c : cards) page_left = std::min(page_left, c.min.x);
@@ -173,14 +174,48 @@ void tap(int key, int mods = 0) {
     key_handler()(current_window(), key, 0, GLFW_PRESS, mods);
     key_handler()(current_window(), key, 0, GLFW_RELEASE, mods);
 }
-// Ctrl held down over a few frames, then the letter tapped and Ctrl let go
-// before the next frame, as quick typing does.
-void quick_chord(Opened& w, int key) {
+// How the keys of a Ctrl chord reach the window.
+enum class ChordTiming {
+    Held,        // Ctrl down over a few frames, the letter down over two frames
+    Tapped,      // Ctrl down over a few frames; the letter down and up, then Ctrl
+                 // up, all before the next frame
+    Overlapped,  // Ctrl down over a frame; the letter down, Ctrl up, the letter up
+                 // before the next frame, as `xdotool key ctrl+a`, key remappers
+                 // and macros send it
+    OneFrame,    // Ctrl down, letter down, Ctrl up, letter up, all between two frames
+};
+constexpr ChordTiming kChordTimings[] = {ChordTiming::Held, ChordTiming::Tapped, ChordTiming::Overlapped,
+                                         ChordTiming::OneFrame};
+const char* timing_name(ChordTiming t) {
+    switch (t) {
+        case ChordTiming::Held: return "held";
+        case ChordTiming::Tapped: return "tapped";
+        case ChordTiming::Overlapped: return "overlapped";
+        case ChordTiming::OneFrame: return "one frame";
+    }
+    return "";
+}
+// A chord's key events, with frames drawn between them as the timing says.
+void chord_keys(Opened& w, int key, ChordTiming timing) {
     GLFWwindow* win = current_window();
-    key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
-    for (int i = 0; i < 3; ++i) w.window.frame();
-    tap(key, GLFW_MOD_CONTROL);
-    key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
+    const GLFWkeyfun keys = key_handler();
+    auto frames = [&](int n) {
+        for (int i = 0; i < n; ++i) w.window.frame();
+    };
+    keys(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, 0);
+    if (timing != ChordTiming::OneFrame) frames(timing == ChordTiming::Overlapped ? 1 : 3);
+    keys(win, key, 0, GLFW_PRESS, GLFW_MOD_CONTROL);
+    if (timing == ChordTiming::Held) frames(2);
+    if (timing == ChordTiming::Overlapped || timing == ChordTiming::OneFrame) {
+        keys(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, GLFW_MOD_CONTROL);
+        keys(win, key, 0, GLFW_RELEASE, 0);
+    } else {
+        keys(win, key, 0, GLFW_RELEASE, GLFW_MOD_CONTROL);
+        keys(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, GLFW_MOD_CONTROL);
+    }
+}
+void quick_chord(Opened& w, int key, ChordTiming timing) {
+    chord_keys(w, key, timing);
     w.settle();
 }
 void click(Opened& w, float x, float y) {
@@ -273,54 +308,91 @@ const Check kChecks[] = {
              feet = feet || (o.symbol == "h_rho_ft" && plain_number_unit(o) == "ft");
          EXPECT_TRUE(feet);
      }},
+    // Every editing chord, however its keys are timed, acts once and in order
+    // with the keys typed around it.
     {"quick_chords_in_a_box", 1320, 860, "skyvane/skyv_stall_speed", "light",
      [](Opened& w) {
          w.settle();
-         FormField* f = w.field("CLmax");
-         ASSERT_NE(f, nullptr);
+         ASSERT_NE(w.field("CLmax"), nullptr);
          w.app().pending_input = "CLmax";
          w.window.redraw();
          w.settle();
          ASSERT_TRUE(ImGui::GetIO().WantTextInput);
-         const std::string before = f->value;
-         glfwSetClipboardString(current_window(), "2.25");
          const struct {
-             int key;
-             const char* value;      // the box after the chord
-             const char* clipboard;  // after the chord; null: not checked
+             int key;                // with Ctrl; 0: type `typed` instead
+             const char* typed;
+             const char* value;      // the box afterwards
+             const char* clipboard;  // afterwards; null: not checked
          } steps[] = {
-             {GLFW_KEY_A, before.c_str(), nullptr},  // all selected
-             {GLFW_KEY_C, before.c_str(), before.c_str()},
-             {GLFW_KEY_X, "", before.c_str()},
-             {GLFW_KEY_Z, before.c_str(), nullptr},
-             {GLFW_KEY_A, before.c_str(), nullptr},
-             {GLFW_KEY_V, before.c_str(), nullptr},  // pastes the copied text over the selection
+             {GLFW_KEY_A, nullptr, nullptr, nullptr},
+             {0, "12", "12", nullptr},
+             {GLFW_KEY_A, nullptr, "12", nullptr},  // all selected: typing replaces it
+             {0, "7", "7", nullptr},
+             {GLFW_KEY_A, nullptr, "7", nullptr},
+             {GLFW_KEY_C, nullptr, "7", "7"},
+             {GLFW_KEY_X, nullptr, "", "7"},
+             {GLFW_KEY_Z, nullptr, "7", nullptr},
+             {GLFW_KEY_Y, nullptr, "", nullptr},
+             {GLFW_KEY_Z, nullptr, "7", nullptr},
+             {GLFW_KEY_A, nullptr, "7", nullptr},
+             {GLFW_KEY_V, nullptr, "2.25", nullptr},  // pastes over the selection
          };
-         glfwSetClipboardString(current_window(), "2.25");
-         for (size_t i = 0; i < std::size(steps); ++i) {
-             quick_chord(w, steps[i].key);
-             EXPECT_EQ(w.field("CLmax")->value, steps[i].value) << "step " << i;
-             if (steps[i].clipboard != nullptr) {
-                 const char* clip = glfwGetClipboardString(current_window());
-                 EXPECT_STREQ(clip != nullptr ? clip : "", steps[i].clipboard) << "step " << i;
+         for (ChordTiming timing : kChordTimings) {
+             glfwSetClipboardString(current_window(), "2.25");
+             for (size_t i = 0; i < std::size(steps); ++i) {
+                 if (steps[i].key != 0) {
+                     if (steps[i].key == GLFW_KEY_V) glfwSetClipboardString(current_window(), "2.25");
+                     quick_chord(w, steps[i].key, timing);
+                 } else {
+                     type_keys(steps[i].typed);
+                     w.settle();
+                 }
+                 if (steps[i].value != nullptr)
+                     EXPECT_EQ(w.field("CLmax")->value, steps[i].value) << timing_name(timing) << ", step " << i;
+                 if (steps[i].clipboard != nullptr) {
+                     const char* clip = glfwGetClipboardString(current_window());
+                     EXPECT_STREQ(clip != nullptr ? clip : "", steps[i].clipboard)
+                         << timing_name(timing) << ", step " << i;
+                 }
              }
+             // A burst: "12", Ctrl+A, Backspace, "2.5", Backspace, "7", then Ctrl+A,
+             // "9"; between two frames but those the chord's timing draws.
+             type_keys("12");
+             chord_keys(w, GLFW_KEY_A, timing);
+             tap(GLFW_KEY_BACKSPACE);
+             type_keys("2.5");
+             tap(GLFW_KEY_BACKSPACE);
+             type_keys("7");
+             w.settle();
+             EXPECT_EQ(w.field("CLmax")->value, "2.7") << timing_name(timing);
+             chord_keys(w, GLFW_KEY_A, timing);
+             type_keys("9");
+             w.settle();
+             EXPECT_EQ(w.field("CLmax")->value, "9") << timing_name(timing);
          }
-         glfwSetClipboardString(current_window(), "2.25");
-         quick_chord(w, GLFW_KEY_A);
-         quick_chord(w, GLFW_KEY_V);
-         EXPECT_EQ(w.field("CLmax")->value, "2.25");
-
-         // A burst between two frames: Ctrl+A, Backspace, "2.5", Backspace, "7".
-         GLFWwindow* win = current_window();
-         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_PRESS, GLFW_MOD_CONTROL);
-         tap(GLFW_KEY_A, GLFW_MOD_CONTROL);
-         key_handler()(win, GLFW_KEY_LEFT_CONTROL, 37, GLFW_RELEASE, 0);
-         tap(GLFW_KEY_BACKSPACE);
-         type_keys("2.5");
-         tap(GLFW_KEY_BACKSPACE);
-         type_keys("7");
-         w.settle();
-         EXPECT_EQ(w.field("CLmax")->value, "2.7");
+     }},
+    // The window-wide chords: Ctrl+K takes the search box, Ctrl+Enter computes.
+    {"quick_window_chords", 1320, 860, "skyvane/skyv_stall_speed", "dark",
+     [](Opened& w) {
+         for (ChordTiming timing : kChordTimings) {
+             w.settle();
+             while (running_job_threads() > 0 || w.app().capability_page()->busy) w.window.frame();
+             ImGui::ClearActiveID();
+             w.window.redraw();
+             w.settle();
+             ASSERT_FALSE(ImGui::GetIO().WantTextInput);
+             quick_chord(w, GLFW_KEY_K, timing);
+             EXPECT_TRUE(ImGui::GetIO().WantTextInput) << timing_name(timing) << ": Ctrl+K did not reach the search box";
+             type_keys("lift");
+             w.settle();
+             EXPECT_EQ(w.app().query, "lift") << timing_name(timing);
+             tap(GLFW_KEY_ESCAPE);
+             w.settle();
+             const uint64_t job = w.app().job;
+             quick_chord(w, GLFW_KEY_ENTER, timing);
+             EXPECT_EQ(w.app().job, job + 1) << timing_name(timing) << ": Ctrl+Enter computed "
+                                                     << w.app().job - job << " times";
+         }
      }},
     {"esc_clears_search_and_keeps_focus", 1320, 860, nullptr, "dark",
      [](Opened& w) {
@@ -338,6 +410,64 @@ const Check kChecks[] = {
          type_text("drag");
          w.settle();
          EXPECT_EQ(w.app().query, "drag");
+     }},
+    // Esc closes what stands in front, a drop-down before the About window,
+    // whether tapped between two frames or held over a few.
+    {"esc_closes_drop_down_and_about", 1320, 860, "skyvane/skyv_lambert_problem", "dark",
+     [](Opened& w) {
+         w.settle();
+         auto any_popup = [] { return ImGui::IsPopupOpen(nullptr, ImGuiPopupFlags_AnyPopup); };
+         auto esc = [&](bool held) {
+             GLFWwindow* win = current_window();
+             key_handler()(win, GLFW_KEY_ESCAPE, 9, GLFW_PRESS, 0);
+             if (held)
+                 for (int i = 0; i < 3; ++i) w.window.frame();
+             key_handler()(win, GLFW_KEY_ESCAPE, 9, GLFW_RELEASE, 0);
+             w.settle();
+         };
+         auto open_drop_down = [&] {
+             std::vector<ui::LayoutRecord> drawn;
+             ui::record_layout(&drawn);
+             w.window.redraw();
+             w.window.frame();
+             ui::record_layout(nullptr);
+             const auto d = std::find_if(drawn.begin(), drawn.end(),
+                                         [](const auto& r) { return r.kind == ui::LayoutItem::DropDown; });
+             ASSERT_NE(d, drawn.end());
+             click(w, (d->min.x + d->max.x) / 2, (d->min.y + d->max.y) / 2);
+             ASSERT_TRUE(any_popup()) << "the drop-down did not open";
+         };
+         w.app().query = "lift";
+         for (bool held : {false, true}) {
+             const char* how = held ? "held" : "tapped";
+             // The About window alone.
+             w.app().about_open = true;
+             w.window.redraw();
+             w.settle();
+             esc(held);
+             EXPECT_FALSE(w.app().about_open) << how;
+             EXPECT_EQ(w.app().query, "lift") << how;
+             // A drop-down alone.
+             open_drop_down();
+             esc(held);
+             EXPECT_FALSE(any_popup()) << how;
+             // Both: the drop-down first.
+             w.app().about_open = true;
+             w.window.redraw();
+             w.settle();
+             open_drop_down();
+             ASSERT_TRUE(w.app().about_open) << how;
+             esc(held);
+             EXPECT_FALSE(any_popup()) << how;
+             EXPECT_TRUE(w.app().about_open) << how;
+             esc(held);
+             EXPECT_FALSE(w.app().about_open) << how;
+             // Nothing in front: Esc is the widgets' (it leaves the page as it is).
+             const FormField before = *w.field("tof");
+             esc(held);
+             EXPECT_EQ(w.field("tof")->value, before.value) << how;
+             EXPECT_FALSE(w.app().about_open) << how;
+         }
      }},
     {"home_button_opens_home_at_top", 1320, 860, nullptr, "light",
      [](Opened& w) {
@@ -357,15 +487,21 @@ const Check kChecks[] = {
     {"cjk_and_full_width", 1320, 860, "skyvane/skyv_stall_speed", "dark",
      [](Opened& w) {
          w.settle();
+         // A question not read: its card repeats it in italics.
          w.app().question = "\u5931\u901f\u901f\u5ea6 \u3072\u3089\u304c\u306a \uff11\uff12\uff13 \ue000";
+         ask_in_words(w.app());
+         w.window.redraw();
+         w.settle();
+         ASSERT_TRUE(w.app().not_read) << "the question was read";
          w.field("W")->value = "\uff11\uff10\uff10\uff10\uff10";
          w.window.redraw();
          w.settle();
          const FontSet fonts = current_font_set();
-         for (FontFamily family : {FontFamily::Prose, FontFamily::Bold, FontFamily::Mono}) {
+         for (size_t f = 0; f < kFontFamilyCount; ++f) {
+             const auto family = FontFamily(f);
              const ImFont* font = fonts.pick(family, kBodyTextSize);
              for (ImWchar c : {0x5931, 0x901F, 0x5EA6, 0x3072, 0xFF11})
-                 EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << "no glyph for U+" << std::hex << int(c);
+                 EXPECT_NE(font->FindGlyphNoFallback(c), nullptr) << font_family_name(family) << ": no glyph for U+" << std::hex << int(c);
              // A character no face has is a box, not a question mark.
              ASSERT_NE(font->FindGlyph(0xE000), nullptr);
              EXPECT_EQ(font->FindGlyph(0xE000)->Codepoint, 0x25A1u) << font_family_name(family);

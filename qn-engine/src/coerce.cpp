@@ -73,6 +73,8 @@ std::optional<std::string> check_count(const InputSpec& decl, uint64_t n) {
     return std::nullopt;
 }
 
+std::string whole_too_large_message(std::string_view name, std::string_view written);
+
 // Reads "+12", "-1_000", "1,000" after the caller's clean-up: sign then ASCII digits.
 std::optional<int64_t> read_i64(std::string_view s) {
     if (!s.empty() && s[0] == '+') s.remove_prefix(1);
@@ -85,6 +87,15 @@ std::optional<int64_t> read_i64(std::string_view s) {
     auto r = std::from_chars(s.data(), s.data() + s.size(), v);
     if (r.ec != std::errc() || r.ptr != s.data() + s.size()) return std::nullopt;
     return v;
+}
+
+// Whether the text is an optional sign and ASCII digits only.
+bool read_decimal_digits(std::string_view s) {
+    if (!s.empty() && (s[0] == '+' || s[0] == '-')) s.remove_prefix(1);
+    if (s.empty()) return false;
+    for (char c : s)
+        if (c < '0' || c > '9') return false;
+    return true;
 }
 
 Coerced coerce_text(const InputSpec& decl, const InputValue& value) {
@@ -123,7 +134,10 @@ Coerced coerce_integer(const InputSpec& decl, const InputValue& value) {
         n = value.as_int();
     } else if (value.is_text() && looks_like_integer_text(value.as_text())) {
         std::string t = replace_all(utf8::trim_white_space(value.as_text()), kMinusSign, "-");
-        auto r = read_i64(remove_chars(t, ",_"));
+        const std::string digits = remove_chars(t, ",_");
+        auto r = read_i64(digits);
+        // Digits that do not fit: a whole number all the same, too large to hold.
+        if (!r && read_decimal_digits(digits)) return Coerced::fail(whole_too_large_message(decl.symbol, value.as_text()));
         if (!r) return not_exact();
         n = *r;
     } else {
@@ -229,7 +243,10 @@ std::optional<PyResult<std::vector<double>>> entries_with_units(const InputSpec&
         if (!(q->dim == base->dim))
             return fail(": its entries need a unit like the one its meaning names, not '" + unit + "'");
         double x = (number * q->factor + q->offset - base->offset) / base->factor;
-        if (std::isinf(x)) return PyResult<std::vector<double>>(PyError::value(too_large_message(sym, written)));
+        if (auto m = unrepresentable_number_message(sym, written, number))
+            return PyResult<std::vector<double>>(PyError::value(*m));
+        if (auto m = unrepresentable_number_message(sym, written, x))
+            return PyResult<std::vector<double>>(PyError::value(*m));
         xs.push_back(x);
     }
     return PyResult<std::vector<double>>(std::move(xs));
@@ -438,11 +455,59 @@ std::string input_value_repr(const InputValue& value) {
     return {};
 }
 
-std::string too_large_message(std::string_view name, std::string_view written) {
+namespace {
+
+// A number as a refusal quotes it: as written, but a text of hundreds of digits
+// by its first digits and its length.
+std::string quoted_number(std::string_view t) {
+    constexpr size_t kLongest = 40;
+    if (t.size() <= kLongest) return std::string(t);
+    size_t cut = 24;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;  // not inside a character
+    return std::string(t.substr(0, cut)) + "\u2026 (" + std::to_string(utf8::count(t)) + " characters)";
+}
+
+bool written_negative(std::string_view t) { return t.starts_with("-") || t.starts_with("\u2212"); }
+
+std::string range_message(std::string_view name, std::string_view written, std::string_view how,
+                          std::string_view limit) {
     std::string_view t = utf8::trim_white_space(written);
-    const bool negative = t.starts_with("-") || t.starts_with("\u2212");
-    return std::string(name) + " = " + std::string(t) + " is too large" + (negative ? " in magnitude" : "") +
-           ": the largest number this program can represent is about 1.8e308";
+    return std::string(name) + " = " + quoted_number(t) + " is too " + std::string(how) +
+           (written_negative(t) ? " in magnitude" : "") + ": " + std::string(limit);
+}
+
+std::string whole_too_large_message(std::string_view name, std::string_view written) {
+    return range_message(name, written, "large",
+                         "the largest whole number this program can represent is 9223372036854775807");
+}
+
+}  // namespace
+
+std::string too_large_message(std::string_view name, std::string_view written) {
+    return range_message(name, written, "large", "the largest number this program can represent is about 1.8e308");
+}
+
+std::string too_small_message(std::string_view name, std::string_view written) {
+    return range_message(name, written, "small",
+                         "the smallest number above zero this program can represent is about 4.9e-324");
+}
+
+bool written_nonzero(std::string_view written) {
+    for (char c : written) {
+        if (c >= '1' && c <= '9') return true;
+        if (c == 'e' || c == 'E') return false;
+        if (!(c == '0' || c == '.' || c == ',' || c == '_' || c == '+' || c == '-' || c == ' ' ||
+              static_cast<unsigned char>(c) >= 0x80))  // the minus sign and blanks U+2212, U+202F ...
+            return false;
+    }
+    return false;
+}
+
+std::optional<std::string> unrepresentable_number_message(std::string_view name, std::string_view written,
+                                                          double read) {
+    if (std::isinf(read)) return too_large_message(name, written);
+    if (read == 0.0 && written_nonzero(utf8::trim_white_space(written))) return too_small_message(name, written);
+    return std::nullopt;
 }
 
 std::string input_value_text(const InputValue& value) {
@@ -514,12 +579,17 @@ PyResult<double> coerce_number(const InputValue& value, std::string_view symbol)
         case InputValue::Kind::Json:
             if (value.is_bool()) return PyError::value(sym + ": expected a number, got " + input_value_repr(value));
             // A JSON number beyond the doubles, kept as written.
-            if (value.as_json().is_number()) return PyError::value(too_large_message(sym, value.as_json().text()));
+            if (value.as_json().is_number()) {
+                const double read = value.as_json().number_as_double().value_or(HUGE_VAL);
+                if (auto m = unrepresentable_number_message(sym, value.as_json().text(), read))
+                    return PyError::value(*m);
+                return PyError::value(too_large_message(sym, value.as_json().text()));
+            }
             // A JSON null (an entry of a list, say) is named as it was written, not as Python's None.
             if (value.as_json().is_null()) return PyError::value(sym + ": a value is missing (null): give a number");
             return PyError::value(sym + ": " + input_value_repr(value) + " is not a number");
     }
-    if (std::isinf(d)) return PyError::value(too_large_message(sym, input_value_text(value)));
+    if (auto m = unrepresentable_number_message(sym, input_value_text(value), d)) return PyError::value(*m);
     if (!std::isfinite(d)) return PyError::value(sym + ": " + input_value_repr(value) + " is not a finite number");
     return d;
 }

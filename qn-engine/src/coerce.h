@@ -57,6 +57,19 @@ PyResult<double> coerce_number(const InputValue& value, std::string_view symbol)
 // is about 1.8e308" ("too large in magnitude" for a negative value; no closing
 // point): the refusal of a number beyond the doubles, as written or once in SI.
 std::string too_large_message(std::string_view name, std::string_view written);
+// "{name} = {written} is too small: the smallest number above zero this program
+// can represent is about 4.9e-324" ("too small in magnitude" for a negative
+// value): the refusal of a number that is not zero but rounds to zero.
+std::string too_small_message(std::string_view name, std::string_view written);
+// The one place that tells a number beyond the doubles: the message for the
+// number `read` from the text `written` when it overflowed to an infinity
+// (too_large_message) or, written with a digit other than 0, underflowed to
+// zero (too_small_message); none when the doubles hold it.
+std::optional<std::string> unrepresentable_number_message(std::string_view name, std::string_view written,
+                                                          double read);
+// Whether a number text has a digit other than 0 before its exponent ("1e-400",
+// "0.5", "-3 km" yes; "0", "0.0e7", "abc" no).
+bool written_nonzero(std::string_view written);
 
 // A given value as messages show it: 3, 2.5, 'abc', True, None, [1, 2].
 std::string input_value_repr(const InputValue& value);

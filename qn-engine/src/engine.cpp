@@ -300,7 +300,7 @@ std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std
     auto read = read_input_quantity(in.value, kind.unit);
     if (!read) return describe_input_value(in, kind_name, kind);
     const std::string written = input_value_text(in.value);
-    if (std::isinf(read->first)) return fail_result(kInvalidInput, too_large_message(in.name, written) + ".");
+    if (auto m = unrepresentable_number_message(in.name, written, read->first)) return fail_result(kInvalidInput, *m + ".");
     auto q = parse_input_unit(read->second, kind.dim);
     if (!q) {
         const std::string& why = q.error().message;
@@ -317,13 +317,19 @@ std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std
     std::optional<double> stated = stated_value_in_si(read->first, *q, kind, weight);
     if (!stated) return wrong_unit_result(in.name, kind_name, kind, read->second);
     if (std::isinf(*stated)) return fail_result(kInvalidInput, too_large_message(in.name, written) + ".");
+    // Far below the smallest double once in SI ("1e-320 pm").
+    if (auto m = unrepresentable_number_message(in.name, written, read->first * q->factor))
+        return fail_result(kInvalidInput, *m + ".");
     return StatedInput{*stated, read->first, read->second, weight && is_mass_unit(*q)};
 }
 
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
                             std::string_view unit) {
-    return fail_result(kInvalidInput, std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
-                                          ": its unit must be like " + kind.unit + ", not '" + std::string(unit) + "'.");
+    std::string message = std::string(input) + " is " + with_indefinite_article(underscores_to_blanks(kind_name)) +
+                          ": its unit must be like " + kind.unit + ", not '" + std::string(unit) + "'.";
+    // A unit that begins a unit of the kind ("in" of inHg) is offered it.
+    if (auto offer = unit_of_dimension_beginning(unit, kind.dim)) message += " Did you mean " + *offer + "?";
+    return fail_result(kInvalidInput, std::move(message));
 }
 
 std::string with_indefinite_article(std::string_view noun) {
@@ -540,7 +546,8 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (!x && is_null_value(in.value))
                 return fail_result(kInvalidInput, "the value of " + in.name + " is missing (null): give a number.");
             if (!x) return fail_result(kInvalidInput, in.name + "=" + input_value_repr(in.value) + " is not a number.");
-            if (std::isinf(*x)) return fail_result(kInvalidInput, too_large_message(in.name, input_value_text(in.value)) + ".");
+            if (auto m = unrepresentable_number_message(in.name, input_value_text(in.value), *x))
+                return fail_result(kInvalidInput, *m + ".");
             si = *x;
         } else {
             auto stated = read_stated_input(in, decl->kind, *kind, is_weight_input(decl->kind, decl->meaning));

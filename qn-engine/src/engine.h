@@ -143,7 +143,8 @@ struct StatedInput {
 std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std::string_view kind_name,
                                                        const QuantityKind& kind, bool weight);
 // "INVALID_INPUT" with "{input} is a {kind}: its unit must be like {SI unit}, not '{unit}'.",
-// "an" in place of "a" before a kind name that begins with a vowel sound.
+// "an" in place of "a" before a kind name that begins with a vowel sound, and
+// " Did you mean {unit}?" after it when the unit begins one of the kind ("in": inHg).
 RunResult wrong_unit_result(std::string_view input, std::string_view kind_name, const QuantityKind& kind,
                             std::string_view unit);
 // The noun with "a" or "an" before it, by the sound it begins with: "an amount of

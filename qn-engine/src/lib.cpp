@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "coerce.h"
 #include "engine.h"
 #include "figures.h"
 #include "py/py.h"
@@ -14,9 +15,10 @@ InputValue json_to_input(const Json& j) {
         case JsonKind::Number: {
             if (auto i = j.number_as_int64()) return InputValue::integer(*i);
             auto d = parse_decimal_text(j.text());
+            // A number beyond the doubles (too large, or not zero but rounding to
+            // zero) keeps its text, so that its refusal can quote it.
+            if (d && (std::isinf(*d) || (*d == 0.0 && written_nonzero(j.text())))) return InputValue::json(j);
             if (d && std::isfinite(*d)) return InputValue::floating(*d);
-            // A number beyond the doubles keeps its text, so that its refusal can quote it.
-            if (d && std::isinf(*d)) return InputValue::json(j);
             return InputValue::floating(NAN);
         }
         case JsonKind::String: return InputValue::text(j.text());

@@ -650,6 +650,23 @@ PyResult<Quantity> parse_input_unit(std::string_view text, const Dimension& expe
     return read_whole_unit(text, &expected);
 }
 
+std::optional<std::string> unit_of_dimension_beginning(std::string_view unit_text, const Dimension& expected) {
+    const std::string_view t = utf8::trim_white_space(unit_text);
+    if (t.empty()) return std::nullopt;
+    std::optional<std::string> found;
+    for (const auto& [spelling, q] : known_spellings()) {
+        if (!(q.dim == expected) || spelling.size() <= t.size() || !spelling.starts_with(t)) continue;
+        // The unit is a word of the spelling, the rest no unit of its own: "in" of
+        // "inHg", not "m" of "min" nor the prefix "m" of "mPa".
+        const char next = spelling[t.size()];
+        if (next >= 'a' && next <= 'z') continue;
+        if (parse_quantity(std::string_view(spelling).substr(t.size()))) continue;
+        if (found && *found != spelling) return std::nullopt;
+        found = spelling;
+    }
+    return found;
+}
+
 PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
     return read_product(tokens, pos, text, nullptr);
 }

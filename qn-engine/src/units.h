@@ -70,6 +70,10 @@ PyResult<Quantity> parse_quantity(std::string_view unit_text);
 // but a bare "C" or "F" of a temperature means degrees Celsius or Fahrenheit, and
 // the hint for an unknown unit offers spellings of the expected dimension only.
 PyResult<Quantity> parse_input_unit(std::string_view unit_text, const Dimension& expected);
+// For a unit of another dimension than the expected one, the one spelling of the
+// expected dimension that the unit begins ("in" in a pressure: inHg; "mm":
+// mmHg); none when no spelling or several do.
+std::optional<std::string> unit_of_dimension_beginning(std::string_view unit_text, const Dimension& expected);
 
 // The two levels of the unit grammar, over the tokens of a normalised unit text;
 // both advance pos. `text` is the caller's unit text, used in messages only.

@@ -107,6 +107,13 @@ TEST(Coerce, Vector) {
         {"vector", J("[1, -1e999]"), "!x = -1e999 is too large in magnitude: the largest number this program can "
                                      "represent is about 1.8e308"},
         {"vector", T("1 2e999"), "!x = 2e999 is too large: the largest number this program can represent is about 1.8e308"},
+        // Not zero, yet rounding to zero; zero itself and the smallest doubles pass.
+        {"vector", T("1 1e-400"), "!x = 1e-400 is too small: the smallest number above zero this program can represent "
+                                  "is about 4.9e-324"},
+        {"vector", J("[1, -2.5e-400]"), "!x = -2.5e-400 is too small in magnitude: the smallest number above zero this "
+                                        "program can represent is about 4.9e-324"},
+        {"vector", T("0 0.0e-400 -0"), "vec(0 0 -0)"},
+        {"vector", J("[0e-999, 5e-324]"), "vec(0 4.9406564584124654e-324)"},
     });
     InputSpec bounded = decl("vector");
     bounded.min_length = 3;
@@ -209,7 +216,21 @@ TEST(Coerce, Integer) {
         {"integer", J("4.0"), "int 4"},
         {"integer", T("2.5"), "!x: expected a whole number written exactly, got '2.5'"},
         {"integer", T("1e20"), "!x: expected a whole number written exactly, got '1e20'"},
-        {"integer", T("99999999999999999999"), "!x: expected a whole number written exactly, got '99999999999999999999'"},
+        // A whole number too large to hold is called that; one that is not whole is not.
+        {"integer", T("9223372036854775807"), "int 9223372036854775807"},
+        {"integer", T("9223372036854775808"), "!x = 9223372036854775808 is too large: the largest whole number this "
+                                              "program can represent is 9223372036854775807"},
+        {"integer", T("99999999999999999999"), "!x = 99999999999999999999 is too large: the largest whole number this "
+                                               "program can represent is 9223372036854775807"},
+        {"integer", T("-99,999,999,999,999,999,999"), "!x = -99,999,999,999,999,999,999 is too large in magnitude: the "
+                                                      "largest whole number this program can represent is "
+                                                      "9223372036854775807"},
+        {"integer", T(std::string(400, '9')), "!x = 999999999999999999999999\u2026 (400 characters) is too large: the "
+                                              "largest whole number this program can represent is 9223372036854775807"},
+        {"integer", T("1e400"), "!x = 1e400 is too large: the largest number this program can represent is about 1.8e308"},
+        {"integer", T("1e-400"), "!x = 1e-400 is too small: the smallest number above zero this program can represent "
+                                 "is about 4.9e-324"},
+        {"integer", T("0e-400"), "int 0"},
         {"integer", J("true"), "!x: expected a whole number, got True"},
         {"integer", T("abc"), "!x: 'abc' is not a number"},
         {"integer", J("null"), "!x: a value is missing (null): give a number"},

@@ -242,7 +242,7 @@ TEST_F(EngineRun, NumbersBeyondTheDoublesAreTooLarge) {
                                          "can represent is about 1.8e308."},
         {R"({"v": 1, "h": 1, "k": "1e999"})", "k = 1e999" + tail},
         {R"({"v": 1, "h": 1, "k": 1e999})", "k = 1e999" + tail},
-        {R"({"v": 1, "h": 1, "k": ")" + big + R"("})", "k = " + big + tail},
+        {R"({"v": 1, "h": 1, "k": ")" + big + R"("})", "k = 100000000000000000000000\u2026 (401 characters)" + tail},
         {R"({"v": 1, "h": 1, "n": 1e999})", "n = 1e999" + tail},
         {R"({"v": 1, "h": 1, "pts": "1 1e999"})", "pts = 1e999" + tail},
     };
@@ -254,6 +254,41 @@ TEST_F(EngineRun, NumbersBeyondTheDoublesAreTooLarge) {
     EXPECT_EQ(g_fake.calls, 0);
     // The largest finite values still pass.
     EXPECT_EQ(outcome(R"({"key": "t_native", "inputs": {"v": 1, "h": 1, "W": "1e305 kN"}})"), "SOLVED");
+}
+
+// A number written with a digit other than 0 that rounds to zero, as written or
+// once in SI, is refused as too small wherever it is read; zero and the
+// smallest doubles pass.
+TEST_F(EngineRun, NumbersBelowTheDoublesAreTooSmall) {
+    const std::string tail =
+        " is too small: the smallest number above zero this program can represent is about 4.9e-324.";
+    struct Case {
+        std::string inputs;
+        std::string message;  // empty: solved
+    } cases[] = {
+        {R"({"v": "1e-400", "h": 1})", "v = 1e-400" + tail},
+        {R"({"v": 1e-400, "h": 1})", "v = 1e-400" + tail},
+        {R"({"v": 1, "h": "1e-400 m"})", "h = 1e-400 m" + tail},
+        {R"({"v": 1, "h": "-3e-330 km"})", "h = -3e-330 km is too small in magnitude: the smallest number above zero "
+                                           "this program can represent is about 4.9e-324."},
+        {R"({"v": 1, "h": "1e-320 pm"})", "h = 1e-320 pm" + tail},
+        {R"({"v": 1, "h": 1, "k": "1e-400"})", "k = 1e-400" + tail},
+        {R"({"v": 1, "h": 1, "k": 1e-400})", "k = 1e-400" + tail},
+        {R"({"v": 1, "h": 1, "n": "1e-400"})", "n = 1e-400" + tail},
+        {R"({"v": 1, "h": 1, "pts": "1 1e-400"})", "pts = 1e-400" + tail},
+        {R"({"v": 1, "h": "0e-400"})", ""},
+        {R"({"v": 1, "h": "0.000 m"})", ""},
+        {R"({"v": 1, "h": "5e-324 m"})", ""},
+    };
+    for (const Case& c : cases) {
+        Json r = reply(R"({"key": "t_native", "inputs": )" + c.inputs + "}");
+        if (c.message.empty()) {
+            EXPECT_NE(r["outcome"].text(), "INVALID_INPUT") << c.inputs << " " << r["message"].text();
+            continue;
+        }
+        EXPECT_EQ(r["outcome"].text(), "INVALID_INPUT") << c.inputs;
+        EXPECT_EQ(r["message"].text(), c.message) << c.inputs;
+    }
 }
 
 TEST_F(EngineRun, RequestLongerThanOneMegabyteIsRefusedUnread) {

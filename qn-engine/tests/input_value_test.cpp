@@ -32,7 +32,7 @@ TEST(InputValue, NumbersBecomeIntOrFloat) {
         {"7e0", InputValue::Kind::Float, 0, 7.0},
         {"-0.0", InputValue::Kind::Float, 0, -0.0},
         {"9223372036854775808", InputValue::Kind::Float, 0, 9.223372036854776e18},
-        {"1e-400", InputValue::Kind::Float, 0, 0.0},
+        {"0e-400", InputValue::Kind::Float, 0, 0.0},
     };
     for (const Case& c : cases) {
         InputValue v = from_text(c.json);
@@ -51,6 +51,9 @@ TEST(InputValue, NumbersBecomeIntOrFloat) {
     EXPECT_EQ(huge.as_json().text(), "1e400");
     EXPECT_EQ(qn::input_value_text(huge), "1e400");
     EXPECT_EQ(qn::input_value_text(from_text("-1e400")), "-1e400");
+    // So does one that is not zero but rounds to zero: its refusal says "too small".
+    EXPECT_EQ(qn::input_value_text(from_text("1e-400")), "1e-400");
+    EXPECT_TRUE(from_text("-2.5e-400").is_json());
 }
 
 TEST(InputValue, OtherKinds) {

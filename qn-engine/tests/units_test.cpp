@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine.h"
 #include "units.h"
 
 using qn::Dimension;
@@ -291,6 +292,33 @@ TEST(Units, Errors) {
     std::string sixty_one = "k\xCE\xA9 ";  // one inner blank more
     for (int k = 0; k < 29; ++k) sixty_one += "*\xCE\xA9";
     EXPECT_EQ(parse_error(sixty_one), "empty or oversized unit");
+}
+
+// A unit of another dimension that begins the one spelling of the expected one
+// is offered that spelling ("30 in" for a pressure: inHg); a prefix, a unit
+// that several spellings begin, or none, is offered nothing.
+TEST(Units, UnitOfTheKindThatAUnitBegins) {
+    const Dimension pressure = qn::parse_quantity("Pa")->dim, speed = qn::parse_quantity("m/s")->dim,
+                    length = qn::parse_quantity("m")->dim, time = qn::parse_quantity("s")->dim;
+    const struct {
+        const char* unit;
+        Dimension expected;
+        const char* offer;  // empty: none
+    } cases[] = {
+        {"in", pressure, "inHg"}, {" mm ", pressure, "mmHg"}, {"m", pressure, ""},  // not mPa: a prefix
+        {"ft", pressure, ""},     {"m", speed, ""},          {"km", speed, ""},
+        {"m", time, ""},  // not min: the rest of a word
+        {"s", length, ""},        {"", pressure, ""},
+    };
+    for (const auto& c : cases) {
+        std::optional<std::string> offer = qn::unit_of_dimension_beginning(c.unit, c.expected);
+        EXPECT_EQ(offer.value_or(""), c.offer) << "'" << c.unit << "'";
+    }
+    qn::QuantityKind kind{"pressure", "Pa", pressure};
+    EXPECT_EQ(qn::wrong_unit_result("p", "pressure", kind, "in").message,
+              "p is a pressure: its unit must be like Pa, not 'in'. Did you mean inHg?");
+    EXPECT_EQ(qn::wrong_unit_result("p", "pressure", kind, "ft").message,
+              "p is a pressure: its unit must be like Pa, not 'ft'.");
 }
 
 TEST(Units, Exponents) {
