@@ -409,8 +409,10 @@ void AppWindow::resize(int width, int height) {
     if (w.window == nullptr) return;
     w.keep_frames = true;
     glfwSetWindowSize(w.window, width, height);
-    // The window system answers asynchronously; wait until the new size arrived.
-    for (int i = 0; i < 100; ++i) {
+    // The window system answers asynchronously; wait until the new size arrived
+    // (however busy the machine, within reason).
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (std::chrono::steady_clock::now() < give_up) {
         int fw = 0, fh = 0;
         glfwPollEvents();
         glfwGetFramebufferSize(w.window, &fw, &fh);

@@ -12,7 +12,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <sstream>
 #include <thread>
 
@@ -26,6 +28,32 @@ namespace {
 bool have_display() {
     const char* d = std::getenv("DISPLAY");
     return d != nullptr && *d != '\0';
+}
+
+// Whether the process has a handler of its own for SIGTERM (the window installs one).
+bool handles_sigterm(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("SigCgt:", 0) == 0) return (std::stoull(line.substr(7), nullptr, 16) >> (SIGTERM - 1)) & 1u;
+    return false;
+}
+
+// The processor time the process has used so far, in clock ticks.
+std::optional<long> cpu_ticks(pid_t pid) {
+    std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+    std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const size_t close = stat.rfind(')');  // the command name may hold spaces
+    if (close == std::string::npos) return std::nullopt;
+    std::istringstream fields(stat.substr(close + 2));
+    std::string field;
+    long utime = 0, stime = 0;
+    for (int i = 3; i <= 15 && fields >> field; ++i) {
+        if (i == 14) utime = std::stol(field);
+        if (i == 15) stime = std::stol(field);
+    }
+    if (!fields) return std::nullopt;
+    return utime + stime;
 }
 
 TEST(Window, OpensOnTheCapabilityAndShowsTheComputedAnswer) {
@@ -77,10 +105,24 @@ TEST(Window, TheProgramEndsCleanlyOnSigterm) {
     ASSERT_EQ(posix_spawn(&pid, bin.c_str(), &actions, nullptr, argv, environ), 0);
     posix_spawn_file_actions_destroy(&actions);
 
-    // Long enough to open, compute and draw the answer.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    // Until the program has opened its window, computed and drawn the answer, and
+    // waits: it has taken SIGTERM over and spends (almost) no processor time.
     int status = 0;
-    ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own";
+    const auto ready_by = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    bool idle = false;
+    std::optional<long> last_ticks;
+    while (!idle && std::chrono::steady_clock::now() < ready_by) {
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        ASSERT_EQ(waitpid(pid, &status, WNOHANG), 0) << "the program ended on its own";
+        std::optional<long> ticks = handles_sigterm(pid) ? cpu_ticks(pid) : std::nullopt;
+        idle = ticks && last_ticks && *ticks - *last_ticks <= sysconf(_SC_CLK_TCK) / 20;
+        last_ticks = ticks;
+    }
+    if (!idle) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+        FAIL() << "the program did not open its window and come to rest within two minutes";
+    }
     kill(pid, SIGTERM);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     pid_t done = 0;

@@ -67,8 +67,8 @@ struct Opened {
         window.resize(width, height);
     }
     // Frames until the page's computation and figures arrived and the layout
-    // settled, at most `seconds`.
-    void settle(double seconds = 30) {
+    // settled, at most `seconds` (ample on a busy machine: it ends once settled).
+    void settle(double seconds = 120) {
         const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
         int quiet = 0;
         while (std::chrono::steady_clock::now() < end && quiet < 2) {

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -46,6 +47,17 @@ LastSolvedRun& last_solved_run();
 // with its key and cost, empties the slot for any other outcome.
 void remember_run(const Json& request, const RunResult& result, uint64_t cost);
 
+// For tests: a clock in place of the steady clock for the figure time limit. It
+// gives the microseconds passed since the figure call began, from the number of
+// runs made so far.
+using FigureTestClock = std::function<uint64_t(uint64_t runs)>;
+
+// For tests: every figure call made from now on, on any thread, reads `clock` for
+// its time limit, and no run is stopped mid-way by the wall clock; which figures
+// are drawn then does not depend on how busy the machine is. An empty clock puts
+// the steady clock back. Returns the clock it replaces. The program never sets one.
+FigureTestClock set_figure_test_clock(FigureTestClock clock);
+
 struct EvalBudget {
     std::optional<double> ms;
     std::optional<uint64_t> first_cost;
@@ -61,6 +73,8 @@ struct EvalBudget {
     bool interrupted = false;
     // For tests: a fixed elapsed time in microseconds instead of the clock.
     std::optional<uint64_t> fixed_elapsed_us;
+    // For tests: the test clock in force when the budget was made (set_figure_test_clock).
+    FigureTestClock test_clock;
 };
 
 EvalBudget make_budget(const ModelRecord& model, std::string key, std::optional<std::string> target,

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cmath>
 #include <limits>
+#include <mutex>
 
 #include "figures.h"
 #include "num.h"
@@ -22,7 +23,22 @@ uint64_t sat_mul(uint64_t a, uint64_t b) {
 }
 uint64_t sat_sub(uint64_t a, uint64_t b) { return a > b ? a - b : 0; }
 
+std::mutex& test_clock_mutex() {
+    static std::mutex m;
+    return m;
+}
+FigureTestClock& test_clock_slot() {
+    static FigureTestClock clock;
+    return clock;
+}
+
 }  // namespace
+
+FigureTestClock set_figure_test_clock(FigureTestClock clock) {
+    std::lock_guard<std::mutex> lock(test_clock_mutex());
+    std::swap(test_clock_slot(), clock);
+    return clock;
+}
 
 std::string figure_key(const Json& request) {
     auto member = [&](const char* name) {
@@ -57,6 +73,10 @@ EvalBudget make_budget(const ModelRecord& model, std::string key, std::optional<
     b.key = std::move(key);
     b.target = std::move(target);
     b.max_evaluations = std::clamp<uint64_t>(max_evaluations, 1, 400);
+    {
+        std::lock_guard<std::mutex> lock(test_clock_mutex());
+        b.test_clock = test_clock_slot();
+    }
     return b;
 }
 
@@ -86,6 +106,7 @@ std::vector<NamedInput> read_figure_inputs(const Json& inputs) {
 
 uint64_t budget_elapsed_us(const EvalBudget& b) {
     if (b.fixed_elapsed_us) return *b.fixed_elapsed_us;
+    if (b.test_clock) return b.test_clock(b.count);
     auto now = std::chrono::steady_clock::now();
     if (now < b.start) return 0;
     return static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(now - b.start).count());
@@ -122,13 +143,19 @@ std::optional<RunResult> evaluate_budgeted(EvalBudget& b, const std::vector<Name
     RunResult r;
     // Every run stops when the figure time is up (checked every few thousand steps), so
     // the time limit holds for the call as a whole and not only between runs.
+    // A test's clock (fixed or given) stops no run mid-way: only the work cap does.
+    const bool wall_clock = !b.fixed_elapsed_us && !b.test_clock;
     auto run_until_deadline = [&](uint64_t cap) {
-        wb.deadline_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
-                             (b.start + std::chrono::microseconds(kTimeLimitUs)).time_since_epoch())
-                             .count();
-        if (wb.deadline_ns == 0) wb.deadline_ns = 1;
-        wb.cap = cap;
-        wb.limit = std::min(cap, sat_add(wb.counter, 4096));
+        if (wall_clock) {
+            wb.deadline_ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                 (b.start + std::chrono::microseconds(kTimeLimitUs)).time_since_epoch())
+                                 .count();
+            if (wb.deadline_ns == 0) wb.deadline_ns = 1;
+            wb.cap = cap;
+            wb.limit = std::min(cap, sat_add(wb.counter, 4096));
+        } else {
+            wb.limit = cap;
+        }
         wb.tripped = false;
         r = run(*b.model, b.key, inputs, b.target);
         wb.limit = kMax;

@@ -588,6 +588,11 @@ namespace {
 
 // A run that would go on for minutes stops when the figure time is up, the base run included.
 TEST_F(FigureKinds, TimeLimitStopsARunningEvaluation) {
+    // On the steady clock, not the tests' fixed one (which stops no run mid-way).
+    struct SteadyClock {
+        FigureTestClock fixed = set_figure_test_clock({});
+        ~SteadyClock() { set_figure_test_clock(fixed); }
+    } steady;
     g_answer = [](const InputMap&) {
         for (uint64_t i = 0; i < 100000000000ull; ++i)
             if (!work_limit_tick().ok()) return NativeOutcome::failed("work limit");

@@ -1,6 +1,7 @@
 // Figures of real capabilities: sweep charts, documents, budgets, the cached run.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -90,6 +91,36 @@ TEST(Figures, BudgetIsRespected) {
     EXPECT_EQ(solved, 12);
     EXPECT_EQ(b.count, 12u);
     EXPECT_EQ(qn::work_budget().limit, ~uint64_t{0});  // no limit left armed
+}
+
+TEST(Figures, TimeLimitStopsTheRuns) {
+    // The clock jumps past the time limit once a given number of runs is made: no run
+    // starts after it, and what was drawn before is kept. On the tests' fixed clock the
+    // same request draws its sweeps.
+    const char* req = R"({"key":"skyv_isa_properties","inputs":{"h":"0 m"}})";
+    auto sweeps = [](const std::vector<qn::Json>& figs) {
+        size_t n = 0;
+        for (const qn::Json& f : figs) n += f["title"].text().find(" varies") != std::string::npos;
+        return n;
+    };
+    ASSERT_GT(sweeps(figure_list(req)), 0u);
+    struct Restore {
+        qn::FigureTestClock fixed;
+        ~Restore() { qn::set_figure_test_clock(fixed); }
+    };
+    for (uint64_t jump_after : {1u, 12u}) {
+        uint64_t most_runs = 0;
+        Restore restore{qn::set_figure_test_clock([&](uint64_t runs) {
+            most_runs = std::max(most_runs, runs);
+            return runs >= jump_after ? uint64_t{300000} : uint64_t{0};
+        })};
+        auto figs = figure_list(req);
+        EXPECT_EQ(most_runs, jump_after) << "runs made before the clock jumped past the limit";
+        if (jump_after == 1) {
+            EXPECT_EQ(sweeps(figs), 0u);  // the base run alone samples nothing
+        }
+        for (const qn::Json& f : figs) EXPECT_TRUE(balanced_svg(f["svg"].text())) << jump_after;
+    }
 }
 
 TEST(Figures, ComputeEntryLeavesCachedRun) {
