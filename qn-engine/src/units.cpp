@@ -654,8 +654,9 @@ std::optional<std::string> unit_of_dimension_beginning(std::string_view unit_tex
     const std::string_view t = utf8::trim_white_space(unit_text);
     if (t.empty()) return std::nullopt;
     std::optional<std::string> found;
-    for (const auto& [spelling, q] : known_spellings()) {
-        if (!(q.dim == expected) || spelling.size() <= t.size() || !spelling.starts_with(t)) continue;
+    for (const Spelling& known : known_spellings()) {
+        const std::string& spelling = known.text;
+        if (!(known.q.dim == expected) || spelling.size() <= t.size() || !spelling.starts_with(t)) continue;
         // The unit is a word of the spelling, the rest no unit of its own: "in" of
         // "inHg", not "m" of "min" nor the prefix "m" of "mPa".
         const char next = spelling[t.size()];
