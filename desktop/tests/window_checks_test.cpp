@@ -347,8 +347,9 @@ const Check kChecks[] = {
                      type_keys(steps[i].typed);
                      w.settle();
                  }
-                 if (steps[i].value != nullptr)
+                 if (steps[i].value != nullptr) {
                      EXPECT_EQ(w.field("CLmax")->value, steps[i].value) << timing_name(timing) << ", step " << i;
+                 }
                  if (steps[i].clipboard != nullptr) {
                      const char* clip = glfwGetClipboardString(current_window());
                      EXPECT_STREQ(clip != nullptr ? clip : "", steps[i].clipboard)
