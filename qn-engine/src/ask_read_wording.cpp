@@ -428,216 +428,357 @@ bool Reader::named_next_to(size_t p, size_t extra, const WordSet& words) const {
 
 // ---------------------------------------------------------------- numbers by wording
 
-void Reader::numbers_by_wording() {
-    size_t n = tokens.size();
-    struct Free {
-        size_t pos;
-        double x;
-        bool percent;
-        std::optional<UnitReading> unit;
-        bool unitless;
-        std::vector<ContextWord> ctx;
-        std::string number;  // as written, without thousands blanks
-        size_t extra = 0;    // the tokens after pos that the value and its unit take
-        bool in_words = false;  // a count written as a word ("two stages"): only for a whole-number input
-        bool of_chord = false;  // a fraction of the chord ("0.25 c"): only for an input told in chords
-        std::string counts;     // the noun a whole number is joined to ("3-stage"): a count of it
-        std::vector<ContextWord> clause;  // "a 600 kg probe": the words before the article, not the value's own
-    };
+namespace {
+
+// A value that its words, not its place, put on an input.
+struct Free {
+    size_t pos = 0;
+    double x = 0.0;
+    bool percent = false;
+    std::optional<UnitReading> unit = {};
+    bool unitless = false;
+    std::vector<ContextWord> ctx = {};
+    std::string number = {};  // as written, without thousands blanks
+    size_t extra = 0;         // the tokens after pos that the value and its unit take
+    bool in_words = false;    // a count written as a word ("two stages"): only for a whole-number input
+    bool of_chord = false;    // a fraction of the chord ("0.25 c"): only for an input told in chords
+    std::string counts = {};  // the noun a whole number is joined to ("3-stage"): a count of it
+    std::vector<ContextWord> clause = {};  // "a 600 kg probe": the words before the article, not the value's own
+};
+
+// What a value's place says of the inputs it may go on, read once for all of them.
+struct ValueSide {
+    char end = 0;             // the end of a path or an order it is ("from 300 km", "55 t at landing")
+    bool respective = false;  // "... respectively"
+    const std::vector<ContextWord>& all_words;  // its own words, with the clause before its article
+    bool other_mass = false;  // its words name a propellant, fuel or payload mass
+};
+
+// The working state of numbers_by_wording, shared by its rules in their order:
+// read the values, score them against the open inputs, assign, then place.
+struct ByWording {
+    Reader& rd;
+    const std::vector<Token>& tokens;
+    std::vector<bool>& used;
+    size_t n;
+    const std::vector<bool>& unit_marks;
+    std::vector<bool> value_units;  // the tokens of the unit after each number
     std::vector<Free> free;
-    const std::vector<bool>& unit_marks = unit_signs;
-    std::vector<bool> value_units(n, false);  // the tokens of the unit after each number
+    std::vector<const InputSpec*> open;
+    std::vector<std::shared_ptr<const WordSet>> sets, own_sets;
+    std::pair<size_t, size_t> asked_span;
+    std::vector<std::vector<float>> scores;
+    std::vector<std::vector<bool>> forbidden, by_role;
+    Assignment a;
+
+    explicit ByWording(Reader& reader)
+        : rd(reader), tokens(reader.tokens), used(reader.used), n(reader.tokens.size()),
+          unit_marks(reader.unit_signs), value_units(n, false) {}
+
+    void mark_value_units();
+    void read_value_at(size_t p);
+    bool flight_level_value(size_t p);
+    bool number_word_after_name(size_t p);
+    bool count_word_joined(size_t p);
+    bool count_word_before_noun(size_t p);
+    bool number_of_symbol(size_t p);
+    bool digit_groups(size_t p);
+    bool one_of_taken_ratio(size_t p);
+    bool one_against_number(size_t p);
+    bool ratio_against_one(size_t p);
+    bool count_joined_to_noun(size_t p);
+    void plain_value(size_t p);
+    void add_free(Free f);
+    void vehicle_after_article(Free& f) const;
+    void length_across(Free& f) const;
+    void times_or_factor(Free& f) const;
+    void length_at_height_word(Free& f) const;
+    void share_words_of_value_before();
+    void open_inputs();
+    void score_value(size_t r);
+    bool payload_with_dry_mass(const Free& f) const;
+    void score_for_input(size_t r, size_t b, const ValueSide& side);
+    bool fits_by_kind(const Free& f, size_t b) const;
+    static bool position_without_its_word(const Free& f, const InputSpec& in);
+    bool mass_named_right_after(const Free& f, const InputSpec& in) const;
+    bool other_mass_next_to(const Free& f, const InputSpec& in) const;
+    bool other_mass_of_end(const std::vector<ContextWord>& all_words, size_t b) const;
+    bool size_at_place(const Free& f, const InputSpec& in) const;
+    bool symbol_in_other_case(const Free& f, const InputSpec& in) const;
+    bool word_of_other_quantity(const Free& f, size_t b, const ValueSide& side, char role) const;
+    bool forbid(size_t r, size_t b);
+    void only_fitting_input(size_t r);
+    void place_by_telling_words();
+    void place_by_only_fitting_unit();
+    bool only_fitting_value(size_t i);
+    void doubt_words_of_result();
+    float count_evidence(size_t r, size_t b);
+    WordSet words_not_of_results() const;
+    bool height_above_ground(const Free& f, size_t b) const;
+    WordSet asking_words_before(const Free& f) const;
+    void doubt_words_describe_result(size_t r, size_t b, float own, const std::vector<WordSet>& out_sets,
+                                     std::optional<WordSet>& not_results);
+    void place_pairs();
+    void place_value(const Free& f, const InputSpec& in);
+    void leave_unplaced();
+};
+
+// The tokens of the unit written after each number ("0.55 1/h"), so that no
+// number of a unit is read as a value.
+void ByWording::mark_value_units() {
     for (size_t p = 0; p < n; ++p)
         if (tokens[p].kind == TokenKind::Number)
-            if (std::optional<UnitReading> u = unit_after(p))
+            if (std::optional<UnitReading> u = rd.unit_after(p))
                 for (size_t k = 1; k <= u->count && p + k < n; ++k) value_units[p + k] = true;
-    auto add_free = [&](Free f) {
-        f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
-        f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
-        // "a 12,000 lbf jet": only the vehicle after the value is its word; the words
-        // before the article are the clause's (kept to tell a propellant's mass)
-        if (value_of_vehicle(tokens, f.pos, f.extra)) {
-            f.clause = f.ctx;
-            std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
-        }
+}
 
-        // "the disc is 1.9 m across": a length across a thing is its diameter
-        if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) &&
-            f.pos + f.extra + 1 < n && tokens[f.pos + f.extra + 1].lower == "across")
-            f.ctx.push_back({"diameter", 1.5f});
-        // "4 times the throat area", "by a factor of 10": a plain number that says how many
-        // times one thing is another's is a ratio
-        if (f.unitless) {
-            size_t after = f.pos + f.extra + 1;
-            bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
-            bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
-            if (times || factor) f.ctx.push_back({"ratio", 1.0f});
-        }
-        // "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
-        bool own = false;
-        for (const ContextWord& w : f.ctx) own = own || (!is_vehicle_noun(w.word) && !at_height_word(w.word));
-        if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
-            at_height_word(tokens[f.pos - 1].lower))
-            f.ctx.push_back({"altitude", 0.5f});
-        free.push_back(std::move(f));
+// The value written at token p, read by the first rule that takes it.
+void ByWording::read_value_at(size_t p) {
+    if (flight_level_value(p) || number_word_after_name(p) || count_word_joined(p) || count_word_before_noun(p))
+        return;
+    if (tokens[p].kind != TokenKind::Number || used[p]) return;
+    if (p > 0 && tokens[p - 1].raw == "^") return;
+    if (value_units[p]) return;  // a number of the unit of the value before ("0.55 1/h")
+    if (number_of_symbol(p) || digit_groups(p) || one_of_taken_ratio(p) || one_against_number(p) ||
+        ratio_against_one(p) || count_joined_to_noun(p))
+        return;
+    plain_value(p);
+}
+
+// "FL350": a pressure altitude of 35,000 ft
+bool ByWording::flight_level_value(size_t p) {
+    if (tokens[p].kind != TokenKind::Word || !flight_level(tokens[p]) || used[p]) return false;
+    PyResult<Quantity> ft = parse_quantity("ft");
+    std::string digits = tokens[p].raw.substr(2);
+    double x = std::strtod(digits.c_str(), nullptr) * 100.0;
+    if (ft) {
+        add_free({.pos = p, .x = x, .unit = UnitReading{"ft", 0, *ft}, .number = std::to_string(int64_t(x))});
+        // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
+        std::erase_if(free.back().ctx, [](const ContextWord& w) {
+            return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
+                   !same_quantity_words(w.word, "pressure") && !same_quantity_words(w.word, "initial") &&
+                   !same_quantity_words(w.word, "final");
+        });
+        free.back().ctx.push_back({"altitude", 1.0f});
+    }
+    return true;
+}
+
+// "load factor two,", "L/D nine to one": a number in words after the words
+// that name it, a plain number that only those words place
+bool ByWording::number_word_after_name(size_t p) {
+    auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
+        if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+        return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
+               !is_connector_word(tokens[k - 1].lower);
     };
-    for (size_t p = 0; p < n; ++p) {
-        if (tokens[p].kind == TokenKind::Word && flight_level(tokens[p]) && !used[p]) {
-            // "FL350": a pressure altitude of 35,000 ft
-            PyResult<Quantity> ft = parse_quantity("ft");
-            std::string digits = tokens[p].raw.substr(2);
-            double x = std::strtod(digits.c_str(), nullptr) * 100.0;
-            if (ft) {
-                add_free({p, x, false, UnitReading{"ft", 0, *ft}, false, {}, std::to_string(int64_t(x)), 0});
-                // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
-                std::erase_if(free.back().ctx, [](const ContextWord& w) {
-                    return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
-                           !same_quantity_words(w.word, "pressure") && !same_quantity_words(w.word, "initial") &&
-                           !same_quantity_words(w.word, "final");
-                });
-                free.back().ctx.push_back({"altitude", 1.0f});
-            }
-            continue;
+    if (tokens[p].kind != TokenKind::Word || used[p] || p == 0 || !named_before(p)) return false;
+    std::optional<int> value = lexicon::number_word(tokens[p].lower, 2, 12);
+    bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
+    bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
+    if (!value || !(against_one || ends)) return false;
+    std::string number = std::to_string(*value);
+    // after a ratio written as its symbol ("L/D nine to one"): that input's
+    size_t named_end = p - 1;
+    if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
+    if (std::optional<Reader::WrittenRatio> ratio = rd.written_ratio(named_end))
+        if (const InputSpec* in = rd.input_by_ratio(*ratio);
+            in && is_number_type(in->type) && !rd.dimensioned(*in) && !rd.placed.contains(in->symbol)) {
+            rd.place(in->symbol, InputValue::floating(double(*value)), p, p + (against_one ? 3 : 1));
+            for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
+            return true;
         }
-        // "load factor two,", "L/D nine to one": a number in words after the words
-        // that name it, a plain number that only those words place
-        auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
-            if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
-            return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
-                   !is_connector_word(tokens[k - 1].lower);
-        };
-        if (tokens[p].kind == TokenKind::Word && !used[p] && p > 0 && named_before(p)) {
-            std::optional<int> value = lexicon::number_word(tokens[p].lower, 2, 12);
-            bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
-            bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
-            if (value && (against_one || ends)) {
-                std::string number = std::to_string(*value);
-                // after a ratio written as its symbol ("L/D nine to one"): that input's
-                size_t named_end = p - 1;
-                if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
-                if (std::optional<WrittenRatio> ratio = written_ratio(named_end))
-                    if (const InputSpec* in = input_by_ratio(*ratio);
-                        in && is_number_type(in->type) && !dimensioned(*in) && !placed.contains(in->symbol)) {
-                        place(in->symbol, InputValue::floating(double(*value)), p,
-                              p + (against_one ? 3 : 1));
-                        for (size_t k = ratio->start; k < p + (against_one ? 3 : 1); ++k) used[k] = true;
-                        continue;
-                    }
-                Free f{p, double(*value), false, std::nullopt, true, {}, number,
-                       size_t(against_one ? 2 : 0)};
-                if (against_one) used[p + 1] = used[p + 2] = true;
-                add_free(std::move(f));
-                continue;
-            }
-        }
-        if (tokens[p].kind == TokenKind::Word && !used[p]) {
-            // "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
-            std::vector<std::string> parts = split_at(tokens[p].lower, '-');
-            if (size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0; k && code_point_count(parts[1]) >= 3) {
-                Free f{p, double(k), false, std::nullopt, true, {}, parts[0], 0};
-                f.counts = normalize_word(parts[1]);
-                f.in_words = true;
-                add_free(std::move(f));
-                continue;
-            }
-        }
-        if (tokens[p].kind == TokenKind::Word && !used[p] && p + 1 < n && tokens[p + 1].kind == TokenKind::Word) {
-            // "two identical stages": a count written as a word before a noun
-            if (std::optional<int> count = lexicon::number_word(tokens[p].lower, 2, 8)) {
-                Free f{p, double(*count), false, std::nullopt, true, {}, tokens[p].lower, 0};
-                f.in_words = true;
-                add_free(std::move(f));
-            }
-            continue;
-        }
-        if (tokens[p].kind != TokenKind::Number || used[p]) continue;
-        if (p > 0 && tokens[p - 1].raw == "^") continue;
-        if (value_units[p]) continue;  // a number of the unit of the value before ("0.55 1/h")
-        // "4fL*/D": a number joined to letters that a star or a stroke carries on is a symbol's
-        if (p + 2 < n && tokens[p + 1].kind == TokenKind::Word && !tokens[p + 1].space_before) {
-            std::optional<UnitReading> u = unit_after(p);
-            size_t k = p + 1 + (u ? u->count : 1);
-            if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
-                !tokens[k + 1].space_before) {
-                for (size_t j = p; j < k; ++j) used[j] = true;
-                continue;
-            }
-        }
-        if (split_digit_group(p)) {
-            // "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
-            // a unit may be two values, so neither is read.
-            std::optional<UnitReading> unit = p + 1 < n ? unit_after(p + 1) : std::nullopt;
-            bool first = p + 1 < n && tokens[p + 1].kind == TokenKind::Number && !used[p + 1] &&
-                         !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
-            if (first && unit && !split_digit_group_before(p)) {
-                std::string number = tokens[p].raw + tokens[p + 1].raw;
-                add_free({p, std::strtod(number.c_str(), nullptr), false, unit, false, {}, number, 1 + unit->count});
-                used[p + 1] = true;
-                continue;
-            }
-            if (!used[p]) not_placed(p, value_end(p));
-            continue;
-        }
-        // ... and the "to 1" of a ratio that a symbol already took ("L/D of 15 to 1")
-        if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
-            tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !unit_after(p - 2) && !unit_after(p) &&
-            !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
-            used[p - 1] = used[p] = true;
-            continue;
-        }
-        // "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
-        if (p + 2 < n && tokens[p].raw == "1" && (!unit_after(p) || tokens[p + 1].lower == "in") &&
-            ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
-             tokens[p + 1].lower == "in") &&
-            tokens[p + 2].kind == TokenKind::Number && !unit_after(p + 2) && tokens[p + 2].value > 1.0) {
-            Free f{p, tokens[p + 2].value, false, std::nullopt, true, {}, tokens[p + 2].raw, 2};
-            used[p + 1] = used[p + 2] = true;
-            add_free(std::move(f));
-            continue;
-        }
-        // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
-        if (p + 2 < n && !unit_after(p) && (tokens[p + 1].lower == "to" || (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
-            ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
-            !unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
-            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
-            used[p + 1] = used[p + 2] = true;
-            add_free(std::move(f));
-            continue;
-        }
-        // "a 3-stage rocket": a count of stages, for the input that counts them alone
-        if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
-            tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !unit_after(p)) {
-            Free f{p, tokens[p].value, false, std::nullopt, true, {}, tokens[p].raw, 2};
-            f.counts = normalize_word(tokens[p + 2].lower);
-            used[p + 1] = used[p + 2] = true;
-            add_free(std::move(f));
-            continue;
-        }
-        bool percent = p + 1 < n && tokens[p + 1].raw == "%";
-        std::optional<UnitReading> unit = unit_after(p);
-        size_t extra = percent ? 1 : (unit ? unit->count : 0);
-        // "from 2 to 8 km", "initial and final weights of 200 and 150 kN": the
-        // first of two values in the unit of the second
-        if (!unit && !percent)
-            if (size_t next = path_next(p) ? path_next(p)
-                              : p + 2 < n && tokens[p + 1].lower == "and" && paired_ends(p) ? p + 2 : 0;
-                next && !used[next] && tokens[next].kind == TokenKind::Number)
-                if (std::optional<UnitReading> end_unit = unit_after(next); end_unit && !is_dimensionless(end_unit->quantity.dim)) {
-                    UnitReading borrowed = *end_unit;
-                    borrowed.count = 0;
-                    unit = borrowed;
-                }
-        Free f{p, tokens[p].value, percent, unit, true, {}, tokens[p].raw, extra};
-        if (!unit || percent)
-            if (size_t chord = chord_fraction(p + 1 + extra)) {
-                f.extra += chord;
-                f.of_chord = true;
-            }
+    Free f{.pos = p, .x = double(*value), .number = number, .extra = size_t(against_one ? 2 : 0)};
+    if (against_one) used[p + 1] = used[p + 2] = true;
+    add_free(std::move(f));
+    return true;
+}
+
+// "a three-stage rocket": a count of stages in words, as "a 3-stage rocket"
+bool ByWording::count_word_joined(size_t p) {
+    if (tokens[p].kind != TokenKind::Word || used[p]) return false;
+    std::vector<std::string> parts = split_at(tokens[p].lower, '-');
+    size_t k = parts.size() == 2 ? count_word(parts[0], false) : 0;
+    if (!k || code_point_count(parts[1]) < 3) return false;
+    Free f{.pos = p, .x = double(k), .number = parts[0]};
+    f.counts = normalize_word(parts[1]);
+    f.in_words = true;
+    add_free(std::move(f));
+    return true;
+}
+
+// "two identical stages": a count written as a word before a noun (any other
+// word before a word is no value)
+bool ByWording::count_word_before_noun(size_t p) {
+    if (tokens[p].kind != TokenKind::Word || used[p] || p + 1 >= n || tokens[p + 1].kind != TokenKind::Word)
+        return false;
+    if (std::optional<int> count = lexicon::number_word(tokens[p].lower, 2, 8)) {
+        Free f{.pos = p, .x = double(*count), .number = tokens[p].lower};
+        f.in_words = true;
         add_free(std::move(f));
     }
-    // A value with no words of its own that "at" or "with" joins to the value
-    // before it shares that value's words ("wind from 225 degrees at 40 km/h"
-    // is the wind's speed), at half their weight.
+    return true;
+}
+
+// "4fL*/D": a number joined to letters that a star or a stroke carries on is a symbol's
+bool ByWording::number_of_symbol(size_t p) {
+    if (p + 2 >= n || tokens[p + 1].kind != TokenKind::Word || tokens[p + 1].space_before) return false;
+    std::optional<UnitReading> u = rd.unit_after(p);
+    size_t k = p + 1 + (u ? u->count : 1);
+    if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
+        !tokens[k + 1].space_before) {
+        for (size_t j = p; j < k; ++j) used[j] = true;
+        return true;
+    }
+    return false;
+}
+
+// "10 000 ft" with a plain blank and a unit is 10000 ft; "1 500" without
+// a unit may be two values, so neither is read.
+bool ByWording::digit_groups(size_t p) {
+    if (!rd.split_digit_group(p)) return false;
+    std::optional<UnitReading> unit = p + 1 < n ? rd.unit_after(p + 1) : std::nullopt;
+    bool first = p + 1 < n && tokens[p + 1].kind == TokenKind::Number && !used[p + 1] &&
+                 !(p > 0 && tokens[p - 1].kind == TokenKind::Number && !tokens[p].space_before);
+    if (first && unit && !rd.split_digit_group_before(p)) {
+        std::string number = tokens[p].raw + tokens[p + 1].raw;
+        add_free({.pos = p, .x = std::strtod(number.c_str(), nullptr), .unit = unit, .number = number,
+                  .extra = 1 + unit->count});
+        used[p + 1] = true;
+        return true;
+    }
+    if (!used[p]) rd.not_placed(p, rd.value_end(p));
+    return true;
+}
+
+// "L/D of 15 to 1": the "to 1" of a ratio that a symbol already took
+bool ByWording::one_of_taken_ratio(size_t p) {
+    if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
+        tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !rd.unit_after(p - 2) && !rd.unit_after(p) &&
+        !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
+        used[p - 1] = used[p] = true;
+        return true;
+    }
+    return false;
+}
+
+// "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
+bool ByWording::one_against_number(size_t p) {
+    if (p + 2 < n && tokens[p].raw == "1" && (!rd.unit_after(p) || tokens[p + 1].lower == "in") &&
+        ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
+         tokens[p + 1].lower == "in") &&
+        tokens[p + 2].kind == TokenKind::Number && !rd.unit_after(p + 2) && tokens[p + 2].value > 1.0) {
+        Free f{.pos = p, .x = tokens[p + 2].value, .number = tokens[p + 2].raw, .extra = 2};
+        used[p + 1] = used[p + 2] = true;
+        add_free(std::move(f));
+        return true;
+    }
+    return false;
+}
+
+// "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
+bool ByWording::ratio_against_one(size_t p) {
+    if (p + 2 < n && !rd.unit_after(p) &&
+        (tokens[p + 1].lower == "to" ||
+         (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
+        ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
+        !rd.unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
+        Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
+        used[p + 1] = used[p + 2] = true;
+        add_free(std::move(f));
+        return true;
+    }
+    return false;
+}
+
+// "a 3-stage rocket": a count of stages, for the input that counts them alone
+bool ByWording::count_joined_to_noun(size_t p) {
+    if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
+        tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !rd.unit_after(p)) {
+        Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
+        f.counts = normalize_word(tokens[p + 2].lower);
+        used[p + 1] = used[p + 2] = true;
+        add_free(std::move(f));
+        return true;
+    }
+    return false;
+}
+
+// "12 kN", "80%", "0.25 c": a number with its unit, its percent sign or its
+// fraction of the chord; "from 2 to 8 km", "initial and final weights of 200
+// and 150 kN": the first of two values in the unit of the second
+void ByWording::plain_value(size_t p) {
+    bool percent = p + 1 < n && tokens[p + 1].raw == "%";
+    std::optional<UnitReading> unit = rd.unit_after(p);
+    size_t extra = percent ? 1 : (unit ? unit->count : 0);
+    if (!unit && !percent)
+        if (size_t next = rd.path_next(p) ? rd.path_next(p)
+                          : p + 2 < n && tokens[p + 1].lower == "and" && rd.paired_ends(p) ? p + 2 : 0;
+            next && !used[next] && tokens[next].kind == TokenKind::Number)
+            if (std::optional<UnitReading> end_unit = rd.unit_after(next);
+                end_unit && !is_dimensionless(end_unit->quantity.dim)) {
+                UnitReading borrowed = *end_unit;
+                borrowed.count = 0;
+                unit = borrowed;
+            }
+    Free f{.pos = p, .x = tokens[p].value, .percent = percent, .unit = unit, .number = tokens[p].raw, .extra = extra};
+    if (!unit || percent)
+        if (size_t chord = rd.chord_fraction(p + 1 + extra)) {
+            f.extra += chord;
+            f.of_chord = true;
+        }
+    add_free(std::move(f));
+}
+
+// A value read: its words gathered, then the words that its place adds.
+void ByWording::add_free(Free f) {
+    f.unitless = !f.unit || is_dimensionless(f.unit->quantity.dim);
+    f.ctx = value_context_words(tokens, f.pos, f.extra, &value_units);
+    vehicle_after_article(f);
+    length_across(f);
+    times_or_factor(f);
+    length_at_height_word(f);
+    free.push_back(std::move(f));
+}
+
+// "a 12,000 lbf jet": only the vehicle after the value is its word; the words
+// before the article are the clause's (kept to tell a propellant's mass)
+void ByWording::vehicle_after_article(Free& f) const {
+    if (!value_of_vehicle(tokens, f.pos, f.extra)) return;
+    f.clause = f.ctx;
+    std::erase_if(f.ctx, [](const ContextWord& w) { return w.weight != 1.5f && w.weight != 0.5f; });
+}
+
+// "the disc is 1.9 m across": a length across a thing is its diameter
+void ByWording::length_across(Free& f) const {
+    if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos + f.extra + 1 < n &&
+        tokens[f.pos + f.extra + 1].lower == "across")
+        f.ctx.push_back({"diameter", 1.5f});
+}
+
+// "4 times the throat area", "by a factor of 10": a plain number that says how many
+// times one thing is another's is a ratio
+void ByWording::times_or_factor(Free& f) const {
+    if (!f.unitless) return;
+    size_t after = f.pos + f.extra + 1;
+    bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
+    bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
+    if (times || factor) f.ctx.push_back({"ratio", 1.0f});
+}
+
+// "at 10,000 ft", "at FL310": a length with no words of its own but "at" is where one flies
+void ByWording::length_at_height_word(Free& f) const {
+    bool own = false;
+    for (const ContextWord& w : f.ctx) own = own || (!is_vehicle_noun(w.word) && !at_height_word(w.word));
+    if (!own && f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos > 0 &&
+        at_height_word(tokens[f.pos - 1].lower))
+        f.ctx.push_back({"altitude", 0.5f});
+}
+
+// A value with no words of its own that "at" or "with" joins to the value
+// before it shares that value's words ("wind from 225 degrees at 40 km/h"
+// is the wind's speed), at half their weight.
+void ByWording::share_words_of_value_before() {
     for (size_t r = 1; r < free.size(); ++r) {
         Free& f = free[r];
         const Free& before = free[r - 1];
@@ -647,9 +788,9 @@ void Reader::numbers_by_wording() {
         // only a word that names the thing both values are of: one open input that
         // the value before fits and one that this value fits have it ("wind")
         auto named_for = [&](const Free& x, std::string_view w) {
-            for (const InputSpec& in : proc.inputs) {
-                if (!is_number_type(in.type) || placed.contains(in.symbol) || !dimensioned(in)) continue;
-                bool fitting = x.unit ? fits(*x.unit, in) : bare_angle(in);  // "wind from 270 at 20 kt"
+            for (const InputSpec& in : rd.proc.inputs) {
+                if (!is_number_type(in.type) || rd.placed.contains(in.symbol) || !rd.dimensioned(in)) continue;
+                bool fitting = x.unit ? rd.fits(*x.unit, in) : rd.bare_angle(in);  // "wind from 270 at 20 kt"
                 if (fitting && own_input_words(in)->contains(w)) return true;
             }
             return false;
@@ -658,401 +799,512 @@ void Reader::numbers_by_wording() {
             if (w.weight != kFartherAfterWeight && named_for(before, w.word) && named_for(f, w.word))
                 f.ctx.push_back({w.word, 0.5f * w.weight});
     }
-    std::vector<const InputSpec*> open;
-    for (const InputSpec& in : proc.inputs)
-        if (is_number_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    std::vector<std::shared_ptr<const WordSet>> sets, own_sets;
+}
+
+// The number inputs still open, with their words, and the tables of each
+// value's score for each of them.
+void ByWording::open_inputs() {
+    for (const InputSpec& in : rd.proc.inputs)
+        if (is_number_type(in.type) && !rd.placed.contains(in.symbol)) open.push_back(&in);
     for (const InputSpec* b : open) {
         sets.push_back(evidence_words(*b));
         own_sets.push_back(own_input_words(*b));
     }
-    std::pair<size_t, size_t> asked_span = asked_phrase_span(tokens);
+    asked_span = asked_phrase_span(tokens);
+    scores.assign(free.size(), std::vector<float>(open.size(), 0.0f));
+    forbidden.assign(free.size(), std::vector<bool>(open.size(), false));
+    by_role.assign(free.size(), std::vector<bool>(open.size(), false));
+}
 
-    auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
-    std::vector<std::vector<float>> scores(free.size(), std::vector<float>(open.size(), 0.0f));
-    std::vector<std::vector<bool>> forbidden(free.size(), std::vector<bool>(open.size(), false));
-    std::vector<std::vector<bool>> by_role(free.size(), std::vector<bool>(open.size(), false));
-    for (size_t r = 0; r < free.size(); ++r) {
-        const Free& f = free[r];
-        char end = path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
-        if (!end) end = starts_path(f.pos + f.extra);
-        if (!end) end = order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
-        bool respective = end && respective_word(f.pos, f.extra);
-        const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
-        // "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
-        // what is left at burnout, no payload of its own
-        bool dry_with_payload = false;
-        for (size_t k = f.pos, words = 0; k-- > 0 && words < 6;) {
-            const Token& t = tokens[k];
-            if (t.kind == TokenKind::Number || t.kind == TokenKind::List ||
-                (t.kind == TokenKind::Symbol && std::string_view(".?!;,").find(t.raw) != std::string_view::npos))
-                break;
-            if (t.kind != TokenKind::Word) continue;
-            ++words;
-            if (t.lower != "payload" || k < 2) continue;
-            size_t j = k - 1;
-            if (tokens[j].lower == "the" && j > 0) --j;
-            bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
-                          tokens[j].raw == "+";
-            if (!joined || j == 0) continue;
-            size_t d = j - 1;
-            if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
-            dry_with_payload = tokens[d].lower == "dry";
-        }
-        bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
-            return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
-        });
-        for (size_t b = 0; b < open.size(); ++b) {
-            const InputSpec& in = *open[b];
-            bool ok;
-            // (a zero without a unit for a kind without an offset only where words name the input: "ambient pressure 0")
-            if (dimensioned(in))
-                ok = (f.unit && fits(*f.unit, in)) ||
-                     (!f.unit && ((bare_angle(in) && !unread_unit_after(f.pos + f.extra)) ||
-                                  (bare_zero(f.pos, in) && named_next_to(f.pos, f.extra, *sets[b])) ||
-                                  ((bare_air_density(in, f.x) || bare_molar_mass_by_words(in, f.x)) &&
-                                   nothing_after(f.pos + f.extra) && named_next_to(f.pos, f.extra, *sets[b]))));
-            else
-                ok = f.unitless || per_angle(f.unit, in) || load_in_g(f.unit, in);
-            if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
-            if (f.in_words && in.type != "integer") ok = false;
-            if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
-            // the position of a thing ("chordwise position of maximum camber") only for
-            // a value whose words say it is a position ("located at 0.4 chord"): the
-            // thing's own value ("maximum camber 0.03") is not where it is
-            if (ok && names_a_position(in) &&
-                std::none_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
-                    return w.word == "position" || w.word == "location" || w.word == "located";
-                })) {
-                ok = false;
-                forbidden[r][b] = true;
-            }
-            bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
-                           text_lower(in.meaning).starts_with("number of");
-            if (!f.counts.empty() && !counted) ok = false;
-            char role = end ? path_role(in) : 0;
-            // the end of a pair is no "propellant mass" or "fuel weight" ("propellant mass 8 t" is no ignition mass)
-            // (nor any mass whose own words are another's: "2 t of propellant", "fuel 300 kg")
-            // "a 2000 kg burnout mass": the mass's own word right after the value names
-            // it, whatever the asking words before it say ("how much propellant does ...")
-            bool named_right_after = false;
-            if (size_t after = f.pos + f.extra + 1; other_mass && after < n && tokens[after].kind == TokenKind::Word) {
-                std::string w = normalize_word(without_apostrophes(tokens[after].lower));
-                std::string head = text_lower(in.meaning);
-                head = head.substr(0, head.find('('));
-                std::vector<std::string> words = content_words(head);
-                named_right_after = w != "propellant" && w != "fuel" && w != "payload" && w != "mass" &&
-                                    w != "weight" && std::find(words.begin(), words.end(), w) != words.end();
-            }
-            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight"))) {
-                // (a part that the meaning adds in parentheses is not the whole: "burnout
-                // mass (dry mass plus payload)" is no payload)
-                static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
-                std::string head = text_lower(in.meaning);
-                head = head.substr(0, head.find('('));
-                WordSet other_words;
-                for (const std::string& w : kOtherMasses)
-                    if (head.find(w) == std::string::npos) other_words.insert(w);
-                if (named_next_to(f.pos, f.extra, other_words)) {
-                    ok = false;
-                    forbidden[r][b] = true;
-                }
-            }
-            if (ok && other_mass && !named_right_after && (sets[b]->contains("mass") || sets[b]->contains("weight")) &&
-                path_role(in))
-                for (const ContextWord& w : all_words)
-                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
-                        !sets[b]->contains(w.word)) {
-                        ok = false;
-                        forbidden[r][b] = true;
-                    }
-            if (ok && end && role && role != end) {
-                ok = false;
-                forbidden[r][b] = true;  // nor is it the only input of the value's kind
-            }
-            if (f.unit && !f.unitless && at_place(f.pos) && names_a_size(in)) {  // (not "at 40% chord")
-                ok = false;
-                forbidden[r][b] = true;
-            }
-            // "h 20 km" is no scale height "H": a one-letter symbol is read in its own case, as
-            // written against its value, whatever the value's kind
-            if (ok && code_point_count(in.symbol) == 1) {
-                size_t l = f.pos;
-                if (l > 0 && (tokens[l - 1].raw == "=" || tokens[l - 1].raw == ":")) --l;
-                // (not the article: "through a 10 cm^2 throat")
-                if (l > 0 && tokens[l - 1].kind == TokenKind::Word && tokens[l - 1].raw.size() == 1 &&
-                    tokens[l - 1].lower != "a" && tokens[l - 1].raw != in.symbol &&
-                    tokens[l - 1].lower == text_lower(in.symbol)) {
-                    ok = false;
-                    forbidden[r][b] = true;
-                }
-            }
-            // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
-            bool paired = respective && role == end && respective_nouns_fit(f.pos, f.extra, *sets[b]);
-            std::optional<std::string> other;
-            // (a flight level names its own quantity, whatever words stand next to it)
-            bool named_itself = tokens[f.pos].kind == TokenKind::Word && flight_level(tokens[f.pos]);
-            if (ok && !paired && !named_itself)
-                other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
-            // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
-            if (other && end && role == end && order_text(*other) && order_text(*other) != end) other.reset();
-            if (other) {
-                ok = false;
-                forbidden[r][b] = true;
-            }
-            if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], index.term_weights);
-            // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
-            if (ok && end && role == end) {
-                scores[r][b] += kOnlyKindBonus;
-                by_role[r][b] = true;
-            }
-            if (ok && load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
-            if (ok && counted) scores[r][b] += kOnlyKindBonus;
-        }
-        // A value whose unit fits exactly one open input goes there ("at 100
-        // m/s" when the speed is the only one), unless a word next to it names
-        // something else ("a runway of 1,500 m" is no altitude).
-        if (f.unitless) continue;
-        std::optional<size_t> only;
-        size_t fitting = 0;
-        for (size_t b = 0; b < open.size(); ++b)
-            if (dimensioned(*open[b]) && fits(*f.unit, *open[b]) && !forbidden[r][b]) {
-                only = b;
-                ++fitting;
-            }
-        // (not an input with a default, which stands for what the question does not
-        // name: "when it passes 20 km" is no scale height)
-        if (fitting == 1 && !defaulted(*open[*only]) && !foreign_context(f.ctx, sets) &&
-            !measures_another_thing(f.pos, f.extra, sets))
-            scores[r][*only] += kOnlyKindBonus;
+// The value r against every open input ("at 100 m/s" against the speed), then
+// the bonus of the only input its unit fits.
+void ByWording::score_value(size_t r) {
+    const Free& f = free[r];
+    char end = rd.path_end(f.pos);  // "from" is no input ending a path, "to" none starting one
+    if (!end) end = rd.starts_path(f.pos + f.extra);
+    if (!end) end = rd.order_role(f.pos, f.extra);  // "starting at 2400 lb", "55 t at landing"
+    bool respective = end && rd.respective_word(f.pos, f.extra);
+    const std::vector<ContextWord>& all_words = f.clause.empty() ? f.ctx : f.clause;
+    bool dry_with_payload = payload_with_dry_mass(f);
+    bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
+        return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
+    });
+    ValueSide side{.end = end, .respective = respective, .all_words = all_words, .other_mass = other_mass};
+    for (size_t b = 0; b < open.size(); ++b) score_for_input(r, b, side);
+    only_fitting_input(r);
+}
+
+// "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
+// what is left at burnout, no payload of its own
+bool ByWording::payload_with_dry_mass(const Free& f) const {
+    bool dry_with_payload = false;
+    for (size_t k = f.pos, words = 0; k-- > 0 && words < 6;) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number || t.kind == TokenKind::List ||
+            (t.kind == TokenKind::Symbol && std::string_view(".?!;,").find(t.raw) != std::string_view::npos))
+            break;
+        if (t.kind != TokenKind::Word) continue;
+        ++words;
+        if (t.lower != "payload" || k < 2) continue;
+        size_t j = k - 1;
+        if (tokens[j].lower == "the" && j > 0) --j;
+        bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
+                      tokens[j].raw == "+";
+        if (!joined || j == 0) continue;
+        size_t d = j - 1;
+        if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
+        dry_with_payload = tokens[d].lower == "dry";
     }
-    Assignment a = assign_by_scores(scores, 1.5f);
-    // Values whose words name several inputs alike ("the wing lift-curve slope"
-    // and "the tail lift-curve slope" share three words) are placed by the
-    // words that tell those inputs apart ("wing", "tail").
-    if (!a.values_left.empty() && a.slots_left.size() >= 2) {
-        std::vector<std::vector<float>> apart(free.size(), std::vector<float>(open.size(), 0.0f));
+    return dry_with_payload;
+}
+
+// The input b is no place for the value r: it is not scored, nor is it the only
+// input of the value's kind.
+bool ByWording::forbid(size_t r, size_t b) {
+    forbidden[r][b] = true;
+    return false;
+}
+
+// The score of value r for input b: zero where its kind does not fit or a rule
+// forbids it, else its words' evidence and the bonuses of its place.
+void ByWording::score_for_input(size_t r, size_t b, const ValueSide& side) {
+    const Free& f = free[r];
+    const InputSpec& in = *open[b];
+    bool ok = fits_by_kind(f, b);
+    if (ok && position_without_its_word(f, in)) ok = forbid(r, b);
+    bool counted = !f.counts.empty() && own_sets[b]->contains(f.counts) &&
+                   text_lower(in.meaning).starts_with("number of");
+    if (!f.counts.empty() && !counted) ok = false;
+    char role = side.end ? rd.path_role(in) : 0;
+    bool massy = sets[b]->contains("mass") || sets[b]->contains("weight");
+    bool named_right_after = side.other_mass && mass_named_right_after(f, in);
+    if (ok && side.other_mass && !named_right_after && massy && other_mass_next_to(f, in)) ok = forbid(r, b);
+    if (ok && side.other_mass && !named_right_after && massy && rd.path_role(in) &&
+        other_mass_of_end(side.all_words, b))
+        ok = forbid(r, b);
+    if (ok && side.end && role && role != side.end) ok = forbid(r, b);  // "from 300 km" is no final altitude
+    if (size_at_place(f, in)) ok = forbid(r, b);
+    if (ok && symbol_in_other_case(f, in)) ok = forbid(r, b);
+    if (ok && word_of_other_quantity(f, b, side, role)) ok = forbid(r, b);
+    if (ok) scores[r][b] = evidence_score(f.ctx, *own_sets[b], *sets[b], rd.index.term_weights);
+    // "from 300 km ... to 35,786 km": the ends of a path, inputs ending in 1 and 2
+    if (ok && side.end && role == side.end) {
+        scores[r][b] += kOnlyKindBonus;
+        by_role[r][b] = true;
+    }
+    if (ok && Reader::load_in_g(f.unit, in)) scores[r][b] += kOnlyKindBonus;  // "a 7 g turn" names it
+    if (ok && counted) scores[r][b] += kOnlyKindBonus;  // "a 3-stage rocket" for the number of stages
+}
+
+// "12 kN" for a force, "0.3" for a ratio, "15 deg" or a bare "15" for an angle:
+// the value's kind fits the input's (a zero without a unit for a kind without an
+// offset only where words name the input: "ambient pressure 0")
+bool ByWording::fits_by_kind(const Free& f, size_t b) const {
+    const InputSpec& in = *open[b];
+    auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
+    bool ok;
+    if (rd.dimensioned(in))
+        ok = (f.unit && rd.fits(*f.unit, in)) ||
+             (!f.unit && ((rd.bare_angle(in) && !rd.unread_unit_after(f.pos + f.extra)) ||
+                          (rd.bare_zero(f.pos, in) && rd.named_next_to(f.pos, f.extra, *sets[b])) ||
+                          ((rd.bare_air_density(in, f.x) || rd.bare_molar_mass_by_words(in, f.x)) &&
+                           rd.nothing_after(f.pos + f.extra) && rd.named_next_to(f.pos, f.extra, *sets[b]))));
+    else
+        ok = f.unitless || Reader::per_angle(f.unit, in) || Reader::load_in_g(f.unit, in);
+    if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+    if (f.in_words && in.type != "integer") ok = false;
+    if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
+    return ok;
+}
+
+// the position of a thing ("chordwise position of maximum camber") only for
+// a value whose words say it is a position ("located at 0.4 chord"): the
+// thing's own value ("maximum camber 0.03") is not where it is
+bool ByWording::position_without_its_word(const Free& f, const InputSpec& in) {
+    return names_a_position(in) && std::none_of(f.ctx.begin(), f.ctx.end(), [](const ContextWord& w) {
+               return w.word == "position" || w.word == "location" || w.word == "located";
+           });
+}
+
+// "a 2000 kg burnout mass": the mass's own word right after the value names
+// it, whatever the asking words before it say ("how much propellant does ...")
+bool ByWording::mass_named_right_after(const Free& f, const InputSpec& in) const {
+    size_t after = f.pos + f.extra + 1;
+    if (after >= n || tokens[after].kind != TokenKind::Word) return false;
+    std::string w = normalize_word(without_apostrophes(tokens[after].lower));
+    std::string head = text_lower(in.meaning);
+    head = head.substr(0, head.find('('));
+    std::vector<std::string> words = content_words(head);
+    return w != "propellant" && w != "fuel" && w != "payload" && w != "mass" && w != "weight" &&
+           std::find(words.begin(), words.end(), w) != words.end();
+}
+
+// "propellant mass 8 t" is no ignition mass: a mass whose next word is another
+// mass's (a part that the meaning adds in parentheses is not the whole:
+// "burnout mass (dry mass plus payload)" is no payload)
+bool ByWording::other_mass_next_to(const Free& f, const InputSpec& in) const {
+    static const WordSet kOtherMasses{"propellant", "fuel", "payload"};
+    std::string head = text_lower(in.meaning);
+    head = head.substr(0, head.find('('));
+    WordSet other_words;
+    for (const std::string& w : kOtherMasses)
+        if (head.find(w) == std::string::npos) other_words.insert(w);
+    return rd.named_next_to(f.pos, f.extra, other_words);
+}
+
+// the end of a pair is no "propellant mass" or "fuel weight" ("2 t of
+// propellant", "fuel 300 kg" name no ignition mass)
+bool ByWording::other_mass_of_end(const std::vector<ContextWord>& all_words, size_t b) const {
+    for (const ContextWord& w : all_words)
+        if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+            !sets[b]->contains(w.word))
+            return true;
+    return false;
+}
+
+// "at 40 km" is where the vehicle is, no size of a thing (not "at 40% chord")
+bool ByWording::size_at_place(const Free& f, const InputSpec& in) const {
+    return f.unit && !f.unitless && rd.at_place(f.pos) && Reader::names_a_size(in);
+}
+
+// "h 20 km" is no scale height "H": a one-letter symbol is read in its own case, as
+// written against its value, whatever the value's kind
+bool ByWording::symbol_in_other_case(const Free& f, const InputSpec& in) const {
+    if (code_point_count(in.symbol) != 1) return false;
+    size_t l = f.pos;
+    if (l > 0 && (tokens[l - 1].raw == "=" || tokens[l - 1].raw == ":")) --l;
+    // (not the article: "through a 10 cm^2 throat")
+    return l > 0 && tokens[l - 1].kind == TokenKind::Word && tokens[l - 1].raw.size() == 1 &&
+           tokens[l - 1].lower != "a" && tokens[l - 1].raw != in.symbol &&
+           tokens[l - 1].lower == text_lower(in.symbol);
+}
+
+// "a runway of 1,500 m" is no altitude: a word next to the value names another
+// quantity than the input's
+bool ByWording::word_of_other_quantity(const Free& f, size_t b, const ValueSide& side, char role) const {
+    // "initial and final weights 200 kN and 150 kN": the other word of the pair is not this value's
+    bool paired = side.respective && role == side.end && rd.respective_nouns_fit(f.pos, f.extra, *sets[b]);
+    // (a flight level names its own quantity, whatever words stand next to it)
+    bool named_itself = tokens[f.pos].kind == TokenKind::Word && flight_level(tokens[f.pos]);
+    if (paired || named_itself) return false;
+    std::optional<std::string> other = forbidding_word(tokens, unit_marks, f.pos, f.extra, *sets[b], asked_span);
+    // "from 50 t at liftoff down to 18 t": the word of the other end is not this value's
+    if (other && side.end && role == side.end && Reader::order_text(*other) &&
+        Reader::order_text(*other) != side.end)
+        other.reset();
+    return other.has_value();
+}
+
+// A value whose unit fits exactly one open input goes there ("at 100
+// m/s" when the speed is the only one), unless a word next to it names
+// something else ("a runway of 1,500 m" is no altitude).
+void ByWording::only_fitting_input(size_t r) {
+    const Free& f = free[r];
+    if (f.unitless) return;
+    std::optional<size_t> only;
+    size_t fitting = 0;
+    for (size_t b = 0; b < open.size(); ++b)
+        if (rd.dimensioned(*open[b]) && rd.fits(*f.unit, *open[b]) && !forbidden[r][b]) {
+            only = b;
+            ++fitting;
+        }
+    // (not an input with a default, which stands for what the question does not
+    // name: "when it passes 20 km" is no scale height)
+    if (fitting == 1 && !Reader::defaulted(*open[*only]) && !rd.foreign_context(f.ctx, sets) &&
+        !rd.measures_another_thing(f.pos, f.extra, sets))
+        scores[r][*only] += kOnlyKindBonus;
+}
+
+// Values whose words name several inputs alike ("the wing lift-curve slope"
+// and "the tail lift-curve slope" share three words) are placed by the
+// words that tell those inputs apart ("wing", "tail").
+void ByWording::place_by_telling_words() {
+    if (a.values_left.empty() || a.slots_left.size() < 2) return;
+    std::vector<std::vector<float>> apart(free.size(), std::vector<float>(open.size(), 0.0f));
+    for (size_t r : a.values_left)
+        for (size_t b : a.slots_left) {
+            if (scores[r][b] <= 0.0f) continue;
+            WordSet own = *own_sets[b];
+            // (every word of the other input, not only its own: "aerodynamic
+            // centre" tells nothing against a distance between two of them)
+            for (size_t o : a.slots_left)
+                if (o != b && scores[r][o] > 0.0f)
+                    for (const std::string& w : *sets[o]) own.erase(w);
+            apart[r][b] = phrase_score(free[r].ctx, own, rd.index.term_weights);
+        }
+    Assignment d = assign_by_scores(apart, 1.5f);
+    for (auto [r, b] : d.pairs) {
+        a.pairs.emplace_back(r, b);
+        std::erase(a.values_left, r);
+        std::erase(a.slots_left, b);
+    }
+    // Once those are placed, a value left whose words named only them and one
+    // input still open goes there ("3.0 mean chords" from the aerodynamic centre
+    // to the tail's, once "0.30 of the mean chord" is the centre of gravity).
+    if (!d.pairs.empty() && !a.values_left.empty() && !a.slots_left.empty()) {
+        std::vector<std::vector<float>> rest(free.size(), std::vector<float>(open.size(), 0.0f));
         for (size_t r : a.values_left)
-            for (size_t b : a.slots_left) {
-                if (scores[r][b] <= 0.0f) continue;
-                WordSet own = *own_sets[b];
-                // (every word of the other input, not only its own: "aerodynamic
-                // centre" tells nothing against a distance between two of them)
-                for (size_t o : a.slots_left)
-                    if (o != b && scores[r][o] > 0.0f)
-                        for (const std::string& w : *sets[o]) own.erase(w);
-                apart[r][b] = phrase_score(free[r].ctx, own, index.term_weights);
-            }
-        Assignment d = assign_by_scores(apart, 1.5f);
-        for (auto [r, b] : d.pairs) {
+            for (size_t b : a.slots_left) rest[r][b] = scores[r][b];
+        Assignment e = assign_by_scores(rest, 1.5f);
+        for (auto [r, b] : e.pairs) {
             a.pairs.emplace_back(r, b);
             std::erase(a.values_left, r);
             std::erase(a.slots_left, b);
         }
-        // Once those are placed, a value left whose words named only them and one
-        // input still open goes there ("3.0 mean chords" from the aerodynamic centre
-        // to the tail's, once "0.30 of the mean chord" is the centre of gravity).
-        if (!d.pairs.empty() && !a.values_left.empty() && !a.slots_left.empty()) {
-            std::vector<std::vector<float>> rest(free.size(), std::vector<float>(open.size(), 0.0f));
-            for (size_t r : a.values_left)
-                for (size_t b : a.slots_left) rest[r][b] = scores[r][b];
-            Assignment e = assign_by_scores(rest, 1.5f);
-            for (auto [r, b] : e.pairs) {
-                a.pairs.emplace_back(r, b);
-                std::erase(a.values_left, r);
-                std::erase(a.slots_left, b);
-            }
-        }
     }
-    // Once the values that words name are placed, a value with a unit that
-    // fits exactly one input still open goes there, when no other value left
-    // fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12
-    // kg vehicle" beside "7 kg at burnout" the initial mass).
+}
+
+// Once the values that words name are placed, a value with a unit that
+// fits exactly one input still open goes there, when no other value left
+// fits it ("15,000 lbf" beside "4,000 lbf of thrust" is the weight; "a 12
+// kg vehicle" beside "7 kg at burnout" the initial mass).
+void ByWording::place_by_only_fitting_unit() {
     for (bool moved = true; moved;) {
         moved = false;
-        for (size_t i = 0; i < a.values_left.size() && !moved; ++i) {
-            size_t r = a.values_left[i];
-            const Free& f = free[r];
-            if (f.unitless || f.in_words) continue;
-            auto fitting = [&](size_t v, size_t b) {
-                return dimensioned(*open[b]) && fits(*free[v].unit, *open[b]) && !forbidden[v][b];
-            };
-            // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
-            size_t after = f.pos + f.extra + 1;
-            bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
-            std::optional<size_t> slot;
-            size_t count = 0;
-            for (bool weight_only : {false, true}) {
-                if (weight_only && (count < 2 || !of_vehicle)) break;
-                slot.reset();
-                count = 0;
-                for (size_t b : a.slots_left)
-                    if (fitting(r, b) && (!weight_only || sets[b]->contains("weight") || sets[b]->contains("mass"))) {
-                        slot = b;
-                        ++count;
-                    }
-            }
-            if (count != 1 || defaulted(*open[*slot]) || foreign_context(f.ctx, sets) ||
-                measures_another_thing(f.pos, f.extra, sets))
-                continue;
-            bool rival = false;
-            for (size_t v : a.values_left)
-                rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
-            // nor beside another value of its kind with nothing between ("12,000 lbf and 3,500 lbf")
-            auto joined = [&](const Free& x, const Free& y) {
-                if (x.pos > y.pos) return false;
-                for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
-                    if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
-                return true;
-            };
-            for (size_t v = 0; v < free.size(); ++v)
-                if (v != r && !free[v].unitless && !free[v].in_words && fits(*free[v].unit, *open[*slot]) &&
-                    (joined(free[v], f) || joined(f, free[v])))
-                    rival = true;
-            if (rival) continue;
-            a.pairs.emplace_back(r, *slot);
-            a.values_left.erase(a.values_left.begin() + static_cast<std::ptrdiff_t>(i));
-            std::erase(a.slots_left, *slot);
-            moved = true;
-        }
+        for (size_t i = 0; i < a.values_left.size() && !moved; ++i) moved = only_fitting_value(i);
     }
+}
 
+// The i-th value left goes on the one input left that its unit fits, when no
+// rival value fits that input (see place_by_only_fitting_unit).
+bool ByWording::only_fitting_value(size_t i) {
+    size_t r = a.values_left[i];
+    const Free& f = free[r];
+    if (f.unitless || f.in_words) return false;
+    auto fitting = [&](size_t v, size_t b) {
+        return rd.dimensioned(*open[b]) && rd.fits(*free[v].unit, *open[b]) && !forbidden[v][b];
+    };
+    // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
+    size_t after = f.pos + f.extra + 1;
+    bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
+    std::optional<size_t> slot;
+    size_t count = 0;
+    for (bool weight_only : {false, true}) {
+        if (weight_only && (count < 2 || !of_vehicle)) break;
+        slot.reset();
+        count = 0;
+        for (size_t b : a.slots_left)
+            if (fitting(r, b) && (!weight_only || sets[b]->contains("weight") || sets[b]->contains("mass"))) {
+                slot = b;
+                ++count;
+            }
+    }
+    if (count != 1 || Reader::defaulted(*open[*slot]) || rd.foreign_context(f.ctx, sets) ||
+        rd.measures_another_thing(f.pos, f.extra, sets))
+        return false;
+    bool rival = false;
+    for (size_t v : a.values_left)
+        rival = rival || (v != r && !free[v].unitless && !free[v].in_words && fitting(v, *slot));
+    // nor beside another value of its kind with nothing between ("12,000 lbf and 3,500 lbf")
+    auto joined = [&](const Free& x, const Free& y) {
+        if (x.pos > y.pos) return false;
+        for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
+            if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
+        return true;
+    };
+    for (size_t v = 0; v < free.size(); ++v)
+        if (v != r && !free[v].unitless && !free[v].in_words && rd.fits(*free[v].unit, *open[*slot]) &&
+            (joined(free[v], f) || joined(f, free[v])))
+            rival = true;
+    if (rival) return false;
+    a.pairs.emplace_back(r, *slot);
+    a.values_left.erase(a.values_left.begin() + static_cast<std::ptrdiff_t>(i));
+    std::erase(a.slots_left, *slot);
+    return true;
+}
+
+// For every value placed: the evidence of its words, then a doubt where its
+// words describe a result rather than the input.
+void ByWording::doubt_words_of_result() {
     std::vector<WordSet> out_sets;
-    for (const OutputSpec& o : proc.outputs) {
+    for (const OutputSpec& o : rd.proc.outputs) {
         WordSet ws;
         add_all(ws, content_words(o.meaning));
         add_symbol_pieces(ws, o.symbol);
         out_sets.push_back(std::move(ws));
     }
-    // The words of the asked phrase name the result, so they are not held
-    // against a value they stand before ("inclination for a 700 km orbit");
-    // nor are words that an input's meaning or the capability's name shares
-    // ("at 100 m/s with a bank angle"). Built only when some result's words
-    // come before a value.
+    // built only when some result's words come before a value
     std::optional<WordSet> not_results;
-    auto build_not_results = [&] {
-        WordSet set;
-        std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
-        if (!asked_phrase.empty()) {
-            // the head and its qualifiers ("speed of sound")
-            auto [v, e] = find_request_clause(tokens);
-            size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
-            NounPhrase np = read_noun_phrase(tokens, v + skip, e);
-            if (np.head.empty()) np.head = asked_phrase;
-            asked_phrase = np.head;
-            asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
-        }
-        for (const std::string& w : asked_phrase) {
-            set.insert(normalize_word(w));
-            for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
-        }
-        for (size_t k = asked_span.first; k < asked_span.second && k < tokens.size(); ++k)
-            if (tokens[k].kind == TokenKind::Word)
-                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
-                    set.insert(normalize_word(piece));
-        for (const InputSpec& in : proc.inputs)
-            for (const std::string& w : input_words(in)) set.insert(w);
-        for (const std::string& w : content_words(proc.name)) set.insert(w);
-        return set;
-    };
     for (auto [r, b] : a.pairs) {
-        // the end of a pair that the value's words name is its own word too ("ending at 2100 lb")
-        float own = phrase_score(free[r].ctx, *sets[b], index.term_weights) + (by_role[r][b] ? kOnlyKindBonus : 0.0f);
-        c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], index.term_weights);
-        if (own == 0.0f) {
-            c.by_kind += 1;
-            kind_placed.insert(open[b]->symbol);
-        }
+        float own = count_evidence(r, b);
         if (by_role[r][b]) continue;  // "ending at 2100 lb": its words name the input's end, not a result
-        // Only a result measured in the value's quantity can be what its words
-        // describe: "from a 300 km circular parking orbit" states a height, not
-        // the circular speed.
-        const Free& value = free[r];
-        auto could_be = [&](size_t o) {
-            return !value.unit || value.unitless || is_dimensionless(value.unit->quantity.dim) ||
-                   result_in_asked_unit(proc.outputs[o], value.unit);
-        };
-        bool before_result = false;
-        for (size_t o = 0; o < out_sets.size(); ++o)
-            before_result = before_result ||
-                            (could_be(o) && phrase_score(free[r].ctx, out_sets[o], index.term_weights) > own);
-        if (!before_result) continue;
-        if (!not_results) not_results = build_not_results();
-        const Free& f = free[r];
-        // A word of the input written right next to the value names it ("at an
-        // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
-        // before that word is another thing's.
-        if (named_next_to(f.pos, f.extra, *sets[b])) continue;
-        // "6,000 ft above the ground", "3000 ft AGL": a height, whose words the
-        // result's "over the ground" does not take
-        if (sets[b]->contains("height") && f.unit && !is_dimensionless(f.unit->quantity.dim)) {
-            size_t k = f.pos + f.extra + 1;
-            bool above = k < n && tokens[k].lower == "agl";
-            if (k + 1 < n && tokens[k].lower == "above") {
-                size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
-                above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
-            }
-            if (above) continue;
-        }
-        // The words of the asking clause before its first value ask for the
-        // result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
-        WordSet asking;
-        {
-            auto [v, e] = find_request_clause(tokens);
-            bool first = v <= f.pos && f.pos < e;
-            for (size_t k = v; first && k < f.pos; ++k) first = tokens[k].kind != TokenKind::Number;
-            for (size_t k = v; first && k < f.pos; ++k)
-                if (tokens[k].kind == TokenKind::Word)
-                    for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
-                        asking.insert(normalize_word(piece));
-        }
-        std::vector<ContextWord> unasked;
-        // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
-        for (const ContextWord& w : free[r].ctx)
-            if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
-                unasked.push_back(w);
-        for (size_t o = 0; o < out_sets.size(); ++o)
-            if (could_be(o) && phrase_score(unasked, out_sets[o], index.term_weights) > own) {
-                c.doubts.push_back(doubt(DoubtKind::WordsDescribeResult, tokens[free[r].pos].raw, open[b]->symbol));
-                break;
-            }
+        doubt_words_describe_result(r, b, own, out_sets, not_results);
     }
+}
+
+// The evidence of value r's words for input b, counted on the reading; an input
+// that no word names was placed by its kind alone ("at 100 m/s"). Gives how
+// strongly its words name the input (the end of a pair that the value's words
+// name is its own word too: "ending at 2100 lb").
+float ByWording::count_evidence(size_t r, size_t b) {
+    float own = phrase_score(free[r].ctx, *sets[b], rd.index.term_weights) + (by_role[r][b] ? kOnlyKindBonus : 0.0f);
+    rd.c.evidence += evidence_score(free[r].ctx, *own_sets[b], *sets[b], rd.index.term_weights);
+    if (own == 0.0f) {
+        rd.c.by_kind += 1;
+        rd.kind_placed.insert(open[b]->symbol);
+    }
+    return own;
+}
+
+// The words of the asked phrase name the result, so they are not held
+// against a value they stand before ("inclination for a 700 km orbit");
+// nor are words that an input's meaning or the capability's name shares
+// ("at 100 m/s with a bank angle").
+WordSet ByWording::words_not_of_results() const {
+    WordSet set;
+    std::vector<std::string> asked_phrase = read_asked_phrase(tokens);
+    if (!asked_phrase.empty()) {
+        // the head and its qualifiers ("speed of sound")
+        auto [v, e] = find_request_clause(tokens);
+        size_t skip = v < tokens.size() && is_request_verb(tokens[v].lower) ? 1 : 0;
+        NounPhrase np = read_noun_phrase(tokens, v + skip, e);
+        if (np.head.empty()) np.head = asked_phrase;
+        asked_phrase = np.head;
+        asked_phrase.insert(asked_phrase.end(), np.qualifiers.begin(), np.qualifiers.end());
+    }
+    for (const std::string& w : asked_phrase) {
+        set.insert(normalize_word(w));
+        for (const std::string& piece : split_at(w, '-')) set.insert(normalize_word(piece));
+    }
+    for (size_t k = asked_span.first; k < asked_span.second && k < tokens.size(); ++k)
+        if (tokens[k].kind == TokenKind::Word)
+            for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                set.insert(normalize_word(piece));
+    for (const InputSpec& in : rd.proc.inputs)
+        for (const std::string& w : input_words(in)) set.insert(w);
+    for (const std::string& w : content_words(rd.proc.name)) set.insert(w);
+    return set;
+}
+
+// "6,000 ft above the ground", "3000 ft AGL": a height, whose words the
+// result's "over the ground" does not take
+bool ByWording::height_above_ground(const Free& f, size_t b) const {
+    if (!sets[b]->contains("height") || !f.unit || is_dimensionless(f.unit->quantity.dim)) return false;
+    size_t k = f.pos + f.extra + 1;
+    bool above = k < n && tokens[k].lower == "agl";
+    if (k + 1 < n && tokens[k].lower == "above") {
+        size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
+        above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
+    }
+    return above;
+}
+
+// The words of the asking clause before its first value ask for the
+// result ("how much fuel does a jet burn over 3,000 nmi"), not of the value.
+WordSet ByWording::asking_words_before(const Free& f) const {
+    WordSet asking;
+    auto [v, e] = find_request_clause(tokens);
+    bool first = v <= f.pos && f.pos < e;
+    for (size_t k = v; first && k < f.pos; ++k) first = tokens[k].kind != TokenKind::Number;
+    for (size_t k = v; first && k < f.pos; ++k)
+        if (tokens[k].kind == TokenKind::Word)
+            for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                asking.insert(normalize_word(piece));
+    return asking;
+}
+
+// "from a 300 km circular parking orbit": words of the value placed on input b
+// that describe a result more than the input raise a doubt. Only a result
+// measured in the value's quantity can be what its words describe (that
+// states a height, not the circular speed).
+void ByWording::doubt_words_describe_result(size_t r, size_t b, float own, const std::vector<WordSet>& out_sets,
+                                            std::optional<WordSet>& not_results) {
+    const Free& value = free[r];
+    auto could_be = [&](size_t o) {
+        return !value.unit || value.unitless || is_dimensionless(value.unit->quantity.dim) ||
+               rd.result_in_asked_unit(rd.proc.outputs[o], value.unit);
+    };
+    bool before_result = false;
+    for (size_t o = 0; o < out_sets.size(); ++o)
+        before_result = before_result ||
+                        (could_be(o) && phrase_score(free[r].ctx, out_sets[o], rd.index.term_weights) > own);
+    if (!before_result) return;
+    if (!not_results) not_results = words_not_of_results();
+    const Free& f = free[r];
+    // A word of the input written right next to the value names it ("at an
+    // altitude of 30 km", "150,000 km altitude", "480 kt TAS"): what comes
+    // before that word is another thing's.
+    if (rd.named_next_to(f.pos, f.extra, *sets[b])) return;
+    if (height_above_ground(f, b)) return;
+    WordSet asking = asking_words_before(f);
+    std::vector<ContextWord> unasked;
+    // nor a unit word after the value ("... ending at 2,100 lb in hours": the result's unit)
+    for (const ContextWord& w : free[r].ctx)
+        if (!not_results->contains(w.word) && !asking.contains(w.word) && !question_unit(w.word).quantity)
+            unasked.push_back(w);
+    for (size_t o = 0; o < out_sets.size(); ++o)
+        if (could_be(o) && phrase_score(unasked, out_sets[o], rd.index.term_weights) > own) {
+            rd.c.doubts.push_back(doubt(DoubtKind::WordsDescribeResult, tokens[free[r].pos].raw, open[b]->symbol));
+            break;
+        }
+}
+
+// Every value assigned goes on its input, its tokens used.
+void ByWording::place_pairs() {
     for (auto [r, b] : a.pairs) {
         const Free& f = free[r];
         const InputSpec& in = *open[b];
-        const std::string& written = f.number;
         for (size_t k = f.pos; k <= f.pos + f.extra && k < n; ++k) used[k] = true;
-        spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
-        if (dimensioned(in) && !f.unit && bare_air_density(in, f.x) && !bare_angle(in))
-            place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
-        else if (dimensioned(in) && !f.unit && bare_molar_mass_by_words(in, f.x))
-            place(in.symbol, InputValue::text(written + " g/mol"));  // "molar mass 23.3"
-        else if (dimensioned(in) && !f.unit && !bare_angle(in))
-            place(in.symbol, InputValue::text(*bare_zero(f.pos, in)));
-        else if (dimensioned(in) && !f.unit)
-            place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
-        else if (dimensioned(in))
-            place(in.symbol, InputValue::text(written + " " + f.unit->unit));
-        else if (load_in_g(f.unit, in))
-            place(in.symbol, InputValue::floating(f.x));
-        else if (per_angle(f.unit, in))
-            place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
-        else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
-            place(in.symbol, InputValue::floating(f.x / 100.0));
-        else if (in.type == "integer")
-            place(in.symbol, InputValue::integer(saturating_trunc(f.x)));
-        else
-            place(in.symbol, InputValue::floating(f.x));
+        rd.spans[in.symbol] = {f.pos, f.pos + f.extra + 1};
+        place_value(f, in);
     }
+}
+
+// The value as the input takes it: "air density 1.1" in kg/m^3, a bare angle
+// in degrees, "80%" as 0.8 where the input is no percentage, a count whole.
+void ByWording::place_value(const Free& f, const InputSpec& in) {
+    const std::string& written = f.number;
+    if (rd.dimensioned(in) && !f.unit && rd.bare_air_density(in, f.x) && !rd.bare_angle(in))
+        rd.place(in.symbol, InputValue::text(written + " kg/m^3"));  // "air density 1.1"
+    else if (rd.dimensioned(in) && !f.unit && rd.bare_molar_mass_by_words(in, f.x))
+        rd.place(in.symbol, InputValue::text(written + " g/mol"));  // "molar mass 23.3"
+    else if (rd.dimensioned(in) && !f.unit && !rd.bare_angle(in))
+        rd.place(in.symbol, InputValue::text(*rd.bare_zero(f.pos, in)));
+    else if (rd.dimensioned(in) && !f.unit)
+        rd.place(in.symbol, InputValue::text(written + " deg"));  // a bare angle: degrees
+    else if (rd.dimensioned(in))
+        rd.place(in.symbol, InputValue::text(written + " " + f.unit->unit));
+    else if (Reader::load_in_g(f.unit, in))
+        rd.place(in.symbol, InputValue::floating(f.x));
+    else if (Reader::per_angle(f.unit, in))
+        rd.place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
+    else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
+        rd.place(in.symbol, InputValue::floating(f.x / 100.0));
+    else if (in.type == "integer")
+        rd.place(in.symbol, InputValue::integer(saturating_trunc(f.x)));
+    else
+        rd.place(in.symbol, InputValue::floating(f.x));
+}
+
+// A value left over is told as not placed, but an ordinary word where no
+// count is asked ("two engines"), though not a count of a motion repeated
+// ("two complete revolutions", "three full turns"): the capability gives one
+void ByWording::leave_unplaced() {
     for (size_t r : a.values_left) {
         const Free& f = free[r];
-        // an ordinary word where no count is asked ("two engines"), but not a count of
-        // a motion repeated ("two complete revolutions", "three full turns"): the
-        // capability gives one
-        if (f.in_words && !counts_repeated_motion(f.pos)) continue;
+        if (f.in_words && !rd.counts_repeated_motion(f.pos)) continue;
         if (!f.counts.empty()) continue;  // "a 4-engine jet": a word of the vehicle where no count is asked
-        not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : value_end(f.pos));
+        rd.not_placed(f.pos, f.extra > 0 ? f.pos + 1 + f.extra : rd.value_end(f.pos));
     }
+}
+
+}  // namespace
+
+// The numbers whose words, unit and place name the input they go on: each
+// value is read, scored against every open input, assigned by score, and placed.
+void Reader::numbers_by_wording() {
+    ByWording w(*this);
+    w.mark_value_units();
+    for (size_t p = 0; p < w.n; ++p) w.read_value_at(p);
+    w.share_words_of_value_before();
+    w.open_inputs();
+    for (size_t r = 0; r < w.free.size(); ++r) w.score_value(r);
+    w.a = assign_by_scores(w.scores, 1.5f);
+    w.place_by_telling_words();
+    w.place_by_only_fitting_unit();
+    w.doubt_words_of_result();
+    w.place_pairs();
+    w.leave_unplaced();
 }
 
 }  // namespace qn::reader
