@@ -379,7 +379,7 @@ std::optional<std::string> AskedByWords::own_name_written() const {
 }
 
 // Rule: the primary result when the question writes the capability's whole
-// name ("the standard atmosphere at 5 km").
+// name ("the delta-v of a bi-elliptic transfer between circular orbits").
 std::optional<std::string> AskedByWords::primary_of_whole_name() const {
     if (primary) {
         std::vector<std::string> name = content_words(procedure.name);
@@ -593,7 +593,8 @@ std::optional<std::string> AskedByWords::tell_tied_apart() {
     return primary_when_capability_named();
 }
 
-// Rule (still tied): the one quantity of the tied results that the question's words ask.
+// Rule (scored, undecided above): the result that stands for the one quantity the
+// tied results are one of ("stall speed": V_stall before V_stall_kt, the same in knots).
 std::optional<std::string> AskedByWords::one_quantity_of_tied() const {
     WordSet words;
     for (const std::string& w : token_words(tokens)) words.insert(normalize_word(w));
@@ -617,11 +618,11 @@ std::optional<std::string> AskedByWords::primary_when_capability_asked() {
 // of the request clause, when only one has that many.
 std::optional<std::string> AskedByWords::most_words_of_request() const {
     auto [v, e] = find_request_clause(tokens);
-    WordSet clause;
+    WordSet request;
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::string w = normalize_word(without_apostrophes(tokens[i].lower));
-        if (!is_stop_word(w) && !is_list_noun(w)) clause.insert(std::move(w));
+        if (!is_stop_word(w) && !is_list_noun(w)) request.insert(std::move(w));
     }
     if (outs.empty()) return std::nullopt;
     std::vector<std::pair<size_t, size_t>> counts;  // (count, output)
@@ -629,7 +630,7 @@ std::optional<std::string> AskedByWords::most_words_of_request() const {
         WordSet ws;
         add_all(ws, content_words(outs[i].meaning));
         ws.insert(normalize_word(text_lower(outs[i].symbol)));
-        counts.emplace_back(count_shared_words(ws, clause), i);
+        counts.emplace_back(count_shared_words(ws, request), i);
     }
     if (counts.size() == 1) return counts[0].first > 0 ? std::optional<std::string>(outs[0].symbol) : std::nullopt;
     std::stable_sort(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.first > b.first; });
