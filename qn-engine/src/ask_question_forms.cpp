@@ -285,201 +285,252 @@ std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, co
     return std::nullopt;
 }
 
+namespace {
+
+// The forms "how <adjective>" and "how many <unit>" ask, each with the names of
+// the quantity it asks, in their order of preference ("how far": a range, else a distance).
+const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kHowForms = {
+    {"far", {"range", "distance"}},
+    {"long", {"time", "endurance", "period", "duration", "roll"}},
+    {"high", {"altitude", "height", "ceiling", "apogee"}},
+    {"fast", {"speed", "rate"}},
+    {"hot", {"temperature"}},
+    {"cold", {"temperature"}},
+    {"warm", {"temperature"}},
+    {"heavy", {"weight", "mass"}},
+    {"steep", {"angle", "gradient"}},
+    // "how strong is gravity": its acceleration
+    {"strong", {"acceleration"}},
+    {"hours", {"endurance", "time"}},
+    {"hour", {"endurance", "time"}},
+    {"minutes", {"time", "period"}},
+    {"seconds", {"time"}},
+    {"km", {"altitude", "range", "distance"}},
+    {"meters", {"distance", "roll", "altitude"}},
+    {"metres", {"distance", "roll", "altitude"}},
+    {"feet", {"distance", "roll", "altitude"}},
+    {"degrees", {"angle"}},
+    // "how many g do I pull": the load factor, counted in g; of a body slowed
+    // by the air ("how many g is the probe pulling"), its deceleration in g
+    {"g", {"load", "deceleration"}},
+    {"gs", {"load", "deceleration"}},
+};
+
+// The word after "how" (or after "how many", "how much") read as a row of
+// kHowForms: the word as written, the form it stands for, and how many tokens
+// that word takes ("how many nautical miles": two, the form "km").
+struct HowForm {
+    std::string plain;  // the word, its apostrophes left out ("g's" as "gs")
+    std::string form;
+    size_t unit_count = 1;
+};
+
+// Rule: the size asked of what the verb names. "How big is our turn radius?" as
+// "what is our turn radius?"
+std::optional<std::vector<Token>> how_big_is_the_thing(const std::vector<Token>& tokens, size_t i) {
+    if (i + 3 < tokens.size() &&
+        (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
+        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
+         tokens[i + 2].lower == "will") &&
+        tokens[i + 3].kind == TokenKind::Word && is_determiner(tokens[i + 3].lower)) {
+        std::vector<Token> out = tokens_then_what(tokens, i);
+        out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
+        return out;
+    }
+    return std::nullopt;
+}
+
+// Rule: the quantity named after "as". "How fast, as a Mach number, is the air
+// moving?" as "what Mach number is the air moving?"
+std::optional<std::vector<Token>> how_adjective_as_a_quantity(const std::vector<Token>& tokens, size_t i) {
+    if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
+        tokens[i + 3].lower == "as") {
+        size_t from = i + 4;
+        if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
+        size_t to = from;
+        while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
+               !is_connector_word(tokens[to].lower))
+            ++to;
+        if (to > from && to < tokens.size() && tokens[to].raw == ",") {
+            std::vector<Token> out = tokens_then_what(tokens, i);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                       tokens.begin() + static_cast<std::ptrdiff_t>(to));
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to + 1), tokens.end());
+            return out;
+        }
+    }
+    return std::nullopt;
+}
+
+// The form of the word at k ("how quickly" asks what "how fast" does); a unit
+// of length, time or angle in any spelling after "how many" as the form of its
+// kind and size ("how many kilometres": "km").
+HowForm read_how_form(const std::vector<Token>& tokens, size_t i, size_t k) {
+    HowForm f;
+    f.plain = without_apostrophes(tokens[k].lower);
+    f.form = f.plain == "quickly" && k == i + 1 ? "fast" : f.plain;
+    if (k == i + 2 &&
+        std::none_of(kHowForms.begin(), kHowForms.end(), [&](const auto& row) { return row.first == f.form; }))
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1)) {
+            const Quantity& q = u->quantity;
+            if (q.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))
+                f.form = q.factor >= 1000 ? "km" : "metres";
+            else if (q.dim == Dimension::whole({0, 0, 1, 0, 0, 0, 0, 0}))
+                f.form = q.factor >= 3600 ? "hours" : q.factor >= 60 ? "minutes" : "seconds";
+            else if (q.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}))
+                f.form = "degrees";
+            if (f.form != f.plain) f.unit_count = u->count;
+        }
+    return f;
+}
+
+// "How fast" asks a speed only of what moves ("how fast does it go", "how fast
+// do I stall"), else the rate of what the verb names ("how fast does the node regress").
+bool fast_asks_a_speed(const std::vector<Token>& tokens, size_t k) {
+    bool moves = false;
+    // (in the sentence, and not a noun after an article or a preposition:
+    // "in a circular orbit", "at cruise")
+    // (a pronoun before the verb is its subject: "how fast should I fly")
+    static constexpr std::string_view kSubjects[] = {"i", "we", "you", "they", "he", "she", "it"};
+    auto subject = [&](std::string_view w) {
+        return std::find(std::begin(kSubjects), std::end(kSubjects), w) != std::end(kSubjects);
+    };
+    for (size_t m = k + 2; m < tokens.size() && !is_sentence_end(tokens[m]); ++m)
+        moves = moves || (is_motion_verb(tokens[m].lower) && !is_determiner(tokens[m - 1].lower) &&
+                          (!is_connector_word(tokens[m - 1].lower) || subject(tokens[m - 1].lower)));
+    return moves;
+}
+
+// Rule: a row of kHowForms, as "what <the first of its names that some result
+// has>". "How far can it fly?" as "what range can it fly?"; "how many hours of
+// endurance?" as "what endurance in hours?"; a row whose word stands where it
+// should not ("how hours", "how many far") as no form at all.
+std::optional<std::vector<Token>> how_form_as_its_quantity(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                           size_t i, size_t k, const HowForm& f,
+                                                           const std::vector<std::string_view>& names) {
+    const std::string& word = f.form;
+    // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
+    bool adjective = word == "far" || word == "long" || word == "high" || word == "fast" || word == "hot" ||
+                     word == "cold" || word == "warm" || word == "heavy" || word == "steep" || word == "strong";
+    if (k == i + 1 && !adjective) return std::nullopt;
+    if (k == i + 2 && adjective) return std::nullopt;
+    std::string_view pick = names.front();
+    if (word == "fast" && k + 1 < tokens.size() && is_auxiliary_verb(tokens[k + 1].lower) &&
+        !fast_asks_a_speed(tokens, k))
+        pick = "rate";
+    for (std::string_view n : names) {
+        if (pick == "rate") break;
+        bool has = false;
+        for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o)->contains(n);
+        if (has) {
+            pick = n;
+            break;
+        }
+    }
+    // "how many degrees per day does the node drift": a rate, in that unit per that unit
+    bool per = k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "per" &&
+               tokens[k + 2].kind == TokenKind::Word && read_unit_after_number(tokens, k + 3, k + 1);
+    if (per) pick = "rate";
+    std::vector<Token> out = tokens_then_what(tokens, i);
+    Token noun = tokens[k];
+    noun.raw = noun.lower = std::string(pick);
+    out.push_back(noun);
+    size_t rest = per ? k + 3 : k + f.unit_count;
+    // "how many hours of endurance": the quantity named after "of", in hours
+    bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
+    if (of) {
+        out.pop_back();
+        ++rest;
+    }
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
+    if (k == i + 2) {
+        // (in the sentence that asks: "how many g does it pull at most?" as
+        // "what deceleration does it pull at most in g?")
+        size_t at = out.size() - (tokens.size() - rest);
+        while (at < out.size() && !is_sentence_end(out[at])) ++at;
+        Token in = tokens[k];
+        in.raw = in.lower = "in";
+        Token unit = tokens[k];  // ("g's" counted in g)
+        if (f.plain == "gs") unit.raw = unit.lower = "g";
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
+        out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
+                   tokens.begin() + static_cast<std::ptrdiff_t>(k + f.unit_count));
+        if (per) out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2), {tokens[k + 1], tokens[k + 2]});
+    }
+    return out;
+}
+
+// Rule: the quantity named after the unit it is counted in, or "at" the event
+// it is counted at, asked in that unit unless it is per a unit of its own.
+// "How many kg of lift-off mass per kg of payload?" as "what lift-off mass per kg of payload?"
+std::optional<std::vector<Token>> how_many_units_of_a_quantity(const std::vector<Token>& tokens, size_t i, size_t k) {
+    if (k == i + 2 && k + 2 < tokens.size() && (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "at") &&
+        tokens[k + 2].kind == TokenKind::Word)
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
+            std::vector<Token> out = tokens_then_what(tokens, i);
+            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());
+            bool per = false;
+            for (size_t m = k + 2; m < tokens.size() && m < k + 8 && tokens[m].kind == TokenKind::Word; ++m)
+                per = per || tokens[m].lower == "per";
+            if (!per) {
+                Token in = tokens[k];
+                in.raw = in.lower = "in";
+                out.push_back(in);
+                out.push_back(tokens[k]);
+            }
+            return out;
+        }
+    return std::nullopt;
+}
+
+// Rule: the quantity the noun names, or the loss of it where a result is one.
+// "How much fuel is burned?" as "what fuel is burned?"; "how much delta-v is
+// lost to gravity?" as "what delta-v loss is lost to gravity?"
+std::optional<std::vector<Token>> how_much_of_a_noun(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                     size_t i, size_t k) {
+    if (!(k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower))) return std::nullopt;
+    std::vector<Token> out = tokens_then_what(tokens, i);
+    out.push_back(tokens[k]);
+    bool lost = false;
+    for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
+        lost = lost || normalize_word(tokens[m].lower) == "loss";
+    bool loss_result = false;
+    for (const OutputSpec& o : procedure.outputs)
+        loss_result = loss_result || last_head_word_normalized(o.meaning) == std::optional<std::string>("loss");
+    if (lost && loss_result) {
+        Token loss = tokens[k];
+        loss.raw = loss.lower = "loss";
+        out.push_back(loss);
+    }
+    out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
+    return out;
+}
+
+}  // namespace
+
 // "How far", "how long", "how high", "how fast" ask for a quantity; "how many
 // hours" for a time, "how much fuel" for the fuel. The question with that form written as "what <the
 // quantity>", the quantity being the first of its names that some result of
-// the procedure has; none when the question has no such form.
+// the procedure has; none when the question has no such form. The rules are
+// tried in this order at the first "how" that none of the first five rules rewrites.
 std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& procedure,
                                                             const std::vector<Token>& tokens) {
-    static const std::vector<std::pair<std::string_view, std::vector<std::string_view>>> kForms = {
-        {"far", {"range", "distance"}},
-        {"long", {"time", "endurance", "period", "duration", "roll"}},
-        {"high", {"altitude", "height", "ceiling", "apogee"}},
-        {"fast", {"speed", "rate"}},
-        {"hot", {"temperature"}},
-        {"cold", {"temperature"}},
-        {"warm", {"temperature"}},
-        {"heavy", {"weight", "mass"}},
-        {"steep", {"angle", "gradient"}},
-        // "how strong is gravity": its acceleration
-        {"strong", {"acceleration"}},
-        {"hours", {"endurance", "time"}},
-        {"hour", {"endurance", "time"}},
-        {"minutes", {"time", "period"}},
-        {"seconds", {"time"}},
-        {"km", {"altitude", "range", "distance"}},
-        {"meters", {"distance", "roll", "altitude"}},
-        {"metres", {"distance", "roll", "altitude"}},
-        {"feet", {"distance", "roll", "altitude"}},
-        {"degrees", {"angle"}},
-        // "how many g do I pull": the load factor, counted in g; of a body slowed
-        // by the air ("how many g is the probe pulling"), its deceleration in g
-        {"g", {"load", "deceleration"}},
-        {"gs", {"load", "deceleration"}},
-    };
     if (std::optional<std::vector<Token>> sized = size_as_how_big(procedure, tokens)) return sized;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
         if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
-        // "how big is our turn radius", "how much is the far wake speed": what the
-        // size is asked of is named after the verb ("what is our turn radius")
-        if (i + 3 < tokens.size() &&
-            (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
-            (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
-             tokens[i + 2].lower == "will") &&
-            tokens[i + 3].kind == TokenKind::Word && is_determiner(tokens[i + 3].lower)) {
-            std::vector<Token> out = tokens_then_what(tokens, i);
-            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
-            return out;
-        }
-        // "how fast, as a Mach number, is the air moving": the quantity named after "as"
-        if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
-            tokens[i + 3].lower == "as") {
-            size_t from = i + 4;
-            if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
-            size_t to = from;
-            while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
-                   !is_connector_word(tokens[to].lower))
-                ++to;
-            if (to > from && to < tokens.size() && tokens[to].raw == ",") {
-                std::vector<Token> out = tokens_then_what(tokens, i);
-                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
-                           tokens.begin() + static_cast<std::ptrdiff_t>(to));
-                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(to + 1), tokens.end());
-                return out;
-            }
-        }
+        if (std::optional<std::vector<Token>> big = how_big_is_the_thing(tokens, i)) return big;
+        if (std::optional<std::vector<Token>> as = how_adjective_as_a_quantity(tokens, i)) return as;
         size_t k = i + 1;
         if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
-        // "how quickly" asks what "how fast" does
-        // ("g's" as "gs")
-        std::string plain = without_apostrophes(tokens[k].lower);
-        std::string_view form = plain == "quickly" && k == i + 1 ? "fast" : std::string_view(plain);
-        // ("how many kilometres", "how many nautical miles": any spelling of a unit of
-        // length, time or angle, as the form of its kind and size)
-        size_t unit_count = 1;
-        if (k == i + 2 && std::none_of(kForms.begin(), kForms.end(), [&](const auto& f) { return f.first == form; }))
-            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1)) {
-                const Quantity& q = u->quantity;
-                if (q.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))
-                    form = q.factor >= 1000 ? "km" : "metres";
-                else if (q.dim == Dimension::whole({0, 0, 1, 0, 0, 0, 0, 0}))
-                    form = q.factor >= 3600 ? "hours" : q.factor >= 60 ? "minutes" : "seconds";
-                else if (q.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}))
-                    form = "degrees";
-                if (form != plain) unit_count = u->count;
-            }
-        for (const auto& [word, names] : kForms) {
-            if (form != word) continue;
-            // ("how far", "how hot": an adjective right after "how"; "how many hours": a unit after "many")
-            bool adjective = word == "far" || word == "long" || word == "high" || word == "fast" || word == "hot" ||
-                             word == "cold" || word == "warm" || word == "heavy" || word == "steep" ||
-                             word == "strong";
-            if (k == i + 1 && !adjective) return std::nullopt;
-            if (k == i + 2 && adjective) return std::nullopt;
-            std::string_view pick = names.front();
-            // "how fast does the node regress": the rate of what the verb names; a
-            // speed only of what moves ("how fast does it go", "how fast do I stall")
-            if (word == "fast" && k + 1 < tokens.size() && is_auxiliary_verb(tokens[k + 1].lower)) {
-                bool moves = false;
-                // (in the sentence, and not a noun after an article or a preposition:
-                // "in a circular orbit", "at cruise")
-                // (a pronoun before the verb is its subject: "how fast should I fly")
-                static constexpr std::string_view kSubjects[] = {"i", "we", "you", "they", "he", "she", "it"};
-                auto subject = [&](std::string_view w) {
-                    return std::find(std::begin(kSubjects), std::end(kSubjects), w) != std::end(kSubjects);
-                };
-                for (size_t m = k + 2; m < tokens.size() && !is_sentence_end(tokens[m]); ++m)
-                    moves = moves || (is_motion_verb(tokens[m].lower) && !is_determiner(tokens[m - 1].lower) &&
-                                      (!is_connector_word(tokens[m - 1].lower) || subject(tokens[m - 1].lower)));
-                if (!moves) pick = "rate";
-            }
-            for (std::string_view n : names) {
-                if (pick == "rate") break;
-                bool has = false;
-                for (const OutputSpec& o : procedure.outputs) has = has || output_word_set(o)->contains(n);
-                if (has) {
-                    pick = n;
-                    break;
-                }
-            }
-            // "how many degrees per day does the node drift": a rate, in that unit per that unit
-            bool per = k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "per" &&
-                       tokens[k + 2].kind == TokenKind::Word && read_unit_after_number(tokens, k + 3, k + 1);
-            if (per) pick = "rate";
-            std::vector<Token> out = tokens_then_what(tokens, i);
-            Token noun = tokens[k];
-            noun.raw = noun.lower = std::string(pick);
-            out.push_back(noun);
-            size_t rest = per ? k + 3 : k + unit_count;
-            // "how many hours of endurance": the quantity named after "of", in hours
-            bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
-            if (of) {
-                out.pop_back();
-                ++rest;
-            }
-            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(rest), tokens.end());
-            if (k == i + 2) {
-                // (in the sentence that asks: "how many g does it pull at most?" as
-                // "what deceleration does it pull at most in g?")
-                size_t at = out.size() - (tokens.size() - rest);
-                while (at < out.size() && !is_sentence_end(out[at])) ++at;
-                Token in = tokens[k];
-                in.raw = in.lower = "in";
-                Token unit = tokens[k];  // ("g's" counted in g)
-                if (plain == "gs") unit.raw = unit.lower = "g";
-                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at), {in, unit});
-                out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2),
-                           tokens.begin() + static_cast<std::ptrdiff_t>(k + 1),
-                           tokens.begin() + static_cast<std::ptrdiff_t>(k + unit_count));
-                if (per)
-                    out.insert(out.begin() + static_cast<std::ptrdiff_t>(at + 2), {tokens[k + 1], tokens[k + 2]});
-            }
-            return out;
-        }
-        // "how much fuel", "how many revolutions": the quantity the noun names;
-        // "how much delta-v is lost to gravity": the loss of it, where a result is one
-        // "how many kg of lift-off mass per kg of payload": the quantity named after
-        // the unit it is counted in
-        // (or "at" the event it is counted at: "how many kg at lift-off per kg of payload")
-        if (k == i + 2 && k + 2 < tokens.size() && (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "at") &&
-            tokens[k + 2].kind == TokenKind::Word)
-            if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
-                std::vector<Token> out = tokens_then_what(tokens, i);
-                out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());
-                // ... asked in that unit ("in kg"), unless it is per a unit of its own
-                bool per = false;
-                for (size_t m = k + 2; m < tokens.size() && m < k + 8 && tokens[m].kind == TokenKind::Word; ++m)
-                    per = per || tokens[m].lower == "per";
-                if (!per) {
-                    Token in = tokens[k];
-                    in.raw = in.lower = "in";
-                    out.push_back(in);
-                    out.push_back(tokens[k]);
-                }
-                return out;
-            }
-        if (k == i + 2 && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower)) {
-            std::vector<Token> out = tokens_then_what(tokens, i);
-            out.push_back(tokens[k]);
-            bool lost = false;
-            for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
-                lost = lost || normalize_word(tokens[m].lower) == "loss";
-            bool loss_result = false;
-            for (const OutputSpec& o : procedure.outputs)
-                loss_result = loss_result || last_head_word_normalized(o.meaning) == std::optional<std::string>("loss");
-            if (lost && loss_result) {
-                Token loss = tokens[k];
-                loss.raw = loss.lower = "loss";
-                out.push_back(loss);
-            }
-            out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
-            return out;
-        }
-        return std::nullopt;
+        HowForm f = read_how_form(tokens, i, k);
+        for (const auto& [word, names] : kHowForms)
+            if (f.form == word) return how_form_as_its_quantity(procedure, tokens, i, k, f, names);
+        if (std::optional<std::vector<Token>> counted = how_many_units_of_a_quantity(tokens, i, k)) return counted;
+        return how_much_of_a_noun(procedure, tokens, i, k);
     }
     return std::nullopt;
 }
