@@ -267,294 +267,393 @@ void Reader::stages() {
     }
 }
 
-void Reader::lists() {
-    size_t n = tokens.size();
-    bool has_list_input = false;
-    for (const InputSpec& in : proc.inputs) has_list_input = has_list_input || is_list_type(in.type);
+namespace {
 
-    // "2-stage", "three stages": the number of stages, which the lists of
-    // stage values must agree with (read here when no input takes it).
+// A list written in the question: "[120, 30] t", "(5000, 10000, 2100)", "270, 310 and 420 s".
+struct ListRecord {
+    size_t pos;                        // the list, or the first number of one written without brackets
+    size_t extra;                      // the tokens after pos that it and its unit take
+    Json value;
+    std::optional<UnitReading> unit;   // written after it, or after each of its numbers
+    bool loose = false;                // "260 s and 320 s": given back when no input takes it
+    std::vector<size_t> taken;         // the tokens it holds
+};
+
+// What the rules of Reader::lists share: the number of stages written, the
+// lists written and the open list inputs with the scores of each list for each.
+struct ListReading {
+    Reader& r;
+    const std::vector<Token>& tokens;
+    std::vector<bool>& used;
+    const std::vector<bool>& unit_signs;
+    size_t n;
+    bool has_list_input = false;
+    bool stage_lists = false;  // an input takes a value for each stage
     std::optional<size_t> stage_count;
-    bool stage_lists = false, count_input = false;
-    for (const InputSpec& in : proc.inputs) {
+    std::vector<ListRecord> records;
+    size_t paren_lists = 0;
+    std::vector<bool> no_run_from;
+    std::vector<const InputSpec*> open;
+    std::vector<std::vector<float>> scores;                    // by record, then open input
+    std::vector<std::vector<std::optional<Json>>> converted;  // the same
+    bool positive = false;  // a record's words or unit point to an open input
+
+    explicit ListReading(Reader& reader)
+        : r(reader), tokens(reader.tokens), used(reader.used), unit_signs(reader.unit_signs), n(reader.tokens.size()),
+          no_run_from(reader.tokens.size(), false) {
+        for (const InputSpec& in : r.proc.inputs) has_list_input = has_list_input || is_list_type(in.type);
+    }
+
+    void stage_count_written();
+    size_t spaced_paren(size_t j) const;
+    bool paren_vector(const Json& list) const;
+    void count_paren_lists();
+    size_t bracketed_list(size_t j);
+    void run_of_numbers(size_t j);
+    void lists_written();
+    std::vector<std::optional<Json>> list_values_for_inputs(const ListRecord& rec, const std::vector<ContextWord>& ctx,
+                                                            char end, std::pair<size_t, size_t> asked_span) const;
+    std::vector<float> scores_by_own_words(const ListRecord& rec, const std::vector<ContextWord>& ctx, char end,
+                                           const std::vector<std::optional<Json>>& values);
+    void score_lists();
+    void release(const ListRecord& rec);
+    void place_every_list_by_scores(const Assignment& a);
+    void place_lists_their_words_name(const Assignment& a);
+    void place_lists_in_inputs_order();
+    void place_lists();
+    void same_value_for_every_stage();
+    void stage_count_agrees();
+};
+
+// "2-stage", "three stages": the number of stages, which the lists of stage
+// values must agree with (read here when no input takes it).
+// Example: "a 2-stage rocket with Isp [290, 340] s ..."
+void ListReading::stage_count_written() {
+    bool count_input = false;
+    for (const InputSpec& in : r.proc.inputs) {
         stage_lists = stage_lists || per_stage(in);
         count_input = count_input || (in.type == "integer" && text_lower(in.meaning).find("stage") != std::string::npos);
     }
-    if (stage_lists && !count_input) {
-        auto stage_word = [](const Token& t) { return t.lower == "stage" || t.lower == "stages"; };
-        for (size_t i = 0; i < n; ++i) {
-            if (used[i]) continue;
-            const Token& t = tokens[i];
-            size_t k = 0, end = i;
-            if ((k = small_count(t)) && i + 2 < n && tokens[i + 1].raw == "-" && !tokens[i + 1].space_before &&
-                !tokens[i + 2].space_before && stage_word(tokens[i + 2])) {
-                end = i + 3;  // "2-stage"
-            } else if (k && i + 1 < n && tokens[i + 1].space_before && stage_word(tokens[i + 1])) {
-                end = i + 2;  // "2 stages"
-            } else if (t.kind == TokenKind::Word) {
-                std::vector<std::string> parts = split_at(t.lower, '-');
-                if (parts.size() == 2 && (parts[1] == "stage" || parts[1] == "stages")) {
-                    k = count_word(parts[0], false);  // "two-stage"
-                    end = i + 1;
-                } else if ((k = count_word(t.lower, false)) && i + 1 < n && stage_word(tokens[i + 1])) {
-                    end = i + 2;  // "three stages"
-                } else {
-                    k = 0;
-                }
+    if (!stage_lists || count_input) return;
+    auto stage_word = [](const Token& t) { return t.lower == "stage" || t.lower == "stages"; };
+    for (size_t i = 0; i < n; ++i) {
+        if (used[i]) continue;
+        const Token& t = tokens[i];
+        size_t k = 0, end = i;
+        if ((k = small_count(t)) && i + 2 < n && tokens[i + 1].raw == "-" && !tokens[i + 1].space_before &&
+            !tokens[i + 2].space_before && stage_word(tokens[i + 2])) {
+            end = i + 3;  // "2-stage"
+        } else if (k && i + 1 < n && tokens[i + 1].space_before && stage_word(tokens[i + 1])) {
+            end = i + 2;  // "2 stages"
+        } else if (t.kind == TokenKind::Word) {
+            std::vector<std::string> parts = split_at(t.lower, '-');
+            if (parts.size() == 2 && (parts[1] == "stage" || parts[1] == "stages")) {
+                k = count_word(parts[0], false);  // "two-stage"
+                end = i + 1;
+            } else if ((k = count_word(t.lower, false)) && i + 1 < n && stage_word(tokens[i + 1])) {
+                end = i + 2;  // "three stages"
             } else {
                 k = 0;
             }
-            if (!k) continue;
-            if (stage_count && *stage_count != k) c.doubts.push_back(doubt(DoubtKind::StagesWrittenTwice));
-            stage_count = k;
-            for (size_t j = i; j < end; ++j) used[j] = true;
+        } else {
+            k = 0;
         }
+        if (!k) continue;
+        if (stage_count && *stage_count != k) r.c.doubts.push_back(doubt(DoubtKind::StagesWrittenTwice));
+        stage_count = k;
+        for (size_t j = i; j < end; ++j) used[j] = true;
     }
-    if (stage_lists) stages();
+}
 
-    struct Record {
-        size_t pos;                        // the list, or the first number of one written without brackets
-        size_t extra;                      // the tokens after pos that it and its unit take
-        Json value;
-        std::optional<UnitReading> unit;   // written after it, or after each of its numbers
-        bool loose = false;                // "260 s and 320 s": given back when no input takes it
-        std::vector<size_t> taken;         // the tokens it holds
-    };
-    std::vector<Record> records;
-    // "(5000, 10000, 2100)" written with blanks: numbers between parentheses
-    // (the list token takes them only when written close); the end of the
-    // list (past its ")") when one starts at j.
-    auto spaced_paren = [&](size_t j) -> size_t {
-        if (!has_list_input || tokens[j].raw != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
-        size_t k = j + 1, count = 0;
-        while (k < n && tokens[k].kind == TokenKind::Number) {
-            ++count;
-            if (k + 1 < n && tokens[k + 1].raw == ",") {
-                k += 2;
-                continue;
-            }
-            ++k;
-            break;
+// "(5000, 10000, 2100)" written with blanks: numbers between parentheses
+// (the list token takes them only when written close); the end of the
+// list (past its ")") when one starts at j, else 0.
+size_t ListReading::spaced_paren(size_t j) const {
+    if (!has_list_input || tokens[j].raw != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
+    size_t k = j + 1, count = 0;
+    while (k < n && tokens[k].kind == TokenKind::Number) {
+        ++count;
+        if (k + 1 < n && tokens[k + 1].raw == ",") {
+            k += 2;
+            continue;
         }
-        return count >= 2 && k < n && tokens[k].raw == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
-    };
-    size_t paren_lists = 0;
+        ++k;
+        break;
+    }
+    return count >= 2 && k < n && tokens[k].raw == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
+}
+
+// Points written as pairs "(1, 2)" are read only by a documented form; a
+// position written "(5000, 10000, 2100)" is a vector that an input takes.
+bool ListReading::paren_vector(const Json& list) const {
+    for (const InputSpec& in : r.proc.inputs)
+        if (in.type == "vector" && in.min_length && *in.min_length >= 3 && length_fits(in, list)) return true;
+    return false;
+}
+
+// The lists written in parentheses, close or with blanks: "(1, 2) and (3, 4)".
+void ListReading::count_paren_lists() {
     for (size_t j = 0; j < n; ++j)
         if ((tokens[j].kind == TokenKind::List && !tokens[j].raw.empty() && tokens[j].raw[0] == '(') ||
             spaced_paren(j))
             ++paren_lists;
-    // Points written as pairs "(1, 2)" are read only by a documented form; a
-    // position written "(5000, 10000, 2100)" is a vector that an input takes.
-    auto paren_vector = [&](const Json& list) {
-        for (const InputSpec& in : proc.inputs)
-            if (in.type == "vector" && in.min_length && *in.min_length >= 3 && length_fits(in, list)) return true;
-        return false;
-    };
+}
 
-    std::vector<bool> no_run_from(n, false);
+// A list in brackets at j, and the unit after it: "Isp [290, 340] s",
+// "r = (5000, 10000, 2100) km". The token to go on from.
+size_t ListReading::bracketed_list(size_t j) {
+    const Token& t = tokens[j];
+    size_t paren_end = spaced_paren(j);
+    std::optional<Json> list;
+    size_t last = j;  // the list's last token
+    if (paren_end) {
+        list = Json::array();
+        for (size_t k = j + 1; k + 1 < paren_end; k += 2) list->push_back(Json::number(tokens[k].value));
+        last = paren_end - 1;
+    } else {
+        list = parse_value_list_text(t.raw);
+    }
+    if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2 && !(list && paren_vector(*list)))
+        r.c.doubts.push_back(doubt(DoubtKind::PairsOnlyDocumented));
+    for (size_t k = j; k <= last; ++k) used[k] = true;
+    if (!list) {
+        r.c.doubts.push_back(doubt(DoubtKind::ListNotOfNumbers));
+        return j;
+    }
+    std::optional<UnitReading> unit = r.unit_after(last);
+    ListRecord rec{j, last - j + (unit ? unit->count : 0), std::move(*list), unit, false, {}};
+    for (size_t k = j; k <= last; ++k) rec.taken.push_back(k);
+    if (unit)
+        for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
+    records.push_back(std::move(rec));
+    return last;
+}
+
+// Numbers written one after another without brackets, from j: "270, 310 and
+// 420 s", "260 s and 320 s", "0.1 and 0.15" (two, or with a unit: loose).
+void ListReading::run_of_numbers(size_t j) {
+    std::vector<size_t> run{j};
+    std::optional<UnitReading> run_unit = r.unit_after(j);
+    size_t end = j + 1 + (run_unit ? run_unit->count : 0);  // past the last number and its unit
+    for (;;) {
+        size_t k = end;
+        bool comma = false, and_seen = false;
+        if (k < n && tokens[k].raw == ",") {
+            ++k;
+            comma = true;
+        }
+        if (k < n && tokens[k].lower == "and") {
+            ++k;
+            and_seen = true;
+            // "1, 2 and 3, 4": not one list (nor does one begin at the 3); but "0.08
+            // and 0.1, 9.5 km/s": a value of its own unit after the plain numbers
+            std::optional<UnitReading> next_unit =
+                k + 2 < n && !run_unit ? r.unit_after(k + 2) : std::optional<UnitReading>();
+            bool own_value = next_unit && !is_dimensionless(next_unit->quantity.dim);
+            if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number && !own_value) {
+                no_run_from[k] = true;
+                break;
+            }
+        }
+        if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
+        if (run.size() >= 2000) break;
+        std::optional<UnitReading> u = r.unit_after(k);
+        // once a number has a unit, every later one has the same
+        if (run_unit && (!u || u->unit != run_unit->unit)) break;
+        if (u && !run_unit) run_unit = u;
+        run.push_back(k);
+        end = k + 1 + (u ? u->count : 0);
+        if (and_seen) break;
+    }
+    bool loose = run.size() == 2 || run_unit.has_value();
+    if (run.size() >= 2 && (loose || run.size() >= 3)) {
+        Json arr = Json::array();
+        std::vector<size_t> taken;
+        for (size_t k : run) {
+            double x = tokens[k].value;
+            arr.push_back(std::isfinite(x) ? Json::number(x) : Json());
+        }
+        for (size_t k = j; k < end; ++k)
+            if (!used[k]) {
+                used[k] = true;
+                taken.push_back(k);
+            }
+        records.push_back({j, end - j - 1, std::move(arr), run_unit, loose, std::move(taken)});
+    }
+}
+
+// The lists the question writes, in its order: in brackets, or as numbers in a
+// row when an input takes a list. Example: "Isp [290, 340] s, masses 120 t and 40 t"
+void ListReading::lists_written() {
+    count_paren_lists();
     for (size_t j = 0; j < n; ++j) {
         const Token& t = tokens[j];
         if (used[j]) continue;
-        size_t paren_end = spaced_paren(j);
-        if (t.kind == TokenKind::List || paren_end) {
-            std::optional<Json> list;
-            size_t last = j;  // the list's last token
-            if (paren_end) {
-                list = Json::array();
-                for (size_t k = j + 1; k + 1 < paren_end; k += 2) list->push_back(Json::number(tokens[k].value));
-                last = paren_end - 1;
-            } else {
-                list = parse_value_list_text(t.raw);
-            }
-            if (!t.raw.empty() && t.raw[0] == '(' && paren_lists >= 2 && !(list && paren_vector(*list)))
-                c.doubts.push_back(doubt(DoubtKind::PairsOnlyDocumented));
-            for (size_t k = j; k <= last; ++k) used[k] = true;
-            if (!list) {
-                c.doubts.push_back(doubt(DoubtKind::ListNotOfNumbers));
-                continue;
-            }
-            std::optional<UnitReading> unit = unit_after(last);
-            Record rec{j, last - j + (unit ? unit->count : 0), std::move(*list), unit, false, {}};
-            for (size_t k = j; k <= last; ++k) rec.taken.push_back(k);
-            if (unit)
-                for (size_t k = 1; k <= unit->count && last + k < n; ++k) used[last + k] = true;
-            records.push_back(std::move(rec));
-            j = last;
-        } else if (t.kind == TokenKind::Number && has_list_input && !no_run_from[j]) {
-            // "270, 310 and 420 s", "260 s and 320 s", "0.1 and 0.15"
-            std::vector<size_t> run{j};
-            std::optional<UnitReading> run_unit = unit_after(j);
-            size_t end = j + 1 + (run_unit ? run_unit->count : 0);  // past the last number and its unit
-            for (;;) {
-                size_t k = end;
-                bool comma = false, and_seen = false;
-                if (k < n && tokens[k].raw == ",") {
-                    ++k;
-                    comma = true;
-                }
-                if (k < n && tokens[k].lower == "and") {
-                    ++k;
-                    and_seen = true;
-                    // "1, 2 and 3, 4": not one list (nor does one begin at the 3); but "0.08
-                    // and 0.1, 9.5 km/s": a value of its own unit after the plain numbers
-                    std::optional<UnitReading> next_unit =
-                        k + 2 < n && !run_unit ? unit_after(k + 2) : std::optional<UnitReading>();
-                    bool own_value = next_unit && !is_dimensionless(next_unit->quantity.dim);
-                    if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number && !own_value) {
-                        no_run_from[k] = true;
-                        break;
-                    }
-                }
-                if (!((comma || and_seen) && k < n && tokens[k].kind == TokenKind::Number && !used[k])) break;
-                if (run.size() >= 2000) break;
-                std::optional<UnitReading> u = unit_after(k);
-                // once a number has a unit, every later one has the same
-                if (run_unit && (!u || u->unit != run_unit->unit)) break;
-                if (u && !run_unit) run_unit = u;
-                run.push_back(k);
-                end = k + 1 + (u ? u->count : 0);
-                if (and_seen) break;
-            }
-            bool loose = run.size() == 2 || run_unit.has_value();
-            if (run.size() >= 2 && (loose || run.size() >= 3)) {
-                Json arr = Json::array();
-                std::vector<size_t> taken;
-                for (size_t k : run) {
-                    double x = tokens[k].value;
-                    arr.push_back(std::isfinite(x) ? Json::number(x) : Json());
-                }
-                for (size_t k = j; k < end; ++k)
-                    if (!used[k]) {
-                        used[k] = true;
-                        taken.push_back(k);
-                    }
-                records.push_back({j, end - j - 1, std::move(arr), run_unit, loose, std::move(taken)});
-            }
-        }
+        if (t.kind == TokenKind::List || spaced_paren(j))
+            j = bracketed_list(j);
+        else if (t.kind == TokenKind::Number && has_list_input && !no_run_from[j])
+            run_of_numbers(j);
     }
+}
 
-    // Lists to list inputs: by the words before and after them ("specific
-    // impulses 260 s and 320 s", "burnout masses ..."), the end of a path they
-    // stand at ("from [..] km to [..] km", "initial position", "arrival"), or a
-    // unit that only one open input's elements are in.
-    std::vector<const InputSpec*> open;
-    for (const InputSpec& in : proc.inputs)
-        if (is_list_type(in.type) && !placed.contains(in.symbol)) open.push_back(&in);
-    std::vector<std::vector<float>> scores;
-    std::vector<std::vector<std::optional<Json>>> converted;
-    bool positive = false;
-    std::pair<size_t, size_t> asked_span = records.empty() ? std::pair<size_t, size_t>{} : asked_phrase_span(tokens);
-    for (const Record& rec : records) {
-        std::vector<ContextWord> ctx = value_context_words(tokens, rec.pos, rec.extra, &unit_signs);
-        size_t d = list_depth(rec.value);
-        char end = path_end(rec.pos);
-        if (!end) end = order_role(rec.pos, rec.extra, true);
-        std::vector<float> row;
-        std::vector<std::optional<Json>> values;
-        size_t fitting = 0;
-        for (const InputSpec* in : open) {
-            std::optional<Json> v;
-            bool ruled_out = (in->type == "vector" && d == 2) || (in->type != "vector" && d == 1);
-            if (!ruled_out) v = in_element_unit(rec.value, rec.unit, *in);
-            if (v && in->type == "vector" && !length_fits(*in, *v)) v.reset();
-            char role = end ? path_role(*in) : 0;
-            if (v && role && role != end) v.reset();
-            // words that name another quantity ("propellant masses", "dry masses" for ignition masses)
-            if (v) {
-                std::shared_ptr<const WordSet> evidence = evidence_words(*in);
-                if (forbidding_word(tokens, unit_signs, rec.pos, rec.extra, *evidence, asked_span)) v.reset();
-                for (const ContextWord& w : ctx)
-                    if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
-                        !evidence->contains(w.word))
-                        v.reset();
-            }
-            values.push_back(std::move(v));
+// The record as a value of each open input, in its elements' unit; none where
+// its depth, length, path end or a word next to it rules the input out
+// ("propellant masses", "dry masses" for ignition masses).
+std::vector<std::optional<Json>> ListReading::list_values_for_inputs(const ListRecord& rec,
+                                                                     const std::vector<ContextWord>& ctx, char end,
+                                                                     std::pair<size_t, size_t> asked_span) const {
+    size_t d = list_depth(rec.value);
+    std::vector<std::optional<Json>> values;
+    for (const InputSpec* in : open) {
+        std::optional<Json> v;
+        bool ruled_out = (in->type == "vector" && d == 2) || (in->type != "vector" && d == 1);
+        if (!ruled_out) v = in_element_unit(rec.value, rec.unit, *in);
+        if (v && in->type == "vector" && !length_fits(*in, *v)) v.reset();
+        char role = end ? r.path_role(*in) : 0;
+        if (v && role && role != end) v.reset();
+        // words that name another quantity ("propellant masses", "dry masses" for ignition masses)
+        if (v) {
+            std::shared_ptr<const WordSet> evidence = evidence_words(*in);
+            if (forbidding_word(tokens, unit_signs, rec.pos, rec.extra, *evidence, asked_span)) v.reset();
+            for (const ContextWord& w : ctx)
+                if (w.weight >= 0.8f && (w.word == "propellant" || w.word == "fuel" || w.word == "payload") &&
+                    !evidence->contains(w.word))
+                    v.reset();
         }
-        // Only the words that tell an input from the other open ones that
-        // could take the list count ("ignition masses", not "masses").
-        for (size_t b = 0; b < open.size(); ++b) {
-            float s = 0.0f;
+        values.push_back(std::move(v));
+    }
+    return values;
+}
+
+// The score of the record for each open input that can take it: only the
+// words that tell an input from the other open ones that could take the list
+// count ("ignition masses", not "masses"), with the end of a path it stands
+// at, and a unit that only one open input's elements are in ("260 s and 320 s").
+std::vector<float> ListReading::scores_by_own_words(const ListRecord& rec, const std::vector<ContextWord>& ctx,
+                                                    char end, const std::vector<std::optional<Json>>& values) {
+    std::vector<float> row;
+    size_t fitting = 0;
+    for (size_t b = 0; b < open.size(); ++b) {
+        float s = 0.0f;
+        if (values[b]) {
+            std::vector<ContextWord> own;
+            for (const ContextWord& w : ctx) {
+                // the order a list is written in ("bottom stage first") tells no input
+                static constexpr std::string_view kOrder[] = {"bottom", "top", "first", "last", "lower", "upper"};
+                if (std::find(std::begin(kOrder), std::end(kOrder), w.word) != std::end(kOrder)) continue;
+                bool shared = false;
+                for (size_t o = 0; o < open.size() && !shared; ++o)
+                    shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
+                if (!shared) own.push_back(w);
+            }
+            s = phrase_score(own, *own_input_words(*open[b]), r.index.term_weights);
+            char role = end ? r.path_role(*open[b]) : 0;
+            if (role && role == end) s += kOnlyKindBonus;
+            if (rec.unit && !is_dimensionless(rec.unit->quantity.dim)) ++fitting;
+        }
+        positive = positive || s > 0.0f;
+        row.push_back(s);
+    }
+    // a unit that only one open input's elements are in ("260 s and 320 s")
+    if (fitting == 1)
+        for (size_t b = 0; b < open.size(); ++b)
             if (values[b]) {
-                std::vector<ContextWord> own;
-                for (const ContextWord& w : ctx) {
-                    // the order a list is written in ("bottom stage first") tells no input
-                    static constexpr std::string_view kOrder[] = {"bottom", "top", "first", "last", "lower", "upper"};
-                    if (std::find(std::begin(kOrder), std::end(kOrder), w.word) != std::end(kOrder)) continue;
-                    bool shared = false;
-                    for (size_t o = 0; o < open.size() && !shared; ++o)
-                        shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);
-                    if (!shared) own.push_back(w);
-                }
-                s = phrase_score(own, *own_input_words(*open[b]), index.term_weights);
-                char role = end ? path_role(*open[b]) : 0;
-                if (role && role == end) s += kOnlyKindBonus;
-                if (rec.unit && !is_dimensionless(rec.unit->quantity.dim)) ++fitting;
+                row[b] += kOnlyKindBonus;
+                positive = true;
             }
-            positive = positive || s > 0.0f;
-            row.push_back(s);
-        }
-        // a unit that only one open input's elements are in ("260 s and 320 s")
-        if (fitting == 1)
-            for (size_t b = 0; b < open.size(); ++b)
-                if (values[b]) {
-                    row[b] += kOnlyKindBonus;
-                    positive = true;
-                }
-        scores.push_back(std::move(row));
+    return row;
+}
+
+// Lists to list inputs: by the words before and after them ("specific
+// impulses 260 s and 320 s", "burnout masses ..."), the end of a path they
+// stand at ("from [..] km to [..] km", "initial position", "arrival"), or a
+// unit that only one open input's elements are in.
+void ListReading::score_lists() {
+    for (const InputSpec& in : r.proc.inputs)
+        if (is_list_type(in.type) && !r.placed.contains(in.symbol)) open.push_back(&in);
+    std::pair<size_t, size_t> asked_span = records.empty() ? std::pair<size_t, size_t>{} : asked_phrase_span(tokens);
+    for (const ListRecord& rec : records) {
+        std::vector<ContextWord> ctx = value_context_words(tokens, rec.pos, rec.extra, &unit_signs);
+        char end = r.path_end(rec.pos);
+        if (!end) end = r.order_role(rec.pos, rec.extra, true);
+        std::vector<std::optional<Json>> values = list_values_for_inputs(rec, ctx, end, asked_span);
+        scores.push_back(scores_by_own_words(rec, ctx, end, values));
         converted.push_back(std::move(values));
     }
-    auto release = [&](const Record& rec) {
-        for (size_t k : rec.taken) used[k] = false;
-    };
-    Assignment a = assign_by_scores(scores, 1.25f);
+}
+
+// A loose run of numbers that no input takes gives its tokens back.
+void ListReading::release(const ListRecord& rec) {
+    for (size_t k : rec.taken) used[k] = false;
+}
+
+// Every list goes to the input its score names. Example: "specific impulses
+// [290, 340] s and ignition masses [120, 40] t"
+void ListReading::place_every_list_by_scores(const Assignment& a) {
+    for (auto [v, s] : a.pairs) r.place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+}
+
+// The lists that their words place; the others are not read (two or more in
+// brackets left: a doubt). Example: "Isp [290, 340] s, [1, 2] and [3, 4]"
+void ListReading::place_lists_their_words_name(const Assignment& a) {
     std::vector<bool> done(records.size(), false);
-    if (a.values_left.empty() && a.pairs.size() == records.size()) {
-        for (auto [v, s] : a.pairs) place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
-        done.assign(records.size(), true);
-    } else if (positive) {
-        // the lists that their words place; the others are not read
-        for (auto [v, s] : a.pairs) {
-            place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
-            done[v] = true;
-        }
-        size_t strict_left = 0;
-        for (size_t r = 0; r < records.size(); ++r) {
-            if (done[r]) continue;
-            if (records[r].loose) {
-                release(records[r]);
-            } else {
-                ++strict_left;
-                not_placed(records[r].pos, records[r].pos + records[r].extra + 1);
-            }
-        }
-        if (strict_left >= 2) c.doubts.push_back(doubt(DoubtKind::ListsUnclear));
-    } else {
-        // no words tell the lists apart: in the inputs' order, as the documented forms write them
-        size_t cursor = 0;
-        for (size_t r = 0; r < records.size(); ++r) {
-            const Record& rec = records[r];
-            if (rec.loose) {
-                release(rec);
-                continue;
-            }
-            while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.value)) ++cursor;
-            std::optional<Json> v;
-            if (cursor < open.size() && list_fits(*open[cursor], rec.value))
-                v = in_element_unit(rec.value, rec.unit, *open[cursor]);
-            if (v) {
-                place(open[cursor]->symbol, InputValue::json(std::move(*v)));
-                ++cursor;
-            } else {
-                not_placed(rec.pos, rec.pos + 1);
-            }
+    for (auto [v, s] : a.pairs) {
+        r.place(open[s]->symbol, InputValue::json(std::move(*converted[v][s])));
+        done[v] = true;
+    }
+    size_t strict_left = 0;
+    for (size_t k = 0; k < records.size(); ++k) {
+        if (done[k]) continue;
+        if (records[k].loose) {
+            release(records[k]);
+        } else {
+            ++strict_left;
+            r.not_placed(records[k].pos, records[k].pos + records[k].extra + 1);
         }
     }
+    if (strict_left >= 2) r.c.doubts.push_back(doubt(DoubtKind::ListsUnclear));
+}
 
-    // the number of stages: as written, or the length of the stage lists read
+// No words tell the lists apart: in the inputs' order, as the documented
+// forms write them. Example: "[1, 2, 3] and [4, 5, 6]" for r1 and r2
+void ListReading::place_lists_in_inputs_order() {
+    size_t cursor = 0;
+    for (const ListRecord& rec : records) {
+        if (rec.loose) {
+            release(rec);
+            continue;
+        }
+        while (cursor < open.size() && !open[cursor]->required && !list_fits(*open[cursor], rec.value)) ++cursor;
+        std::optional<Json> v;
+        if (cursor < open.size() && list_fits(*open[cursor], rec.value))
+            v = in_element_unit(rec.value, rec.unit, *open[cursor]);
+        if (v) {
+            r.place(open[cursor]->symbol, InputValue::json(std::move(*v)));
+            ++cursor;
+        } else {
+            r.not_placed(rec.pos, rec.pos + 1);
+        }
+    }
+}
+
+// The lists placed by their scores, their words, or the inputs' order.
+void ListReading::place_lists() {
+    Assignment a = assign_by_scores(scores, 1.25f);
+    if (a.values_left.empty() && a.pairs.size() == records.size())
+        place_every_list_by_scores(a);
+    else if (positive)
+        place_lists_their_words_name(a);
+    else
+        place_lists_in_inputs_order();
+}
+
+// The number of stages, as written or the length of the stage lists read,
+// for the values every stage shares. Example: "Isp [290, 340] s, each with eps 0.1"
+void ListReading::same_value_for_every_stage() {
     std::optional<size_t> stages_known = stage_count;
     if (!stages_known)
-        for (const InputSpec& in : proc.inputs)
-            if (auto it = placed.find(in.symbol); per_stage(in) && it != placed.end() && it->second.is_array()) {
+        for (const InputSpec& in : r.proc.inputs)
+            if (auto it = r.placed.find(in.symbol); per_stage(in) && it != r.placed.end() && it->second.is_array()) {
                 size_t size = it->second.as_json().items().size();
                 if (stages_known && *stages_known != size) {
                     stages_known.reset();
@@ -562,17 +661,37 @@ void Reader::lists() {
                 }
                 stages_known = size;
             }
-    if (stage_lists && stages_known) same_for_every_stage(*stages_known);
+    if (stage_lists && stages_known) r.same_for_every_stage(*stages_known);
+}
 
-    if (stage_count)
-        for (const InputSpec& in : proc.inputs) {
-            auto it = placed.find(in.symbol);
-            if (!per_stage(in) || it == placed.end() || !it->second.is_array()) continue;
-            if (it->second.as_json().items().size() != *stage_count) {
-                c.doubts.push_back(doubt(DoubtKind::StageCountDiffers, std::to_string(*stage_count), in.symbol));
-                break;
-            }
+// A list of stage values whose length is not the number of stages written.
+// Example: "a 3-stage rocket with Isp [290, 340] s"
+void ListReading::stage_count_agrees() {
+    if (!stage_count) return;
+    for (const InputSpec& in : r.proc.inputs) {
+        auto it = r.placed.find(in.symbol);
+        if (!per_stage(in) || it == r.placed.end() || !it->second.is_array()) continue;
+        if (it->second.as_json().items().size() != *stage_count) {
+            r.c.doubts.push_back(doubt(DoubtKind::StageCountDiffers, std::to_string(*stage_count), in.symbol));
+            break;
         }
+    }
+}
+
+}  // namespace
+
+// Lists and the values of each stage, in their order: the number of stages
+// written, the stages' own values, the lists written, their inputs, the values
+// every stage shares, and the number of stages checked.
+void Reader::lists() {
+    ListReading l(*this);
+    l.stage_count_written();
+    if (l.stage_lists) stages();
+    l.lists_written();
+    l.score_lists();
+    l.place_lists();
+    l.same_value_for_every_stage();
+    l.stage_count_agrees();
 }
 
 // ---------------------------------------------------------------- perigee and apogee

@@ -383,202 +383,325 @@ void Reader::airspeed_knots_by_letters(size_t n) {
     }
 }
 
+namespace {
+
+// A name written before a value: a word, a ratio ("L/D") or a symbol with its
+// subscript apart ("CL max"), with where it starts and the token after it.
+struct SymbolAt {
+    size_t i = 0;     // the name's token (a ratio's last one)
+    Token name;       // without a free-stream mark ("V" of "V∞", "V_inf")
+    size_t e = 0;     // the token after the name (and its mark, subscript and words in brackets)
+    std::optional<Reader::WrittenRatio> ratio;
+    size_t from = 0;  // the name's first token
+    std::optional<Reader::SplitSymbol> split;
+};
+
+// The rules of Reader::symbol_pairs, which read "symbol = value" and "symbol value".
+struct SymbolReading {
+    Reader& r;
+    const std::vector<Token>& tokens;
+    std::vector<bool>& used;
+    size_t n;
+
+    explicit SymbolReading(Reader& reader)
+        : r(reader), tokens(reader.tokens), used(reader.used), n(reader.tokens.size()) {}
+
+    std::optional<SymbolAt> name_at(size_t i) const;
+    bool subscript_apart(SymbolAt& s);
+    bool article_not_symbol(const SymbolAt& s) const;
+    std::optional<size_t> value_without_equals(const SymbolAt& s) const;
+    const InputSpec* input_of(const SymbolAt& s, size_t vp, bool alias) const;
+    void value_of_another_quantity(const SymbolAt& s, size_t vp);
+    bool first_of_stage_values(const InputSpec& in, size_t vp) const;
+    std::optional<InputValue> bare_value(const InputSpec& in, size_t vp, const std::optional<UnitReading>& unit,
+                                         bool& unit_taken);
+    void place_symbol_value(const InputSpec& in, InputValue value, const SymbolAt& s, size_t vp, size_t end,
+                            const std::optional<UnitReading>& unit, bool unit_taken);
+    void symbol_and_value(const SymbolAt& s, size_t vp);
+    std::optional<InputValue> word_after_equals(const InputSpec& in, size_t e);
+    std::optional<InputValue> number_after_equals(const InputSpec& in, size_t e, std::optional<UnitReading>& unit,
+                                                  bool& unit_taken);
+    std::optional<InputValue> list_after_equals(const InputSpec& in, const SymbolAt& s);
+    void symbol_equals_value(const SymbolAt& s);
+};
+
+// The name at i: a word or a ratio's last token, a free-stream mark taken off.
+// Example: "V∞ = 250 m/s", "V_inf 250 m/s" for V; "L/D = 15"
+std::optional<SymbolAt> SymbolReading::name_at(size_t i) const {
+    // (only a word or a ratio's last token names an input)
+    if (tokens[i].kind != TokenKind::Word && !r.written_ratio(i)) return std::nullopt;
+    // "V∞", "M∞", "V_inf": the free-stream value of the symbol before the mark
+    SymbolAt s;
+    s.i = i;
+    s.name = tokens[i];
+    s.e = i + 1;
+    Token& name = s.name;
+    if (name.kind == TokenKind::Word && tokens[s.e].raw == "∞" && !tokens[s.e].space_before && s.e + 1 < n) ++s.e;
+    for (std::string_view mark : {"_inf", "_infinity"})
+        if (name.kind == TokenKind::Word && name.lower.size() > mark.size() && name.lower.ends_with(mark)) {
+            name.raw = name.raw.substr(0, name.raw.size() - mark.size());
+            name.lower = name.lower.substr(0, name.lower.size() - mark.size());
+        }
+    // a ratio written as a symbol ends at i ("L/D", "A/A*"); from: its first token
+    s.ratio = r.written_ratio(i);
+    if (name.kind != TokenKind::Word && !s.ratio) return std::nullopt;
+    s.from = s.ratio ? s.ratio->start : i;
+    return s;
+}
+
+// "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
+// and the words in brackets after it; the value of an extreme that no input is
+// left unread ("CL max 1.8" where CL is the lift coefficient of the ground run).
+// False when nothing more is to be read at the name.
+bool SymbolReading::subscript_apart(SymbolAt& s) {
+    if (!s.ratio) s.split = r.split_symbol(s.i);
+    // (a name that is no input's, "RC max 12 m/s", is left to the value's other words and unit)
+    if (s.split && !s.split->input && !r.input_named(s.name)) s.split.reset();
+    if (!s.split) return true;
+    size_t& e = s.e;
+    e = s.split->last + 1;
+    if (e < n && tokens[e].raw == "(") {
+        size_t k = e + 1;
+        while (k < n && k < e + 6 && tokens[k].kind == TokenKind::Word) ++k;
+        if (k < n && k > e + 1 && tokens[k].raw == ")") e = k + 1;
+    }
+    if (e >= n) return false;
+    if (!s.split->input) {
+        size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
+        if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
+            used[vp] = true;
+            r.not_placed(s.i, r.value_end(vp));
+        }
+        return false;
+    }
+    return true;
+}
+
+// "A 300 m/s airliner": the article that begins a sentence; "a 500/40000 km
+// orbit": the article anywhere, unless "=" gives it a value.
+bool SymbolReading::article_not_symbol(const SymbolAt& s) const {
+    size_t i = s.i;
+    if (s.name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
+                                         std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
+        return true;
+    return s.name.raw == "a" && s.e < n && tokens[s.e].raw != "=";
+}
+
+// "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15", "L/D is 18": a
+// symbol and its value without "="; the value's token, none when none is so written.
+std::optional<size_t> SymbolReading::value_without_equals(const SymbolAt& s) const {
+    size_t vp = s.e;
+    bool symbol_like = s.ratio || s.split || written_as_symbol(s.name) || is_capital_abbreviation(s.name.raw, true);
+    if (symbol_like && vp + 1 < n && (tokens[vp].lower == "of" || tokens[vp].lower == "is") &&
+        tokens[vp + 1].kind == TokenKind::Number)
+        ++vp;
+    // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
+    // a number joined to a word by a hyphen)
+    bool joined = vp + 2 < n && tokens[vp + 1].raw == "-" && !tokens[vp + 1].space_before &&
+                  tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
+    if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
+        (s.from == 0 || tokens[s.from - 1].kind != TokenKind::Number || !r.unit_signs[s.from]))
+        return vp;
+    return std::nullopt;
+}
+
+// The input the name gives the value at vp: by ratio, by its split subscript, by
+// name, or (alias) by another spelling no word next to it forbids. Example:
+// "M = 2.2" for the one Mach-number input M1
+const InputSpec* SymbolReading::input_of(const SymbolAt& s, size_t vp, bool alias) const {
+    const InputSpec* in = s.ratio ? r.input_by_ratio(*s.ratio) : s.split ? s.split->input : r.input_named(s.name);
+    if (!in && !s.ratio && alias)
+        if ((in = r.input_by_alias(s.name, vp)) && r.alias_forbidden(s.i, r.value_end(vp), *in)) in = nullptr;
+    return in;
+}
+
+// The value of another quantity, left unread. Example: "T0/T = 1.2" where no input is T0/T
+void SymbolReading::value_of_another_quantity(const SymbolAt& s, size_t vp) {
+    used[vp] = true;
+    r.not_placed(s.from, r.value_end(vp));
+}
+
+// ("epsilon 0.07 and 0.09": the first of a stage's values, which the lists read)
+bool SymbolReading::first_of_stage_values(const InputSpec& in, size_t vp) const {
+    if (!per_stage(in)) return false;
+    std::optional<UnitReading> u = r.unit_after(vp);
+    size_t after = vp + 1 + (u ? u->count : 0);
+    return after + 1 < n && (tokens[after].lower == "and" || tokens[after].raw == ",") &&
+           tokens[after + 1].kind == TokenKind::Number;
+}
+
+// The value written without "=" for the input: with its unit, a bare angle in
+// degrees, a bare molar mass in g/mol, a bare zero, a value per angle, a
+// fraction, a percentage or a pure number. Example: "gamma 5/3", "CLa 5.7 per rad"
+std::optional<InputValue> SymbolReading::bare_value(const InputSpec& in, size_t vp,
+                                                    const std::optional<UnitReading>& unit, bool& unit_taken) {
+    std::optional<InputValue> value;
+    if (r.dimensioned(in)) {
+        if (unit && r.fits(*unit, in)) {
+            value = InputValue::text(tokens[vp].raw + " " + unit->unit);
+            unit_taken = true;
+        }
+        if (!unit && r.bare_angle(in)) value = InputValue::text(tokens[vp].raw + " deg");
+        if (!unit && r.bare_molar_mass(in)) value = InputValue::text(tokens[vp].raw + " g/mol");
+        if (!value) value = r.bare_zero(vp, in) ? std::optional<InputValue>(InputValue::text(*r.bare_zero(vp, in))) : std::nullopt;
+    } else if (Reader::per_angle(unit, in)) {
+        value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
+        unit_taken = true;
+    } else if (std::optional<double> q = r.fraction_at(vp)) {
+        value = InputValue::floating(*q);  // "gamma 5/3"
+        used[vp + 1] = used[vp + 2] = true;
+    } else if (!unit || is_dimensionless(unit->quantity.dim)) {
+        bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
+        value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
+        if (pct) used[vp + 1] = true;
+    }
+    return value;
+}
+
+// The value placed for the input, the name, the value and the unit it took marked used.
+void SymbolReading::place_symbol_value(const InputSpec& in, InputValue value, const SymbolAt& s, size_t vp,
+                                       size_t end, const std::optional<UnitReading>& unit, bool unit_taken) {
+    r.place(in.symbol, std::move(value), s.from, end);
+    for (size_t k = s.from; k <= vp; ++k) used[k] = true;
+    if (unit_taken)
+        for (size_t k = 1; k <= unit->count && vp + k < n; ++k) used[vp + k] = true;
+}
+
+// A symbol and its value without "=". Example: "AR 8", "TAS 250 m/s", "an L/D of 15"
+void SymbolReading::symbol_and_value(const SymbolAt& s, size_t vp) {
+    const InputSpec* in = input_of(s, vp, true);
+    if (!in && (s.ratio || (written_as_symbol(s.name) && r.index.input_symbols.contains(greek_letter_name(s.name.lower))))) {
+        // the value of another quantity ("M 0.5" where no input is M, "T0/T 1.2")
+        value_of_another_quantity(s, vp);
+        return;
+    }
+    if (!in || first_of_stage_values(*in, vp)) return;
+    if (!is_number_type(in->type) || r.placed.contains(in->symbol)) return;
+    std::optional<UnitReading> unit = r.unit_after(vp);
+    bool unit_taken = false;
+    if (std::optional<InputValue> value = bare_value(*in, vp, unit, unit_taken))
+        place_symbol_value(*in, std::move(*value), s, vp, r.value_end(vp), unit, unit_taken);
+}
+
+// A word after "=" for a choice or text input, when the value ends there; else
+// a doubt. Example: "mode = cruise", "gas = air."
+std::optional<InputValue> SymbolReading::word_after_equals(const InputSpec& in, size_t e) {
+    if (in.type != "choice" && in.type != "text") return std::nullopt;
+    const Token& v = tokens[e + 1];
+    bool last = e + 2 >= n;
+    bool ends = last || tokens[e + 2].lower == "and";
+    if (!last) {
+        const std::string& x = tokens[e + 2].raw;
+        ends = ends || x == "!" || x == "," || x == "." || x == ";" || x == "?";
+    }
+    if (ends) return InputValue::text(v.raw);
+    r.c.doubts.push_back(doubt(DoubtKind::UnreadExpression, in.symbol));
+    return std::nullopt;
+}
+
+// A number after "=" for a number input: with a unit that fits, or bare where
+// its kind allows ("rho=1.225", "h = 0"), a fraction, a value per angle, a
+// percentage or a pure number; else a doubt. Example: "V = 250 m/s", "γ = 5/3"
+std::optional<InputValue> SymbolReading::number_after_equals(const InputSpec& in, size_t e,
+                                                             std::optional<UnitReading>& unit, bool& unit_taken) {
+    if (!is_number_type(in.type)) return std::nullopt;
+    const Token& v = tokens[e + 1];
+    std::optional<InputValue> value;
+    unit = r.unit_after(e + 1);
+    if (r.dimensioned(in)) {
+        if (unit && r.fits(*unit, in)) {
+            unit_taken = true;
+            value = InputValue::text(v.raw + " " + unit->unit);
+        } else if (!unit && r.bare_molar_mass(in)) {
+            value = InputValue::text(v.raw + " g/mol");
+        } else if (!unit && r.bare_air_density(in, v.value) && r.nothing_after(e + 1)) {
+            value = InputValue::text(v.raw + " kg/m^3");  // "rho=1.225"
+        } else if (std::optional<std::string> zero = r.bare_zero(e + 1, in)) {
+            value = InputValue::text(*zero);  // "h = 0"
+        } else {
+            r.c.doubts.push_back(doubt(DoubtKind::NeedsUnit, in.symbol));
+        }
+    } else if (std::optional<double> q = r.fraction_at(e + 1)) {
+        value = InputValue::floating(*q);  // "γ = 5/3"
+        used[e + 2] = used[e + 3] = true;
+    } else if (Reader::per_angle(unit, in)) {
+        unit_taken = true;
+        value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
+    } else if (unit && !is_dimensionless(unit->quantity.dim)) {
+        r.c.doubts.push_back(doubt(DoubtKind::PureNumberWithUnit, in.symbol));
+    } else if (e + 2 < n && tokens[e + 2].raw == "%") {
+        used[e + 2] = true;
+        value = InputValue::floating(v.value / 100.0);
+    } else {
+        value = InputValue::floating(v.value);
+    }
+    return value;
+}
+
+// A list after "=" for a list input, in the unit its values are in; else a
+// doubt. Example: "m0 = [120, 30] t"
+std::optional<InputValue> SymbolReading::list_after_equals(const InputSpec& in, const SymbolAt& s) {
+    if (is_number_type(in.type)) return std::nullopt;
+    std::optional<Json> list = parse_value_list_text(tokens[s.e + 1].raw);
+    if (!list) return std::nullopt;
+    // "m0 = [120, 30] t": in the unit its values are in
+    std::optional<UnitReading> unit = r.unit_after(s.i + 2);
+    if (std::optional<Json> in_unit = in_element_unit(*list, unit, in)) return InputValue::json(std::move(*in_unit));
+    r.c.doubts.push_back(doubt(DoubtKind::UnitNotOfInput, in.symbol));
+    return std::nullopt;
+}
+
+// "symbol = value" or "symbol: value": a word, a number or a list for the input
+// the name gives it; the same value twice agrees with itself. Example: "M1 = 2.2"
+void SymbolReading::symbol_equals_value(const SymbolAt& s) {
+    size_t e = s.e;
+    if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) return;
+    const Token& v = tokens[e + 1];
+    bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
+    const InputSpec* in = input_of(s, e + 1, v.kind == TokenKind::Number);
+    if (!in) {
+        // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
+        // or a symbol that only other capabilities have
+        if (value_token && (s.ratio || r.index.input_symbols.contains(greek_letter_name(s.name.lower))))
+            value_of_another_quantity(s, e + 1);
+        return;
+    }
+    std::optional<InputValue> value;
+    bool unit_taken = false;
+    std::optional<UnitReading> unit;
+    if (v.kind == TokenKind::Word)
+        value = word_after_equals(*in, e);
+    else if (v.kind == TokenKind::Number)
+        value = number_after_equals(*in, e, unit, unit_taken);
+    else if (v.kind == TokenKind::List)
+        value = list_after_equals(*in, s);
+    if (!value) return;
+    // (the same value twice agrees with itself: "NACA 2412 ... (m = 0.02, p = 0.4)")
+    if (auto it = r.placed.find(in->symbol);
+        it != r.placed.end() && !(it->second == *value) &&
+        !(it->second.is_float() && value->is_float() && numbers_close(it->second.as_float(), value->as_float())))
+        r.c.doubts.push_back(doubt(DoubtKind::GivenTwice, in->symbol));
+    place_symbol_value(*in, std::move(*value), s, e + 1, v.kind == TokenKind::Number ? r.value_end(e + 1) : e + 2,
+                       unit, unit_taken);
+}
+
+}  // namespace
+
+// Values by symbol, in their order: knots named by letters ("250 KCAS"), then at
+// each name its subscript written apart, an article that is no symbol, a value
+// without "=" ("AR 8") and a value after "=" or ":" ("M1 = 2.2").
 void Reader::symbol_pairs() {
     size_t n = tokens.size();
     if (n < 2) return;
     airspeed_knots_by_letters(n);
+    SymbolReading s(*this);
     for (size_t i = 0; i + 1 < n; ++i) {
-        // (only a word or a ratio's last token names an input)
-        if (tokens[i].kind != TokenKind::Word && !written_ratio(i)) continue;
-        // "V∞", "M∞", "V_inf": the free-stream value of the symbol before the mark
-        Token name = tokens[i];
-        size_t e = i + 1;  // the token after the name
-        if (name.kind == TokenKind::Word && tokens[e].raw == "∞" && !tokens[e].space_before && e + 1 < n) ++e;
-        for (std::string_view mark : {"_inf", "_infinity"})
-            if (name.kind == TokenKind::Word && name.lower.size() > mark.size() && name.lower.ends_with(mark)) {
-                name.raw = name.raw.substr(0, name.raw.size() - mark.size());
-                name.lower = name.lower.substr(0, name.lower.size() - mark.size());
-            }
-        // a ratio written as a symbol ends at i ("L/D", "A/A*"); from: its first token
-        std::optional<WrittenRatio> ratio = written_ratio(i);
-        if (name.kind != TokenKind::Word && !ratio) continue;
-        size_t from = ratio ? ratio->start : i;
-        // "CL max 1.5", "Cp_min (low speed) = -0.6": a symbol with its subscript apart,
-        // and the words in brackets after it
-        std::optional<SplitSymbol> split = ratio ? std::nullopt : split_symbol(i);
-        // (a name that is no input's, "RC max 12 m/s", is left to the value's other words and unit)
-        if (split && !split->input && !input_named(name)) split.reset();
-        if (split) {
-            e = split->last + 1;
-            if (e < n && tokens[e].raw == "(") {
-                size_t k = e + 1;
-                while (k < n && k < e + 6 && tokens[k].kind == TokenKind::Word) ++k;
-                if (k < n && k > e + 1 && tokens[k].raw == ")") e = k + 1;
-            }
-            if (e >= n) continue;
-            if (!split->input) {
-                // the extreme of an input's quantity, which no input is ("CL max 1.8"
-                // where CL is the lift coefficient of the ground run)
-                size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
-                if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
-                    used[vp] = true;
-                    not_placed(i, value_end(vp));
-                }
-                continue;
-            }
-        }
-        // "A 300 m/s airliner": the article that begins a sentence; "a 500/40000 km
-        // orbit": the article anywhere, unless "=" gives it a value
-        if (name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
-                                           std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
-            continue;
-        if (name.raw == "a" && e < n && tokens[e].raw != "=") continue;
-        // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15", "L/D is 18": a symbol and its value without "="
-        size_t vp = e;
-        bool symbol_like = ratio || split || written_as_symbol(name) || is_capital_abbreviation(name.raw, true);
-        if (symbol_like && vp + 1 < n && (tokens[vp].lower == "of" || tokens[vp].lower == "is") &&
-            tokens[vp + 1].kind == TokenKind::Number)
-            ++vp;
-        // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
-        // a number joined to a word by a hyphen)
-        bool joined = vp + 2 < n && tokens[vp + 1].raw == "-" && !tokens[vp + 1].space_before &&
-                      tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
-        if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
-            (from == 0 || tokens[from - 1].kind != TokenKind::Number || !unit_signs[from])) {
-            const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
-            if (!in && !ratio)
-                if ((in = input_by_alias(name, vp)) && alias_forbidden(i, value_end(vp), *in)) in = nullptr;
-            if (!in && (ratio || (written_as_symbol(name) &&
-                                  index.input_symbols.contains(greek_letter_name(name.lower))))) {
-                // the value of another quantity ("M 0.5" where no input is M, "T0/T 1.2")
-                used[vp] = true;
-                not_placed(from, value_end(vp));
-                continue;
-            }
-            // ("epsilon 0.07 and 0.09": the first of a stage's values, which the lists read)
-            if (in && per_stage(*in)) {
-                std::optional<UnitReading> u = unit_after(vp);
-                size_t after = vp + 1 + (u ? u->count : 0);
-                if (after + 1 < n && (tokens[after].lower == "and" || tokens[after].raw == ",") &&
-                    tokens[after + 1].kind == TokenKind::Number)
-                    continue;
-            }
-            if (in && is_number_type(in->type) && !placed.contains(in->symbol)) {
-                std::optional<UnitReading> unit = unit_after(vp);
-                std::optional<InputValue> value;
-                bool unit_taken = false;
-                if (dimensioned(*in)) {
-                    if (unit && fits(*unit, *in)) {
-                        value = InputValue::text(tokens[vp].raw + " " + unit->unit);
-                        unit_taken = true;
-                    }
-                    if (!unit && bare_angle(*in)) value = InputValue::text(tokens[vp].raw + " deg");
-                    if (!unit && bare_molar_mass(*in)) value = InputValue::text(tokens[vp].raw + " g/mol");
-                    if (!value) value = bare_zero(vp, *in) ? std::optional<InputValue>(InputValue::text(*bare_zero(vp, *in))) : std::nullopt;
-                } else if (per_angle(unit, *in)) {
-                    value = InputValue::floating(tokens[vp].value * unit->quantity.factor);  // per rad
-                    unit_taken = true;
-                } else if (std::optional<double> q = fraction_at(vp)) {
-                    value = InputValue::floating(*q);  // "gamma 5/3"
-                    used[vp + 1] = used[vp + 2] = true;
-                } else if (!unit || is_dimensionless(unit->quantity.dim)) {
-                    bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
-                    value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
-                    if (pct) used[vp + 1] = true;
-                }
-                if (value) {
-                    place(in->symbol, std::move(*value), from, value_end(vp));
-                    for (size_t k = from; k <= vp; ++k) used[k] = true;
-                    if (unit_taken)
-                        for (size_t k = 1; k <= unit->count && vp + k < n; ++k) used[vp + k] = true;
-                }
-            }
-            continue;
-        }
-        if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) continue;
-        const Token& v = tokens[e + 1];
-        bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
-        const InputSpec* in = ratio ? input_by_ratio(*ratio) : split ? split->input : input_named(name);
-        if (!in && !ratio && v.kind == TokenKind::Number)
-            if ((in = input_by_alias(name, e + 1)) && alias_forbidden(i, value_end(e + 1), *in)) in = nullptr;
-        if (!in) {
-            // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
-            // or a symbol that only other capabilities have
-            if (value_token && (ratio || index.input_symbols.contains(greek_letter_name(name.lower)))) {
-                used[e + 1] = true;
-                not_placed(from, value_end(e + 1));
-            }
-            continue;
-        }
-        std::optional<InputValue> value;
-        bool unit_taken = false;
-        std::optional<UnitReading> unit;
-        if (v.kind == TokenKind::Word) {
-            if (in->type == "choice" || in->type == "text") {
-                bool last = e + 2 >= n;
-                bool ends = last || tokens[e + 2].lower == "and";
-                if (!last) {
-                    const std::string& r = tokens[e + 2].raw;
-                    ends = ends || r == "!" || r == "," || r == "." || r == ";" || r == "?";
-                }
-                if (ends)
-                    value = InputValue::text(v.raw);
-                else
-                    c.doubts.push_back(doubt(DoubtKind::UnreadExpression, in->symbol));
-            }
-        } else if (v.kind == TokenKind::Number) {
-            if (is_number_type(in->type)) {
-                unit = unit_after(e + 1);
-                if (dimensioned(*in)) {
-                    if (unit && fits(*unit, *in)) {
-                        unit_taken = true;
-                        value = InputValue::text(v.raw + " " + unit->unit);
-                    } else if (!unit && bare_molar_mass(*in)) {
-                        value = InputValue::text(v.raw + " g/mol");
-                    } else if (!unit && bare_air_density(*in, v.value) && nothing_after(e + 1)) {
-                        value = InputValue::text(v.raw + " kg/m^3");  // "rho=1.225"
-                    } else if (std::optional<std::string> zero = bare_zero(e + 1, *in)) {
-                        value = InputValue::text(*zero);  // "h = 0"
-                    } else {
-                        c.doubts.push_back(doubt(DoubtKind::NeedsUnit, in->symbol));
-                    }
-                } else if (std::optional<double> q = fraction_at(e + 1)) {
-                    value = InputValue::floating(*q);  // "γ = 5/3"
-                    used[e + 2] = used[e + 3] = true;
-                } else if (per_angle(unit, *in)) {
-                    unit_taken = true;
-                    value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
-                } else if (unit && !is_dimensionless(unit->quantity.dim)) {
-                    c.doubts.push_back(doubt(DoubtKind::PureNumberWithUnit, in->symbol));
-                } else if (e + 2 < n && tokens[e + 2].raw == "%") {
-                    used[e + 2] = true;
-                    value = InputValue::floating(v.value / 100.0);
-                } else {
-                    value = InputValue::floating(v.value);
-                }
-            }
-        } else if (v.kind == TokenKind::List) {
-            if (!is_number_type(in->type)) {
-                if (std::optional<Json> list = parse_value_list_text(v.raw)) {
-                    // "m0 = [120, 30] t": in the unit its values are in
-                    std::optional<UnitReading> unit = unit_after(i + 2);
-                    if (std::optional<Json> in_unit = in_element_unit(*list, unit, *in))
-                        value = InputValue::json(std::move(*in_unit));
-                    else
-                        c.doubts.push_back(doubt(DoubtKind::UnitNotOfInput, in->symbol));
-                }
-            }
-        }
-        if (!value) continue;
-        // (the same value twice agrees with itself: "NACA 2412 ... (m = 0.02, p = 0.4)")
-        if (auto it = placed.find(in->symbol);
-            it != placed.end() && !(it->second == *value) &&
-            !(it->second.is_float() && value->is_float() && numbers_close(it->second.as_float(), value->as_float())))
-            c.doubts.push_back(doubt(DoubtKind::GivenTwice, in->symbol));
-        place(in->symbol, std::move(*value), from, v.kind == TokenKind::Number ? value_end(e + 1) : e + 2);
-        for (size_t k = from; k <= e + 1; ++k) used[k] = true;
-        if (unit_taken)
-            for (size_t k = 1; k <= unit->count && e + 1 + k < n; ++k) used[e + 1 + k] = true;
+        std::optional<SymbolAt> at = s.name_at(i);
+        if (!at || !s.subscript_apart(*at) || s.article_not_symbol(*at)) continue;
+        if (std::optional<size_t> vp = s.value_without_equals(*at))
+            s.symbol_and_value(*at, *vp);
+        else
+            s.symbol_equals_value(*at);
     }
 }
 
