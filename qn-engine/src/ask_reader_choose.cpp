@@ -634,14 +634,19 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
     return std::nullopt;
 }
 
-Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
-                    const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                    const std::vector<Doubt>& notes) {
-    const Pack& pack = model.pack;
-    if (readings.size() >= 2) sort_candidates(readings);
+// ---------------------------------------------------------------- choosing
+//
+// choose_reading first doubts and sorts out the readings (the steps below, in
+// their order), then judges the first complete one against the best one (the
+// rules of choose_complete, in their order: the first that decides gives the
+// reply), or, with no complete reading, shows the form of one (show_incomplete).
 
-    // A negation changes the meaning, unless it states an assumption the
-    // reading's capability makes ("apogee with no drag").
+namespace {
+
+// A negation changes the meaning, unless it states an assumption the
+// reading's capability makes: "apogee with no drag" is no doubt of a drag-free ascent.
+void doubt_negations(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens,
+                     std::vector<Candidate>& readings) {
     std::vector<bool> negated(readings.size(), false);
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
@@ -659,183 +664,288 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
             negated[r] = true;
         }
     }
+}
 
+// A question from outside the model is doubted in every reading, but another
+// body in one with its own gravity and a named gas in one with its own gas:
+// "the escape speed from the Moon".
+void doubt_outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens,
+                         std::vector<Candidate>& readings) {
     if (std::optional<Doubt> why = outside_model(pack, index, tokens))
         for (Candidate& r : readings)
             if (!(why->kind == DoubtKind::OtherBody && own_gravity(r)) &&
                 !(why->kind == DoubtKind::FluidNotAir && names_gas(*why) && own_gas(pack, r)))
                 r.doubts.push_back(*why);
+}
 
-    // The asked phrase, read whole, must fit the result a complete reading gives.
-    settle_asked_results(pack, readings, tokens);
-
-    if (!pack.relations.empty()) {
-        bool formula_complete = false;
-        for (const Candidate& r : readings)
-            formula_complete = formula_complete || (r.complete() && find_relation(pack.relations, r.key));
-        if (formula_complete) {
-            std::vector<Candidate> kept;
-            for (Candidate& r : readings)
-                if (find_relation(pack.relations, r.key)) kept.push_back(std::move(r));
-            readings = std::move(kept);
-        }
+// Where a formula's reading is complete, only the formulas' readings are
+// judged: a question that states every variable of a formula but one.
+void keep_formulas_when_one_complete(const Pack& pack, std::vector<Candidate>& readings) {
+    if (pack.relations.empty()) return;
+    bool formula_complete = false;
+    for (const Candidate& r : readings)
+        formula_complete = formula_complete || (r.complete() && find_relation(pack.relations, r.key));
+    if (formula_complete) {
+        std::vector<Candidate> kept;
+        for (Candidate& r : readings)
+            if (find_relation(pack.relations, r.key)) kept.push_back(std::move(r));
+        readings = std::move(kept);
     }
+}
 
+// With QN_ASK_DEBUG=1, one line for each reading, in the order judged.
+void print_debug_lines(const std::vector<Candidate>& readings) {
     const char* debug = std::getenv("QN_ASK_DEBUG");
     if (debug && std::string_view(debug) == "1")
         for (size_t i = 0; i < readings.size(); ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
+}
 
-    if (readings.empty()) return out_of_scope(pack, index, hits, notes);
+// What the rules for a complete reading judge: the best reading b and the
+// first complete one c (at ci; the same as b when the best one is complete).
+struct Choice {
+    const ModelRecord& model;
+    const Pack& pack;
+    const QuestionIndex& index;
+    const std::vector<Candidate>& readings;
+    const std::vector<Token>& tokens;
+    size_t ci;
+    const Candidate& b;
+    const Candidate& c;
+};
 
-    const Candidate& b = readings[0];
-    std::optional<size_t> ci;
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (readings[i].complete()) {
-            ci = i;
-            break;
+// The best reading, whose whole name the question writes, only lacks inputs:
+// its form, not another capability's answer.
+std::optional<Json> best_named_lacking_inputs(const Choice& s) {
+    const Candidate& b = s.b;
+    if (s.ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(s.pack, b.key, s.tokens))
+        return answer_reading(s.model, b, "reader", alternatives_json(s.pack, {s.readings[s.ci].key}));
+    return std::nullopt;
+}
+
+// A capability that holds every value this reading placed, lacks only inputs,
+// and whose own name the question writes where this one's words do not: its
+// form, not this answer ("a propeller in forward flight" with no speed).
+std::optional<Json> named_wider_form(const Choice& s) {
+    if (std::optional<size_t> wider = named_wider_reading(s.pack, s.index, s.readings, s.ci, s.tokens))
+        return answer_reading(s.model, s.readings[*wider], "reader", alternatives_json(s.pack, {s.c.key}));
+    return std::nullopt;
+}
+
+// The best reading's result is named by the asked words alone while this
+// one's has a word the question does not write: the best one's form
+// ("deceleration in g" beside a "peak deceleration in g").
+std::optional<Json> best_fits_asked_words(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    if (s.ci != 0 && b.doubts.empty() && b.unread == 0 && fits_asked_words_better(s.pack, b, c, s.tokens))
+        return answer_reading(s.model, b, "reader", alternatives_json(s.pack, {c.key}));
+    return std::nullopt;
+}
+
+// The complete readings after c that rival it: close in score or giving the
+// same result, or claiming an asked word, and not outread by it.
+std::vector<std::string> complete_rivals(const Choice& s) {
+    const Candidate& c = s.c;
+    std::vector<std::string> rivals;
+    for (size_t i = s.ci + 1; i < s.readings.size(); ++i)
+        if (s.readings[i].complete() &&
+            (is_rival(s.pack, c, s.readings[i]) || claims_asked_word(s.pack, c, s.readings[i], s.tokens)) &&
+            !outreads(s.pack, c, s.readings[i], s.tokens))
+            rivals.push_back(s.readings[i].key);
+    return rivals;
+}
+
+// (the rules of choose_among_rivals, in their order)
+
+// The one rival whose result the asked words name in full ("maximum climb angle").
+std::optional<size_t> rival_named_in_full(const Choice& s, const std::vector<std::string>& rivals) {
+    std::optional<size_t> named;
+    size_t naming = 0;
+    for (size_t i = s.ci; i < s.readings.size(); ++i) {
+        bool rival = i == s.ci || std::find(rivals.begin(), rivals.end(), s.readings[i].key) != rivals.end();
+        if (rival && s.readings[i].complete() && names_result(s.pack, s.readings[i], s.tokens)) {
+            named = i;
+            ++naming;
         }
-    // The best reading, whose whole name the question writes, only lacks
-    // inputs: its form, not another capability's answer.
-    if (ci && *ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(pack, b.key, tokens))
-        return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
-    if (ci) {
-        const Candidate& c = readings[*ci];
-        // A capability that holds every value this reading placed, lacks only
-        // inputs, and whose own name the question writes where this one's words do
-        // not ("a propeller in forward flight" with no speed): its form, not this answer.
-        if (std::optional<size_t> wider = named_wider_reading(pack, index, readings, *ci, tokens))
-            return answer_reading(model, readings[*wider], "reader", alternatives_json(pack, {c.key}));
-        // The best reading's result is named by the asked words alone while this
-        // one's has a word the question does not write ("deceleration in g" beside
-        // a "peak deceleration in g"): the best one's form.
-        if (*ci != 0 && b.doubts.empty() && b.unread == 0 && fits_asked_words_better(pack, b, c, tokens))
-            return answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
-        std::vector<std::string> rivals;
-        for (size_t i = *ci + 1; i < readings.size(); ++i)
-            if (readings[i].complete() &&
-                (is_rival(pack, c, readings[i]) || claims_asked_word(pack, c, readings[i], tokens)) &&
-                !outreads(pack, c, readings[i], tokens))
-                rivals.push_back(readings[i].key);
-        if (!rivals.empty()) {
-            // the one of them whose result the asked words name in full ("maximum climb angle")
-            std::optional<size_t> named;
-            size_t naming = 0;
-            for (size_t i = *ci; i < readings.size(); ++i) {
-                bool rival = i == *ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
-                if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) {
-                    named = i;
-                    ++naming;
-                }
-            }
-            if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
-            if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
-                return answer_reading(model, readings[*fit], "reader", {});
-            // the one whose name's quantity the question writes, when it writes none
-            // of the others' ("at what speed is the climb angle greatest")
-            {
-                std::vector<size_t> all{*ci};
-                for (size_t i = *ci + 1; i < readings.size(); ++i)
-                    if (std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end()) all.push_back(i);
-                std::optional<size_t> only;
-                size_t found = 0;
-                for (size_t i : all) {
-                    bool clear = true;
-                    for (size_t j : all)
-                        if (j != i && (own_name_quantities_written(pack, readings[i].key, readings[j].key, tokens) == 0 ||
-                                       own_name_quantities_written(pack, readings[j].key, readings[i].key, tokens) > 0))
-                            clear = false;
-                    if (clear) {
-                        only = i;
-                        ++found;
-                    }
-                }
-                if (found == 1 && names_result(pack, readings[*only], tokens))
-                    return answer_reading(model, readings[*only], "reader", {});
-            }
-            if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
-            Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
-            std::vector<std::string> all{describe_capability(pack, c.key).first};
-            for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
-            auto& members = reply.members();
-            for (auto it = members.begin(); it != members.end();) {
-                if (it->key == "answer") {
-                    it = members.erase(it);
-                    continue;
-                }
-                if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
-                if (it->key == "message")
-                    it->value = Json::string(replace_first(
-                        "This question can be read by several capabilities ({}): choose one.", join(all, "; ")));
-                ++it;
-            }
-            return reply;
-        }
-        // A better-scored reading that does not give the asked result is no rival
-        // of one whose result the asked words name in full ("orbital period").
-        // Nor is one that cannot place a value that this one places.
-        if (b.key == c.key || c.score * 1.5f > b.score ||
-            ((asks_elsewhere(b) || b.unread > 0) && names_result(pack, c, tokens)))
-            return answer_reading(model, c, "reader", {});
-        // The best reading's own words do not fit ("best rate-of-climb speed" read
-        // as a best-range speed) while this one places every input by its words.
-        if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
-            (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
-            return answer_reading(model, c, "reader", {});
-        // ... or the question writes the asked result as this one's symbol ("A/A*?",
-        // "CL = ?") and as no symbol of the best one's results.
-        if (target_written_as_symbol(pack, c, tokens) && !target_written_as_symbol(pack, b, tokens) &&
-            c.by_kind == 0 && !c.inputs.empty() && asked_as_other_symbol(b))
-            return answer_reading(model, c, "reader", {});
-        // ... or the question says in other words what this one's name says and
-        // the best one's does not ("how long can it stay airborne": an endurance,
-        // not a range), writing no word of the best one's name.
-        if (own_name_words_said_otherwise(pack, c.key, b.key, tokens) > 0 &&
-            own_name_words_said_otherwise(pack, b.key, c.key, tokens) == 0 &&
-            own_name_words_written(pack, b.key, c.key, tokens) == 0)
-            return answer_reading(model, c, "reader", {});
-        // ... or names no result at all ("how long does it take a satellite to go
-        // around": a coverage gives no time) while this one reads the asked result
-        // and places every value, scoring at least half as well.
-        if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
-            return answer_reading(model, c, "reader", {});
-        // ... or cannot read a value the question states and finds no asked
-        // result among its own ("what height gives a 100-minute circular orbit" is
-        // no orbital speed at a height), or finds the same one that this one gives
-        // from the value it cannot read ("T0/T with p0/p = 1.5" is no Mach
-        // number's), while this one reads every value and the asked result with
-        // no doubt at all.
-        if (!b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
-            (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0)))
-            return answer_reading(model, c, "reader", {});
-        // ... or lacks two inputs or more that the question says nothing of, for the
-        // same result that this one gives from every value it states, scoring at
-        // least half as well ("what Isp if the exit pressure equals ambient": no throat, no area ratio)
-        if (b.needs.size() >= 2 && b.unread == 0 && c.doubts.empty() && c.unread == 0 && c.target &&
-            b.target == c.target && c.score * 2.0f > b.score)
-            return answer_reading(model, c, "reader", {});
-        Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
-        std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
-                           describe_capability(pack, c.key).first + ": choose one.";
-        for (JsonMember& m : reply.members()) {
-            if (m.key == "outcome") m.value = Json::string("AMBIGUOUS");
-            if (m.key == "message") m.value = Json::string(text);
-        }
-        return reply;
     }
-    // No reading is complete. A reading that holds every required input
-    // stated in the question wins over one that holds none of its inputs.
-    size_t shown = 0;
+    if (naming == 1) return named;
+    return std::nullopt;
+}
+
+// The one rival whose name's quantity the question writes, when it writes
+// none of the others' ("at what speed is the climb angle greatest").
+std::optional<size_t> rival_whose_quantity_written(const Choice& s, const std::vector<std::string>& rivals) {
+    const std::vector<Candidate>& readings = s.readings;
+    std::vector<size_t> all{s.ci};
+    for (size_t i = s.ci + 1; i < readings.size(); ++i)
+        if (std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end()) all.push_back(i);
+    std::optional<size_t> only;
+    size_t found = 0;
+    for (size_t i : all) {
+        bool clear = true;
+        for (size_t j : all)
+            if (j != i && (own_name_quantities_written(s.pack, readings[i].key, readings[j].key, s.tokens) == 0 ||
+                           own_name_quantities_written(s.pack, readings[j].key, readings[i].key, s.tokens) > 0))
+                clear = false;
+        if (clear) {
+            only = i;
+            ++found;
+        }
+    }
+    if (found == 1 && names_result(s.pack, readings[*only], s.tokens)) return only;
+    return std::nullopt;
+}
+
+// No rule chose among the rivals: the reply says the question is ambiguous
+// and names them all.
+Json ambiguous_among_rivals(const Choice& s, const std::vector<std::string>& rivals) {
+    const Candidate& c = s.c;
+    Json reply = answer_reading(s.model, c, "reader", alternatives_json(s.pack, rivals));
+    std::vector<std::string> all{describe_capability(s.pack, c.key).first};
+    for (const std::string& k : rivals) all.push_back(describe_capability(s.pack, k).first);
+    auto& members = reply.members();
+    for (auto it = members.begin(); it != members.end();) {
+        if (it->key == "answer") {
+            it = members.erase(it);
+            continue;
+        }
+        if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
+        if (it->key == "message")
+            it->value = Json::string(replace_first(
+                "This question can be read by several capabilities ({}): choose one.", join(all, "; ")));
+        ++it;
+    }
+    return reply;
+}
+
+// c and its complete rivals: the one the asked words name, else the one
+// whose quantity the question writes, else c when they all agree, else ambiguous.
+Json choose_among_rivals(const Choice& s, const std::vector<std::string>& rivals) {
+    if (std::optional<size_t> named = rival_named_in_full(s, rivals))
+        return answer_reading(s.model, s.readings[*named], "reader", {});
+    if (std::optional<size_t> fit = best_named_rival(s.pack, s.readings, s.ci, rivals, s.tokens))
+        return answer_reading(s.model, s.readings[*fit], "reader", {});
+    if (std::optional<size_t> only = rival_whose_quantity_written(s, rivals))
+        return answer_reading(s.model, s.readings[*only], "reader", {});
+    if (rivals_agree(s.model, s.readings, s.ci, rivals)) return answer_reading(s.model, s.c, "reader", {});
+    return ambiguous_among_rivals(s, rivals);
+}
+
+// (the rules by which c is answered rather than the better-scored b, in their order)
+
+// A better-scored reading that does not give the asked result is no rival of
+// one whose result the asked words name in full ("orbital period"); nor is one
+// that cannot place a value that this one places.
+bool best_no_rival(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return b.key == c.key || c.score * 1.5f > b.score ||
+           ((asks_elsewhere(b) || b.unread > 0) && names_result(s.pack, c, s.tokens));
+}
+
+// The best reading's own words do not fit while this one places every input
+// by its words ("best rate-of-climb speed" read as a best-range speed).
+bool best_words_misfit(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
+           (c.evidence > 0.0f || target_written_as_symbol(s.pack, c, s.tokens));
+}
+
+// The question writes the asked result as this one's symbol and as no symbol
+// of the best one's results ("A/A*?", "CL = ?").
+bool asked_as_own_symbol(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return target_written_as_symbol(s.pack, c, s.tokens) && !target_written_as_symbol(s.pack, b, s.tokens) &&
+           c.by_kind == 0 && !c.inputs.empty() && asked_as_other_symbol(b);
+}
+
+// The question says in other words what this one's name says and the best
+// one's does not, writing no word of the best one's name ("how long can it
+// stay airborne": an endurance, not a range).
+bool own_name_said_otherwise(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return own_name_words_said_otherwise(s.pack, c.key, b.key, s.tokens) > 0 &&
+           own_name_words_said_otherwise(s.pack, b.key, c.key, s.tokens) == 0 &&
+           own_name_words_written(s.pack, b.key, c.key, s.tokens) == 0;
+}
+
+// The best one names no result at all while this one reads the asked result
+// and places every value, scoring at least half as well ("how long does it
+// take a satellite to go around": a coverage gives no time).
+bool best_names_no_result(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return !b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score;
+}
+
+// The best one cannot read a value the question states and finds no asked
+// result among its own ("what height gives a 100-minute circular orbit" is no
+// orbital speed at a height), or finds the same one that this one gives from
+// the value it cannot read ("T0/T with p0/p = 1.5" is no Mach number's), while
+// this one reads every value and the asked result with no doubt at all.
+bool best_cannot_read_value(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return !b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
+           (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0));
+}
+
+// The best one lacks two inputs or more that the question says nothing of, for
+// the same result that this one gives from every value it states, scoring at
+// least half as well ("what Isp if the exit pressure equals ambient": no throat, no area ratio).
+bool best_lacks_unsaid_inputs(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    return b.needs.size() >= 2 && b.unread == 0 && c.doubts.empty() && c.unread == 0 && c.target &&
+           b.target == c.target && c.score * 2.0f > b.score;
+}
+
+using CompleteOverBest = bool (*)(const Choice&);
+constexpr CompleteOverBest kCompleteOverBest[] = {
+    best_no_rival,           best_words_misfit,      asked_as_own_symbol,      own_name_said_otherwise,
+    best_names_no_result,    best_cannot_read_value, best_lacks_unsaid_inputs,
+};
+
+// No rule chose between the best reading and the complete one: the best one's
+// form, and the reply says the question is ambiguous.
+Json ambiguous_best_or_complete(const Choice& s) {
+    const Candidate &b = s.b, &c = s.c;
+    Json reply = answer_reading(s.model, b, "reader", alternatives_json(s.pack, {c.key}));
+    std::string text = "This could be " + describe_capability(s.pack, b.key).first + " or " +
+                       describe_capability(s.pack, c.key).first + ": choose one.";
+    for (JsonMember& m : reply.members()) {
+        if (m.key == "outcome") m.value = Json::string("AMBIGUOUS");
+        if (m.key == "message") m.value = Json::string(text);
+    }
+    return reply;
+}
+
+// Some reading is complete: the rules above, in their order.
+Json choose_complete(const Choice& s) {
+    if (std::optional<Json> reply = best_named_lacking_inputs(s)) return *reply;
+    if (std::optional<Json> reply = named_wider_form(s)) return *reply;
+    if (std::optional<Json> reply = best_fits_asked_words(s)) return *reply;
+    if (std::vector<std::string> rivals = complete_rivals(s); !rivals.empty()) return choose_among_rivals(s, rivals);
+    for (CompleteOverBest rule : kCompleteOverBest)
+        if (rule(s)) return answer_reading(s.model, s.c, "reader", {});
+    return ambiguous_best_or_complete(s);
+}
+
+// A reading that holds every required input stated in the question wins over
+// a best one that holds none of its inputs ("TAS for 250 KCAS?").
+size_t reading_holding_stated_inputs(const std::vector<Candidate>& readings) {
+    const Candidate& b = readings[0];
     if (b.inputs.empty() && !(b.needs.empty() && b.unread == 0))
         for (size_t i = 1; i < readings.size(); ++i)
-            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0) {
-                shown = i;
-                break;
-            }
+            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0) return i;
+    return 0;
+}
+
+// No reading is complete: the form of the reading shown, with a few others as
+// alternatives; out of scope when its asked quantity is no result of it and
+// no reading placed a value by a symbol or by words.
+Json show_incomplete(const ModelRecord& model, const std::vector<Candidate>& readings, const std::vector<Token>& tokens,
+                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                     const std::vector<Doubt>& notes) {
+    const Pack& pack = model.pack;
+    size_t shown = reading_holding_stated_inputs(readings);
     if (std::optional<size_t> giving = reading_giving_asked(pack, readings, shown, tokens)) shown = *giving;
     const Candidate& s = readings[shown];
-    // A question whose asked quantity is no result of that reading, and no
-    // value of which any reading placed by a symbol or by words, is from
-    // outside this model.
     bool worded = false;
     for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
     if (asks_elsewhere(s) && !worded) return out_of_scope(pack, index, hits, notes);
@@ -843,6 +953,26 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
         if (readings[i].key != s.key) others.push_back(readings[i].key);
     return answer_reading(model, s, "reader", alternatives_json(pack, others));
+}
+
+}  // namespace
+
+Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
+                    const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
+                    const std::vector<Doubt>& notes) {
+    const Pack& pack = model.pack;
+    if (readings.size() >= 2) sort_candidates(readings);
+    doubt_negations(pack, index, tokens, readings);
+    doubt_outside_model(pack, index, tokens, readings);
+    // The asked phrase, read whole, must fit the result a complete reading gives.
+    settle_asked_results(pack, readings, tokens);
+    keep_formulas_when_one_complete(pack, readings);
+    print_debug_lines(readings);
+    if (readings.empty()) return out_of_scope(pack, index, hits, notes);
+    for (size_t i = 0; i < readings.size(); ++i)
+        if (readings[i].complete())
+            return choose_complete(Choice{model, pack, index, readings, tokens, i, readings[0], readings[i]});
+    return show_incomplete(model, readings, tokens, index, hits, notes);
 }
 
 }  // namespace qn
