@@ -493,16 +493,17 @@ void shortened_before_noun(std::vector<Token>& tokens) {
     }
 }
 
-}  // namespace
 
-Json answer_question(const ModelRecord& model, std::string_view question) {
-    const Pack& pack = model.pack;
-    constexpr size_t kMaxChars = 2000;
-    if (code_point_count(question) > kMaxChars)
-        return error_answer("INVALID_INPUT",
-                            replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
-    std::vector<Token> tokens = tokenize(question);
-    if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+// ---------------------------------------------------------------- the entry's steps
+//
+// answer_question rewrites the question's wording, answers a documented
+// question by its form, else searches the capabilities by the question's words,
+// reads the ones found and chooses among the readings; the steps below, in that order.
+
+// The question's wording rewritten to the forms the reader reads, in this
+// order (the steps above): "300 m below sea level" as a negative height,
+// "weight in pounds: 2,400" as "weight 2,400 pounds", and so on.
+void rewrite_wording(std::vector<Token>& tokens) {
     state_signs_in_words(tokens);
     units_before_values(tokens);
     exercise_numbers(tokens);
@@ -513,78 +514,126 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     required_before_noun(tokens);
     differences_named(tokens);
     shortened_before_noun(tokens);
-    if (tokens.empty())
-        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+}
 
-    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
-    const QuestionIndex& index = *shared;
-    auto [first, end] = strip_request_phrase(tokens);
-    std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
-                                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
+// A documented question the substance matches, with the values it places.
+struct DocumentedMatch {
+    const DocumentedQuestion* question;
+    std::vector<NamedInput> values;
+};
 
-    // Documented questions.
-    struct Match {
-        const DocumentedQuestion* question;
-        std::vector<NamedInput> values;
-    };
-    std::vector<Match> matches;
+// The documented questions the substance of the question matches, at most 17.
+std::vector<DocumentedMatch> documented_matches(const QuestionIndex& index, const std::vector<Token>& substance) {
+    std::vector<DocumentedMatch> matches;
     for (const DocumentedQuestion& d : index.documented_questions) {
         if (auto values = match_documented_question(d, substance)) {
             matches.push_back({&d, std::move(*values)});
             if (matches.size() >= 17) break;
         }
     }
-    if (!matches.empty()) {
-        std::vector<std::string> labels;
-        for (const Match& m : matches) labels.push_back(documented_label(*m.question));
-        std::sort(labels.begin(), labels.end());
-        labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
-        const Match& m0 = matches[0];
-        bool one = labels.size() == 1;
-        for (size_t i = 1; one && i < matches.size(); ++i)
-            one = matches[i].question->target == m0.question->target && same_values(matches[i].values, m0.values);
-        if (one) {
-            const DocumentedQuestion& d = *m0.question;
-            if (!d.key.empty()) {
-                Candidate r;
-                r.key = d.key;
-                r.inputs = m0.values;
-                if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
-                    r.target = read_asked_output(*p, tokens);
-                    // A value written with a unit for a pure-number input goes in as its SI number.
-                    for (NamedInput& in : r.inputs)
-                        for (const InputSpec& decl : p->inputs) {
-                            if (decl.symbol != in.name || !in.value.is_text()) continue;
-                            const QuantityKind* k = pack.find_kind(decl.kind);
-                            if (k && !is_dimensionless(k->dim)) continue;
-                            std::vector<Token> t = tokenize(in.value.as_text());
-                            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
-                            if (u && t[0].kind == TokenKind::Number)
-                                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
-                        }
-                } else {
-                    r.target = d.target;
-                }
-                return answer_reading(model, r, "form", {});
-            }
-            Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
-                                      "This documented question is not answered by the package: see the capability's "
-                                      "guide for what it computes.");
-            reply.append("reading", Json::string("form"));
-            return reply;
-        }
-        std::vector<std::string> keys;
-        for (const std::string& l : labels)
-            if (l.empty() || l[0] != '!') keys.push_back(l);
-        Json reply = error_answer("AMBIGUOUS",
-                                  "This question matches documented questions of different capabilities, or reads its "
-                                  "values differently: choose one.");
-        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
-        reply.append("reading", Json::string("form"));
-        return reply;
-    }
+    return matches;
+}
 
-    // Query words.
+// A value written with a unit for a pure-number input goes in as its SI number
+// ("an efficiency of 85 %" of a documented question goes in as 0.85).
+void documented_values_in_si(const Pack& pack, const Procedure& p, std::vector<NamedInput>& inputs) {
+    for (NamedInput& in : inputs)
+        for (const InputSpec& decl : p.inputs) {
+            if (decl.symbol != in.name || !in.value.is_text()) continue;
+            const QuantityKind* k = pack.find_kind(decl.kind);
+            if (k && !is_dimensionless(k->dim)) continue;
+            std::vector<Token> t = tokenize(in.value.as_text());
+            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
+            if (u && t[0].kind == TokenKind::Number)
+                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
+        }
+}
+
+// The one documented question matched: its capability's reading by the form,
+// or its outcome when the package does not answer it.
+Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const std::vector<Token>& tokens) {
+    const Pack& pack = model.pack;
+    const DocumentedQuestion& d = *m.question;
+    if (!d.key.empty()) {
+        Candidate r;
+        r.key = d.key;
+        r.inputs = m.values;
+        if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
+            r.target = read_asked_output(*p, tokens);
+            documented_values_in_si(pack, *p, r.inputs);
+        } else {
+            r.target = d.target;
+        }
+        return answer_reading(model, r, "form", {});
+    }
+    Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
+                              "This documented question is not answered by the package: see the capability's "
+                              "guide for what it computes.");
+    reply.append("reading", Json::string("form"));
+    return reply;
+}
+
+// The documented questions matched, if any: one (the same label, result and
+// values in every match) is answered by its form; several are ambiguous.
+std::optional<Json> documented_reply(const ModelRecord& model, const std::vector<DocumentedMatch>& matches,
+                                     const std::vector<Token>& tokens) {
+    if (matches.empty()) return std::nullopt;
+    std::vector<std::string> labels;
+    for (const DocumentedMatch& m : matches) labels.push_back(documented_label(*m.question));
+    std::sort(labels.begin(), labels.end());
+    labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+    const DocumentedMatch& m0 = matches[0];
+    bool one = labels.size() == 1;
+    for (size_t i = 1; one && i < matches.size(); ++i)
+        one = matches[i].question->target == m0.question->target && same_values(matches[i].values, m0.values);
+    if (one) return answer_documented(model, m0, tokens);
+    std::vector<std::string> keys;
+    for (const std::string& l : labels)
+        if (l.empty() || l[0] != '!') keys.push_back(l);
+    Json reply = error_answer("AMBIGUOUS",
+                              "This question matches documented questions of different capabilities, or reads its "
+                              "values differently: choose one.");
+    reply.append("alternatives", key_list_json(alternatives_json(model.pack, keys)));
+    reply.append("reading", Json::string("form"));
+    return reply;
+}
+
+// A word cut short with a full stop stands for the words it begins: "incl.".
+std::optional<std::vector<Expansion>> cut_short_word(const QuestionIndex& index, const std::vector<Token>& substance,
+                                                     size_t k, const std::string& w) {
+    bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
+               code_point_count(w) >= 3 && !index.term_weights.contains(w);
+    if (!cut) return std::nullopt;
+    std::vector<Expansion> begun;
+    for (Expansion& x : expand_query_word(index.vocabulary, w, false))
+        if (x.term.starts_with(w)) begun.push_back(std::move(x));
+    if (begun.empty()) return std::nullopt;
+    return begun;
+}
+
+// The word searched, and a Greek letter by its name too: "ν" as "nu".
+std::vector<Expansion> word_and_letter_name(const std::string& w) {
+    if (std::string name = greek_letter_name(w); name != w) return {Expansion{w, 1.0f}, Expansion{name, 1.0f}};
+    return {Expansion{w, 1.0f}};
+}
+
+// Words joined by a hyphen that no capability writes so are searched one by
+// one: "standard-atmosphere pressure".
+void hyphen_pieces(const QuestionIndex& index, const std::string& w, std::vector<std::string>& taken,
+                   std::vector<std::vector<Expansion>>& query) {
+    if (w.find('-') == std::string::npos || index.term_weights.contains(w)) return;
+    for (const std::string& piece : split_at(w, '-')) {
+        std::string p = normalize_word(piece);
+        if (p.empty() || is_stop_word(p) || std::find(taken.begin(), taken.end(), p) != taken.end()) continue;
+        taken.push_back(p);
+        query.push_back({Expansion{p, 1.0f}});
+    }
+}
+
+// The words the capabilities are searched by: each word of the substance once,
+// less stop words, by the rules above, then a name's word said in other words
+// ("a convex corner"); at most 60.
+std::vector<std::vector<Expansion>> query_words(const QuestionIndex& index, const std::vector<Token>& substance) {
     std::vector<std::vector<Expansion>> query;
     std::vector<std::string> taken;
     for (size_t k = 0; k < substance.size(); ++k) {
@@ -596,49 +645,39 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         w = normalize_word(w);
         if (is_stop_word(w) || std::find(taken.begin(), taken.end(), w) != taken.end()) continue;
         taken.push_back(w);
-        // a word cut short with a full stop ("incl.") stands for the words it begins
-        bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
-                   code_point_count(w) >= 3 && !index.term_weights.contains(w);
-        if (cut) {
-            std::vector<Expansion> begun;
-            for (Expansion& x : expand_query_word(index.vocabulary, w, false))
-                if (x.term.starts_with(w)) begun.push_back(std::move(x));
-            if (!begun.empty()) {
-                query.push_back(std::move(begun));
-                if (query.size() >= 60) break;
-                continue;
-            }
+        if (std::optional<std::vector<Expansion>> begun = cut_short_word(index, substance, k, w)) {
+            query.push_back(std::move(*begun));
+            if (query.size() >= 60) break;
+            continue;
         }
-        // a Greek letter is searched by its name too ("ν" as "nu")
-        if (std::string name = greek_letter_name(w); name != w)
-            query.push_back({Expansion{w, 1.0f}, Expansion{name, 1.0f}});
-        else
-            query.push_back({Expansion{w, 1.0f}});
-        // words joined by a hyphen that no capability writes so are searched one by
-        // one ("standard-atmosphere pressure")
-        if (w.find('-') != std::string::npos && !index.term_weights.contains(w))
-            for (const std::string& piece : split_at(w, '-')) {
-                std::string p = normalize_word(piece);
-                if (p.empty() || is_stop_word(p) || std::find(taken.begin(), taken.end(), p) != taken.end()) continue;
-                taken.push_back(p);
-                query.push_back({Expansion{p, 1.0f}});
-            }
+        query.push_back(word_and_letter_name(w));
+        hyphen_pieces(index, w, taken, query);
         if (query.size() >= 60) break;
     }
-    // a name's word said in other words ("a convex corner") is searched as that word
     for (auto& [means, written] : kin_name_words(substance))
         if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
             taken.push_back(means);
             query.push_back({Expansion{means, 1.0f}});
         }
-    std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
-    if (hits.empty())
-        return error_answer("UNRECOGNIZED_FORMAT",
-                            "No capability of this model matches these words. Search the capabilities or use one of "
-                            "the documented examples.");
+    return query;
+}
 
+// A capability's reading, scored by its search score and its reading, with the
+// notes on the question's wording as doubts.
+Candidate scored_reading(const QuestionIndex& index, const Pack& pack, const Procedure& p,
+                         const std::vector<Token>& tokens, float retrieved, const std::vector<Doubt>& notes) {
+    Candidate r = read_capability(index, pack, p, tokens);
+    r.score = retrieved + r.reading_score;
+    for (const Doubt& n : notes)
+        if (wording_note(n)) r.doubts.push_back(n);
+    return r;
+}
+
+// The readings of the capabilities found: the formulas' (placing values), then
+// those of the twelve best hits that score at least 0.3 of the first.
+std::vector<Candidate> read_hits(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
+                                 const std::vector<ScoredDocument>& hits, std::vector<Doubt>& notes) {
     std::vector<Candidate> readings;
-    std::vector<Doubt> notes;
     if (!pack.relations.empty()) {
         RelationReadings rr = place_values(index, pack, tokens, hits);
         readings = std::move(rr.readings);
@@ -649,15 +688,18 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         if (hits[h].score < cutoff) break;
         const Procedure* p = find_procedure(pack.procedures, index.documents[hits[h].document].key);
         if (!p) continue;
-        Candidate r = read_capability(index, pack, *p, tokens);
-        r.score = hits[h].score + r.reading_score;
-        for (const Doubt& n : notes)
-            if (wording_note(n)) r.doubts.push_back(n);
-        readings.push_back(std::move(r));
+        readings.push_back(scored_reading(index, pack, *p, tokens, hits[h].score, notes));
     }
-    // A result asked by its symbol ("CL = ?") whose capability the words did not
-    // find: the capabilities that give a result of that symbol are read too,
-    // when no reading is complete and the best one says so.
+    return readings;
+}
+
+// A result asked by its symbol ("CL = ?") whose capability the words did not
+// find: the capabilities that give a result of that symbol are read too, when
+// no reading is complete and the best one says so.
+void read_by_asked_symbol(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
+                          const std::vector<ScoredDocument>& hits, const std::vector<Doubt>& notes,
+                          std::vector<Candidate>& readings) {
+    const float cutoff = hits[0].score * 0.3f;
     bool complete = false, by_symbol = false;
     for (const Candidate& r : readings) {
         complete = complete || r.complete();
@@ -668,15 +710,44 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             bool read = false;
             for (const Candidate& r : readings) read = read || r.key == p.key;
             if (read || !written_output_symbol(p, tokens)) continue;
-            Candidate r = read_capability(index, pack, p, tokens);
             float retrieved = cutoff;
             for (const ScoredDocument& h : hits)
                 if (index.documents[h.document].key == p.key) retrieved = std::max(retrieved, h.score);
-            r.score = retrieved + r.reading_score;
-            for (const Doubt& n : notes)
-                if (wording_note(n)) r.doubts.push_back(n);
-            readings.push_back(std::move(r));
+            readings.push_back(scored_reading(index, pack, p, tokens, retrieved, notes));
         }
+}
+
+}  // namespace
+
+Json answer_question(const ModelRecord& model, std::string_view question) {
+    const Pack& pack = model.pack;
+    constexpr size_t kMaxChars = 2000;
+    if (code_point_count(question) > kMaxChars)
+        return error_answer("INVALID_INPUT",
+                            replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
+    std::vector<Token> tokens = tokenize(question);
+    if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+    rewrite_wording(tokens);
+    if (tokens.empty())
+        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
+    const QuestionIndex& index = *shared;
+    auto [first, end] = strip_request_phrase(tokens);
+    std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    if (std::optional<Json> reply = documented_reply(model, documented_matches(index, substance), tokens))
+        return *reply;
+
+    std::vector<std::vector<Expansion>> query = query_words(index, substance);
+    std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
+    if (hits.empty())
+        return error_answer("UNRECOGNIZED_FORMAT",
+                            "No capability of this model matches these words. Search the capabilities or use one of "
+                            "the documented examples.");
+    std::vector<Doubt> notes;
+    std::vector<Candidate> readings = read_hits(index, pack, tokens, hits, notes);
+    read_by_asked_symbol(index, pack, tokens, hits, notes, readings);
     return choose_reading(model, std::move(readings), tokens, index, hits, notes);
 }
 
