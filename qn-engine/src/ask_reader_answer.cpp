@@ -6,14 +6,13 @@
 #include <set>
 
 #include "ask_lexicon.h"
-#include "ask_reader.h"
+#include "ask_reader_internal.h"
 #include "engine.h"
 #include "py/methods.h"  // text_lower
 
 namespace qn {
 
-namespace {
-
+// (shared with the choice among readings: declared in ask_reader_internal.h)
 std::string replace_first(std::string pattern, std::string_view value) {
     size_t p = pattern.find("{}");
     if (p != std::string::npos) pattern.replace(p, 2, value);
@@ -31,29 +30,25 @@ std::string join(const std::vector<std::string>& parts, std::string_view sep) {
 
 Json key_list_json(const std::vector<Json>& items) { return Json::array(items); }
 
-std::optional<std::vector<std::string>> asked_output_words(const Pack& pack, const Candidate& r) {
-    const Procedure* proc = find_procedure(pack.procedures, r.key);
-    if (!proc || !r.target) return std::nullopt;
-    for (const OutputSpec& o : proc->outputs) {
-        if (o.symbol != *r.target) continue;
-        const std::vector<Token>& t = model_text_tokens(o.meaning);
-        NounPhrase np = read_noun_phrase(t, 0, t.size());
-        if (np.head.empty()) return std::nullopt;
-        std::vector<std::string> out;
-        for (const std::string& w : np.head) out.push_back(normalize_word(w));
-        return out;
-    }
-    return std::nullopt;
+bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].name != b[i].name || !json_equal(input_to_json(a[i].value), input_to_json(b[i].value))) return false;
+    return true;
 }
 
-bool is_rival(const Pack& pack, const Candidate& c, const Candidate& x) {
-    if (x.score * 1.2f >= c.score) return true;
-    if (!(x.score * 2.0f >= c.score)) return false;
-    if (c.target && x.target && *c.target == *x.target) return true;
-    auto a = asked_output_words(pack, c);
-    auto b = asked_output_words(pack, x);
-    return a && b && *a == *b;
+// The reading has a doubt of one of the kinds.
+bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds) {
+    for (const Doubt& d : r.doubts)
+        if (std::find(kinds.begin(), kinds.end(), d.kind) != kinds.end()) return true;
+    return false;
 }
+
+// The reading's doubts say that the asked quantity is written as a symbol
+// that is none of its results'.
+bool asked_as_other_symbol(const Candidate& r) { return has_doubt(r, {DoubtKind::AskedAsSymbol}); }
+
+namespace {
 
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
@@ -67,314 +62,9 @@ std::string quoted_list(const std::vector<std::string>& items) {
 // The documented question's label: its key, or "!" and its outcome.
 std::string documented_label(const DocumentedQuestion& d) { return d.key.empty() ? "!" + d.outcome : d.key; }
 
-bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].name != b[i].name || !json_equal(input_to_json(a[i].value), input_to_json(b[i].value))) return false;
-    return true;
-}
-
-Json out_of_scope(const Pack& pack, const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                  const std::vector<Doubt>& notes) {
-    std::string held = notes.empty() ? "" : " (" + join(doubt_texts(notes), "; ") + ")";
-    Json reply = error_answer(
-        "OUT_OF_SCOPE",
-        replace_first("No capability of this model reads this question{}. Search the capabilities, or use a "
-                      "documented example.",
-                      held));
-    std::vector<std::string> keys;
-    for (size_t i = 0; i < hits.size() && i < 4; ++i) keys.push_back(index.documents[hits[i].document].key);
-    reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
-    return reply;
-}
-
-// The words of a reading's result's meaning; empty without one. With the
-// question's tokens, also the words of the quantities its symbol is written
-// with when the question writes that symbol ("static pressure ratio p/p*").
-std::vector<std::string> result_words(const Pack& pack, const Candidate& r,
-                                      const std::vector<Token>* tokens = nullptr) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (!p || !r.target) return {};
-    for (const OutputSpec& o : p->outputs)
-        if (o.symbol == *r.target) {
-            std::vector<std::string> words = content_words(o.meaning);
-            if (tokens && written_output_symbol(*p, *tokens) == r.target)
-                for (const std::string& w : words_a_ratio_symbol_spells(o.symbol)) words.push_back(w);
-            return words;
-        }
-    return {};
-}
-
-// Some asked word is a word of x's result and not of c's ("argument of perigee
-// drift": a perigee's rotation beside a node's drift), so the question may mean x.
-// Not when the asked words name c's capability itself ("Circular orbit for h = 400 km").
-bool claims_asked_word(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
-    std::vector<std::string> asked = asked_words(tokens);
-    const Procedure* p = find_procedure(pack.procedures, c.key);
-    if (!p || asked_names_capability(*p, asked)) return false;
-    std::vector<std::string> mine = result_words(pack, c, &tokens), theirs = result_words(pack, x, &tokens);
-    for (const std::string& w : asked)
-        if (std::find(theirs.begin(), theirs.end(), w) != theirs.end() &&
-            std::find(mine.begin(), mine.end(), w) == mine.end())
-            return true;
-    return false;
-}
-
-// Every asked word is a word of the reading's result.
-bool names_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    std::vector<std::string> asked = asked_words(tokens);
-    if (!p || !r.target || asked.empty()) return false;
-    std::vector<std::string> own = result_words(pack, r, &tokens);
-    if (own.empty()) return false;
-    for (const std::string& w : asked)
-        if (std::find(own.begin(), own.end(), w) == own.end()) return false;
-    return true;
-}
-
-// The question writes every word of the capability's name (two or more).
-bool writes_name(const Pack& pack, std::string_view key, const std::vector<Token>& tokens) {
-    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
-    if (name.size() < 2) return false;
-    std::vector<std::string> words;
-    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
-    for (const std::string& w : name)
-        if (w.find('-') == std::string::npos && std::find(words.begin(), words.end(), w) == words.end()) return false;
-    return true;
-}
-
-// How many words of the capability's name, not of the other's, the question writes.
-size_t own_name_words_written(const Pack& pack, std::string_view key, std::string_view other,
-                              const std::vector<Token>& tokens) {
-    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
-    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
-    std::vector<std::string> words;
-    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
-    size_t n = 0;
-    for (const std::string& w : name)
-        if (std::find(rival.begin(), rival.end(), w) == rival.end() &&
-            std::find(words.begin(), words.end(), w) != words.end())
-            ++n;
-    return n;
-}
-
-// How many words of the capability's name, not of the other's and no word of
-// an extreme ("maximum", "steepest"), the question writes: the quantity a name
-// is of ("the climb angle greatest" is the steepest climb angle's, not the
-// maximum rate of climb's).
-std::vector<std::string> name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
-                                                 const std::vector<Token>& tokens) {
-    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
-    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
-    std::vector<std::string> words;
-    for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
-    std::vector<std::string> out;
-    for (const std::string& w : name)
-        if (!lexicon::among(lexicon::kDegreeWords, w) &&
-            std::find(rival.begin(), rival.end(), w) == rival.end() &&
-            std::find(words.begin(), words.end(), w) != words.end())
-            out.push_back(w);
-    return out;
-}
-
-size_t own_name_quantities_written(const Pack& pack, std::string_view key, std::string_view other,
-                                   const std::vector<Token>& tokens) {
-    return name_quantities_written(pack, key, other, tokens).size();
-}
-
-// How many words of the capability's name, not of the other's, the question
-// says in other words ("a convex corner" for an expansion fan).
-size_t own_name_words_said_otherwise(const Pack& pack, std::string_view key, std::string_view other,
-                                     const std::vector<Token>& tokens) {
-    std::vector<std::string> name = content_words(describe_capability(pack, key).first);
-    std::vector<std::string> rival = content_words(describe_capability(pack, other).first);
-    size_t n = 0;
-    for (const auto& [means, written] : kin_name_words(tokens))
-        if (std::find(name.begin(), name.end(), means) != name.end() &&
-            std::find(rival.begin(), rival.end(), means) == rival.end())
-            ++n;
-    return n;
-}
-
-// A complete reading c gives way to no rival x that it plainly outreads: its
-// values' words name its inputs far more strongly (a "shock angle" is the wave
-// angle, a "reverse thrust" no take-off thrust), or, for a rival of the same
-// result that scores well below it, the question writes more of c's own name
-// ("burnout velocity including gravity loss").
-bool outreads(const Pack& pack, const Candidate& c, const Candidate& x, const std::vector<Token>& tokens) {
-    if (c.by_kind <= x.by_kind && c.evidence >= 1.25f * x.evidence && c.evidence > 0.0f) return true;
-    // ... or the asked words are all its result's ("maximum climb angle") and not all the rival's
-    if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) return true;
-    return x.score * 1.2f < c.score && c.target && x.target && *c.target == *x.target &&
-           own_name_words_written(pack, c.key, x.key, tokens) > own_name_words_written(pack, x.key, c.key, tokens);
-}
-
-// The reading takes the gravity the question states ("g = 1.62 m/s²" on the
-// Moon) and no altitude, so no other property of the Earth enters it.
-bool own_gravity(const Candidate& r) {
-    bool g = false;
-    for (const NamedInput& in : r.inputs) {
-        if (in.name == "g") g = true;
-        if (!in.name.empty() && in.name[0] == 'h') return false;
-    }
-    return g;
-}
-
-// The reading states every property of the gas that its capability takes: the
-// ratio of specific heats, and the gas constant or the molar mass where it has
-// them ("helium, gamma 1.667, R = 2077 J/(kg*K)"), so its answer holds for a
-// gas other than air. A capability with no such input is air's alone.
-bool own_gas(const Pack& pack, const Candidate& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (!p) return false;
-    size_t properties = 0;
-    for (const InputSpec& in : p->inputs) {
-        std::string m = text_lower(in.meaning);
-        if (m.find("specific heats") == std::string::npos && m.find("gas constant") == std::string::npos &&
-            in.kind != "molar_mass")
-            continue;
-        ++properties;
-        bool given = false;
-        for (const NamedInput& x : r.inputs) given = given || x.name == in.symbol;
-        if (!given) return false;
-    }
-    return properties > 0;
-}
-
-// The fluid a doubt names is a gas, not a liquid or the sea.
-bool names_gas(const Doubt& why) {
-    for (std::string_view gas : {"helium", "argon", "neon", "co2"})
-        if (!why.args.empty() && why.args[0] == gas) return true;
-    return false;
-}
-
-// The reading has a doubt of one of the kinds.
-bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds) {
-    for (const Doubt& d : r.doubts)
-        if (std::find(kinds.begin(), kinds.end(), d.kind) != kinds.end()) return true;
-    return false;
-}
-
-// The reading's doubts say that the question asks for something it does not give.
-bool asks_elsewhere(const Candidate& r) {
-    return has_doubt(r, {DoubtKind::NamesNoResult, DoubtKind::AskedNotWord, DoubtKind::UnnamedResultOf});
-}
-
-// The reading's doubts say that the asked words do not fit its capability.
-bool words_misfit(const Candidate& r) {
-    return asks_elsewhere(r) || has_doubt(r, {DoubtKind::ResultExtremeUnsaid});
-}
-
-// The reading's doubts say that the asked quantity is written as a symbol
-// that is none of its results'.
-bool asked_as_other_symbol(const Candidate& r) { return has_doubt(r, {DoubtKind::AskedAsSymbol}); }
-
-// The reading's doubts say that the result is asked in a unit none of its results has.
-bool asks_other_unit(const Candidate& r) { return has_doubt(r, {DoubtKind::AsksInOtherUnit}); }
-
 // A note of the relation pass on the question's wording, which every reading takes as a doubt.
 bool wording_note(const Doubt& note) {
     return note.kind == DoubtKind::WordingNotRead || note.kind == DoubtKind::WordingSetsState;
-}
-
-// Why the question is outside this model although some reading may place its
-// values: another body than the Earth, a liquid, or a quantity that no
-// capability gives ("Mach angle", "boiling point"). None when it is not.
-// Some text of the pack's question terms holds the word ("freezing point").
-bool terms_say(const Json& j, std::string_view w) {
-    if (j.is_string()) {
-        for (const std::string& x : content_words(j.text()))
-            if (x == w) return true;
-        return false;
-    }
-    for (const Json& e : j.items())
-        if (terms_say(e, w)) return true;
-    for (const JsonMember& m : j.members())
-        if (terms_say(m.value, w)) return true;
-    return false;
-}
-
-std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens) {
-    static constexpr std::string_view kBodies[] = {
-        "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
-        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury",
-        // orbits named by another body ("areostationary" about Mars, "heliocentric" about the Sun)
-        "areostationary", "areosynchronous", "selenocentric", "selenostationary", "heliocentric", "interplanetary"};
-    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk",
-                                                    "ocean", "underwater", "submarine", "seabed", "lake",
-                                                    "helium", "argon", "neon", "co2"};
-    static constexpr std::string_view kGasModels[] = {"dissociating", "dissociated", "dissociation", "ionized",
-                                                      "ionised", "ionization", "ionisation", "nonequilibrium",
-                                                      "non-equilibrium", "reacting", "plasma"};
-    static constexpr std::string_view kNotGiven[] = {"boil", "boiling", "freezing", "melting", "humidity",
-                                                     // an orbit's decay under drag
-                                                     "decay", "decays", "decaying",
-                                                     // the time an orbit spends in the Earth's shadow
-                                                     "shadow", "eclipse", "eclipsed", "umbra"};
-    // what moves on the ground or the water, or on foot: no aircraft's or rocket's motion
-    static constexpr std::string_view kGroundMovers[] = {
-        "cyclist", "bicycle", "bike",  "motorcycle", "motorbike", "car",  "truck", "lorry", "train", "bus",
-        "runner",  "skier",   "skater", "ship",      "boat",      "yacht", "sailboat", "horse"};
-    static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
-                                                   "cylindrical", "ogive", "biconvex", "blunt"};
-    std::vector<std::string> words, written;
-    for (const Token& t : tokens)
-        if (t.kind == TokenKind::Word) {
-            // (a possessive is the name: "Mars's surface", "Venus' atmosphere")
-            std::string_view name = t.lower;
-            if (name.ends_with("'s")) name.remove_suffix(2);
-            else if (name.ends_with("'")) name.remove_suffix(1);
-            written.push_back(without_apostrophes(name));
-            words.push_back(normalize_word(written.back()));
-        }
-    auto in = [](auto& list, std::string_view w) { return std::find(std::begin(list), std::end(list), w) != std::end(list); };
-    // "with the Sun (sun-synchronous)": an orbit about the Earth that keeps to the Sun
-    bool sun_synchronous = false;
-    for (size_t i = 0; i < words.size(); ++i)
-        sun_synchronous = sun_synchronous || words[i] == "sun-synchronous" || words[i] == "sun-sync" ||
-                          words[i] == "sun-synch" || words[i] == "sso" ||
-                          (words[i] == "sun" && i + 1 < words.size() &&
-                           (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch"));
-    for (size_t i = 0; i < words.size(); ++i) {
-        const std::string& w = words[i];
-        // the sea, unless it is the level of the standard atmosphere ("sea level",
-        // "sea-level"): the pack says "sea" only in that phrase; a height "above
-        // the sea" is one above its level
-        bool sea = w == "sea" && !(i + 1 < words.size() && words[i + 1] == "level");
-        for (size_t k = i; sea && k-- > 0 && k + 3 > i;) sea = words[k] != "above" && words[k] != "over";
-        if (sea) return doubt(DoubtKind::FluidNotAir, w);
-        // a body shape whose flow no capability models (a cone's shock is not a wedge's)
-        if (in(kShapes, w)) return doubt(DoubtKind::UnmodelledShape, w);
-        // a gas whose specific heats vary or that reacts ("real-gas", "dissociating air",
-        // "variable gamma"): every gas of this model is a perfect one with constant specific heats
-        {
-            const std::string next = i + 1 < words.size() ? words[i + 1] : std::string();
-            bool varying = (w == "variable" || w == "varying") &&
-                           (next == "gamma" || next == "γ" || next == "specific" || next == "cp" || next == "heat");
-            if (varying || (w == "real" && next == "gas") || w == "real-gas")
-                return doubt(DoubtKind::GasNotPerfect, varying ? w + " " + next : std::string("real gas"));
-            // "in shifting (chemical) equilibrium": a gas whose make-up changes as it expands
-            if (w == "equilibrium" && i > 0 && (words[i - 1] == "shifting" || words[i - 1] == "chemical"))
-                return doubt(DoubtKind::GasInEquilibrium, words[i - 1] + " equilibrium");
-            if (!index.term_weights.contains(w) && in(kGasModels, w))
-                return doubt(DoubtKind::GasModel, w);
-        }
-        // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
-        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
-        bool sun = w == "sun" &&
-                   !(i + 1 < words.size() &&
-                     (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch")) &&
-                   !sun_synchronous;
-        // the body as written: the normal form of "Mars" is no body's name
-        if (in(kBodies, w) || in(kBodies, written[i]) || sun)
-            return doubt(DoubtKind::OtherBody, in(kBodies, w) ? w : written[i]);
-        if (in(kLiquids, w)) return doubt(DoubtKind::FluidNotAir, w);
-        if (in(kGroundMovers, w) || in(kGroundMovers, written[i]))
-            return doubt(DoubtKind::GroundVehicle, written[i]);
-        if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
-            return doubt(DoubtKind::NothingGives, w == "mach" ? std::string("Mach angle") : w);
-    }
-    return std::nullopt;
 }
 
 }  // namespace
@@ -492,528 +182,6 @@ std::string reading_debug_line(const Candidate& r) {
     line += " target ";
     line += r.target ? "Some(" + json_quote(*r.target) + ")" : std::string("None");
     return line;
-}
-
-// ---------------------------------------------------------------- the choice
-
-namespace {
-
-// The reading's asked result is written as its symbol ("A/A* at that station?").
-bool target_written_as_symbol(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
-    const Procedure* p = r.target ? find_procedure(pack.procedures, r.key) : nullptr;
-    return p && written_output_symbol(*p, tokens) == r.target;
-}
-
-// The head words of a reading's asked result (its meaning's name).
-std::optional<std::vector<std::string>> target_head(const Pack& pack, const Candidate& r) {
-    if (!r.target) return std::nullopt;
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (!p) return std::nullopt;
-    for (const OutputSpec& o : p->outputs) {
-        if (o.symbol != *r.target) continue;
-        const std::vector<Token>& mt = model_text_tokens(o.meaning);
-        std::vector<std::string> out;
-        for (const std::string& w : read_noun_phrase(mt, 0, mt.size()).head)
-            if (!is_stop_word(normalize_word(w))) out.push_back(normalize_word(w));
-        return out;
-    }
-    return std::nullopt;
-}
-
-bool fits_asked_words_better(const Pack& pack, const Candidate& b, const Candidate& c, const std::vector<Token>& tokens) {
-    std::optional<std::vector<std::string>> hb = target_head(pack, b), hc = target_head(pack, c);
-    if (!hb || !hc || hb->empty()) return false;
-    std::vector<std::string> asked = asked_words(tokens);
-    for (const std::string& w : *hb)
-        if (std::find(asked.begin(), asked.end(), w) == asked.end()) return false;
-    WordSet question;
-    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-    for (const std::string& w : *hc)
-        if (!question.contains(w)) return true;
-    return false;
-}
-
-size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question);
-
-std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
-                                          const std::vector<Candidate>& readings, size_t ci,
-                                          const std::vector<Token>& tokens) {
-    const Candidate& c = readings[ci];
-    std::optional<size_t> document;
-    for (size_t d = 0; d < index.documents.size(); ++d)
-        if (index.documents[d].key == c.key) document = d;
-    if (!document) return std::nullopt;
-    WordSet question;
-    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-    // (not a word the question denies: "ideal delta-v, no gravity"; nor the "level" of
-    // a "sea level", which is an altitude, not a level flight)
-    std::vector<std::string> words;
-    for (size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower))) {
-            bool sea = tokens[k].lower.starts_with("sea-") || (k > 0 && tokens[k - 1].lower == "sea");
-            for (const std::string& w : token_words({tokens[k]}))
-                if (!(sea && w == "level")) words.push_back(normalize_word(w));
-        }
-    for (size_t i = 0; i < readings.size(); ++i) {
-        const Candidate& x = readings[i];
-        if (i == ci || x.needs.empty() || !x.doubts.empty() || x.unread > 0) continue;
-        // (nor when the asked words name this one's result and not that one's: "how much delta-v")
-        // (or when they name every word of this one's result and not of that one's:
-        // "speed of sound" is no "stall speed")
-        if (names_result(pack, c, tokens) && !names_result(pack, x, tokens)) continue;
-        if (unwritten_result_words(pack, c, question) == 0 && unwritten_result_words(pack, x, question) > 0) continue;
-        // (nor when both give the one asked result by the same name: "the characteristic
-        // velocity" of a hydrogen-oxygen engine is the propellant's, whatever else the
-        // engine's form would compute)
-        if (c.target && x.target && *c.target == *x.target && names_result(pack, c, tokens)) {
-            // (by the words of their names, not the symbols beside them: "characteristic velocity c*")
-            auto named = [&](const Candidate& r) {
-                std::set<std::string> words;
-                for (std::string& w : result_words(pack, r))
-                    if (code_point_count(w) >= 3) words.insert(std::move(w));
-                return words;
-            };
-            if (named(c) == named(x)) continue;
-        }
-        // (not when the question says this one's name in other words: "a nozzle
-        // expanded to match the ambient" of an engine is the optimum expansion)
-        if (own_name_words_said_otherwise(pack, c.key, x.key, tokens) > 0) continue;
-        bool holds = true;
-        for (const NamedInput& in : c.inputs) {
-            bool found = false;
-            for (const NamedInput& xi : x.inputs) found = found || xi.name == in.name;
-            holds = holds && found;
-        }
-        if (!holds) continue;
-        const Procedure* p = find_procedure(pack.procedures, x.key);
-        if (!p) continue;
-        // (the words of its name: not those of its key alone, "flight" of a flight
-        // condition being any flight's, "Flight instructor here: ...")
-        std::vector<std::string> own = content_words(p->name);
-        for (const std::string& w : words)
-            if (code_point_count(w) >= 4 && !is_stop_word(w) && std::find(own.begin(), own.end(), w) != own.end() &&
-                !word_in_any_set(index, *document, w))
-                return i;
-    }
-    return std::nullopt;
-}
-
-// How many words of the reading's result's meaning the question does not
-// write ("peak deceleration" of a "speed at peak deceleration").
-size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question) {
-    size_t n = 0;
-    for (const std::string& w : result_words(pack, r))
-        if (!is_stop_word(w) && !is_list_noun(w) && !question.contains(w)) ++n;
-    return n;
-}
-
-// Among complete rivals whose results the asked words all name ("its speed"
-// of a speed at an altitude and of a speed at peak deceleration), the one
-// whose result the question writes more fully ("when it passes 30 km
-// altitude"), or, when they tie, the one whose capability's whole name it
-// writes ("the climb angle at the speed of maximum rate of climb"). None
-// when no one stands out, or when two of them give the same result.
-std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candidate>& readings, size_t ci,
-                                       const std::vector<std::string>& rivals, const std::vector<Token>& tokens) {
-    WordSet question;
-    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-    std::vector<size_t> named;
-    for (size_t i = ci; i < readings.size(); ++i) {
-        bool rival = i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
-        if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) named.push_back(i);
-    }
-    // ("how fast is it going": a question form names no result's words; then every rival)
-    static constexpr std::string_view kForms[] = {"fast", "far", "long", "high", "quickly", "quick"};
-    std::vector<std::string> asked = asked_words(tokens);
-    if (named.empty() && asked.size() == 1 &&
-        std::find(std::begin(kForms), std::end(kForms), asked[0]) != std::end(kForms))
-        for (size_t i = ci; i < readings.size(); ++i)
-            if (i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end())
-                named.push_back(i);
-    if (named.size() < 2) return std::nullopt;
-    // (rivals that give one result by one symbol differ in their method, not in
-    // what the words ask: the words cannot choose between them)
-    for (size_t a = 0; a < named.size(); ++a)
-        for (size_t b = a + 1; b < named.size(); ++b)
-            if (readings[named[a]].target == readings[named[b]].target) return std::nullopt;
-    size_t least = SIZE_MAX;
-    for (size_t i : named) least = std::min(least, unwritten_result_words(pack, readings[i], question));
-    std::vector<size_t> best;
-    for (size_t i : named)
-        if (unwritten_result_words(pack, readings[i], question) == least) best.push_back(i);
-    if (best.size() == 1) {
-        // (not when the question writes the quantity another one's name is of and
-        // this one's result does not: "the rate of climb when the climb angle is
-        // greatest" is no maximum rate of climb)
-        std::vector<std::string> own = result_words(pack, readings[best[0]]);
-        for (size_t j : named) {
-            if (j == best[0]) continue;
-            for (const std::string& w : name_quantities_written(pack, readings[j].key, readings[best[0]].key, tokens))
-                if (std::find(own.begin(), own.end(), w) == own.end()) return std::nullopt;
-        }
-        return best[0];
-    }
-    std::optional<size_t> by_name;
-    for (size_t i : best)
-        if (writes_name(pack, readings[i].key, tokens)) {
-            if (by_name) return std::nullopt;
-            by_name = i;
-        }
-    return by_name;
-}
-
-// The negation at i leaves out a thing no capability of the pack knows
-// ("ignoring instrument and position error"): no model has it to leave out,
-// so the words change no reading. The thing is the last word of the run of
-// words after the negation, up to a mark, a connector or five words.
-bool negates_unknown_thing(const QuestionIndex& index, const std::vector<Token>& tokens, size_t i) {
-    std::optional<std::string> head;
-    for (size_t k = i + 1; k < tokens.size() && k <= i + 5 && tokens[k].kind == TokenKind::Word; ++k) {
-        const std::string& w = tokens[k].lower;
-        if (w == "and" || w == "or" || w == "the" || w == "any") continue;
-        if (is_connector_word(w) || is_negation_word(w)) break;
-        head = normalize_word(without_apostrophes(w));
-    }
-    return head && code_point_count(*head) >= 3 && !index.term_weights.contains(*head);
-}
-
-// The value of a complete procedure reading's asked result, run; none when it
-// does not solve or the result is no finite number.
-std::optional<double> asked_value(const ModelRecord& model, const Candidate& r) {
-    if (!r.target || !find_procedure(model.pack.procedures, r.key)) return std::nullopt;
-    RunResult result = run(model, r.key, r.inputs, std::nullopt);
-    if (result.outcome != kSolved) return std::nullopt;
-    for (const ValueEntry& v : result.values)
-        if (v.symbol == *r.target) return finite_json_number(v.value);
-    return std::nullopt;
-}
-
-// Every complete rival gives the same result by the same symbol from the same
-// values, and they agree on its value ("the burnout velocity of a vertical
-// rocket" of its trajectory and of its gravity loss): whichever is read, the
-// answer is the same one.
-bool rivals_agree(const ModelRecord& model, const std::vector<Candidate>& readings, size_t ci,
-                  const std::vector<std::string>& rivals) {
-    const Candidate& c = readings[ci];
-    std::optional<double> mine;
-    for (const std::string& key : rivals) {
-        const Candidate* x = nullptr;
-        for (const Candidate& r : readings)
-            if (r.key == key && r.complete()) x = &r;
-        // (the same value under another name agrees too: the circular speed that an
-        // escape-speed capability gives beside a circular orbit's)
-        if (!x || !x->target || !c.target || !same_values(x->inputs, c.inputs)) return false;
-        if (!mine && !(mine = asked_value(model, c))) return false;
-        std::optional<double> theirs = asked_value(model, *x);
-        if (!theirs || std::abs(*theirs - *mine) > 1e-9 * std::max(1.0, std::abs(*mine))) return false;
-    }
-    return mine.has_value();
-}
-
-}  // namespace
-
-// The reading gives the asked quantity: the asked words are all words of its
-// result, or one of them is its result's symbol ("TAS").
-bool gives_asked_result(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
-    if (!r.target) return false;
-    if (names_result(pack, r, tokens)) return true;
-    std::string symbol = text_lower(*r.target);
-    for (const std::string& w : asked_words(tokens))
-        if (w == symbol) return true;
-    return false;
-}
-
-// The asked words name one of the reading's inputs, and none of its results:
-// all of them are words of that input's meaning, or one is its symbol.
-bool takes_asked_as_input(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    std::vector<std::string> asked = asked_words(tokens);
-    if (!p || asked.empty()) return false;
-    for (const InputSpec& in : p->inputs) {
-        std::vector<std::string> own = content_words(in.meaning);
-        bool all = true;
-        for (const std::string& w : asked)
-            all = all && (std::find(own.begin(), own.end(), w) != own.end() || w == text_lower(in.symbol));
-        if (all) return true;
-    }
-    return false;
-}
-
-// No asked word is a word of the reading's result, nor its symbol.
-bool result_unnamed(const Pack& pack, const Candidate& r, const std::vector<Token>& tokens) {
-    std::vector<std::string> own = result_words(pack, r, &tokens);
-    std::string symbol = r.target ? text_lower(*r.target) : std::string();
-    for (const std::string& w : asked_words(tokens))
-        if (w == symbol || std::find(own.begin(), own.end(), w) != own.end()) return false;
-    return true;
-}
-
-// "What is the wave angle?", "TAS for 250 KCAS?": when no reading is complete,
-// the form shown is one whose results hold the asked quantity, not one that
-// takes it as an input or whose result the asked words do not name at all.
-// The first reading that gives it with no doubt and reads at least as much;
-// none when the shown one gives it, or the question is from outside the model.
-std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<Candidate>& readings, size_t shown,
-                                           const std::vector<Token>& tokens) {
-    const Candidate& s = readings[shown];
-    bool worded = false;
-    for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
-    if (asks_elsewhere(s) && !worded) return std::nullopt;
-    if (gives_asked_result(pack, s, tokens)) return std::nullopt;
-    const bool takes = takes_asked_as_input(pack, s, tokens), unnamed = result_unnamed(pack, s, tokens);
-    WordSet question;
-    for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
-    WordSet asked;
-    for (const std::string& w : asked_words(tokens)) asked.insert(normalize_word(w));
-    const Procedure* shown_procedure = find_procedure(pack.procedures, s.key);
-    // (a capability the question calls by its own name, a word of its name of five
-    // letters or more that no other capability's name has and that is neither asked
-    // nor one of its inputs,
-    // stays shown: "Fanno flow with fL*/D = 0.3: Mach?", "the geopotential height is
-    // 20 km: geometric altitude?" ask that capability the other way round)
-    auto called_by_own_name = [&]() {
-        if (!shown_procedure) return false;
-        WordSet inputs;
-        for (const InputSpec& in : shown_procedure->inputs)
-            for (const std::string& w : content_words(in.meaning)) inputs.insert(w);
-        for (const std::string& w : content_words(shown_procedure->name)) {
-            if (code_point_count(w) < 5 || !question.contains(w) || asked.contains(w) || inputs.contains(w)) continue;
-            bool own = true;
-            for (const Procedure& other : pack.procedures)
-                if (&other != shown_procedure) {
-                    std::vector<std::string> theirs = content_words(other.name);
-                    own = own && std::find(theirs.begin(), theirs.end(), w) == theirs.end();
-                }
-            if (own) return true;
-        }
-        return false;
-    };
-    if (called_by_own_name()) return std::nullopt;
-    for (size_t i = 0; i < readings.size(); ++i) {
-        const Candidate& r = readings[i];
-        if (i == shown || !r.doubts.empty() || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
-        // (a result the asked words do not name at all gives way only to a reading
-        // that places a value it could not: "250 KCAS" of a stall speed)
-        if (!takes && !(unnamed && r.unread < s.unread)) continue;
-        // (never a result at an extreme the question does not write: no "maximum
-        // deflection angle" for a deflection angle, no altitude of "peak deceleration")
-        bool extreme = false;
-        for (const std::string& w : result_words(pack, r))
-            extreme = extreme || (lexicon::among(lexicon::kDegreeWords, w) && !question.contains(w));
-        if (gives_asked_result(pack, r, tokens) && !takes_asked_as_input(pack, r, tokens) && !extreme) return i;
-    }
-    return std::nullopt;
-}
-
-Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
-                    const QuestionIndex& index, const std::vector<ScoredDocument>& hits,
-                    const std::vector<Doubt>& notes) {
-    const Pack& pack = model.pack;
-    if (readings.size() >= 2) sort_candidates(readings);
-
-    // A negation changes the meaning, unless it states an assumption the
-    // reading's capability makes ("apogee with no drag").
-    std::vector<bool> negated(readings.size(), false);
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word) continue;
-        std::string w;
-        for (const std::string& piece : token_words({tokens[i]}))
-            if (is_negation_word(piece)) w = piece;
-        if (w.empty()) continue;
-        if (negates_unknown_thing(index, tokens, i)) continue;
-        Doubt reason = doubt(DoubtKind::Negation, w);
-        for (size_t r = 0; r < readings.size(); ++r) {
-            if (negated[r]) continue;
-            const Procedure* p = find_procedure(pack.procedures, readings[r].key);
-            if (p && negation_states_assumption(*p, tokens, i)) continue;
-            readings[r].doubts.push_back(reason);
-            negated[r] = true;
-        }
-    }
-
-    if (std::optional<Doubt> why = outside_model(pack, index, tokens))
-        for (Candidate& r : readings)
-            if (!(why->kind == DoubtKind::OtherBody && own_gravity(r)) &&
-                !(why->kind == DoubtKind::FluidNotAir && names_gas(*why) && own_gas(pack, r)))
-                r.doubts.push_back(*why);
-
-    // The asked phrase, read whole, must fit the result a complete reading gives.
-    settle_asked_results(pack, readings, tokens);
-
-    if (!pack.relations.empty()) {
-        bool formula_complete = false;
-        for (const Candidate& r : readings)
-            formula_complete = formula_complete || (r.complete() && find_relation(pack.relations, r.key));
-        if (formula_complete) {
-            std::vector<Candidate> kept;
-            for (Candidate& r : readings)
-                if (find_relation(pack.relations, r.key)) kept.push_back(std::move(r));
-            readings = std::move(kept);
-        }
-    }
-
-    const char* debug = std::getenv("QN_ASK_DEBUG");
-    if (debug && std::string_view(debug) == "1")
-        for (size_t i = 0; i < readings.size(); ++i) std::cerr << reading_debug_line(readings[i]) << '\n';
-
-    if (readings.empty()) return out_of_scope(pack, index, hits, notes);
-
-    const Candidate& b = readings[0];
-    std::optional<size_t> ci;
-    for (size_t i = 0; i < readings.size(); ++i)
-        if (readings[i].complete()) {
-            ci = i;
-            break;
-        }
-    // The best reading, whose whole name the question writes, only lacks
-    // inputs: its form, not another capability's answer.
-    if (ci && *ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(pack, b.key, tokens))
-        return answer_reading(model, b, "reader", alternatives_json(pack, {readings[*ci].key}));
-    if (ci) {
-        const Candidate& c = readings[*ci];
-        // A capability that holds every value this reading placed, lacks only
-        // inputs, and whose own name the question writes where this one's words do
-        // not ("a propeller in forward flight" with no speed): its form, not this answer.
-        if (std::optional<size_t> wider = named_wider_reading(pack, index, readings, *ci, tokens))
-            return answer_reading(model, readings[*wider], "reader", alternatives_json(pack, {c.key}));
-        // The best reading's result is named by the asked words alone while this
-        // one's has a word the question does not write ("deceleration in g" beside
-        // a "peak deceleration in g"): the best one's form.
-        if (*ci != 0 && b.doubts.empty() && b.unread == 0 && fits_asked_words_better(pack, b, c, tokens))
-            return answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
-        std::vector<std::string> rivals;
-        for (size_t i = *ci + 1; i < readings.size(); ++i)
-            if (readings[i].complete() &&
-                (is_rival(pack, c, readings[i]) || claims_asked_word(pack, c, readings[i], tokens)) &&
-                !outreads(pack, c, readings[i], tokens))
-                rivals.push_back(readings[i].key);
-        if (!rivals.empty()) {
-            // the one of them whose result the asked words name in full ("maximum climb angle")
-            std::optional<size_t> named;
-            size_t naming = 0;
-            for (size_t i = *ci; i < readings.size(); ++i) {
-                bool rival = i == *ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end();
-                if (rival && readings[i].complete() && names_result(pack, readings[i], tokens)) {
-                    named = i;
-                    ++naming;
-                }
-            }
-            if (naming == 1) return answer_reading(model, readings[*named], "reader", {});
-            if (std::optional<size_t> fit = best_named_rival(pack, readings, *ci, rivals, tokens))
-                return answer_reading(model, readings[*fit], "reader", {});
-            // the one whose name's quantity the question writes, when it writes none
-            // of the others' ("at what speed is the climb angle greatest")
-            {
-                std::vector<size_t> all{*ci};
-                for (size_t i = *ci + 1; i < readings.size(); ++i)
-                    if (std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end()) all.push_back(i);
-                std::optional<size_t> only;
-                size_t found = 0;
-                for (size_t i : all) {
-                    bool clear = true;
-                    for (size_t j : all)
-                        if (j != i && (own_name_quantities_written(pack, readings[i].key, readings[j].key, tokens) == 0 ||
-                                       own_name_quantities_written(pack, readings[j].key, readings[i].key, tokens) > 0))
-                            clear = false;
-                    if (clear) {
-                        only = i;
-                        ++found;
-                    }
-                }
-                if (found == 1 && names_result(pack, readings[*only], tokens))
-                    return answer_reading(model, readings[*only], "reader", {});
-            }
-            if (rivals_agree(model, readings, *ci, rivals)) return answer_reading(model, c, "reader", {});
-            Json reply = answer_reading(model, c, "reader", alternatives_json(pack, rivals));
-            std::vector<std::string> all{describe_capability(pack, c.key).first};
-            for (const std::string& k : rivals) all.push_back(describe_capability(pack, k).first);
-            auto& members = reply.members();
-            for (auto it = members.begin(); it != members.end();) {
-                if (it->key == "answer") {
-                    it = members.erase(it);
-                    continue;
-                }
-                if (it->key == "outcome") it->value = Json::string("AMBIGUOUS");
-                if (it->key == "message")
-                    it->value = Json::string(replace_first(
-                        "This question can be read by several capabilities ({}): choose one.", join(all, "; ")));
-                ++it;
-            }
-            return reply;
-        }
-        // A better-scored reading that does not give the asked result is no rival
-        // of one whose result the asked words name in full ("orbital period").
-        // Nor is one that cannot place a value that this one places.
-        if (b.key == c.key || c.score * 1.5f > b.score ||
-            ((asks_elsewhere(b) || b.unread > 0) && names_result(pack, c, tokens)))
-            return answer_reading(model, c, "reader", {});
-        // The best reading's own words do not fit ("best rate-of-climb speed" read
-        // as a best-range speed) while this one places every input by its words.
-        if (words_misfit(b) && c.by_kind == 0 && !c.inputs.empty() &&
-            (c.evidence > 0.0f || target_written_as_symbol(pack, c, tokens)))
-            return answer_reading(model, c, "reader", {});
-        // ... or the question writes the asked result as this one's symbol ("A/A*?",
-        // "CL = ?") and as no symbol of the best one's results.
-        if (target_written_as_symbol(pack, c, tokens) && !target_written_as_symbol(pack, b, tokens) &&
-            c.by_kind == 0 && !c.inputs.empty() && asked_as_other_symbol(b))
-            return answer_reading(model, c, "reader", {});
-        // ... or the question says in other words what this one's name says and
-        // the best one's does not ("how long can it stay airborne": an endurance,
-        // not a range), writing no word of the best one's name.
-        if (own_name_words_said_otherwise(pack, c.key, b.key, tokens) > 0 &&
-            own_name_words_said_otherwise(pack, b.key, c.key, tokens) == 0 &&
-            own_name_words_written(pack, b.key, c.key, tokens) == 0)
-            return answer_reading(model, c, "reader", {});
-        // ... or names no result at all ("how long does it take a satellite to go
-        // around": a coverage gives no time) while this one reads the asked result
-        // and places every value, scoring at least half as well.
-        if (!b.target && asks_elsewhere(b) && c.target && !c.inputs.empty() && c.score * 2.0f > b.score)
-            return answer_reading(model, c, "reader", {});
-        // ... or cannot read a value the question states and finds no asked
-        // result among its own ("what height gives a 100-minute circular orbit" is
-        // no orbital speed at a height), or finds the same one that this one gives
-        // from the value it cannot read ("T0/T with p0/p = 1.5" is no Mach
-        // number's), while this one reads every value and the asked result with
-        // no doubt at all.
-        if (!b.complete() && b.unread > 0 && c.doubts.empty() && c.unread == 0 && c.target && !c.inputs.empty() &&
-            (asks_elsewhere(b) || asks_other_unit(b) || (b.target == c.target && c.by_kind == 0)))
-            return answer_reading(model, c, "reader", {});
-        // ... or lacks two inputs or more that the question says nothing of, for the
-        // same result that this one gives from every value it states, scoring at
-        // least half as well ("what Isp if the exit pressure equals ambient": no throat, no area ratio)
-        if (b.needs.size() >= 2 && b.unread == 0 && c.doubts.empty() && c.unread == 0 && c.target &&
-            b.target == c.target && c.score * 2.0f > b.score)
-            return answer_reading(model, c, "reader", {});
-        Json reply = answer_reading(model, b, "reader", alternatives_json(pack, {c.key}));
-        std::string text = "This could be " + describe_capability(pack, b.key).first + " or " +
-                           describe_capability(pack, c.key).first + ": choose one.";
-        for (JsonMember& m : reply.members()) {
-            if (m.key == "outcome") m.value = Json::string("AMBIGUOUS");
-            if (m.key == "message") m.value = Json::string(text);
-        }
-        return reply;
-    }
-    // No reading is complete. A reading that holds every required input
-    // stated in the question wins over one that holds none of its inputs.
-    size_t shown = 0;
-    if (b.inputs.empty() && !(b.needs.empty() && b.unread == 0))
-        for (size_t i = 1; i < readings.size(); ++i)
-            if (!readings[i].inputs.empty() && readings[i].needs.empty() && readings[i].unread == 0) {
-                shown = i;
-                break;
-            }
-    if (std::optional<size_t> giving = reading_giving_asked(pack, readings, shown, tokens)) shown = *giving;
-    const Candidate& s = readings[shown];
-    // A question whose asked quantity is no result of that reading, and no
-    // value of which any reading placed by a symbol or by words, is from
-    // outside this model.
-    bool worded = false;
-    for (const Candidate& r : readings) worded = worded || r.inputs.size() > r.by_kind;
-    if (asks_elsewhere(s) && !worded) return out_of_scope(pack, index, hits, notes);
-    std::vector<std::string> others;
-    for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
-        if (readings[i].key != s.key) others.push_back(readings[i].key);
-    return answer_reading(model, s, "reader", alternatives_json(pack, others));
 }
 
 // ---------------------------------------------------------------- the entry
@@ -1325,16 +493,17 @@ void shortened_before_noun(std::vector<Token>& tokens) {
     }
 }
 
-}  // namespace
 
-Json answer_question(const ModelRecord& model, std::string_view question) {
-    const Pack& pack = model.pack;
-    constexpr size_t kMaxChars = 2000;
-    if (code_point_count(question) > kMaxChars)
-        return error_answer("INVALID_INPUT",
-                            replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
-    std::vector<Token> tokens = tokenize(question);
-    if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+// ---------------------------------------------------------------- the entry's steps
+//
+// answer_question rewrites the question's wording, answers a documented
+// question by its form, else searches the capabilities by the question's words,
+// reads the ones found and chooses among the readings; the steps below, in that order.
+
+// The question's wording rewritten to the forms the reader reads, in this
+// order (the steps above): "300 m below sea level" as a negative height,
+// "weight in pounds: 2,400" as "weight 2,400 pounds", and so on.
+void rewrite_wording(std::vector<Token>& tokens) {
     state_signs_in_words(tokens);
     units_before_values(tokens);
     exercise_numbers(tokens);
@@ -1345,78 +514,126 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     required_before_noun(tokens);
     differences_named(tokens);
     shortened_before_noun(tokens);
-    if (tokens.empty())
-        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+}
 
-    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
-    const QuestionIndex& index = *shared;
-    auto [first, end] = strip_request_phrase(tokens);
-    std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
-                                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
+// A documented question the substance matches, with the values it places.
+struct DocumentedMatch {
+    const DocumentedQuestion* question;
+    std::vector<NamedInput> values;
+};
 
-    // Documented questions.
-    struct Match {
-        const DocumentedQuestion* question;
-        std::vector<NamedInput> values;
-    };
-    std::vector<Match> matches;
+// The documented questions the substance of the question matches, at most 17.
+std::vector<DocumentedMatch> documented_matches(const QuestionIndex& index, const std::vector<Token>& substance) {
+    std::vector<DocumentedMatch> matches;
     for (const DocumentedQuestion& d : index.documented_questions) {
         if (auto values = match_documented_question(d, substance)) {
             matches.push_back({&d, std::move(*values)});
             if (matches.size() >= 17) break;
         }
     }
-    if (!matches.empty()) {
-        std::vector<std::string> labels;
-        for (const Match& m : matches) labels.push_back(documented_label(*m.question));
-        std::sort(labels.begin(), labels.end());
-        labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
-        const Match& m0 = matches[0];
-        bool one = labels.size() == 1;
-        for (size_t i = 1; one && i < matches.size(); ++i)
-            one = matches[i].question->target == m0.question->target && same_values(matches[i].values, m0.values);
-        if (one) {
-            const DocumentedQuestion& d = *m0.question;
-            if (!d.key.empty()) {
-                Candidate r;
-                r.key = d.key;
-                r.inputs = m0.values;
-                if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
-                    r.target = read_asked_output(*p, tokens);
-                    // A value written with a unit for a pure-number input goes in as its SI number.
-                    for (NamedInput& in : r.inputs)
-                        for (const InputSpec& decl : p->inputs) {
-                            if (decl.symbol != in.name || !in.value.is_text()) continue;
-                            const QuantityKind* k = pack.find_kind(decl.kind);
-                            if (k && !is_dimensionless(k->dim)) continue;
-                            std::vector<Token> t = tokenize(in.value.as_text());
-                            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
-                            if (u && t[0].kind == TokenKind::Number)
-                                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
-                        }
-                } else {
-                    r.target = d.target;
-                }
-                return answer_reading(model, r, "form", {});
-            }
-            Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
-                                      "This documented question is not answered by the package: see the capability's "
-                                      "guide for what it computes.");
-            reply.append("reading", Json::string("form"));
-            return reply;
-        }
-        std::vector<std::string> keys;
-        for (const std::string& l : labels)
-            if (l.empty() || l[0] != '!') keys.push_back(l);
-        Json reply = error_answer("AMBIGUOUS",
-                                  "This question matches documented questions of different capabilities, or reads its "
-                                  "values differently: choose one.");
-        reply.append("alternatives", key_list_json(alternatives_json(pack, keys)));
-        reply.append("reading", Json::string("form"));
-        return reply;
-    }
+    return matches;
+}
 
-    // Query words.
+// A value written with a unit for a pure-number input goes in as its SI number
+// ("an efficiency of 85 %" of a documented question goes in as 0.85).
+void documented_values_in_si(const Pack& pack, const Procedure& p, std::vector<NamedInput>& inputs) {
+    for (NamedInput& in : inputs)
+        for (const InputSpec& decl : p.inputs) {
+            if (decl.symbol != in.name || !in.value.is_text()) continue;
+            const QuantityKind* k = pack.find_kind(decl.kind);
+            if (k && !is_dimensionless(k->dim)) continue;
+            std::vector<Token> t = tokenize(in.value.as_text());
+            std::optional<UnitReading> u = t.empty() ? std::nullopt : read_unit_after_number(t, t.size(), 0);
+            if (u && t[0].kind == TokenKind::Number)
+                in.value = InputValue::floating(t[0].value * u->quantity.factor + u->quantity.offset);
+        }
+}
+
+// The one documented question matched: its capability's reading by the form,
+// or its outcome when the package does not answer it.
+Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const std::vector<Token>& tokens) {
+    const Pack& pack = model.pack;
+    const DocumentedQuestion& d = *m.question;
+    if (!d.key.empty()) {
+        Candidate r;
+        r.key = d.key;
+        r.inputs = m.values;
+        if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
+            r.target = read_asked_output(*p, tokens);
+            documented_values_in_si(pack, *p, r.inputs);
+        } else {
+            r.target = d.target;
+        }
+        return answer_reading(model, r, "form", {});
+    }
+    Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
+                              "This documented question is not answered by the package: see the capability's "
+                              "guide for what it computes.");
+    reply.append("reading", Json::string("form"));
+    return reply;
+}
+
+// The documented questions matched, if any: one (the same label, result and
+// values in every match) is answered by its form; several are ambiguous.
+std::optional<Json> documented_reply(const ModelRecord& model, const std::vector<DocumentedMatch>& matches,
+                                     const std::vector<Token>& tokens) {
+    if (matches.empty()) return std::nullopt;
+    std::vector<std::string> labels;
+    for (const DocumentedMatch& m : matches) labels.push_back(documented_label(*m.question));
+    std::sort(labels.begin(), labels.end());
+    labels.erase(std::unique(labels.begin(), labels.end()), labels.end());
+    const DocumentedMatch& m0 = matches[0];
+    bool one = labels.size() == 1;
+    for (size_t i = 1; one && i < matches.size(); ++i)
+        one = matches[i].question->target == m0.question->target && same_values(matches[i].values, m0.values);
+    if (one) return answer_documented(model, m0, tokens);
+    std::vector<std::string> keys;
+    for (const std::string& l : labels)
+        if (l.empty() || l[0] != '!') keys.push_back(l);
+    Json reply = error_answer("AMBIGUOUS",
+                              "This question matches documented questions of different capabilities, or reads its "
+                              "values differently: choose one.");
+    reply.append("alternatives", key_list_json(alternatives_json(model.pack, keys)));
+    reply.append("reading", Json::string("form"));
+    return reply;
+}
+
+// A word cut short with a full stop stands for the words it begins: "incl.".
+std::optional<std::vector<Expansion>> cut_short_word(const QuestionIndex& index, const std::vector<Token>& substance,
+                                                     size_t k, const std::string& w) {
+    bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
+               code_point_count(w) >= 3 && !index.term_weights.contains(w);
+    if (!cut) return std::nullopt;
+    std::vector<Expansion> begun;
+    for (Expansion& x : expand_query_word(index.vocabulary, w, false))
+        if (x.term.starts_with(w)) begun.push_back(std::move(x));
+    if (begun.empty()) return std::nullopt;
+    return begun;
+}
+
+// The word searched, and a Greek letter by its name too: "ν" as "nu".
+std::vector<Expansion> word_and_letter_name(const std::string& w) {
+    if (std::string name = greek_letter_name(w); name != w) return {Expansion{w, 1.0f}, Expansion{name, 1.0f}};
+    return {Expansion{w, 1.0f}};
+}
+
+// Words joined by a hyphen that no capability writes so are searched one by
+// one: "standard-atmosphere pressure".
+void hyphen_pieces(const QuestionIndex& index, const std::string& w, std::vector<std::string>& taken,
+                   std::vector<std::vector<Expansion>>& query) {
+    if (w.find('-') == std::string::npos || index.term_weights.contains(w)) return;
+    for (const std::string& piece : split_at(w, '-')) {
+        std::string p = normalize_word(piece);
+        if (p.empty() || is_stop_word(p) || std::find(taken.begin(), taken.end(), p) != taken.end()) continue;
+        taken.push_back(p);
+        query.push_back({Expansion{p, 1.0f}});
+    }
+}
+
+// The words the capabilities are searched by: each word of the substance once,
+// less stop words, by the rules above, then a name's word said in other words
+// ("a convex corner"); at most 60.
+std::vector<std::vector<Expansion>> query_words(const QuestionIndex& index, const std::vector<Token>& substance) {
     std::vector<std::vector<Expansion>> query;
     std::vector<std::string> taken;
     for (size_t k = 0; k < substance.size(); ++k) {
@@ -1428,49 +645,39 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         w = normalize_word(w);
         if (is_stop_word(w) || std::find(taken.begin(), taken.end(), w) != taken.end()) continue;
         taken.push_back(w);
-        // a word cut short with a full stop ("incl.") stands for the words it begins
-        bool cut = k + 1 < substance.size() && substance[k + 1].raw == "." && !substance[k + 1].space_before &&
-                   code_point_count(w) >= 3 && !index.term_weights.contains(w);
-        if (cut) {
-            std::vector<Expansion> begun;
-            for (Expansion& x : expand_query_word(index.vocabulary, w, false))
-                if (x.term.starts_with(w)) begun.push_back(std::move(x));
-            if (!begun.empty()) {
-                query.push_back(std::move(begun));
-                if (query.size() >= 60) break;
-                continue;
-            }
+        if (std::optional<std::vector<Expansion>> begun = cut_short_word(index, substance, k, w)) {
+            query.push_back(std::move(*begun));
+            if (query.size() >= 60) break;
+            continue;
         }
-        // a Greek letter is searched by its name too ("ν" as "nu")
-        if (std::string name = greek_letter_name(w); name != w)
-            query.push_back({Expansion{w, 1.0f}, Expansion{name, 1.0f}});
-        else
-            query.push_back({Expansion{w, 1.0f}});
-        // words joined by a hyphen that no capability writes so are searched one by
-        // one ("standard-atmosphere pressure")
-        if (w.find('-') != std::string::npos && !index.term_weights.contains(w))
-            for (const std::string& piece : split_at(w, '-')) {
-                std::string p = normalize_word(piece);
-                if (p.empty() || is_stop_word(p) || std::find(taken.begin(), taken.end(), p) != taken.end()) continue;
-                taken.push_back(p);
-                query.push_back({Expansion{p, 1.0f}});
-            }
+        query.push_back(word_and_letter_name(w));
+        hyphen_pieces(index, w, taken, query);
         if (query.size() >= 60) break;
     }
-    // a name's word said in other words ("a convex corner") is searched as that word
     for (auto& [means, written] : kin_name_words(substance))
         if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
             taken.push_back(means);
             query.push_back({Expansion{means, 1.0f}});
         }
-    std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
-    if (hits.empty())
-        return error_answer("UNRECOGNIZED_FORMAT",
-                            "No capability of this model matches these words. Search the capabilities or use one of "
-                            "the documented examples.");
+    return query;
+}
 
+// A capability's reading, scored by its search score and its reading, with the
+// notes on the question's wording as doubts.
+Candidate scored_reading(const QuestionIndex& index, const Pack& pack, const Procedure& p,
+                         const std::vector<Token>& tokens, float retrieved, const std::vector<Doubt>& notes) {
+    Candidate r = read_capability(index, pack, p, tokens);
+    r.score = retrieved + r.reading_score;
+    for (const Doubt& n : notes)
+        if (wording_note(n)) r.doubts.push_back(n);
+    return r;
+}
+
+// The readings of the capabilities found: the formulas' (placing values), then
+// those of the twelve best hits that score at least 0.3 of the first.
+std::vector<Candidate> read_hits(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
+                                 const std::vector<ScoredDocument>& hits, std::vector<Doubt>& notes) {
     std::vector<Candidate> readings;
-    std::vector<Doubt> notes;
     if (!pack.relations.empty()) {
         RelationReadings rr = place_values(index, pack, tokens, hits);
         readings = std::move(rr.readings);
@@ -1481,15 +688,18 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         if (hits[h].score < cutoff) break;
         const Procedure* p = find_procedure(pack.procedures, index.documents[hits[h].document].key);
         if (!p) continue;
-        Candidate r = read_capability(index, pack, *p, tokens);
-        r.score = hits[h].score + r.reading_score;
-        for (const Doubt& n : notes)
-            if (wording_note(n)) r.doubts.push_back(n);
-        readings.push_back(std::move(r));
+        readings.push_back(scored_reading(index, pack, *p, tokens, hits[h].score, notes));
     }
-    // A result asked by its symbol ("CL = ?") whose capability the words did not
-    // find: the capabilities that give a result of that symbol are read too,
-    // when no reading is complete and the best one says so.
+    return readings;
+}
+
+// A result asked by its symbol ("CL = ?") whose capability the words did not
+// find: the capabilities that give a result of that symbol are read too, when
+// no reading is complete and the best one says so.
+void read_by_asked_symbol(const QuestionIndex& index, const Pack& pack, const std::vector<Token>& tokens,
+                          const std::vector<ScoredDocument>& hits, const std::vector<Doubt>& notes,
+                          std::vector<Candidate>& readings) {
+    const float cutoff = hits[0].score * 0.3f;
     bool complete = false, by_symbol = false;
     for (const Candidate& r : readings) {
         complete = complete || r.complete();
@@ -1500,15 +710,44 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
             bool read = false;
             for (const Candidate& r : readings) read = read || r.key == p.key;
             if (read || !written_output_symbol(p, tokens)) continue;
-            Candidate r = read_capability(index, pack, p, tokens);
             float retrieved = cutoff;
             for (const ScoredDocument& h : hits)
                 if (index.documents[h.document].key == p.key) retrieved = std::max(retrieved, h.score);
-            r.score = retrieved + r.reading_score;
-            for (const Doubt& n : notes)
-                if (wording_note(n)) r.doubts.push_back(n);
-            readings.push_back(std::move(r));
+            readings.push_back(scored_reading(index, pack, p, tokens, retrieved, notes));
         }
+}
+
+}  // namespace
+
+Json answer_question(const ModelRecord& model, std::string_view question) {
+    const Pack& pack = model.pack;
+    constexpr size_t kMaxChars = 2000;
+    if (code_point_count(question) > kMaxChars)
+        return error_answer("INVALID_INPUT",
+                            replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
+    std::vector<Token> tokens = tokenize(question);
+    if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+    rewrite_wording(tokens);
+    if (tokens.empty())
+        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+
+    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
+    const QuestionIndex& index = *shared;
+    auto [first, end] = strip_request_phrase(tokens);
+    std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
+                                 tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    if (std::optional<Json> reply = documented_reply(model, documented_matches(index, substance), tokens))
+        return *reply;
+
+    std::vector<std::vector<Expansion>> query = query_words(index, substance);
+    std::vector<ScoredDocument> hits = query.empty() ? std::vector<ScoredDocument>{} : score_candidates(index, query);
+    if (hits.empty())
+        return error_answer("UNRECOGNIZED_FORMAT",
+                            "No capability of this model matches these words. Search the capabilities or use one of "
+                            "the documented examples.");
+    std::vector<Doubt> notes;
+    std::vector<Candidate> readings = read_hits(index, pack, tokens, hits, notes);
+    read_by_asked_symbol(index, pack, tokens, hits, notes, readings);
     return choose_reading(model, std::move(readings), tokens, index, hits, notes);
 }
 

@@ -536,3 +536,22 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                                               const std::vector<Token>& tokens);
 
 }  // namespace qn
+
+namespace qn {
+
+// ask_reader_answer.cpp: helpers of the replies that the choice among readings
+// (ask_reader_choose.cpp) shares
+// The pattern with its first "{}" replaced by the value.
+std::string replace_first(std::string pattern, std::string_view value);
+// The parts with the separator between them.
+std::string join(const std::vector<std::string>& parts, std::string_view sep);
+Json key_list_json(const std::vector<Json>& items);
+// The two lists place the same values on the same inputs.
+bool same_values(const std::vector<NamedInput>& a, const std::vector<NamedInput>& b);
+// The reading has a doubt of one of the kinds.
+bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds);
+// The reading's doubts say that the asked quantity is written as a symbol
+// that is none of its results'.
+bool asked_as_other_symbol(const Candidate& r);
+
+}  // namespace qn

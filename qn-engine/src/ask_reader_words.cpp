@@ -183,298 +183,354 @@ std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) 
     return clause;
 }
 
-std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
-    // "Convert a geometric altitude of 30 km to geopotential height": what the value
-    // is converted to is asked
-    {
-        size_t k = 0;
-        if (k < tokens.size() && tokens[k].lower == "please") ++k;
-        if (k < tokens.size() && (tokens[k].lower == "convert" || tokens[k].lower == "converting"))
-            for (size_t to = tokens.size(); to-- > k + 2;) {
-                if (tokens[to].lower != "to" && tokens[to].lower != "into") continue;
-                size_t end = to + 1;
-                while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-") &&
-                       (end == to + 1 || !is_connector_word(tokens[end].lower)))
-                    ++end;
-                // (up to the end, a mark, or the words of the values it is converted at:
-                // "to CAS at pressure altitude 9000 m")
-                bool closes = end > to + 1 && (end == tokens.size() || is_sentence_mark(tokens[end]) ||
-                                               tokens[end].raw == "(" || tokens[end].raw == "," ||
-                                               is_connector_word(tokens[end].lower));
-                if (closes) return {to + 1, end};
-                break;
-            }
-    }
-    // "W=12 kN ... e=0.8 ? speed for max RC": words after a question mark, with no value,
-    // that end the text are what it asks
-    {
-        size_t end = tokens.size(), from = end;
-        while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
-        if (from > 1 && from < end && end - from <= 8 && tokens[from - 1].raw == "?" &&
-            tokens[from - 2].kind != TokenKind::Word)
-            return {from, end};
-    }
-    // "... ? actually I mean the bird's flapping frequency": a correction at the end
-    // says what is asked, whatever the request before it named
+// ---------------------------------------------------------------- the request clause
+//
+// The rules that find the clause a question asks in, in the order
+// read_request_clause tries them: the first that finds one decides.
+
+namespace {
+
+using Clause = std::optional<std::pair<size_t, size_t>>;
+
+// What a value is converted to is asked: "Convert a geometric altitude of 30 km to geopotential height".
+Clause converted_to(const std::vector<Token>& tokens) {
+    size_t k = 0;
+    if (k < tokens.size() && tokens[k].lower == "please") ++k;
+    if (k < tokens.size() && (tokens[k].lower == "convert" || tokens[k].lower == "converting"))
+        for (size_t to = tokens.size(); to-- > k + 2;) {
+            if (tokens[to].lower != "to" && tokens[to].lower != "into") continue;
+            size_t end = to + 1;
+            while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-") &&
+                   (end == to + 1 || !is_connector_word(tokens[end].lower)))
+                ++end;
+            // (up to the end, a mark, or the words of the values it is converted at:
+            // "to CAS at pressure altitude 9000 m")
+            bool closes = end > to + 1 && (end == tokens.size() || is_sentence_mark(tokens[end]) ||
+                                           tokens[end].raw == "(" || tokens[end].raw == "," ||
+                                           is_connector_word(tokens[end].lower));
+            if (closes) return std::pair{to + 1, end};
+            break;
+        }
+    return std::nullopt;
+}
+
+// Words after a question mark, with no value, that end the text are what it
+// asks: "W=12 kN ... e=0.8 ? speed for max RC".
+Clause words_after_question_mark(const std::vector<Token>& tokens) {
+    size_t end = tokens.size(), from = end;
+    while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
+    if (from > 1 && from < end && end - from <= 8 && tokens[from - 1].raw == "?" &&
+        tokens[from - 2].kind != TokenKind::Word)
+        return std::pair{from, end};
+    return std::nullopt;
+}
+
+// A correction at the end says what is asked, whatever the request before it
+// named: "... ? actually I mean the bird's flapping frequency".
+Clause correction_at_end(const std::vector<Token>& tokens) {
     for (size_t k = tokens.size(); k-- > 1;) {
         if (tokens[k - 1].lower != "i" || (tokens[k].lower != "mean" && tokens[k].lower != "meant")) continue;
         size_t from = k + 1, end = from;
         while (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;
         bool closes = end > from && (end == tokens.size() || is_sentence_mark(tokens[end]));
-        if (closes) return {from, end};
+        if (closes) return std::pair{from, end};
         break;
     }
-    // The last request verb that a noun phrase follows ("what thrust does it
-    // give with ..." asks for the thrust), else the last one.
-    // ("which" after a preposition begins a relative clause: "the largest angle for
-    // which the shock stays attached")
-    auto relative = [&](size_t i) {
-        static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
-        // (not a preposition that opens the clause: "...: at which airspeed is ...")
-        bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
-                                (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
-        return tokens[i].lower == "which" && i > 0 && !opens &&
-               std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
-    };
-    // ("I'd like the ...", "I would like the ...": a request; its "like" a lead-in of the phrase)
-    // ... and "I need the ...", "we want the ...", not "need 9 km/s of delta-v")
-    auto would_like = [&](size_t i) {
-        // (said by someone: "which mass flow need the engine" asks for the mass flow)
-        static constexpr std::string_view kWho[] = {"i", "we", "you", "they", "i'd", "we'd", "would", "do", "really"};
-        if ((tokens[i].lower == "need" || tokens[i].lower == "want") && i + 1 < tokens.size() &&
-            tokens[i + 1].lower == "the" &&
-            (i == 0 || std::find(std::begin(kWho), std::end(kWho), tokens[i - 1].lower) != std::end(kWho)))
-            return true;
-        return tokens[i].lower == "like" && i > 0 &&
-               (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||
-                tokens[i - 1].lower == "we'd");
-    };
-    // ("what pressure altitude would give a density altitude of ...": a "give" after an
-    // auxiliary says what the asked quantity brings about, unless it gives "me" or "us")
-    auto brought_about = [&](size_t i) {
-        if (tokens[i].lower != "give" || (i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us")))
-            return false;
-        for (size_t b = i; b-- > 0 && i - b <= 2;)
-            if (lexicon::asks_what_is_done(tokens[b].lower) || tokens[b].lower == "to") return true;
-        // ... or after the noun a "which" or "what" asks for ("which speed give the best climb")
-        for (size_t b = i; b-- > 0 && i - b <= 4;) {
-            if (tokens[b].kind != TokenKind::Word) return false;
-            if (tokens[b].lower == "which" || tokens[b].lower == "what") return b + 1 < i;
-        }
+    return std::nullopt;
+}
+
+// A "which" after a preposition begins a relative clause, no request: "the
+// largest angle for which the shock stays attached".
+bool relative_which(const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
+    // (not a preposition that opens the clause: "...: at which airspeed is ...")
+    bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
+                            (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
+    return tokens[i].lower == "which" && i > 0 && !opens &&
+           std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
+}
+
+// A wish is a request, its "like" a lead-in of the phrase: "I'd like the ...",
+// "I would like the ...", "I need the ...", "we want the ..." (not "need 9 km/s of delta-v").
+bool wish_request(const std::vector<Token>& tokens, size_t i) {
+    // (said by someone: "which mass flow need the engine" asks for the mass flow)
+    static constexpr std::string_view kWho[] = {"i", "we", "you", "they", "i'd", "we'd", "would", "do", "really"};
+    if ((tokens[i].lower == "need" || tokens[i].lower == "want") && i + 1 < tokens.size() &&
+        tokens[i + 1].lower == "the" &&
+        (i == 0 || std::find(std::begin(kWho), std::end(kWho), tokens[i - 1].lower) != std::end(kWho)))
+        return true;
+    return tokens[i].lower == "like" && i > 0 &&
+           (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||
+            tokens[i - 1].lower == "we'd");
+}
+
+// A "give" after an auxiliary says what the asked quantity brings about, unless
+// it gives "me" or "us": "what pressure altitude would give a density altitude of ...".
+bool gives_what_is_brought_about(const std::vector<Token>& tokens, size_t i) {
+    if (tokens[i].lower != "give" || (i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us")))
         return false;
-    };
-    // ("I know the TAS is 250 kt": what the asker knows is stated, not asked)
-    auto known_already = [&](size_t i) {
-        return tokens[i].lower == "know" && i > 0 &&
-               (tokens[i - 1].lower == "i" || tokens[i - 1].lower == "we" || tokens[i - 1].lower == "they");
-    };
+    for (size_t b = i; b-- > 0 && i - b <= 2;)
+        if (lexicon::asks_what_is_done(tokens[b].lower) || tokens[b].lower == "to") return true;
+    // ... or after the noun a "which" or "what" asks for ("which speed give the best climb")
+    for (size_t b = i; b-- > 0 && i - b <= 4;) {
+        if (tokens[b].kind != TokenKind::Word) return false;
+        if (tokens[b].lower == "which" || tokens[b].lower == "what") return b + 1 < i;
+    }
+    return false;
+}
+
+// What the asker knows is stated, not asked: "I know the TAS is 250 kt".
+bool known_already(const std::vector<Token>& tokens, size_t i) {
+    return tokens[i].lower == "know" && i > 0 &&
+           (tokens[i - 1].lower == "i" || tokens[i - 1].lower == "we" || tokens[i - 1].lower == "they");
+}
+
+// The words that request: "what thrust does it give with ..." has "what" and
+// not "give" (a relative "which", a "give" of what is brought about and a
+// "know" of what is known are no requests; a wish is one).
+std::vector<size_t> request_verbs(const std::vector<Token>& tokens) {
     std::vector<size_t> verbs;
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word &&
-            ((is_request_verb(tokens[i].lower) && !relative(i) && !brought_about(i) && !known_already(i)) ||
-             would_like(i)))
+            ((is_request_verb(tokens[i].lower) && !relative_which(tokens, i) &&
+              !gives_what_is_brought_about(tokens, i) && !known_already(tokens, i)) ||
+             wish_request(tokens, i)))
             verbs.push_back(i);
-    if (verbs.empty()) {
-        // "..., eps 2.5, gamma 1.4 -> exit Mach", "... CL max 1.5 at 5000 ft -- stall speed in
-        // knots": a few words after an arrow or a dash that ends the text, with values
-        // before it, name what is asked as a question mark would
-        {
-            size_t end = tokens.size();
-            if (end > 0 && (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?")) --end;
-            size_t start = end;
-            while (start > 0 && tokens[start - 1].kind == TokenKind::Word) --start;
-            auto arrow_before = [&](size_t k) {
-                if (k == 0) return false;
-                const std::string& r = tokens[k - 1].raw;
-                return r == "\u2192" || r == "\u21D2" || r == "\u2014" || r == "\u2013" ||
-                       (r == ">" && k > 1 && !tokens[k - 1].space_before &&
-                        (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "=")) ||
-                       (r == "-" && tokens[k].space_before &&
-                        (tokens[k - 1].space_before || (k > 1 && tokens[k - 2].raw == "-")));
-            };
-            bool values_before = false;
-            for (size_t k = 0; k < start; ++k)
-                values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-            // (not the unit it is asked in alone: "... - in knots please")
-            if (start < end && end - start <= 8 && arrow_before(start) && values_before &&
-                !is_connector_word(tokens[start].lower))
-                return {start, end};
-        }
-        // "NACA 0012 at 5 deg: moment coefficient about the leading edge": words after the
-        // last colon, with no value among them and values before it, name what is asked
-        {
-            size_t end = tokens.size();
-            if (end > 0 && tokens[end - 1].raw == ".") --end;
-            size_t colon = end;
-            while (colon > 0 && tokens[colon - 1].kind == TokenKind::Word) --colon;
-            bool values_before = false;
-            for (size_t k = 0; k + 1 < colon; ++k)
-                values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-            if (colon > 0 && colon < end && end - colon <= 12 && tokens[colon - 1].raw == ":" && values_before &&
-                (end == tokens.size() || end + 1 == tokens.size()))
-                return {colon, end};
-            // ... and so do those after it that a question mark ends, the asked quantity first and
-            // the values it is asked at after it ("...: deceleration in g at an altitude of 35 km?")
-            if (!tokens.empty() && tokens.back().raw == "?") {
-                size_t last = tokens.size() - 1, c = last;
-                while (c > 0 && tokens[c - 1].raw != ":" && !is_sentence_mark(tokens[c - 1])) --c;
-                bool before = false;
-                for (size_t k = 0; k + 1 < c; ++k)
-                    before = before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-                // (or after a heading of a few words with no value: "Thin airfoil theory: lift
-                // coefficient of a NACA 2412 at 4 degrees angle of attack?")
-                bool heading = c > 0 && c <= 5;
-                for (size_t k = 0; heading && k + 1 < c; ++k) heading = tokens[k].kind == TokenKind::Word;
-                // (the quantity's name then a word that leads to the values: not a value's
-                // own name right before it, "...: total delta-v 9 km/s, Isp 350 s?")
-                bool leads = false;
-                for (size_t k = c; k < last && tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List; ++k)
-                    leads = leads || (k > c && tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
-                if (c > 0 && tokens[c - 1].raw == ":" && (before || heading) && c + 1 < last &&
-                    tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word &&
-                    (last - c <= 12 || (last - c <= 16 && leads)))
-                    return {c, last};
-            }
-        }
-        // "..., gamma 1.3. Mach?": a last short question without values asks for the quantity.
-        size_t end = tokens.size();
-        while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
-        if (end > 0 && tokens[end - 1].raw == "?") {
-            size_t start = end - 1;
-            // set off by a mark: ".", ":", an arrow ("-> ideal power?") or a dash ("— payload ratio?")
-            auto dash = [&](size_t k) {
-                return tokens[k].raw == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
-                       (tokens[k + 1].space_before || tokens[k + 1].raw == ">" || tokens[k + 1].raw == "-");
-            };
-            while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":" &&
-                   tokens[start - 1].raw != ">" && !dash(start - 1))
-                --start;
-            bool values = false;
-            for (size_t k = start; k < end; ++k)
-                values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-            while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
-            // (a longer one where the quantity's name comes first and a connector leads on
-            // to where it is taken: "- mach number just upstream of the normal shock in the
-            // divergent section?")
-            bool leads = false;
-            for (size_t k = start + 2; k + 1 < end && k < start + 5; ++k)
-                leads = leads || (tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
-            if (start > 0 && !values && (end - start <= 12 || (end - start <= 17 && leads))) return {start, end - 1};
-            // "Mach 3 flow, shock angle 30 deg, flow deflection angle?": where the words that
-            // open the question name a value, the words after its last comma, if they name none
-            {
-                size_t first_value = 0;
-                while (first_value < tokens.size() && first_value < 3 && tokens[first_value].kind == TokenKind::Word)
-                    ++first_value;
-                size_t last = end - 1;
-                while (last > 0 && tokens[last - 1].raw != ",") --last;
-                size_t value_at = first_value;  // ("nu = 26.38 deg, M?")
-                if (value_at + 1 < tokens.size() && tokens[value_at].raw == "=") ++value_at;
-                bool labelled = first_value > 0 && value_at < tokens.size() &&
-                                tokens[value_at].kind == TokenKind::Number &&
-                                !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
-                // ... or describe the thing the values are of ("retrograde lambert transfer from
-                // [8000, 0, 0] km to ..., departure velocity?")
-                if (!labelled && first_value > 0 && first_value + 1 < tokens.size() &&
-                    tokens[first_value - 1].kind == TokenKind::Word && !is_connector_word(tokens[first_value - 1].lower)) {
-                    size_t after = first_value;
-                    if (tokens[after].kind == TokenKind::Word && is_connector_word(tokens[after].lower)) ++after;
-                    labelled = after > first_value && after < tokens.size() &&
-                               (tokens[after].kind == TokenKind::Number || tokens[after].kind == TokenKind::List);
-                }
-                bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8 && tokens[last].kind == TokenKind::Word &&
-                             !is_connector_word(tokens[last].lower) && !is_stop_word(tokens[last].lower);
-                // (words, and the marks of a unit asked in: "J2 node drift in deg/day")
-                for (size_t k = last; plain && k < end - 1; ++k)
-                    plain = tokens[k].kind == TokenKind::Word ||
-                            (k > last && tokens[k].kind == TokenKind::Symbol &&
-                             (tokens[k].raw == "/" || tokens[k].raw == "^" || tokens[k].raw == "*"));
-                // (less a unit it ends with: "argument of perigee drift deg/day")
-                size_t phrase_end = end - 1;
-                for (size_t k = last + 1; plain && k < end - 1; ++k)
-                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, end - 1, k - 1);
-                        u && k + u->count == end - 1 && tokens[k].raw.size() > 1) {
-                        phrase_end = k;
-                        break;
-                    }
-                if (labelled && plain && !states_a_value(tokens, last, phrase_end) &&
-                    !read_noun_phrase(tokens, last, phrase_end).head.empty())
-                    return {last, phrase_end};
-            }
-            // "V=250 m/s h=11 km M?", "M1 = 2.5, wedge 12°, weak shock angle?": where the
-            // question opens with a value after its label (a symbol, "=" or ":") and the
-            // last value is written after its own label too, the few words after that
-            // value and its unit ask for the result (a symbol written joined, "T0/T0*",
-            // is one of them)
-            bool opens_labelled = false;
-            for (size_t k = 0, words = 0; k < tokens.size() && k < 7; ++k) {
-                const Token& t = tokens[k];
-                if (t.kind == TokenKind::Number) {
-                    opens_labelled = words > 0;
-                    break;
-                }
-                if (t.kind == TokenKind::Word) {
-                    // (a letter of a written ratio is no article: the "A" of "A/A*")
-                    bool in_symbol = k + 1 < tokens.size() && !tokens[k + 1].space_before &&
-                                     (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*");
-                    if ((is_connector_word(t.lower) && !in_symbol) || ++words > 3) break;
-                } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
-                    break;
-                }
-            }
-            if (opens_labelled) {
-                size_t last = end - 1;
-                while (last > 0 && tokens[last - 1].kind != TokenKind::Number && tokens[last - 1].kind != TokenKind::List)
-                    --last;
-                if (last > 1 && last < end - 1) {
-                    size_t n = last - 1;
-                    const Token& before = tokens[n - 1];
-                    bool labelled = (before.kind == TokenKind::Word && !is_connector_word(before.lower)) ||
-                                    before.raw == "=" || before.raw == ":";
-                    size_t from = last;
-                    if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n))
-                        from = std::max(from, n + 1 + u->count);
-                    // (the words of the last part: "A/A*=4 supersonic branch, M?")
-                    for (size_t k = end - 1; k-- > from;)
-                        if (tokens[k].raw == "," || tokens[k].raw == ";") {
-                            from = k + 1;
-                            break;
-                        }
-                    bool plain = labelled && from < end - 1 && end - 1 - from <= 6 && tokens[from].kind == TokenKind::Word &&
-                                 !is_connector_word(tokens[from].lower) && !is_stop_word(tokens[from].lower);
-                    for (size_t k = from; plain && k < end - 1; ++k)
-                        plain = tokens[k].kind == TokenKind::Word ||
-                                ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
-                    if (plain && !states_a_value(tokens, from, end - 1) && !read_noun_phrase(tokens, from, end - 1).head.empty())
-                        return {from, end - 1};
-                }
-            }
-            // "..., rho 1.2 kg/m3, far wake velocity = ?": the words right before the "= ?"
-            if (end >= 3 && tokens[end - 2].raw == "=") {
-                size_t first = end - 2;
-                while (first > 0 && end - 2 - first < 6 && tokens[first - 1].kind == TokenKind::Word) --first;
-                if (first < end - 2 && (first == 0 || tokens[first - 1].kind == TokenKind::Symbol) &&
-                    !read_noun_phrase(tokens, first, end - 2).head.empty())
-                    return {first, end - 2};
-            }
-        }
-        // "By simple momentum theory, ideal efficiency of ...": the method the question
-        // opens with, up to its comma, is how to answer, not what is asked
-        if (tokens.size() > 3 && tokens[0].kind == TokenKind::Word &&
-            (tokens[0].lower == "by" || tokens[0].lower == "using" || tokens[0].lower == "with" ||
-             tokens[0].lower == "applying")) {
-            bool method = false;
-            for (size_t k = 1; k < tokens.size() && k <= 6 && tokens[k].kind == TokenKind::Word; ++k) {
-                const std::string& w = tokens[k].lower;
-                method = method || w == "theory" || w == "method" || w == "rule" || w == "correction" ||
-                         w == "equation" || w == "relation" || w == "relations";
-                if (method && k + 2 < tokens.size() && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Word)
-                    return {k + 2, clause_end(tokens, k + 3)};
-            }
-        }
-        return {0, clause_end(tokens, 1)};
+    return verbs;
+}
+
+// A few words after an arrow or a dash that ends the text, with values before
+// it, name what is asked as a question mark would: "..., eps 2.5, gamma 1.4 ->
+// exit Mach", "... CL max 1.5 at 5000 ft -- stall speed in knots".
+Clause words_after_arrow(const std::vector<Token>& tokens) {
+    size_t end = tokens.size();
+    if (end > 0 && (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?")) --end;
+    size_t start = end;
+    while (start > 0 && tokens[start - 1].kind == TokenKind::Word) --start;
+    auto arrow_before = [&](size_t k) {
+        if (k == 0) return false;
+        const std::string& r = tokens[k - 1].raw;
+        return r == "\u2192" || r == "\u21D2" || r == "\u2014" || r == "\u2013" ||
+               (r == ">" && k > 1 && !tokens[k - 1].space_before &&
+                (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "=")) ||
+               (r == "-" && tokens[k].space_before &&
+                (tokens[k - 1].space_before || (k > 1 && tokens[k - 2].raw == "-")));
+    };
+    bool values_before = false;
+    for (size_t k = 0; k < start; ++k)
+        values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+    // (not the unit it is asked in alone: "... - in knots please")
+    if (start < end && end - start <= 8 && arrow_before(start) && values_before &&
+        !is_connector_word(tokens[start].lower))
+        return std::pair{start, end};
+    return std::nullopt;
+}
+
+// Words after the last colon, with no value among them and values before it,
+// name what is asked: "NACA 0012 at 5 deg: moment coefficient about the leading edge".
+Clause words_after_last_colon(const std::vector<Token>& tokens) {
+    size_t end = tokens.size();
+    if (end > 0 && tokens[end - 1].raw == ".") --end;
+    size_t colon = end;
+    while (colon > 0 && tokens[colon - 1].kind == TokenKind::Word) --colon;
+    bool values_before = false;
+    for (size_t k = 0; k + 1 < colon; ++k)
+        values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+    if (colon > 0 && colon < end && end - colon <= 12 && tokens[colon - 1].raw == ":" && values_before &&
+        (end == tokens.size() || end + 1 == tokens.size()))
+        return std::pair{colon, end};
+    return std::nullopt;
+}
+
+// ... and so do those after it that a question mark ends, the asked quantity
+// first and the values it is asked at after it: "...: deceleration in g at an altitude of 35 km?".
+Clause question_after_colon(const std::vector<Token>& tokens) {
+    if (tokens.empty() || tokens.back().raw != "?") return std::nullopt;
+    size_t last = tokens.size() - 1, c = last;
+    while (c > 0 && tokens[c - 1].raw != ":" && !is_sentence_mark(tokens[c - 1])) --c;
+    bool before = false;
+    for (size_t k = 0; k + 1 < c; ++k)
+        before = before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+    // (or after a heading of a few words with no value: "Thin airfoil theory: lift
+    // coefficient of a NACA 2412 at 4 degrees angle of attack?")
+    bool heading = c > 0 && c <= 5;
+    for (size_t k = 0; heading && k + 1 < c; ++k) heading = tokens[k].kind == TokenKind::Word;
+    // (the quantity's name then a word that leads to the values: not a value's
+    // own name right before it, "...: total delta-v 9 km/s, Isp 350 s?")
+    bool leads = false;
+    for (size_t k = c; k < last && tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List; ++k)
+        leads = leads || (k > c && tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
+    if (c > 0 && tokens[c - 1].raw == ":" && (before || heading) && c + 1 < last &&
+        tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word &&
+        (last - c <= 12 || (last - c <= 16 && leads)))
+        return std::pair{c, last};
+    return std::nullopt;
+}
+
+// (the rules of last_short_question, in their order; end is just past its "?")
+
+// A last short question without values asks for the quantity: "..., gamma 1.3. Mach?".
+Clause short_question_without_values(const std::vector<Token>& tokens, size_t end) {
+    size_t start = end - 1;
+    // set off by a mark: ".", ":", an arrow ("-> ideal power?") or a dash ("— payload ratio?")
+    auto dash = [&](size_t k) {
+        return tokens[k].raw == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
+               (tokens[k + 1].space_before || tokens[k + 1].raw == ">" || tokens[k + 1].raw == "-");
+    };
+    while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":" &&
+           tokens[start - 1].raw != ">" && !dash(start - 1))
+        --start;
+    bool values = false;
+    for (size_t k = start; k < end; ++k)
+        values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+    while (start < end - 1 && tokens[start].kind == TokenKind::Symbol) ++start;  // "-- climb angle?"
+    // (a longer one where the quantity's name comes first and a connector leads on
+    // to where it is taken: "- mach number just upstream of the normal shock in the
+    // divergent section?")
+    bool leads = false;
+    for (size_t k = start + 2; k + 1 < end && k < start + 5; ++k)
+        leads = leads || (tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
+    if (start > 0 && !values && (end - start <= 12 || (end - start <= 17 && leads))) return std::pair{start, end - 1};
+    return std::nullopt;
+}
+
+// Where the words that open the question name a value, the words after its
+// last comma, if they name none: "Mach 3 flow, shock angle 30 deg, flow deflection angle?".
+Clause words_after_last_comma(const std::vector<Token>& tokens, size_t end) {
+    size_t first_value = 0;
+    while (first_value < tokens.size() && first_value < 3 && tokens[first_value].kind == TokenKind::Word)
+        ++first_value;
+    size_t last = end - 1;
+    while (last > 0 && tokens[last - 1].raw != ",") --last;
+    size_t value_at = first_value;  // ("nu = 26.38 deg, M?")
+    if (value_at + 1 < tokens.size() && tokens[value_at].raw == "=") ++value_at;
+    bool labelled = first_value > 0 && value_at < tokens.size() &&
+                    tokens[value_at].kind == TokenKind::Number &&
+                    !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
+    // ... or describe the thing the values are of ("retrograde lambert transfer from
+    // [8000, 0, 0] km to ..., departure velocity?")
+    if (!labelled && first_value > 0 && first_value + 1 < tokens.size() &&
+        tokens[first_value - 1].kind == TokenKind::Word && !is_connector_word(tokens[first_value - 1].lower)) {
+        size_t after = first_value;
+        if (tokens[after].kind == TokenKind::Word && is_connector_word(tokens[after].lower)) ++after;
+        labelled = after > first_value && after < tokens.size() &&
+                   (tokens[after].kind == TokenKind::Number || tokens[after].kind == TokenKind::List);
     }
-    // "what I need is the minimum power required": the asked phrase follows the "is"
+    bool plain = last > 0 && last < end - 1 && end - 1 - last <= 8 && tokens[last].kind == TokenKind::Word &&
+                 !is_connector_word(tokens[last].lower) && !is_stop_word(tokens[last].lower);
+    // (words, and the marks of a unit asked in: "J2 node drift in deg/day")
+    for (size_t k = last; plain && k < end - 1; ++k)
+        plain = tokens[k].kind == TokenKind::Word ||
+                (k > last && tokens[k].kind == TokenKind::Symbol &&
+                 (tokens[k].raw == "/" || tokens[k].raw == "^" || tokens[k].raw == "*"));
+    // (less a unit it ends with: "argument of perigee drift deg/day")
+    size_t phrase_end = end - 1;
+    for (size_t k = last + 1; plain && k < end - 1; ++k)
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, end - 1, k - 1);
+            u && k + u->count == end - 1 && tokens[k].raw.size() > 1) {
+            phrase_end = k;
+            break;
+        }
+    if (labelled && plain && !states_a_value(tokens, last, phrase_end) &&
+        !read_noun_phrase(tokens, last, phrase_end).head.empty())
+        return std::pair{last, phrase_end};
+    return std::nullopt;
+}
+
+// Where the question opens with a value after its label (a symbol, "=" or
+// ":") and the last value is written after its own label too, the few words
+// after that value and its unit ask for the result (a symbol written joined,
+// "T0/T0*", is one of them): "V=250 m/s h=11 km M?", "M1 = 2.5, wedge 12°, weak shock angle?".
+Clause words_after_labelled_values(const std::vector<Token>& tokens, size_t end) {
+    bool opens_labelled = false;
+    for (size_t k = 0, words = 0; k < tokens.size() && k < 7; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Number) {
+            opens_labelled = words > 0;
+            break;
+        }
+        if (t.kind == TokenKind::Word) {
+            // (a letter of a written ratio is no article: the "A" of "A/A*")
+            bool in_symbol = k + 1 < tokens.size() && !tokens[k + 1].space_before &&
+                             (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*");
+            if ((is_connector_word(t.lower) && !in_symbol) || ++words > 3) break;
+        } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
+            break;
+        }
+    }
+    if (!opens_labelled) return std::nullopt;
+    size_t last = end - 1;
+    while (last > 0 && tokens[last - 1].kind != TokenKind::Number && tokens[last - 1].kind != TokenKind::List)
+        --last;
+    if (last > 1 && last < end - 1) {
+        size_t n = last - 1;
+        const Token& before = tokens[n - 1];
+        bool labelled = (before.kind == TokenKind::Word && !is_connector_word(before.lower)) ||
+                        before.raw == "=" || before.raw == ":";
+        size_t from = last;
+        if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n))
+            from = std::max(from, n + 1 + u->count);
+        // (the words of the last part: "A/A*=4 supersonic branch, M?")
+        for (size_t k = end - 1; k-- > from;)
+            if (tokens[k].raw == "," || tokens[k].raw == ";") {
+                from = k + 1;
+                break;
+            }
+        bool plain = labelled && from < end - 1 && end - 1 - from <= 6 && tokens[from].kind == TokenKind::Word &&
+                     !is_connector_word(tokens[from].lower) && !is_stop_word(tokens[from].lower);
+        for (size_t k = from; plain && k < end - 1; ++k)
+            plain = tokens[k].kind == TokenKind::Word ||
+                    ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
+        if (plain && !states_a_value(tokens, from, end - 1) && !read_noun_phrase(tokens, from, end - 1).head.empty())
+            return std::pair{from, end - 1};
+    }
+    return std::nullopt;
+}
+
+// The words right before an "= ?": "..., rho 1.2 kg/m3, far wake velocity = ?".
+Clause words_before_equals_question(const std::vector<Token>& tokens, size_t end) {
+    if (end >= 3 && tokens[end - 2].raw == "=") {
+        size_t first = end - 2;
+        while (first > 0 && end - 2 - first < 6 && tokens[first - 1].kind == TokenKind::Word) --first;
+        if (first < end - 2 && (first == 0 || tokens[first - 1].kind == TokenKind::Symbol) &&
+            !read_noun_phrase(tokens, first, end - 2).head.empty())
+            return std::pair{first, end - 2};
+    }
+    return std::nullopt;
+}
+
+// A question that ends with a question mark and no request verb: its last
+// short question, in the rules above ("..., gamma 1.3. Mach?").
+Clause last_short_question(const std::vector<Token>& tokens) {
+    size_t end = tokens.size();
+    while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
+    if (end == 0 || tokens[end - 1].raw != "?") return std::nullopt;
+    if (Clause c = short_question_without_values(tokens, end)) return c;
+    if (Clause c = words_after_last_comma(tokens, end)) return c;
+    if (Clause c = words_after_labelled_values(tokens, end)) return c;
+    return words_before_equals_question(tokens, end);
+}
+
+// The method the question opens with, up to its comma, is how to answer, not
+// what is asked: "By simple momentum theory, ideal efficiency of ...".
+Clause after_opening_method(const std::vector<Token>& tokens) {
+    if (tokens.size() > 3 && tokens[0].kind == TokenKind::Word &&
+        (tokens[0].lower == "by" || tokens[0].lower == "using" || tokens[0].lower == "with" ||
+         tokens[0].lower == "applying")) {
+        bool method = false;
+        for (size_t k = 1; k < tokens.size() && k <= 6 && tokens[k].kind == TokenKind::Word; ++k) {
+            const std::string& w = tokens[k].lower;
+            method = method || w == "theory" || w == "method" || w == "rule" || w == "correction" ||
+                     w == "equation" || w == "relation" || w == "relations";
+            if (method && k + 2 < tokens.size() && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Word)
+                return std::pair{k + 2, clause_end(tokens, k + 3)};
+        }
+    }
+    return std::nullopt;
+}
+
+// The asked phrase follows the "is" of a wish: "what I need is the minimum power required".
+Clause what_is_wished(const std::vector<Token>& tokens, const std::vector<size_t>& verbs) {
     for (size_t v : verbs) {
         if (tokens[v].lower != "what" || v + 3 >= tokens.size()) continue;
         const std::string& who = tokens[v + 1].lower;
@@ -484,27 +540,55 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
             continue;
         for (size_t k = v + 3; k < tokens.size() && k <= v + 6 && tokens[k].kind == TokenKind::Word; ++k)
             if (tokens[k].lower == "is" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word)
-                return {k + 1, clause_end(tokens, k + 1)};
+                return std::pair{k + 1, clause_end(tokens, k + 1)};
     }
-    // "The escape speed at 1000 km is what?": the asked phrase is the subject before "is"
-    {
-        size_t v = verbs.back();
-        size_t after = v + 1;
-        while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].raw != ".") ++after;
-        if (tokens[v].lower == "what" && v >= 2 && after >= tokens.size() &&
-            (tokens[v - 1].lower == "is" || tokens[v - 1].lower == "are" || tokens[v - 1].lower == "be" ||
-             tokens[v - 1].lower == "was" || tokens[v - 1].raw == "=")) {
-            size_t start = v - 1;
-            while (start > 0 && !is_sentence_mark(tokens[start - 1])) --start;
-            if (start < v - 1) return {start, v - 1};
-        }
+    return std::nullopt;
+}
+
+// The asked phrase is the subject before a closing "is what": "The escape speed at 1000 km is what?".
+Clause subject_before_is_what(const std::vector<Token>& tokens, const std::vector<size_t>& verbs) {
+    size_t v = verbs.back();
+    size_t after = v + 1;
+    while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].raw != ".") ++after;
+    if (tokens[v].lower == "what" && v >= 2 && after >= tokens.size() &&
+        (tokens[v - 1].lower == "is" || tokens[v - 1].lower == "are" || tokens[v - 1].lower == "be" ||
+         tokens[v - 1].lower == "was" || tokens[v - 1].raw == "=")) {
+        size_t start = v - 1;
+        while (start > 0 && !is_sentence_mark(tokens[start - 1])) --start;
+        if (start < v - 1) return std::pair{start, v - 1};
     }
+    return std::nullopt;
+}
+
+// The last request verb that a noun phrase follows, else the last one:
+// "what thrust does it give with ..." asks for the thrust.
+std::pair<size_t, size_t> last_verb_with_noun_phrase(const std::vector<Token>& tokens, const std::vector<size_t>& verbs) {
     for (size_t k = verbs.size(); k-- > 0;) {
         size_t end = clause_end(tokens, verbs[k] + 1);
         NounPhrase np = read_noun_phrase(tokens, verbs[k] + 1, end);
         if (!np.head.empty() && !is_connector_word(np.head[0])) return {verbs[k], end};
     }
     return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
+    if (Clause c = converted_to(tokens)) return *c;
+    if (Clause c = words_after_question_mark(tokens)) return *c;
+    if (Clause c = correction_at_end(tokens)) return *c;
+    std::vector<size_t> verbs = request_verbs(tokens);
+    if (verbs.empty()) {
+        if (Clause c = words_after_arrow(tokens)) return *c;
+        if (Clause c = words_after_last_colon(tokens)) return *c;
+        if (Clause c = question_after_colon(tokens)) return *c;
+        if (Clause c = last_short_question(tokens)) return *c;
+        if (Clause c = after_opening_method(tokens)) return *c;
+        return {0, clause_end(tokens, 1)};  // the first clause
+    }
+    if (Clause c = what_is_wished(tokens, verbs)) return *c;
+    if (Clause c = subject_before_is_what(tokens, verbs)) return *c;
+    return last_verb_with_noun_phrase(tokens, verbs);
 }
 
 // "right" or "just" before a word of place ("the Mach number right behind it",

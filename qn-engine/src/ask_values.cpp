@@ -171,18 +171,36 @@ std::optional<std::string> airspeed_knots_kind(std::string_view raw) {
 }
 
 QN_RESTRICT_WARNING_OFF
-std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
-    count = std::min(count, tokens.size());
-    // "250 KCAS": knots of a calibrated airspeed; which airspeed is the reader's to tell
+// ---------------------------------------------------------------- the unit after a number
+//
+// The rules of read_unit_after_number, in their order; i is the number's token
+// and count the end of what may be read.
+
+namespace {
+
+using Unit = std::optional<UnitReading>;
+
+// Knots of an airspeed, which airspeed being the reader's to tell: "250 KCAS".
+Unit knots_of_airspeed(const std::vector<Token>& tokens, size_t count, size_t i) {
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && airspeed_knots_kind(tokens[i + 1].raw))
         if (QuestionUnit q = question_unit("kt"); q.quantity) return UnitReading{"kt", 1, *q.quantity};
-    // "minus ten Celsius", "59 Fahrenheit": a temperature scale's name alone is its degrees
+    return std::nullopt;
+}
+
+// A temperature scale's name alone is its degrees: "minus ten Celsius", "59 Fahrenheit".
+Unit temperature_scale_named(const std::vector<Token>& tokens, size_t count, size_t i) {
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word) {
         const std::string& w = tokens[i + 1].lower;
         const char* sign = w == "celsius" || w == "centigrade" ? "\u00B0C" : w == "fahrenheit" ? "\u00B0F" : nullptr;
         if (sign)
             if (QuestionUnit q = question_unit(sign); q.quantity) return UnitReading{sign, 1, *q.quantity};
     }
+    return std::nullopt;
+}
+
+// The longest run of tokens after the number, up to a blank, that the unit
+// table reads: "9.81 m/s^2", "350 kg/(N s)", "1.2 hr⁻¹".
+Unit unit_written_after(const std::vector<Token>& tokens, size_t count, size_t i) {
     std::optional<UnitReading> best;
     std::string unit;
     size_t k = 1;
@@ -237,44 +255,64 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (k == 7) break;
         ++k;
     }
-    if (!best && i + 2 < count && tokens[i + 2].kind == TokenKind::Word) {
-        const Token& joint = tokens[i + 1];
-        // "a 12-hour period": the unit joined to its number by a hyphen.
-        if (joint.raw == "-" && !joint.space_before && !tokens[i + 2].space_before) {
-            if (QuestionUnit q = question_unit(tokens[i + 2].raw); q.quantity)
-                return UnitReading{tokens[i + 2].raw, 2, *q.quantity};
-        }
-        // "0.5 per hour", "4.5 per rad": a rate written in words.
-        if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
-            std::string rate = "1/" + tokens[i + 2].raw;
+    return best;
+}
+
+// The unit joined to its number by a hyphen: "a 12-hour period".
+Unit joined_by_hyphen(const std::vector<Token>& tokens, size_t count, size_t i) {
+    if (i + 2 >= count || tokens[i + 2].kind != TokenKind::Word) return std::nullopt;
+    const Token& joint = tokens[i + 1];
+    if (joint.raw == "-" && !joint.space_before && !tokens[i + 2].space_before) {
+        if (QuestionUnit q = question_unit(tokens[i + 2].raw); q.quantity)
+            return UnitReading{tokens[i + 2].raw, 2, *q.quantity};
+    }
+    return std::nullopt;
+}
+
+// A rate written in words: "0.5 per hour", "4.5 per rad" (and "4.8 per radian").
+Unit rate_per_word(const std::vector<Token>& tokens, size_t count, size_t i) {
+    if (i + 2 >= count || tokens[i + 2].kind != TokenKind::Word) return std::nullopt;
+    const Token& joint = tokens[i + 1];
+    if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
+        std::string rate = "1/" + tokens[i + 2].raw;
+        if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
+        // ... with its unit in words the table does not read ("4.8 per radian")
+        if (std::optional<std::string> under = unit_in_words(tokens[i + 2].raw)) {
+            rate = "1/" + *under;
             if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
-            // ... with its unit in words the table does not read ("4.8 per radian")
-            if (std::optional<std::string> under = unit_in_words(tokens[i + 2].raw)) {
-                rate = "1/" + *under;
-                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
-            }
         }
     }
-    // "4.5 in air", "3 in isentropic flow": the word "in" before a word is no
-    // inch, unless that word is what an inch measures ("a 72 in propeller", "6 in long")
-    static constexpr std::string_view kInchMeasures[] = {
-        "diameter", "dia",  "span", "chord", "radius", "long",      "wide",  "across", "thick", "high",
-        "deep",     "tall", "by",   "x",     "bore",   "propeller", "prop",  "wheel",  "tire",  "tyre"};
-    // "0.6/hr", "0.55/h", "0.55 /h": a rate written with its stroke only
-    if (!best && i + 2 < count && tokens[i + 1].raw == "/" &&
+    return std::nullopt;
+}
+
+// A rate written with its stroke only: "0.6/hr", "0.55/h", "0.55 /h".
+Unit rate_after_stroke(const std::vector<Token>& tokens, size_t count, size_t i) {
+    if (i + 2 < count && tokens[i + 1].raw == "/" &&
         tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
         (i + 3 >= count || tokens[i + 3].space_before || tokens[i + 3].kind == TokenKind::Symbol)) {
         std::string rate = "1/" + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
     }
+    return std::nullopt;
+}
+
+// The word "in" before a word is no inch, unless that word is what an inch
+// measures: "4.5 in air", "3 in isentropic flow" (but "a 72 in propeller", "6 in long").
+bool in_is_preposition(const std::vector<Token>& tokens, size_t count, size_t i) {
+    static constexpr std::string_view kInchMeasures[] = {
+        "diameter", "dia",  "span", "chord", "radius", "long",      "wide",  "across", "thick", "high",
+        "deep",     "tall", "by",   "x",     "bore",   "propeller", "prop",  "wheel",  "tire",  "tyre"};
     // (nor before a number: "to [-5000, 6000, 0] in 50 minutes")
-    bool preposition = i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].space_before &&
-                       ((tokens[i + 2].kind == TokenKind::Word &&
-                         std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
-                             std::end(kInchMeasures)) ||
-                        tokens[i + 2].kind == TokenKind::Number);
-    if (preposition && best && best->count == 1) return std::nullopt;
-    // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per horsepower-hour", "2,400 pounds".
+    return i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].space_before &&
+           ((tokens[i + 2].kind == TokenKind::Word &&
+             std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
+                 std::end(kInchMeasures)) ||
+            tokens[i + 2].kind == TokenKind::Number);
+}
+
+// A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per
+// horsepower-hour" (the rate, which decides), "2,400 pounds" (the best so far).
+Unit unit_in_words_after(const std::vector<Token>& tokens, size_t count, size_t i, Unit& best) {
     bool per = i + 3 < count && tokens[i + 2].lower == "per";
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || (best->count == 1 && per))) {
         std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);
@@ -288,12 +326,16 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (over && !best)
             if (QuestionUnit q = question_unit(*over); q.quantity) best = UnitReading{*over, 1, *q.quantity};
     }
-    // A unit of two words: "174 sq ft", "30 degrees C" (or "180 sq. ft.", its words cut short).
+    return std::nullopt;
+}
+
+// A unit of two words: "174 sq ft", "30 degrees C" (a temperature in words as
+// its sign: "32 degrees Celsius" is 32 °C, short enough for a unit box).
+void unit_of_two_words(const std::vector<Token>& tokens, size_t count, size_t i, Unit& best) {
     if (i + 2 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].kind == TokenKind::Word &&
         tokens[i + 2].space_before && (!best || best->count == 1)) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(two); q.quantity) {
-            // a temperature in words as its sign ("32 degrees Celsius" is 32 °C), short enough for a unit box
             if (q.quantity->offset != 0.0)
                 for (const char* sign : {"°C", "°F"})
                     if (QuestionUnit s = question_unit(sign); s.quantity && s.quantity->offset == q.quantity->offset &&
@@ -302,6 +344,10 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
             best = UnitReading{two, 2, *q.quantity};
         }
     }
+}
+
+// A unit of two words cut short: "180 sq. ft.".
+void two_words_cut_short(const std::vector<Token>& tokens, size_t count, size_t i, Unit& best) {
     if (!best && i + 3 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "." &&
         !tokens[i + 2].space_before && tokens[i + 3].kind == TokenKind::Word && tokens[i + 3].space_before) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 3].raw;
@@ -309,24 +355,57 @@ std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& toke
         if (i + 4 < count && tokens[i + 4].raw == "." && !tokens[i + 4].space_before) ++taken;
         if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, taken, *q.quantity};
     }
-    // "M=0.3 fL*/D?": letters that run on into a starred symbol's stroke are that symbol, not a unit
-    if (best && i + best->count + 2 < count) {
-        const Token& star = tokens[i + best->count + 1];
-        const Token& stroke = tokens[i + best->count + 2];
-        if (star.raw == "*" && !star.space_before && stroke.raw == "/" && !stroke.space_before) return std::nullopt;
+}
+
+// (the rules by which the unit read is none after all)
+
+// Letters that run on into a starred symbol's stroke are that symbol: "M=0.3 fL*/D?".
+bool runs_into_starred_symbol(const std::vector<Token>& tokens, size_t count, size_t i, const UnitReading& best) {
+    if (i + best.count + 2 < count) {
+        const Token& star = tokens[i + best.count + 1];
+        const Token& stroke = tokens[i + best.count + 2];
+        if (star.raw == "*" && !star.space_before && stroke.raw == "/" && !stroke.space_before) return true;
     }
-    // "a_t=4.2 St/S=0.2": letters run on to an "=" are the next value's symbol, not a unit
-    if (best) {
-        size_t k = i + 2;
-        // (a comma or semicolon between them ends the unit: "W=2400 lb;S=174 ft2")
-        while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=" && tokens[k].raw != ";" &&
-               tokens[k].raw != ",")
-            ++k;
-        if (k > i + 2 && k < count && tokens[k].raw == "=" && !tokens[k].space_before) return std::nullopt;
+    return false;
+}
+
+// Letters run on to an "=" are the next value's symbol: "a_t=4.2 St/S=0.2".
+bool runs_into_next_value(const std::vector<Token>& tokens, size_t count, size_t i, const UnitReading&) {
+    size_t k = i + 2;
+    // (a comma or semicolon between them ends the unit: "W=2400 lb;S=174 ft2")
+    while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=" && tokens[k].raw != ";" &&
+           tokens[k].raw != ",")
+        ++k;
+    return k > i + 2 && k < count && tokens[k].raw == "=" && !tokens[k].space_before;
+}
+
+// A word given a value of its own is the next symbol: "CD=1 A=2 m^2".
+bool word_given_own_value(const std::vector<Token>& tokens, size_t count, size_t i, const UnitReading& best) {
+    return best.count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=";
+}
+
+using NotAUnit = bool (*)(const std::vector<Token>&, size_t, size_t, const UnitReading&);
+constexpr NotAUnit kNotAUnit[] = {runs_into_starred_symbol, runs_into_next_value, word_given_own_value};
+
+}  // namespace
+
+std::optional<UnitReading> read_unit_after_number(const std::vector<Token>& tokens, size_t count, size_t i) {
+    count = std::min(count, tokens.size());
+    if (Unit u = knots_of_airspeed(tokens, count, i)) return u;
+    if (Unit u = temperature_scale_named(tokens, count, i)) return u;
+    Unit best = unit_written_after(tokens, count, i);
+    if (!best) {
+        if (Unit u = joined_by_hyphen(tokens, count, i)) return u;
+        if (Unit u = rate_per_word(tokens, count, i)) return u;
+        if (Unit u = rate_after_stroke(tokens, count, i)) return u;
     }
-    // "CD=1 A=2 m^2": a word given a value of its own is the next symbol, not a unit
-    if (best && best->count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=")
-        return std::nullopt;
+    if (best && best->count == 1 && in_is_preposition(tokens, count, i)) return std::nullopt;
+    if (Unit rate = unit_in_words_after(tokens, count, i, best)) return rate;
+    unit_of_two_words(tokens, count, i, best);
+    two_words_cut_short(tokens, count, i, best);
+    if (best)
+        for (NotAUnit rule : kNotAUnit)
+            if (rule(tokens, count, i, *best)) return std::nullopt;
     return best;
 }
 QN_RESTRICT_WARNING_ON
