@@ -1,5 +1,6 @@
 // The asked output: by the symbol a question writes, by the words it asks with.
 #include "ask_reader_internal.h"
+#include "restrict_warning.h"
 
 namespace qn::reader {
 
@@ -399,6 +400,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
 }
 
+QN_RESTRICT_WARNING_OFF
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::optional<std::string>& written) {
     std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
@@ -455,6 +457,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     }
     return symbol;
 }
+QN_RESTRICT_WARNING_ON
 
 }  // namespace qn
 

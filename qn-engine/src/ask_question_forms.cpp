@@ -1,6 +1,7 @@
 // Question forms rewritten as the quantity they ask ("how long does it take",
 // "how fast", a result named after the values).
 #include "ask_reader_internal.h"
+#include "restrict_warning.h"
 
 namespace qn::reader {
 
@@ -264,6 +265,7 @@ std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& toke
 }
 
 // "Size a throat for 100 kN: ...", "size the wing for ...": as "how big a throat"
+QN_RESTRICT_WARNING_OFF
 std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
@@ -284,6 +286,7 @@ std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, co
     }
     return std::nullopt;
 }
+QN_RESTRICT_WARNING_ON
 
 namespace {
 

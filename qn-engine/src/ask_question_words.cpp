@@ -1,6 +1,7 @@
 // The question's words read once for every capability (QuestionWords), and the
 // word and token helpers that the steps of a reading share.
 #include "ask_reader_internal.h"
+#include "restrict_warning.h"
 
 namespace qn::reader {
 
@@ -371,6 +372,7 @@ bool same_unit(const Quantity& a, const Quantity& b) {
 
 // The unit a plain-number result is given in, as its meaning writes it ("range
 // in km", "bank angle, degrees", "Prandtl-Meyer angle (deg)"); a pure number where
+QN_RESTRICT_WARNING_OFF
 // the meaning writes none; none where what it writes there reads as no unit.
 std::optional<Quantity> number_result_unit(const OutputSpec& o) {
     auto read = [](std::string text) -> std::optional<Quantity> {
@@ -387,6 +389,7 @@ std::optional<Quantity> number_result_unit(const OutputSpec& o) {
         if (std::optional<Quantity> q = read(o.meaning.substr(open + 1, close - open - 1))) return q;
     return Quantity{};
 }
+QN_RESTRICT_WARNING_ON
 
 // Of tied results, one a weight and one a mass, the one the asked words or the
 // asked unit name ("fuel mass", "in kg"), else the one whose kind the question's values are written in:
@@ -493,6 +496,7 @@ std::shared_ptr<const WordSet> evidence_words(const InputSpec& in) {
                       [&] { return std::make_shared<const WordSet>(build_evidence_words(in)); });
 }
 
+QN_RESTRICT_WARNING_OFF
 WordSet build_own_input_words(const InputSpec& in) {
     std::string m = meaning_without_default(text_lower(in.meaning));
     size_t from = m.find(" from "), to = from == std::string::npos ? from : m.find(" to ", from);
@@ -505,6 +509,7 @@ WordSet build_own_input_words(const InputSpec& in) {
     head.meaning = m.substr(0, from) + (end == std::string::npos ? "" : " " + m.substr(end));
     return input_words(head);
 }
+QN_RESTRICT_WARNING_ON
 
 std::shared_ptr<const WordSet> own_input_words(const InputSpec& in) {
     static std::mutex lock;
