@@ -114,4 +114,13 @@ inline constexpr std::string_view kMotionVerbs[] = {
     "cruises", "need",  "needs", "have",   "has",    "get",     "gets",   "escape",  "enter",      "enters",
     "arrive", "arrives", "impact", "strike", "strikes", "be", "glide", "glides"};
 
+// ---------------------------------------------------------------- things of their own
+
+// Words that, written before a quantity's name, make it the quantity of another
+// thing than the one an input is of: "propeller efficiency" is no span
+// efficiency, "dew point" no air temperature, "contraction ratio" no expansion ratio.
+inline constexpr std::string_view kOtherThingModifiers[] = {
+    "propeller", "prop",     "motor",       "thermal",     "mechanical", "gearbox",
+    "transmission", "dew",   "frost",       "bulb",        "contraction", "bypass"};
+
 }  // namespace qn::lexicon

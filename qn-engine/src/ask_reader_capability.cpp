@@ -47,6 +47,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     r.vacuum();  // ask_read_names.cpp
     r.choices();  // ask_read_names.cpp
     r.engine_totals();  // ask_read_counts.cpp
+    r.lookalike_values();  // ask_read_lookalikes.cpp
     r.assemble();  // ask_read_names.cpp
     r.asked_output_checks();  // ask_asked_result.cpp
     r.ratio_words();  // ask_read_unmodelled.cpp

@@ -509,6 +509,12 @@ struct Reader {
     bool vacuum_read = false;
     NounPhrase asked_np;  // steps 11 and 12
     bool asked_read = false;
+
+    // ask_read_lookalikes.cpp
+    void lookalike_values();
+    std::vector<std::string> words_naming_value(size_t from) const;
+    bool pack_names_other_by(std::string_view modifier, std::string_view head, const InputSpec& in) const;
+    bool pack_quantity_head(std::string_view head) const;
 };
 
 }  // namespace qn::reader
