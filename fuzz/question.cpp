@@ -3,7 +3,7 @@
 
 #include "ask_reader.h"
 #include "fuzz_input.h"
-#include "skyvane/src/lib.h"
+#include "skyvane/src/skyvane.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const qn::ModelRecord& model = skyvane::model_record();

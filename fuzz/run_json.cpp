@@ -4,8 +4,8 @@
 
 #include "fuzz_input.h"
 #include "json.h"
-#include "qn-engine/src/lib.h"
-#include "skyvane/src/lib.h"
+#include "qn-engine/src/qn_engine.h"
+#include "skyvane/src/skyvane.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const qn::ModelRecord& model = skyvane::model_record();

@@ -4,7 +4,7 @@
 #include "ask.h"
 #include "fuzz_input.h"
 #include "json.h"
-#include "skyvane/src/lib.h"
+#include "skyvane/src/skyvane.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const qn::ModelRecord& model = skyvane::model_record();

@@ -9,7 +9,7 @@
 #include <initializer_list>
 #include <mutex>
 
-#include "../../skyvane/src/lib.h"
+#include "skyvane.h"
 #include "py/engine_values.h"
 #include "py/utf8.h"
 #include "num.h"

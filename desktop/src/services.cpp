@@ -2,8 +2,7 @@
 
 #include <atomic>
 
-// Both the engine and the model library have a lib.h; take the engine's by path.
-#include "../../qn-engine/src/lib.h"
+#include "qn_engine.h"
 
 #include "ask.h"
 #include "ask_reader.h"

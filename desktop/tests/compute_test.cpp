@@ -13,7 +13,7 @@
 #include "compute.h"
 #include "explain.h"
 #include "data.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "num.h"
 #include "restrict_warning.h"
 

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "data.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "titles.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "compute.h"
 #include "data.h"
 #include "explain.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "units.h"
 
 namespace {

@@ -30,7 +30,7 @@
 #include <vector>
 
 #include "json.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "model.h"
 #include "pack.h"
 #include "units.h"

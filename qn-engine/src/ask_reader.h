@@ -22,7 +22,7 @@
 #include "ask.h"
 #include "ask_doubts.h"
 #include "json.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "model.h"
 #include "pack.h"
 

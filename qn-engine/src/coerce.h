@@ -13,7 +13,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lib.h"
+#include "qn_engine.h"
 #include "model.h"
 #include "pack.h"
 #include "py/value.h"

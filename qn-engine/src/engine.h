@@ -14,7 +14,7 @@
 
 #include "expr.h"
 #include "json.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "model.h"
 #include "pack.h"
 
@@ -164,7 +164,7 @@ Json run_result_json(const RunResult& r);
 
 // ---------------------------------------------------------------- the JSON entry
 
-// run_json (lib.h) with what a caller may keep: the parsed request (null when
+// run_json (qn_engine.h) with what a caller may keep: the parsed request (null when
 // the text did not parse) and the run's result (none when no run was made).
 struct JsonRun {
     std::string reply;

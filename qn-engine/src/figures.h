@@ -19,7 +19,7 @@
 #include "engine.h"
 #include "figures_metrics.h"
 #include "json.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "model.h"
 
 namespace qn {

@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "lib.h"
+#include "qn_engine.h"
 #include "py/value.h"
 
 namespace qn {

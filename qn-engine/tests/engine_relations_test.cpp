@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "relations.h"
 
 namespace qn {

@@ -9,7 +9,7 @@
 
 #include "coerce.h"
 #include "engine.h"
-#include "lib.h"
+#include "qn_engine.h"
 #include "pack.h"
 
 namespace qn {

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "coerce.h"
-#include "lib.h"
+#include "qn_engine.h"
 
 using qn::InputValue;
 using qn::Json;

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ask_reader.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

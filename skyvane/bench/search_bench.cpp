@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "ask.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

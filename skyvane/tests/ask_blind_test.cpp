@@ -35,7 +35,7 @@
 #include "ask_reader.h"
 #include "ask_rows.h"
 #include "engine.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "py/methods.h"  // text_lower
 
 namespace {

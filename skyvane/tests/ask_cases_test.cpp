@@ -27,7 +27,7 @@
 
 #include "ask_reader.h"
 #include "ask_rows.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

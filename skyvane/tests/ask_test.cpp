@@ -7,7 +7,7 @@
 #include <string>
 
 #include "ask_reader.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

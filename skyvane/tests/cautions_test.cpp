@@ -8,7 +8,7 @@
 #include <string>
 
 #include "engine.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "lib.h"
+#include "skyvane.h"
 #include "procedures/helpers.h"
 #include "py/py.h"
 #include "pymath.h"

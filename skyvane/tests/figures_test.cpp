@@ -9,7 +9,7 @@
 
 #include "figures.h"
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "py/py.h"
 
 namespace {

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace skyvane::testing {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "procedure_table.h"
 #include "procedures/helpers.h"
 

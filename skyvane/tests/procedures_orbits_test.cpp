@@ -12,9 +12,9 @@
 #include <utility>
 #include <vector>
 
-#include "../../qn-engine/src/lib.h"  // the engine's run_json
+#include "qn_engine.h"  // the engine's run_json
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "native_table.h"
 
 namespace skyvane::testing {

@@ -17,10 +17,10 @@
 #include <utility>
 #include <vector>
 
-#include "../../qn-engine/src/lib.h"  // the engine's run_json
+#include "qn_engine.h"  // the engine's run_json
 #include "engine.h"
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "procedures/registry.h"
 
 namespace skyvane {

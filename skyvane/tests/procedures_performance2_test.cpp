@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "engine.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "procedures/pyw.h"
 #include "py/py.h"
 #include "procedures/registry.h"

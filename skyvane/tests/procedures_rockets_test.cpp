@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "native_table.h"
 
 namespace skyvane::testing {

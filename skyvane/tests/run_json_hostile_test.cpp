@@ -9,7 +9,7 @@
 
 #include "engine.h"
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "structured_example.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "ask.h"
-#include "lib.h"
+#include "skyvane.h"
 
 namespace {
 

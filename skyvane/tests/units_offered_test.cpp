@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 #include "structured_example.h"
 #include "units.h"
 

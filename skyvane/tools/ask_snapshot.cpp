@@ -14,7 +14,7 @@
 
 #include "ask_reader.h"
 #include "json.h"
-#include "lib.h"
+#include "skyvane.h"
 
 int main(int argc, char** argv) {
     if (argc != 2) {

@@ -21,7 +21,7 @@
 //     }
 //
 // The dispatch table itself (keys, inputs, required flags, defaults) is fixed
-// in lib.cpp; a key whose compute no topic binds is declined. The packer of
+// in skyvane.cpp; a key whose compute no topic binds is declined. The packer of
 // every capability is the one generic packer, fed with the capability's entry.
 #pragma once
 

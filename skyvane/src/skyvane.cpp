@@ -1,6 +1,6 @@
 // The model record, the native dispatch with its capability table, and the
 // packer that finishes every call with a self-check.
-#include "lib.h"
+#include "skyvane.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "lib.h"
+#include "qn_engine.h"
 
 #include <cmath>
 
