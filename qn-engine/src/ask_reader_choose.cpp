@@ -582,6 +582,24 @@ bool result_unnamed(const Pack& pack, const Candidate& r, const std::vector<Toke
 // takes it as an input or whose result the asked words do not name at all.
 // The first reading that gives it with no doubt and reads at least as much;
 // none when the shown one gives it, or the question is from outside the model.
+// How many capabilities' names have the word (content words), counted once per
+// pack and thread.
+size_t names_with_word(const Pack& pack, const std::string& word) {
+    thread_local const Pack* counted = nullptr;
+    thread_local std::unordered_map<std::string, size_t> counts;
+    if (counted != &pack) {
+        counts.clear();
+        for (const Procedure& p : pack.procedures) {
+            WordSet seen;
+            for (const std::string& w : content_words(p.name))
+                if (seen.insert(w).second) ++counts[w];
+        }
+        counted = &pack;
+    }
+    auto it = counts.find(word);
+    return it == counts.end() ? 0 : it->second;
+}
+
 std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<Candidate>& readings, size_t shown,
                                            const std::vector<Token>& tokens) {
     const Candidate& s = readings[shown];
@@ -607,13 +625,7 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
             for (const std::string& w : content_words(in.meaning)) inputs.insert(w);
         for (const std::string& w : content_words(shown_procedure->name)) {
             if (code_point_count(w) < 5 || !question.contains(w) || asked.contains(w) || inputs.contains(w)) continue;
-            bool own = true;
-            for (const Procedure& other : pack.procedures)
-                if (&other != shown_procedure) {
-                    std::vector<std::string> theirs = content_words(other.name);
-                    own = own && std::find(theirs.begin(), theirs.end(), w) == theirs.end();
-                }
-            if (own) return true;
+            if (names_with_word(pack, w) == 1) return true;
         }
         return false;
     };
