@@ -1,5 +1,6 @@
 // The question reader's word classes, each defined once, as data: number words,
-// words of degree, determiners, auxiliary verbs, Greek letters, verbs of motion.
+// words of degree, determiners, auxiliary verbs, Greek letters, verbs of motion,
+// bodies other than the Earth, liquids and gases other than air.
 // A rule that reads only part of a class names that part here, made from the
 // class, so that a word added to a class reaches every rule that reads it.
 #pragma once
@@ -122,5 +123,19 @@ inline constexpr std::string_view kMotionVerbs[] = {
 inline constexpr std::string_view kOtherThingModifiers[] = {
     "propeller", "prop",     "motor",       "thermal",     "mechanical", "gearbox",
     "transmission", "dew",   "frost",       "bulb",        "contraction", "bypass"};
+
+// ---------------------------------------------------------------- bodies and fluids
+
+// Bodies other than the Earth, and orbits named by one ("areostationary" about
+// Mars, "heliocentric" about the Sun): this model's orbits are the Earth's.
+inline constexpr std::string_view kOtherBodies[] = {
+    "moon",   "lunar", "mars",    "martian", "jupiter", "jovian", "venus",  "venusian", "saturn", "titan",
+    "europa", "pluto", "neptune", "uranus",  "ceres",   "phobos", "deimos", "mercury",
+    "areostationary", "areosynchronous", "selenocentric", "selenostationary", "heliocentric", "interplanetary"};
+// Liquids and the sea: no fluid of this model's flows.
+inline constexpr std::string_view kLiquids[] = {"water", "seawater", "steam",     "oil",    "blood", "milk",
+                                                "ocean", "underwater", "submarine", "seabed", "lake"};
+// Gases named apart from air, which the flows take only by their stated properties.
+inline constexpr std::string_view kOtherGases[] = {"helium", "argon", "neon", "co2"};
 
 }  // namespace qn::lexicon

@@ -203,9 +203,7 @@ bool own_gas(const Pack& pack, const Candidate& r) {
 
 // The fluid a doubt names is a gas, not a liquid or the sea.
 bool names_gas(const Doubt& why) {
-    for (std::string_view gas : {"helium", "argon", "neon", "co2"})
-        if (!why.args.empty() && why.args[0] == gas) return true;
-    return false;
+    return !why.args.empty() && lexicon::among(lexicon::kOtherGases, why.args[0]);
 }
 
 // The reading's doubts say that the question asks for something it does not give.
@@ -239,14 +237,6 @@ bool terms_say(const Json& j, std::string_view w) {
 }
 
 std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens) {
-    static constexpr std::string_view kBodies[] = {
-        "moon",   "lunar", "mars",  "martian", "jupiter", "jovian", "venus", "venusian", "saturn", "titan",
-        "europa", "pluto", "neptune", "uranus", "ceres",  "phobos", "deimos", "mercury",
-        // orbits named by another body ("areostationary" about Mars, "heliocentric" about the Sun)
-        "areostationary", "areosynchronous", "selenocentric", "selenostationary", "heliocentric", "interplanetary"};
-    static constexpr std::string_view kLiquids[] = {"water", "seawater", "steam", "oil", "blood", "milk",
-                                                    "ocean", "underwater", "submarine", "seabed", "lake",
-                                                    "helium", "argon", "neon", "co2"};
     static constexpr std::string_view kGasModels[] = {"dissociating", "dissociated", "dissociation", "ionized",
                                                       "ionised", "ionization", "ionisation", "nonequilibrium",
                                                       "non-equilibrium", "reacting", "plasma"};
@@ -310,9 +300,9 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
                      (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch")) &&
                    !sun_synchronous;
         // the body as written: the normal form of "Mars" is no body's name
-        if (in(kBodies, w) || in(kBodies, written[i]) || sun)
-            return doubt(DoubtKind::OtherBody, in(kBodies, w) ? w : written[i]);
-        if (in(kLiquids, w)) return doubt(DoubtKind::FluidNotAir, w);
+        if (in(lexicon::kOtherBodies, w) || in(lexicon::kOtherBodies, written[i]) || sun)
+            return doubt(DoubtKind::OtherBody, in(lexicon::kOtherBodies, w) ? w : written[i]);
+        if (in(lexicon::kLiquids, w) || in(lexicon::kOtherGases, w)) return doubt(DoubtKind::FluidNotAir, w);
         if (in(kGroundMovers, w) || in(kGroundMovers, written[i]))
             return doubt(DoubtKind::GroundVehicle, written[i]);
         if (in(kNotGiven, w) || (w == "mach" && i + 1 < words.size() && words[i + 1] == "angle"))
