@@ -441,36 +441,41 @@ std::string entry_name(std::string_view m) {
     return std::string();
 }
 
-std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
-    std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
-    std::string base = r.symbol, unit;
+namespace {
+
+// A series' quantity name (or its symbol), its entry ("entry 2", "stage 2") and
+// its unit in brackets; `words` keeps the name's words alone, without a closing
+// formula or symbol.
+struct SeriesName {
+    std::string base, entry, unit;
+};
+
+SeriesName series_name(const std::vector<RunOutput>& outputs, const SeriesRef& r, bool words) {
+    SeriesName n{r.symbol, r.index ? ", entry " + std::to_string(*r.index + 1) : std::string(), ""};
     for (const RunOutput& o : outputs) {
         if (o.symbol != r.symbol) continue;
         if (std::string w = entry_name(o.meaning); r.index && !w.empty())
-            entry = ", " + w + " " + std::to_string(*r.index + 1);
+            n.entry = ", " + w + " " + std::to_string(*r.index + 1);
         std::string name = quantity_name(o.meaning);
-        base = name.empty() ? o.symbol : name;
+        if (words) name = words_of_name(name);
+        if (!name.empty()) n.base = name;
         std::string u = display_unit(o);
-        if (!u.empty()) unit = " (" + u + ")";
+        if (!u.empty()) n.unit = " (" + u + ")";
         break;
     }
-    return truncate_label(upper_first(base), 48) + entry + unit;
+    return n;
+}
+
+}  // namespace
+
+std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
+    SeriesName n = series_name(outputs, r, false);
+    return truncate_label(upper_first(n.base), 48) + n.entry + n.unit;
 }
 
 std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
-    std::string entry = r.index ? ", entry " + std::to_string(*r.index + 1) : std::string();
-    std::string base = r.symbol, unit;
-    for (const RunOutput& o : outputs) {
-        if (o.symbol != r.symbol) continue;
-        if (std::string w = entry_name(o.meaning); r.index && !w.empty())
-            entry = ", " + w + " " + std::to_string(*r.index + 1);
-        std::string name = words_of_name(quantity_name(o.meaning));
-        if (!name.empty()) base = name;
-        std::string u = display_unit(o);
-        if (!u.empty()) unit = " (" + u + ")";
-        break;
-    }
-    return upper_first(base) + entry + unit;
+    SeriesName n = series_name(outputs, r, true);
+    return upper_first(n.base) + n.entry + n.unit;
 }
 
 std::string telling_digits(double x) {
