@@ -46,6 +46,12 @@ struct AskedByWords {
     std::optional<std::string> not_in_another_unit();
     std::optional<std::string> named_by_as_form() const;
     std::optional<std::string> named_by_event_verb() const;
+    // Some tied result's words lack the word: it tells them apart.
+    bool tells_tied_apart(const std::string& w) const {
+        for (size_t j : tied)
+            if (!output_word_set(outs[j])->contains(w)) return true;
+        return false;
+    }
     std::optional<std::string> primary_of_one_shared_word() const;
     std::optional<std::string> own_name_written() const;
     std::optional<std::string> primary_of_whole_name() const;
@@ -279,9 +285,7 @@ std::optional<std::string> AskedByWords::named_by_as_form() const {
         bool names = false;
         for (const std::string& w : as_words) {
             if (!output_word_set(outs[i])->contains(w)) continue;
-            bool everyone = true;
-            for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
-            names = names || !everyone;
+            names = names || tells_tied_apart(w);
         }
         if (names) naming.push_back(i);
     }
@@ -325,9 +329,7 @@ std::optional<std::string> AskedByWords::named_by_event_verb() const {
                 if (all) said.insert(w);
             }
             if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
-            bool everyone = true;
-            for (size_t j : tied) everyone = everyone && output_word_set(outs[j])->contains(w);
-            names = names || !everyone;
+            names = names || tells_tied_apart(w);
         }
         if (names) naming.push_back(i);
     }
