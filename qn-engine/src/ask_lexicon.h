@@ -122,7 +122,11 @@ inline constexpr std::string_view kMotionVerbs[] = {
 // efficiency, "dew point" no air temperature, "contraction ratio" no expansion ratio.
 inline constexpr std::string_view kOtherThingModifiers[] = {
     "propeller", "prop",     "motor",       "thermal",     "mechanical", "gearbox",
-    "transmission", "dew",   "frost",       "bulb",        "contraction", "bypass"};
+    "transmission", "dew",   "frost",       "bulb",        "contraction", "bypass",
+    "ground"};
+// Of those, the words that make a measured quantity another one too: a "ground
+// speed" is no airspeed and no wind speed, a "ground roll" no altitude.
+inline constexpr std::string_view kOverTheGround[] = {"ground"};
 
 // ---------------------------------------------------------------- bodies and fluids
 

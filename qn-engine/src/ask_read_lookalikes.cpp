@@ -12,7 +12,9 @@ namespace {
 // Words between a value and the words naming it ("efficiency of 0.8", "ratio = 4");
 // not a determiner ("coefficient of a 2,000 kg probe" names no value) nor a colon
 // (a heading's words name the capability).
-bool joins_name_to_value(const Token& t) { return t.raw == "=" || t.lower == "of" || t.lower == "is"; }
+bool joins_name_to_value(const Token& t) {
+    return t.raw == "=" || t.lower == "of" || t.lower == "is" || t.lower == "was" || t.lower == "are" || t.lower == "were";
+}
 
 }  // namespace
 
@@ -109,7 +111,8 @@ void Reader::lookalike_values() {
         // A modifier of the input's own head is read only of a pure number (an
         // efficiency, a ratio): a measured quantity's modifiers name its owner as
         // often ("prop diameter", "vehicle mass", "ambient pressure").
-        if (own_head && dimensioned(*in)) continue;
+        // (but a speed over the ground is no airspeed: "a ground speed of 300 kt")
+        if (own_head && dimensioned(*in) && !lexicon::among(lexicon::kOverTheGround, m)) continue;
         if (lexicon::among(lexicon::kOtherThingModifiers, m) ||
             (own_head && !is_vehicle_noun(m) && pack_names_other_by(m, head, *in)))
             unplace.push_back(symbol);
