@@ -333,22 +333,31 @@ Checked check_case(const Case& c, const std::string& dump) {
     return out;
 }
 
-// The cases on a few threads (each computation and its figures stay on one thread).
-Checked check_all(const std::vector<Case>& cases, const std::string& dump) {
-    Checked total;
+// Each case on one of a few threads (each computation and its figures stay on one
+// thread): `check` reads a case, `gather` takes its result under a lock.
+template <class Check, class Gather>
+void on_threads(const std::vector<Case>& cases, Check check, Gather gather) {
     std::mutex m;
     std::atomic<size_t> next{0};
     std::vector<std::thread> pool;
     for (int t = 0; t < 4; ++t)
         pool.emplace_back([&] {
             for (size_t i; (i = next++) < cases.size();) {
-                Checked one = check_case(cases[i], dump);
+                auto one = check(cases[i]);
                 std::lock_guard<std::mutex> lock(m);
-                total.figures += one.figures;
-                total.faults.insert(total.faults.end(), one.faults.begin(), one.faults.end());
+                gather(one);
             }
         });
     for (std::thread& t : pool) t.join();
+}
+
+Checked check_all(const std::vector<Case>& cases, const std::string& dump) {
+    Checked total;
+    on_threads(cases, [&](const Case& c) { return check_case(c, dump); },
+               [&](const Checked& one) {
+                   total.figures += one.figures;
+                   total.faults.insert(total.faults.end(), one.faults.begin(), one.faults.end());
+               });
     return total;
 }
 
@@ -567,18 +576,8 @@ std::vector<std::string> merge_and_marker_faults(const Case& c) {
 
 std::vector<std::string> merge_and_marker_faults(const std::vector<Case>& cases) {
     std::vector<std::string> faults;
-    std::mutex m;
-    std::atomic<size_t> next{0};
-    std::vector<std::thread> pool;
-    for (int t = 0; t < 4; ++t)
-        pool.emplace_back([&] {
-            for (size_t i; (i = next++) < cases.size();) {
-                std::vector<std::string> one = merge_and_marker_faults(cases[i]);
-                std::lock_guard<std::mutex> lock(m);
-                faults.insert(faults.end(), one.begin(), one.end());
-            }
-        });
-    for (std::thread& t : pool) t.join();
+    on_threads(cases, [](const Case& c) { return merge_and_marker_faults(c); },
+               [&](const std::vector<std::string>& one) { faults.insert(faults.end(), one.begin(), one.end()); });
     return faults;
 }
 
