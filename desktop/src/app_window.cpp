@@ -424,12 +424,14 @@ void AppWindow::resize(int width, int height) {
 
 bool AppWindow::open(const LaunchOptions& options, std::string& error) {
     Impl& w = *impl_;
+    // Cleared before the handlers are installed: a signal that arrives once
+    // they are is kept.
+    g_close_signal = 0;
     struct sigaction action {};
     action.sa_handler = &on_close_signal;
     sigemptyset(&action.sa_mask);
     sigaction(SIGTERM, &action, nullptr);
     sigaction(SIGINT, &action, nullptr);
-    g_close_signal = 0;
 
     // Few heaps: each compute thread would otherwise keep one of its own, with
     // the memory its job freed.
