@@ -715,6 +715,7 @@ std::pair<PolyObj*, std::optional<PolyFailure>> poly_from_expr(const Ex& e, std:
 
 PolyObj* poly_add(const PolyObj& p, const std::vector<mpq_class>& q) {
     sym_work(std::max(p.coeffs.size(), q.size()));
+    sym_memory(numbers_bytes(p.coeffs) + numbers_bytes(q));  // each sum is as long as its terms
     std::vector<mpq_class> out(std::max(p.coeffs.size(), q.size()));
     for (size_t k = 0; k < out.size(); ++k) {
         if (k < p.coeffs.size()) out[k] += p.coeffs[k];

@@ -393,7 +393,7 @@ TEST(SymLimits, RunningOutOfMemoryGivesTheWorkLimitNeverACrash) {
 
     // Showing a large polynomial writes out its coefficients (65 of up to 740,000 bits each,
     // about 11 MB of digits) outside any other operation: its text, and the derivative,
-    // monic form and negation (new coefficients as large), are refused when memory runs
+    // monic form, negation and sum (new coefficients as large), are refused when memory runs
     // short; repr and JSON, which never fail, then name the polynomial without its text.
     auto big_poly = call("Poly", {E("(x+((3/7)**64)**64)**64"), str_value("x")});
     ASSERT_TRUE(big_poly.ok()) << shown(big_poly);
@@ -412,6 +412,7 @@ TEST(SymLimits, RunningOutOfMemoryGivesTheWorkLimitNeverACrash) {
         {".diff()", [&] { return call_method(poly, "diff", {}); }},
         {".monic()", [&] { return call_method(poly, "monic", {}); }},
         {"negated", [&] { return value_neg(poly); }},
+        {"added to itself", [&] { return value_add(poly, poly); }},
     };
     for (const Shown& c : shown_cases)
         for (uint64_t mb : {1, 3, 5, 8, 16, 32, 64}) {
