@@ -509,6 +509,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     exercise_numbers(tokens);
     request_headings(tokens);
     numbers_with_multipliers(tokens);
+    percent_in_words(tokens);  // ask_rewrite_values.cpp
     digit_groups_joined(tokens);
     results_in_other_words(tokens);
     required_before_noun(tokens);

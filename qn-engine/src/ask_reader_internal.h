@@ -560,4 +560,7 @@ bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds);
 // that is none of its results'.
 bool asked_as_other_symbol(const Candidate& r);
 
+// ask_rewrite_values.cpp: values written in words, rewritten to their signs
+void percent_in_words(std::vector<Token>& tokens);
+
 }  // namespace qn
