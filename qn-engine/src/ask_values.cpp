@@ -321,6 +321,10 @@ Unit unit_in_words_after(const std::vector<Token>& tokens, size_t count, size_t 
             if (std::optional<std::string> under = unit_in_words(tokens[i + 3].raw)) {
                 std::string rate = *over + "/(" + *under + ")";
                 if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 3, *q.quantity};
+            } else if (i + 4 < count && tokens[i + 4].kind == TokenKind::Word && tokens[i + 4].space_before) {
+                // ... over a unit of two words: "0.0023 slugs per cubic foot"
+                std::string rate = *over + "/(" + tokens[i + 3].raw + " " + tokens[i + 4].raw + ")";
+                if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 4, *q.quantity};
             }
         }
         if (over && !best)

@@ -148,6 +148,14 @@ const UnitRow kUnitRows[] = {
     {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
     {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
     {"psf", {1, -1, -2, 0, 0, 0, 0, 0}, 4.4482216152605 / (0.3048 * 0.3048), false},
+    // The slug (the pound-force per foot per second squared), the pound of mass
+    // written as such, shaft horsepower, feet per second and kilometres per hour.
+    {"slug", {1, 0, 0, 0, 0, 0, 0, 0}, 4.4482216152605 / 0.3048, false},
+    {"slugs", {1, 0, 0, 0, 0, 0, 0, 0}, 4.4482216152605 / 0.3048, false},
+    {"lbm", {1, 0, 0, 0, 0, 0, 0, 0}, 0.45359237, false},
+    {"shp", {1, 2, -3, 0, 0, 0, 0, 0}, 745.6998715822702, false},
+    {"fps", {0, 1, -1, 0, 0, 0, 0, 0}, 0.3048, false},
+    {"kph", {0, 1, -1, 0, 0, 0, 0, 0}, 1000.0 / 3600.0, false},
     // Spellings people type for the units above, and the inch and the foot per minute.
     {"knot", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
     {"knots", {0, 1, -1, 0, 0, 0, 0, 0}, 1852.0 / 3600.0, false},
@@ -504,15 +512,29 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
 QN_RESTRICT_WARNING_ON
 
 // Phrases of two words read as one unit: "sq m" and "square feet" (a square),
+// "cubic feet" (a cube), "nautical miles", "statute miles" and "pounds force",
 // "degrees C", "deg F" and "degrees Celsius" (a temperature).
 void join_phrases(std::vector<std::string>& tokens) {
+    struct Named {
+        std::string_view first, second, unit;
+    };
+    static constexpr Named kNamed[] = {{"nautical", "mile", "nmi"}, {"nautical", "miles", "nmi"},
+                                       {"statute", "mile", "mi"},   {"statute", "miles", "mi"},
+                                       {"pound", "force", "lbf"},   {"pounds", "force", "lbf"}};
     for (size_t k = 0; k + 1 < tokens.size(); ++k) {
         const std::string& t = tokens[k];
         const std::string& next = tokens[k + 1];
         size_t first = 0;
-        if ((t == "sq" || t == "square") && is_word_char(utf8_next(next, first))) {
+        const std::string_view* named = nullptr;
+        for (const Named& p : kNamed)
+            if (t == p.first && next == p.second) named = &p.unit;
+        if (named) {
+            tokens[k] = std::string(*named);
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k) + 1);
+        } else if ((t == "sq" || t == "square" || t == "cubic") && is_word_char(utf8_next(next, first))) {
+            std::string power = t == "cubic" ? "^3" : "^2";
             tokens[k] = next;
-            tokens[k + 1] = "^2";
+            tokens[k + 1] = std::move(power);
         } else if ((t == "deg" || t == "degree" || t == "degrees") &&
                    (next == "C" || next == "F" || next == "Celsius" || next == "celsius" || next == "centigrade" ||
                     next == "Fahrenheit" || next == "fahrenheit")) {

@@ -80,6 +80,12 @@ const Row kRows[] = {
         {"inHg", {1,-1,-2,0,0,0,0,0}, 3386.389, false},
         {"psi", {1,-1,-2,0,0,0,0,0}, 6894.757293168361, false},
         {"psf", {1,-1,-2,0,0,0,0,0}, 4.4482216152605 / (0.3048 * 0.3048), false},
+        {"slug", {1,0,0,0,0,0,0,0}, 4.4482216152605 / 0.3048, false},
+        {"slugs", {1,0,0,0,0,0,0,0}, 4.4482216152605 / 0.3048, false},
+        {"lbm", {1,0,0,0,0,0,0,0}, 0.45359237, false},
+        {"shp", {1,2,-3,0,0,0,0,0}, 745.6998715822702, false},
+        {"fps", {0,1,-1,0,0,0,0,0}, 0.3048, false},
+        {"kph", {0,1,-1,0,0,0,0,0}, 1000.0 / 3600.0, false},
 };
 
 Quantity parse_ok(std::string_view text) {
@@ -437,6 +443,10 @@ TEST(Units, SpellingsPeopleType) {
         {"minutes", "min"},    {"mins", "min"},          {"hour", "h"},
         {"hours", "h"},        {"hrs", "h"},             {"days", "day"},
         {"tonne", "t"},        {"tonnes", "t"},          {"lb/hours", "lb/h"},
+        {"nautical miles", "nmi"}, {"nautical mile", "nmi"}, {"statute miles", "mi"},
+        {"pounds force", "lbf"}, {"pound force/square foot", "lbf/ft^2"}, {"cubic feet", "ft^3"},
+        {"cubic metre", "m^3"}, {"slugs/(cubic foot)", "slug/ft^3"}, {"fps", "ft/s"}, {"kph", "km/h"},
+        {"shp", "hp"},         {"lbm/hr", "lb/h"},
     };
     for (const Case& c : cases) {
         Quantity got = parse_ok(c.text);
@@ -447,6 +457,10 @@ TEST(Units, SpellingsPeopleType) {
     }
     EXPECT_DOUBLE_EQ(parse_ok("in").factor, 0.0254);
     EXPECT_DOUBLE_EQ(parse_ok("fpm").factor, 0.00508);
+    EXPECT_NEAR(parse_ok("slug").factor, 14.593903, 1e-6);
+    // a word that only begins a unit of two words is none alone
+    for (const char* alone : {"nautical", "statute", "cubic", "nautical feet", "pounds force force"})
+        parse_error(alone);
 
     // A bare C or F is a temperature only where a temperature is expected; elsewhere
     // they stay the coulomb and the farad.
