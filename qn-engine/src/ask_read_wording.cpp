@@ -497,6 +497,7 @@ struct ByWording {
     void open_inputs();
     void score_value(size_t r);
     bool payload_with_dry_mass(const Free& f) const;
+    bool weight_path_of_a_burn(const Free& f) const;
     void score_for_input(size_t r, size_t b, const ValueSide& side);
     bool fits_by_kind(const Free& f, size_t b) const;
     static bool position_without_its_word(const Free& f, const InputSpec& in);
@@ -828,10 +829,33 @@ void ByWording::score_value(size_t r) {
     bool dry_with_payload = payload_with_dry_mass(f);
     bool other_mass = std::any_of(all_words.begin(), all_words.end(), [&](const ContextWord& w) {
         return w.word == "propellant" || w.word == "fuel" || (w.word == "payload" && !dry_with_payload);
-    });
+    }) && !(end && weight_path_of_a_burn(f));
     ValueSide side{.end = end, .respective = respective, .all_words = all_words, .other_mass = other_mass};
     for (size_t b = 0; b < open.size(); ++b) score_for_input(r, b, side);
     only_fitting_input(r);
+}
+
+// "burns fuel from 60 kN down to 52 kN", "burning propellant until its mass
+// falls from 20 t to 8 t": the path after "from" is the vehicle's weight or
+// mass, which the fuel burnt brings down, no amount of the fuel. The fuel
+// is what is burnt ("burns fuel"), or a weight or mass is named nearer.
+bool ByWording::weight_path_of_a_burn(const Free& f) const {
+    if (f.pos == 0 || tokens[f.pos - 1].lower != "from") return false;
+    const size_t from = f.pos - 1;
+    for (size_t k = from, words = 0; k-- > 0 && words < 6;) {
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word) break;
+        ++words;
+        std::string w = normalize_word(t.lower);
+        if (w == "weight" || w == "mass") return true;
+        if (w != "fuel" && w != "propellant") continue;
+        size_t verb = k;
+        while (verb > 0 && tokens[verb - 1].kind == TokenKind::Word &&
+               lexicon::among(lexicon::kDeterminers, tokens[verb - 1].lower))
+            --verb;
+        return verb > 0 && tokens[verb - 1].kind == TokenKind::Word && normalize_word(tokens[verb - 1].lower) == "burn";
+    }
+    return false;
 }
 
 // "dry mass plus payload 1200 kg", "dry mass with payload": the two together are
