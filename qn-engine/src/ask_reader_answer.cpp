@@ -513,6 +513,8 @@ void rewrite_wording(std::vector<Token>& tokens) {
     digit_groups_joined(tokens);
     results_in_other_words(tokens);
     required_before_noun(tokens);
+    fraction_kept_as_ratio(tokens);  // ask_rewrite_asked.cpp
+    by_how_much_compared(tokens);    // ask_rewrite_asked.cpp
     differences_named(tokens);
     shortened_before_noun(tokens);
 }

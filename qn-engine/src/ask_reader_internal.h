@@ -562,5 +562,8 @@ bool asked_as_other_symbol(const Candidate& r);
 
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);
+// ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
+void fraction_kept_as_ratio(std::vector<Token>& tokens);
+void by_how_much_compared(std::vector<Token>& tokens);
 
 }  // namespace qn
