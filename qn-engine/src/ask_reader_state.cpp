@@ -143,9 +143,7 @@ size_t Reader::value_end(size_t p) const {
     // a word written as a unit that the unit table does not read ("180 nm")
     if (p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word) {
         QuestionUnit q = question_unit(tokens[p + 1].raw);
-        if (!q.quantity && (q.error.find("ambiguous") != std::string::npos ||
-                            q.error.find("did you mean") != std::string::npos))
-            return p + 2;
+        if (q.error && q.error->offers_a_unit()) return p + 2;
     }
     return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
 }
