@@ -600,7 +600,7 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
     bool per = tokens[k].lower == "per";
     if (tokens[k].lower != "of" && !per && !(tokens[k].lower == "for" && each)) return std::nullopt;
     for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
-                                      tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an");)
+                                      lexicon::article(tokens[k].lower));)
         ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
         is_stop_word(tokens[k].lower))

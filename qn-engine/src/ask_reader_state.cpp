@@ -312,7 +312,7 @@ char Reader::path_end(size_t p) const {
         for (size_t k = q, words = 0; k-- > 0 && words < 4; ++words) {
             if (tokens[k].kind != TokenKind::Word) return false;
             if (tokens[k].lower == "between") return true;
-            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return false;
+            if (!is_lead_in_word(tokens[k].lower) && !lexicon::indefinite_article(tokens[k].lower)) return false;
         }
         return false;
     };
@@ -339,7 +339,7 @@ char Reader::path_end(size_t p) const {
                 }
             return value && after_between(q - 1) ? '2' : 0;
         }
-        if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+        if (!is_lead_in_word(tokens[k].lower) && !lexicon::indefinite_article(tokens[k].lower)) return 0;
         ++words;
     }
     return 0;
