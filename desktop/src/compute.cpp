@@ -242,22 +242,17 @@ qn::Json context_of(const std::vector<RawRow>& rows, const qn::Json& explanation
 
 }  // namespace
 
-std::string message_in_form_words(std::string_view message, const CapabilityForm& form) {
-    const size_t example = message.find(". Example: ");
-    if (example == std::string_view::npos) return std::string(message);
+std::string missing_in_form_words(const qn::MissingInputs& missing, const CapabilityForm& form) {
     // The engine shows how a program would pass the inputs; the window names the
     // boxes to fill in instead.
-    std::string missing;
+    std::string boxes;
     for (const FormField& f : form.fields) {
         if (!f.required || (form.target && f.symbol == *form.target) || !trim_unicode(f.value).empty()) continue;
-        missing += (missing.empty() ? "" : ", ") + f.symbol + " (" + f.meaning + ")";
+        boxes += (boxes.empty() ? "" : ", ") + f.symbol + " (" + f.meaning + ")";
     }
-    if (!missing.empty()) return "Fill in " + missing + ", then press Compute.";
-    std::string head(message.substr(0, example + 1));
-    if (head.size() > form.capability.size() + 1 && head.compare(0, form.capability.size(), form.capability) == 0 &&
-        head[form.capability.size()] == ' ')
-        head = "This computation" + head.substr(form.capability.size());
-    return head;
+    if (!boxes.empty()) return "Fill in " + boxes + ", then press Compute.";
+    const std::string who = missing.key == form.capability ? "This computation" : missing.key;
+    return who + " needs " + missing.inputs + ".";
 }
 
 qn::Json explanation_context(const qn::Json& reply, const CapabilityForm& form, const qn::Json& explanation_inputs) {
@@ -265,13 +260,16 @@ qn::Json explanation_context(const qn::Json& reply, const CapabilityForm& form, 
 }
 
 ComputeResult read_reply(std::string_view reply_text, const CapabilityForm& form, const ModelData* data,
-                         const qn::Json& explanation_inputs) {
+                         const qn::Json& explanation_inputs, const qn::MissingInputs* missing) {
     qn::Json reply;
     if (qn::PyResult<qn::Json> parsed = qn::json_parse(reply_text)) reply = std::move(*parsed);
 
     ComputeResult r;
     r.outcome = reply["outcome"].is_string() ? reply["outcome"].text() : "INTERNAL_ERROR";
-    r.message = reply["message"].is_string() ? message_in_form_words(reply["message"].text(), form) : std::string();
+    if (missing)
+        r.message = missing_in_form_words(*missing, form);
+    else if (reply["message"].is_string())
+        r.message = reply["message"].text();
     r.solved = r.outcome == "SOLVED";
     if (!r.solved) return r;
 
@@ -361,11 +359,12 @@ std::pair<ComputeResult, std::string> compute_capability(const ModelEntry& entry
     const qn::ModelRecord& record = entry.record();
     ComputeRequest request = build_request(form);
     auto start = std::chrono::steady_clock::now();
-    std::string reply = engine_run_json(record, request.text);
+    EngineReply reply = engine_run_json(record, request.text);
     auto stop = std::chrono::steady_clock::now();
     if (entry.input_default) add_input_defaults(request, form, entry.input_default);
     const ModelData* data = entry.id == kModelId ? model_data(entry.id) : nullptr;
-    ComputeResult result = read_reply(reply, form, data, request.explanation_inputs);
+    ComputeResult result =
+        read_reply(reply.text, form, data, request.explanation_inputs, reply.missing ? &*reply.missing : nullptr);
     result.elapsed_ms = std::max(0.0, std::chrono::duration<double, std::milli>(stop - start).count());
     return {std::move(result), std::move(request.text)};
 }

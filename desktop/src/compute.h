@@ -15,6 +15,10 @@
 #include "json.h"
 #include "raster.h"
 
+namespace qn {
+struct MissingInputs;
+}  // namespace qn
+
 namespace desktop {
 
 struct ComputeOutput {
@@ -53,14 +57,16 @@ std::optional<std::pair<std::string_view, std::string_view>> split_typed_unit(st
 // An entered value as the explanations read it: a boolean, a number or the text.
 qn::Json typed_entry(std::string_view value, std::string_view input_type);
 
-// An engine message as the window shows it: an example of a programming call
-// ("Example: solve('…', W='… N')") becomes the names of the boxes to fill in.
-std::string message_in_form_words(std::string_view message, const CapabilityForm& form);
+// A refusal for want of inputs as the window shows it: in place of the engine's
+// example of a programming call ("Example: solve('…', W='… N')"), the names of
+// the boxes left to fill in, else what the computation needs.
+std::string missing_in_form_words(const qn::MissingInputs& missing, const CapabilityForm& form);
 
 // Reads an engine reply into a result (elapsed_ms left 0). `model_data` gives
-// output meanings and the explanation templates; may be null.
+// output meanings and the explanation templates; may be null. `missing`, the
+// parts of a refusal for want of inputs, words its message for the form.
 ComputeResult read_reply(std::string_view reply, const CapabilityForm& form, const ModelData* model_data,
-                         const qn::Json& explanation_inputs);
+                         const qn::Json& explanation_inputs, const qn::MissingInputs* missing = nullptr);
 
 // Adds to the explanation inputs each optional input the form left blank, with
 // the default the run takes for it (in the input's SI unit); inputs the run

@@ -12,8 +12,11 @@
 
 namespace desktop {
 
-std::string engine_run_json(const qn::ModelRecord& model, std::string_view request) {
-    return qn::run_json(model, request);
+EngineReply engine_run_json(const qn::ModelRecord& model, std::string_view request) {
+    qn::JsonRun run = qn::run_json_detail(model, request);
+    EngineReply reply{std::move(run.reply), std::nullopt};
+    if (run.result) reply.missing = std::move(run.result->missing);
+    return reply;
 }
 
 std::optional<std::string> engine_fill_template(std::string_view tmpl, const qn::Json& context) {

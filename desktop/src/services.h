@@ -10,13 +10,19 @@
 #include <string>
 #include <string_view>
 
+#include "engine.h"
 #include "json.h"
 #include "model.h"
 
 namespace desktop {
 
-// The engine's JSON entry: request text in, reply text out.
-std::string engine_run_json(const qn::ModelRecord& model, std::string_view request);
+// The engine's JSON entry: request text in, reply text out, with the parts of
+// a refusal for want of inputs (none for any other reply).
+struct EngineReply {
+    std::string text;
+    std::optional<qn::MissingInputs> missing;
+};
+EngineReply engine_run_json(const qn::ModelRecord& model, std::string_view request);
 
 // The capability's explanation template filled from a context
 // {"inputs": {...}, "outputs": {...}}; nothing when a placeholder cannot be filled.

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include "compute.h"
+#include "engine.h"
 #include "explain.h"
 #include "data.h"
 #include "skyvane.h"
@@ -96,14 +97,21 @@ TEST(ComputeReply, ProgrammingExamplesBecomeTheFormsWords) {
     form.fields = {field("W", "", "N", "N"), field("S", "16", "m^2", "m^2"), field("h", "", "m", "m")};
     form.fields[0].required = form.fields[1].required = true;
     form.fields[2].required = false;
-    EXPECT_EQ(desktop::message_in_form_words(
-                  "skyv_stall_speed needs W (weight, N). Example: solve('skyv_stall_speed', W='... N').", form),
+    const qn::MissingInputs missing{"skyv_stall_speed", "W (weight, N)", "solve('skyv_stall_speed', W='... N')"};
+    const std::string reply = R"({"outcome":"NEEDS_INPUT","message":")" + missing.message() + R"("})";
+    EXPECT_EQ(desktop::read_reply(reply, form, nullptr, qn::Json::object(), &missing).message,
               "Fill in W (meaning of W), then press Compute.");
     form.fields[0].value = "3";
-    EXPECT_EQ(desktop::message_in_form_words(
-                  "skyv_stall_speed needs W (weight, N). Example: solve('skyv_stall_speed', W='... N').", form),
-              "This computation needs W (weight, N).");
-    EXPECT_EQ(desktop::message_in_form_words("cannot read W='x'", form), "cannot read W='x'");
+    EXPECT_EQ(desktop::missing_in_form_words(missing, form), "This computation needs W (weight, N).");
+    // Another key than the form's is named as it is.
+    qn::MissingInputs other = missing;
+    other.key = "skyv_other";
+    EXPECT_EQ(desktop::missing_in_form_words(other, form), "skyv_other needs W (weight, N).");
+    // A message of another refusal is shown as the engine wrote it, whatever it quotes.
+    EXPECT_EQ(desktop::read_reply(R"({"outcome":"INVALID_INPUT","message":"cannot read W='x. Example: y'"})", form,
+                                  nullptr, qn::Json::object())
+                  .message,
+              "cannot read W='x. Example: y'");
 }
 
 TEST(ComputeRequest, TypedExplanationEntries) {
@@ -217,7 +225,7 @@ TEST(ComputeJob, EngineRefusalsReachTheResultUnchanged) {
     EXPECT_EQ(request, R"({"key":"skyv_isa_properties","inputs":{},"target":null})");
     EXPECT_FALSE(missing.solved);
     EXPECT_EQ(missing.outcome, "NEEDS_INPUT") << missing.message;
-    EXPECT_FALSE(missing.message.empty());
+    EXPECT_TRUE(missing.message.starts_with("Fill in ")) << missing.message;
     EXPECT_TRUE(missing.outputs.empty());
 
     CapabilityForm unknown;

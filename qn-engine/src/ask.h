@@ -115,7 +115,7 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
 
 struct QuestionUnit {
     std::optional<Quantity> quantity;
-    std::string error;
+    std::optional<UnitError> error;  // why the text is no unit
     std::string spelled;  // the unit text as the unit table reads it, where the question spells it otherwise ("m/s" of "m/sec")
 };
 QuestionUnit question_unit(std::string_view unit_text);

@@ -300,7 +300,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
     for (size_t k = 0; k < tokens.size(); ++k) {
         const std::string& w = tokens[k].lower;
         unknown = unknown || (w == "=" && k + 1 < tokens.size() && tokens[k + 1].raw == "?");
-        extreme = extreme || w == "max" || w == "min" || w == "maximum" || w == "minimum";
+        extreme = extreme || w == "max" || w == "min" || w == "maximum" || w == "minimum" || w == "best";
         ratio = ratio || w == "/";
     }
     // the unknown of an equation ("h = 1000 km: i = ?")
@@ -320,8 +320,23 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         if (w->to == w->from + 1)
             if (std::optional<std::string> s = pilot_named_output(procedure, tokens[k])) return s;
     }
-    // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"); a ratio of two
-    // coefficients is the ratio of what they measure ("CL/CD max" is the best L/D)
+    // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"), or with "best"
+    // before it where that is what is asked ("what's the best L/D", "Best L/D
+    // with ..."; not "speed for best L/D", "minimum drag (best L/D)", "a best
+    // L/D of 18" nor "best L/D speed"); a ratio of two coefficients is the ratio
+    // of what they measure ("CL/CD max" is the best L/D)
+    auto asked_best = [&](size_t k, size_t after) {
+        if (k == 0 || tokens[k - 1].lower != "best") return false;
+        const size_t b = k - 1;
+        bool opens = b == 0 || is_sentence_end(tokens[b - 1]) || lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower);
+        if (!opens) return false;
+        if (after >= tokens.size()) return true;
+        const Token& next = tokens[after];
+        if (next.kind == TokenKind::Number || next.raw == "=" || next.raw == ":" || next.raw == "(") return false;
+        if (next.kind != TokenKind::Word) return true;
+        return next.lower != "of" && !lexicon::among(lexicon::kFormsOfBe, next.lower) &&
+               !names_quantity(normalize_word(next.lower));
+    };
     for (size_t k = 0; extreme && ratio && k + 2 < tokens.size(); ++k) {
         size_t from = tokens[k].raw == "(" ? k + 1 : k;
         if (from == k && (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before))) continue;
@@ -331,11 +346,12 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         bool closed = from == k + 1 && after < tokens.size() && tokens[after].raw == ")";
         if (from == k + 1 && !closed) continue;
         if (closed) ++after;
-        if (after >= tokens.size() || tokens[after].kind != TokenKind::Word) continue;
-        std::string extreme = tokens[after].lower;
+        std::string extreme;
+        if (after < tokens.size() && tokens[after].kind == TokenKind::Word) extreme = tokens[after].lower;
         if (extreme == "maximum") extreme = "max";
         if (extreme == "minimum") extreme = "min";
-        if (extreme != "max" && extreme != "min") continue;
+        if (extreme != "max" && extreme != "min") extreme = !closed && asked_best(k, after) ? "max" : "";
+        if (extreme.empty()) continue;
         std::vector<std::string> parts;
         bool ratio = false;
         for (size_t m = w->from; m < w->to; ++m)
@@ -584,7 +600,7 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
     bool per = tokens[k].lower == "per";
     if (tokens[k].lower != "of" && !per && !(tokens[k].lower == "for" && each)) return std::nullopt;
     for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
-                                      tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an");)
+                                      lexicon::article(tokens[k].lower));)
         ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
         is_stop_word(tokens[k].lower))

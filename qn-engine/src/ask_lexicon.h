@@ -78,6 +78,11 @@ inline constexpr std::string_view kLeftOutWords[] = {"neglected", "ignored", "om
 // Articles and the words of an owner before a noun ("the", "its", "my plane").
 inline constexpr std::string_view kDeterminers[] = {"the", "a",   "an", "its", "their", "this",
                                                     "that", "his", "her", "my", "our",   "your"};
+// The articles, the first three determiners, and of them the indefinite ones.
+constexpr bool article(std::string_view w) {
+    return std::find(std::begin(kDeterminers), std::begin(kDeterminers) + 3, w) != std::begin(kDeterminers) + 3;
+}
+constexpr bool indefinite_article(std::string_view w) { return article(w) && w != "the"; }
 // The determiners that the question forms read ("how big is our turn radius",
 // "how fast the flow moves"): not "your", of the one asked, which those forms
 // have never read ("how big is your turn radius" is read as written).
@@ -94,6 +99,8 @@ constexpr bool asks_what_is_done(std::string_view w) {
 }
 // The forms of "be" that stand where an auxiliary does ("how fast is the flow").
 inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "be"};
+// Its finite forms, which join a name to its value ("thrust is 20 kN", "masses were 3 t").
+constexpr bool finite_be(std::string_view w) { return among(kFormsOfBe, w) && w != "be"; }
 
 // ---------------------------------------------------------------- Greek letters
 

@@ -27,7 +27,7 @@ std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, c
     size_t k = i + 1;
     if (k + 2 >= tokens.size() || tokens[k].lower != "long") return std::nullopt;
     ++k;
-    bool article = tokens[k].lower == "a" || tokens[k].lower == "an";
+    bool article = lexicon::indefinite_article(tokens[k].lower);
     bool is = tokens[k].lower == "is" || tokens[k].lower == "was";
     if (!article && !is) return std::nullopt;
     size_t from = k + 1;  // the thing, after "is the" or "a"
@@ -270,7 +270,7 @@ std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, co
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
         if (!opens || tokens[i].lower != "size" ||
-            (tokens[i + 1].lower != "a" && tokens[i + 1].lower != "an" && tokens[i + 1].lower != "the"))
+            !lexicon::article(tokens[i + 1].lower))
             continue;
         std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
         how.back().raw = how.back().lower = "how";
@@ -349,7 +349,7 @@ std::optional<std::vector<Token>> how_adjective_as_a_quantity(const std::vector<
     if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
         tokens[i + 3].lower == "as") {
         size_t from = i + 4;
-        if (from < tokens.size() && (tokens[from].lower == "a" || tokens[from].lower == "an")) ++from;
+        if (from < tokens.size() && lexicon::indefinite_article(tokens[from].lower)) ++from;
         size_t to = from;
         while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
                !is_connector_word(tokens[to].lower))

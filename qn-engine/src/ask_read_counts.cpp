@@ -133,13 +133,18 @@ bool Reader::about_one_engine() const {
 }
 
 // Before the values are placed by their words: the count itself is no value
-// of the capability ("2" of "2 x 15 kN"), and a value for each engine with no
+// of the capability ("2" of "2 x 15 kN"), nor a question of its own with the
+// sign before the value ("2 * 15 kN"), and a value for each engine with no
 // count of the engines is left unplaced ("engines of 15 kN each").
 void Reader::engine_counts() {
     if (about_one_engine()) return;
     for (const CountedValue& v : values_for_each_engine()) {
         if (used[v.value]) continue;
-        if (v.count_token) used[*v.count_token] = true;
+        if (v.count_token) {
+            used[*v.count_token] = true;
+            // the sign between a count and its value ("2 * 15 kN") is read with them
+            if (*v.count_token + 2 == v.value) used[v.value - 1] = true;
+        }
         if (v.count == 0) {
             for (size_t k = v.value; k < v.end; ++k) used[k] = true;
             not_placed(v.value, v.end);

@@ -233,7 +233,7 @@ void Reader::radius_for_diameter() {
             if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "=" && tokens[k].raw != ":") break;
             if (tokens[k].lower == "radius" || tokens[k].lower == "radii") at = k;
             else if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "of" && tokens[k].lower != "is" &&
-                     tokens[k].lower != "a" && tokens[k].lower != "an" && tokens[k].lower != "the")
+                     !lexicon::article(tokens[k].lower))
                 break;
         }
         if (!at) continue;

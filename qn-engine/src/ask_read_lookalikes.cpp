@@ -13,7 +13,7 @@ namespace {
 // not a determiner ("coefficient of a 2,000 kg probe" names no value) nor a colon
 // (a heading's words name the capability).
 bool joins_name_to_value(const Token& t) {
-    return t.raw == "=" || t.lower == "of" || t.lower == "is" || t.lower == "was" || t.lower == "are" || t.lower == "were";
+    return t.raw == "=" || t.lower == "of" || lexicon::finite_be(t.lower);
 }
 
 }  // namespace

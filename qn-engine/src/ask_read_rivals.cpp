@@ -808,7 +808,7 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
     size_t first = asked_phrase_span(tokens).second;
     size_t k = first;
     if (k < tokens.size() && tokens[k].lower == "of") ++k;
-    while (k < tokens.size() && (tokens[k].lower == "the" || tokens[k].lower == "a" || tokens[k].lower == "an")) ++k;
+    while (k < tokens.size() && lexicon::article(tokens[k].lower)) ++k;
     if (k == first || k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
     std::string w = normalize_word(without_apostrophes(tokens[k].lower));
     if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || is_connector_word(w)) return std::nullopt;

@@ -328,7 +328,7 @@ bool Reader::alias_forbidden(size_t name_at, size_t after, const InputSpec& in) 
     for (size_t k = name_at, words = 0; k-- > 0 && words < 3;) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word) break;
-        if (t.lower == "a" || t.lower == "an" || t.lower == "the") continue;
+        if (lexicon::article(t.lower)) continue;
         // "to M 2.2" ends a path that the upstream value starts, "from M 0.5" the other way
         char role = path_role(in);
         if ((t.lower == "to" && role == '1') || (t.lower == "from" && role == '2')) return true;

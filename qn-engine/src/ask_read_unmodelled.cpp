@@ -409,7 +409,7 @@ bool Reader::asked_as_part_of(size_t i) const {
     static constexpr std::string_view kParts[] = {"fraction", "percentage", "percent", "proportion", "multiple"};
     if (std::find(std::begin(kParts), std::end(kParts), tokens[i].lower) == std::end(kParts)) return false;
     size_t k = i;
-    if (k > 0 && (tokens[k - 1].lower == "a" || tokens[k - 1].lower == "an")) --k;
+    if (k > 0 && lexicon::indefinite_article(tokens[k - 1].lower)) --k;
     if (k == 0 || (tokens[k - 1].lower != "as" && tokens[k - 1].lower != "in")) return false;
     if (i + 1 >= tokens.size() || tokens[i + 1].lower != "of") return false;
     size_t words = 0;
@@ -600,8 +600,7 @@ void Reader::differences_of_inputs() {
         std::vector<size_t> said;
         for (size_t k = number, n = 0; k > 0 && n < 4; --k, ++n) {
             const Token& t = tokens[k - 1];
-            if (t.raw == "=" || t.lower == "of" || t.lower == "is" || t.lower == "a" || t.lower == "an" ||
-                t.lower == "the")
+            if (t.raw == "=" || t.lower == "of" || t.lower == "is" || lexicon::article(t.lower))
                 continue;
             if (t.kind != TokenKind::Word || is_connector_word(t.lower)) break;
             said.push_back(k - 1);

@@ -127,7 +127,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     // "a 600 kg probe": the value is the vehicle's; the words before the article are the clause's
     // (so is "a 2,000 km cruise" with a word of the input after the value)
     bool of_vehicle = value_of_vehicle(tokens, p, extra);
-    if (size_t a = p + extra + 1; !of_vehicle && p > 0 && (tokens[p - 1].lower == "a" || tokens[p - 1].lower == "an") &&
+    if (size_t a = p + extra + 1; !of_vehicle && p > 0 && lexicon::indefinite_article(tokens[p - 1].lower) &&
                                   a < tokens.size() && tokens[a].kind == TokenKind::Word &&
                                   input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
         of_vehicle = true;
@@ -268,7 +268,7 @@ bool Reader::defaulted(const InputSpec& in) {
 // is something else than an input that the unit alone would fit.
 bool Reader::measures_another_thing(size_t pos, size_t extra,
                             const std::vector<std::shared_ptr<const WordSet>>& open_words) {
-    if (pos == 0 || (tokens[pos - 1].lower != "a" && tokens[pos - 1].lower != "an")) return false;
+    if (pos == 0 || !lexicon::indefinite_article(tokens[pos - 1].lower)) return false;
     // (a length: "a 300 s engine" or "a 60 kN jet" is what has the value, not what it sizes)
     std::optional<UnitReading> unit = unit_after(pos);
     if (!unit || !(unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}))) return false;

@@ -349,7 +349,7 @@ void results_in_other_words(std::vector<Token>& tokens) {
         if (tokens[i].lower != "component" || tokens[i - 1].kind != TokenKind::Word) continue;
         if (tokens[i + 1].lower == "of") {
             size_t end = i + 2;
-            if (end < tokens.size() && (tokens[end].lower == "the" || tokens[end].lower == "a" || tokens[end].lower == "an"))
+            if (end < tokens.size() && lexicon::article(tokens[end].lower))
                 ++end;
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(end));
         } else if (tokens[i - 1].lower == "mach") {

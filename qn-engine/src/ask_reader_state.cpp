@@ -143,9 +143,7 @@ size_t Reader::value_end(size_t p) const {
     // a word written as a unit that the unit table does not read ("180 nm")
     if (p + 1 < tokens.size() && tokens[p + 1].kind == TokenKind::Word) {
         QuestionUnit q = question_unit(tokens[p + 1].raw);
-        if (!q.quantity && (q.error.find("ambiguous") != std::string::npos ||
-                            q.error.find("did you mean") != std::string::npos))
-            return p + 2;
+        if (q.error && q.error->offers_a_unit()) return p + 2;
     }
     return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
 }
@@ -314,7 +312,7 @@ char Reader::path_end(size_t p) const {
         for (size_t k = q, words = 0; k-- > 0 && words < 4; ++words) {
             if (tokens[k].kind != TokenKind::Word) return false;
             if (tokens[k].lower == "between") return true;
-            if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return false;
+            if (!is_lead_in_word(tokens[k].lower) && !lexicon::indefinite_article(tokens[k].lower)) return false;
         }
         return false;
     };
@@ -341,7 +339,7 @@ char Reader::path_end(size_t p) const {
                 }
             return value && after_between(q - 1) ? '2' : 0;
         }
-        if (!is_lead_in_word(tokens[k].lower) && tokens[k].lower != "a" && tokens[k].lower != "an") return 0;
+        if (!is_lead_in_word(tokens[k].lower) && !lexicon::indefinite_article(tokens[k].lower)) return 0;
         ++words;
     }
     return 0;

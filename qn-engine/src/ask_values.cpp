@@ -111,7 +111,7 @@ QuestionUnit question_unit(std::string_view unit_text) {
             }
         if (product) over = std::string(unit_text.substr(0, stroke)) + "/(" + under + ")";
     }
-    PyResult<Quantity> q = parse_quantity(over.empty() ? unit_text : std::string_view(over));
+    UnitResult q = read_unit_text(over.empty() ? unit_text : std::string_view(over));
     if (q && !over.empty()) u.spelled = over;
     if (!q && unit_text.find_first_of("/*^") != std::string_view::npos) {
         // a unit of several written with words the table does not read as units ("m/sec", "ft/secs")
@@ -143,7 +143,7 @@ QuestionUnit question_unit(std::string_view unit_text) {
             i = j;
         }
         if (spelled != unit_text)
-            if (PyResult<Quantity> again = parse_quantity(spelled)) {
+            if (UnitResult again = read_unit_text(spelled)) {
                 q = std::move(again);
                 u.spelled = spelled;
             }
@@ -151,7 +151,7 @@ QuestionUnit question_unit(std::string_view unit_text) {
     if (q)
         u.quantity = *q;
     else
-        u.error = q.error().message;
+        u.error = q.error();
     std::lock_guard<std::mutex> guard(lock);
     if (seen.size() >= 4096) seen.clear();  // bounded: questions may write anything
     seen.emplace(std::string(unit_text), u);

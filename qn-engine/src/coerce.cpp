@@ -218,10 +218,8 @@ std::optional<PyResult<std::vector<double>>> entries_with_units(const InputSpec&
     // Words that are no unit and near none ("7000 x 0") are read as entries, and refused as such.
     for (const auto& r : read) {
         if (r.second.empty()) continue;
-        auto q = parse_quantity(r.second);
-        if (!q && q.error().message.find('?') == std::string::npos &&
-            q.error().message.find("ambiguous") == std::string::npos)
-            return std::nullopt;
+        UnitResult q = read_unit_text(r.second);
+        if (!q && !q.error().offers_a_unit()) return std::nullopt;
     }
     const std::string sym = decl.symbol;
     // One unit after the list applies to every entry.

@@ -99,6 +99,12 @@ RunResult fail_result(std::string_view code, std::string message) {
     return r;
 }
 
+RunResult needs_input_result(MissingInputs missing) {
+    RunResult r = fail_result(kNeedsInput, missing.message());
+    r.missing = std::move(missing);
+    return r;
+}
+
 RunResult internal_error_result() {
     return fail_result(kInternalError,
                        "Internal error: this is a defect in the engine, not a property of your question. Please "
@@ -301,14 +307,13 @@ std::variant<StatedInput, RunResult> read_stated_input(const NamedInput& in, std
     if (!read) return describe_input_value(in, kind_name, kind);
     const std::string written = input_value_text(in.value);
     if (auto m = unrepresentable_number_message(in.name, written, read->first)) return fail_result(kInvalidInput, *m + ".");
-    auto q = parse_input_unit(read->second, kind.dim);
+    UnitResult q = read_input_unit_text(read->second, kind.dim);
     if (!q) {
-        const std::string& why = q.error().message;
+        const UnitError& why = q.error();
         // A unit the table does not know, or one it refuses as ambiguous, is named.
-        if (why.starts_with("'")) {
-            const bool hint = why.ends_with("?") || why.find("ambiguous") != std::string::npos;
-            return fail_result(kInvalidInput, in.name + ": " + why +
-                                                  (hint ? "" : "; give a number and a unit of " +
+        if (why.names_the_word()) {
+            return fail_result(kInvalidInput, in.name + ": " + why.message() +
+                                                  (why.offers_a_unit() ? "" : "; give a number and a unit of " +
                                                                    underscores_to_blanks(kind_name) + " (e.g. '3 " +
                                                                    kind.unit + "')."));
         }
@@ -568,8 +573,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             symbols += (i ? ", " : "") + missing[i]->symbol;
             meanings += (i ? "; " : "") + missing[i]->meaning;
         }
-        return fail_result(kNeedsInput, std::string(key) + " needs " + symbols + " (" + meanings +
-                                            "). Example: " + proc.structured_example + ".");
+        return needs_input_result({std::string(key), symbols + " (" + meanings + ")", proc.structured_example});
     }
 
     std::vector<std::pair<std::string, double>> si;

@@ -29,6 +29,16 @@ struct ValueEntry {
     bool operator==(const ValueEntry&) const = default;
 };
 
+// What a run refused for want of inputs names, in parts: the message is
+// "{key} needs {inputs}. Example: {example}.", and a caller that shows the
+// refusal otherwise (a form names its boxes) reads the parts, not the text.
+struct MissingInputs {
+    std::string key;      // the capability or relation asked for
+    std::string inputs;   // the inputs it needs, as the message names them
+    std::string example;  // a call that passes them: "solve('k', W='... N')"
+    std::string message() const { return key + " needs " + inputs + ". Example: " + example + "."; }
+};
+
 // One input as the finished run used it. A number-typed input has its kind's SI
 // unit, its SI value and an empty text; a text input an empty unit, NaN and its text.
 struct UsedInput {
@@ -49,6 +59,7 @@ struct RunResult {
     std::string name;
     std::string equation;
     std::vector<UsedInput> used_inputs;  // never written to JSON
+    std::optional<MissingInputs> missing;  // NEEDS_INPUT: the message's parts; never written to JSON
     std::optional<std::string> unit;
     std::optional<std::string> solved_for;
     std::optional<std::string> target;
@@ -89,6 +100,8 @@ std::optional<double> read_plain_number(const InputValue& v);
 
 // The given outcome and message; nothing else.
 RunResult fail_result(std::string_view code, std::string message);
+// "NEEDS_INPUT" with the message of the missing inputs, which it keeps.
+RunResult needs_input_result(MissingInputs missing);
 // "INTERNAL_ERROR" with the engine-defect message.
 RunResult internal_error_result();
 // "INVALID_INPUT" with "{procedure name}: {message}." plus si and solved_for.

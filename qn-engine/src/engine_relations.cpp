@@ -505,8 +505,7 @@ RunResult run_relation(const Pack& pack, const Relation& rel, const std::vector<
             example += (first ? "" : ", ") + s.name + "='... " + kind_unit(pack, s.kind) + "'";
             first = false;
         }
-        return fail_result(kNeedsInput, rel.key + " needs " + needs + ". Example: solve(" + str_repr(rel.key) + ", " +
-                                            example + ").");
+        return needs_input_result({rel.key, needs, "solve(" + str_repr(rel.key) + ", " + example + ")"});
     }
 
     std::vector<std::pair<std::string, double>> si;

@@ -63,7 +63,8 @@ Quantity from_entry(const UnitEntry& e, double factor) {
     return q;
 }
 
-PyError not_a_unit(std::string_view text) { return PyError::value("not a unit: " + std::string(text)); }
+UnitError not_a_unit(std::string_view text) { return UnitError{UnitFault::NotAUnit, std::string(text), {}, false}; }
+UnitError fault(UnitFault f) { return UnitError{f, {}, {}, false}; }
 
 bool is_ascii_letter(char32_t c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_ascii_digit(char32_t c) { return c >= '0' && c <= '9'; }
@@ -409,9 +410,9 @@ std::optional<Dimension> raise_dimension(const Dimension& d, Rational64 p) {
 
 namespace {
 
-PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+UnitResult read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                                 const Dimension* expected);
-PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+UnitResult read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                              const Dimension* expected);
 
 std::string ascii_lower(std::string_view s) {
@@ -474,9 +475,21 @@ const std::vector<Spelling>& known_spellings() {
 }
 
 // Spellings the reader refuses as ambiguous, in lower case, with the unit to
-// write instead: a token that is one of them in any case ("NM", "Nm") is
-// offered that unit, never a neighbouring symbol.
-constexpr std::pair<std::string_view, std::string_view> kAmbiguousSpellings[] = {{"nm", "nmi"}};
+// write instead: written so ("nm") the token is refused as ambiguous; in any
+// other case ("NM", "Nm") it is offered that unit, never a neighbouring symbol.
+struct AmbiguousSpelling {
+    std::string_view spelling;
+    std::string_view instead;
+    std::string_view meaning;  // what the unit to write instead measures in
+};
+constexpr AmbiguousSpelling kAmbiguousSpellings[] = {{"nm", "nmi", "nautical miles"}};
+
+// The ambiguous spelling a token is exactly; none for any other.
+const AmbiguousSpelling* ambiguous_spelling(std::string_view token) {
+    for (const AmbiguousSpelling& a : kAmbiguousSpellings)
+        if (token == a.spelling) return &a;
+    return nullptr;
+}
 
 // The refusal of a token that is no unit, naming the nearest known spelling: one
 // that differs only in case, else one a typing slip or two away. With an expected
@@ -485,11 +498,14 @@ constexpr std::pair<std::string_view, std::string_view> kAmbiguousSpellings[] = 
 // shares with a token of two characters only its prefix ("PS", a horsepower the
 // table lacks, is no slip for "pW").
 QN_RESTRICT_WARNING_OFF
-PyError unknown_unit(std::string_view token, const Dimension* expected) {
-    const std::string head = "'" + std::string(token) + "' is not a unit";
+UnitError unknown_unit(std::string_view token, const Dimension* expected) {
+    UnitError unknown{UnitFault::UnknownWord, std::string(token), {}, false};
     const std::string folded = ascii_lower(token);
-    for (const auto& [spelling, instead] : kAmbiguousSpellings)
-        if (folded == spelling) return PyError::value(head + ": did you mean " + std::string(instead) + "?");
+    for (const AmbiguousSpelling& a : kAmbiguousSpellings)
+        if (folded == a.spelling) {
+            unknown.instead = a.instead;
+            return unknown;
+        }
     const size_t length = utf8::count(token);
     const size_t allowed = length >= 5 ? 2 : length >= 2 ? 1 : 0;
     const std::string* nearest = nullptr;
@@ -497,8 +513,11 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
     for (const Spelling& known : known_spellings()) {
         if (expected && !(known.q.dim == *expected)) continue;
         const std::string lower = ascii_lower(known.text);
-        if (lower == folded)
-            return PyError::value(head + " (units are case-sensitive): did you mean " + known.text + "?");
+        if (lower == folded) {
+            unknown.instead = known.text;
+            unknown.case_only = true;
+            return unknown;
+        }
         if (known.prefixed && length <= 2 && folded[0] == lower[0]) continue;
         size_t d = edit_distance(folded, lower);
         if (d < best) {
@@ -506,8 +525,8 @@ PyError unknown_unit(std::string_view token, const Dimension* expected) {
             nearest = &known.text;
         }
     }
-    if (nearest) return PyError::value(head + ": did you mean " + *nearest + "?");
-    return PyError::value(head);
+    if (nearest) unknown.instead = *nearest;
+    return unknown;
 }
 QN_RESTRICT_WARNING_ON
 
@@ -545,13 +564,13 @@ void join_phrases(std::vector<std::string>& tokens) {
 }
 
 QN_RESTRICT_WARNING_OFF
-PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expected) {
+UnitResult read_whole_unit(std::string_view text, const Dimension* expected) {
     std::string norm;
     norm.reserve(text.size());
     for (size_t i = 0; i < text.size();) norm += normalize_unit_text(utf8_next(text, i));
     for (size_t at; (at = norm.find("**")) != std::string::npos;) norm.replace(at, 2, "^");
     std::string_view s = utf8::trim_white_space(norm);
-    if (s.empty() || utf8::count(s) > 60) return PyError::value("empty or oversized unit");
+    if (s.empty() || utf8::count(s) > 60) return fault(UnitFault::EmptyOrOversized);
     std::vector<std::string> tokens;
     if (!tokenize(s, tokens)) return not_a_unit(text);
     join_phrases(tokens);
@@ -564,7 +583,7 @@ PyResult<Quantity> read_whole_unit(std::string_view text, const Dimension* expec
 }
 QN_RESTRICT_WARNING_ON
 
-PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+UnitResult read_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                                 const Dimension* expected) {
     QN_TRY(Quantity acc, read_unit(tokens, pos, text, expected));
     while (pos < tokens.size() && (tokens[pos] == "*" || tokens[pos] == "/")) {
@@ -572,7 +591,7 @@ PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& 
         ++pos;
         QN_TRY(Quantity term, read_unit(tokens, pos, text, expected));
         if (acc.offset != 0.0 || term.offset != 0.0)
-            return PyError::value("an offset unit cannot be combined with another unit");
+            return fault(UnitFault::OffsetCombined);
         for (size_t k = 0; k < 8; ++k) {
             auto r = add_rational(acc.dim.exp[k], term.dim.exp[k], divide);
             if (!r) return not_a_unit(text);
@@ -584,7 +603,7 @@ PyResult<Quantity> read_product(const std::vector<std::string>& tokens, size_t& 
     return acc;
 }
 
-PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
+UnitResult read_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text,
                              const Dimension* expected) {
     if (pos >= tokens.size()) return not_a_unit(text);
     const std::string& tok = tokens[pos++];
@@ -593,14 +612,14 @@ PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos
         term = dimensionless();
     } else if (tok == "(") {
         QN_TRY(Quantity inner, read_product(tokens, pos, text, expected));
-        if (pos >= tokens.size() || tokens[pos] != ")") return PyError::value("unbalanced parenthesis");
+        if (pos >= tokens.size() || tokens[pos] != ")") return fault(UnitFault::UnbalancedParenthesis);
         ++pos;
         term = inner;
     } else if (tok[0] == ')' || tok[0] == '*' || tok[0] == '/' || tok[0] == '^') {
         return not_a_unit(text);
-    } else if (tok == "nm") {
+    } else if (const AmbiguousSpelling* a = ambiguous_spelling(tok)) {
         // Nanometres are no input of this program; a pilot's "nm" is a nautical mile.
-        return PyError::value("'nm' is ambiguous: write nmi for nautical miles");
+        return UnitError{UnitFault::Ambiguous, tok, std::string(a->instead), false};
     } else if (auto e = unit_symbol(tok)) {
         term = from_entry(*e, e->factor);
     } else {
@@ -651,7 +670,7 @@ PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos
         }
         auto p = parse_exponent(compact);
         if (!p) return not_a_unit(text);
-        if (term.offset != 0.0) return PyError::value("an offset unit cannot be raised to a power");
+        if (term.offset != 0.0) return fault(UnitFault::OffsetRaised);
         term.factor = float_pow(term.factor, static_cast<double>(p->num) / static_cast<double>(p->den));
         auto d = raise_dimension(term.dim, *p);
         if (!d) return not_a_unit(text);
@@ -662,14 +681,47 @@ PyResult<Quantity> read_unit(const std::vector<std::string>& tokens, size_t& pos
 
 }  // namespace
 
-PyResult<Quantity> parse_quantity(std::string_view text) { return read_whole_unit(text, nullptr); }
+UnitResult read_unit_text(std::string_view text) { return read_whole_unit(text, nullptr); }
 
-PyResult<Quantity> parse_input_unit(std::string_view text, const Dimension& expected) {
+PyResult<Quantity> parse_quantity(std::string_view text) { return read_unit_text(text).py(); }
+
+UnitResult read_input_unit_text(std::string_view text, const Dimension& expected) {
     // A temperature input reads a bare "C" or "F" as degrees Celsius or Fahrenheit.
     std::string_view t = utf8::trim_white_space(text);
     if (expected == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0}) && (t == "C" || t == "F"))
         return read_whole_unit(t == "C" ? "\u00B0C" : "\u00B0F", nullptr);
     return read_whole_unit(text, &expected);
+}
+
+PyResult<Quantity> parse_input_unit(std::string_view text, const Dimension& expected) {
+    return read_input_unit_text(text, expected).py();
+}
+
+std::string UnitError::message() const {
+    switch (fault) {
+        case UnitFault::EmptyOrOversized: return "empty or oversized unit";
+        case UnitFault::NotAUnit: return "not a unit: " + text;
+        case UnitFault::UnknownWord: {
+            std::string m = "'" + text + "' is not a unit";
+            if (instead.empty()) return m;
+            return m + (case_only ? " (units are case-sensitive)" : "") + ": did you mean " + instead + "?";
+        }
+        case UnitFault::Ambiguous: {
+            std::string m = "'" + text + "' is ambiguous: write " + instead;
+            for (const AmbiguousSpelling& a : kAmbiguousSpellings)
+                if (a.instead == instead) return m + " for " + std::string(a.meaning);
+            return m;
+        }
+        case UnitFault::UnbalancedParenthesis: return "unbalanced parenthesis";
+        case UnitFault::OffsetCombined: return "an offset unit cannot be combined with another unit";
+        case UnitFault::OffsetRaised: return "an offset unit cannot be raised to a power";
+    }
+    return "not a unit: " + text;
+}
+
+PyResult<Quantity> UnitResult::py() const {
+    if (*this) return **this;
+    return PyError::value(error().message());
 }
 
 std::optional<std::string> unit_of_dimension_beginning(std::string_view unit_text, const Dimension& expected) {
@@ -691,11 +743,11 @@ std::optional<std::string> unit_of_dimension_beginning(std::string_view unit_tex
 }
 
 PyResult<Quantity> parse_unit_product(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
-    return read_product(tokens, pos, text, nullptr);
+    return read_product(tokens, pos, text, nullptr).py();
 }
 
 PyResult<Quantity> parse_unit(const std::vector<std::string>& tokens, size_t& pos, std::string_view text) {
-    return read_unit(tokens, pos, text, nullptr);
+    return read_unit(tokens, pos, text, nullptr).py();
 }
 
 // ---------------------------------------------------------------- entered quantities

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
 #include "qn_engine.h"
@@ -56,19 +57,66 @@ std::optional<UnitEntry> unit_symbol(std::string_view symbol);
 // "·" and "⋅" -> "*", "−" -> "-"; any other character unchanged.
 std::string normalize_unit_text(char32_t c);
 
+// Why a unit text reads as no unit.
+enum class UnitFault {
+    EmptyOrOversized,       // "empty or oversized unit"
+    NotAUnit,               // "not a unit: {text}"
+    UnknownWord,            // "'{word}' is not a unit", with the nearest known spelling when there is one
+    Ambiguous,              // "'{word}' is ambiguous: write {instead} for nautical miles"
+    UnbalancedParenthesis,  // "unbalanced parenthesis"
+    OffsetCombined,         // "an offset unit cannot be combined with another unit"
+    OffsetRaised,           // "an offset unit cannot be raised to a power"
+};
+
+// A refused unit text: the fault and what its message names. The message is
+// rendered from these alone, so callers decide by the fault, never by the text.
+struct UnitError {
+    UnitFault fault = UnitFault::NotAUnit;
+    std::string text;        // NotAUnit: the whole unit text; UnknownWord, Ambiguous: the word
+    std::string instead;     // UnknownWord: the nearest known spelling (may be empty); Ambiguous: the unit to write
+    bool case_only = false;  // UnknownWord: `instead` differs from the word only in case
+
+    // "'kn' is not a unit: did you mean kt?" and the other messages above.
+    std::string message() const;
+    // The message names the word written (an unknown or an ambiguous one).
+    bool names_the_word() const { return fault == UnitFault::UnknownWord || fault == UnitFault::Ambiguous; }
+    // The message offers the unit to write in its place: the writer meant a unit.
+    bool offers_a_unit() const {
+        return fault == UnitFault::Ambiguous || (fault == UnitFault::UnknownWord && !instead.empty());
+    }
+};
+
+// A unit text read: its quantity, or why it is none.
+class [[nodiscard]] UnitResult {
+public:
+    UnitResult(Quantity q) : v_(std::in_place_index<0>, q) {}
+    UnitResult(UnitError e) : v_(std::in_place_index<1>, std::move(e)) {}
+    explicit operator bool() const { return v_.index() == 0; }
+    const Quantity& operator*() const { return std::get<0>(v_); }
+    const Quantity* operator->() const { return &std::get<0>(v_); }
+    const UnitError& error() const& { return std::get<1>(v_); }
+    UnitError&& error() && { return std::get<1>(std::move(v_)); }
+    // The same result with the refusal as a ValueError of its message.
+    PyResult<Quantity> py() const;
+
+private:
+    std::variant<Quantity, UnitError> v_;
+};
+
 // A whole unit text (no number). Besides the symbols it reads the spellings
 // people type: "knots", "feet", "fpm", "lbs", "mbar", "degrees", "inches",
-// "m2", "sq ft", "square metres", "degrees C". Failure messages: "empty or
-// oversized unit", "not a unit: {}", "'{}' is not a unit" (with ": did you mean
-// {}?" naming the nearest known spelling, and " (units are case-sensitive)" when
-// only the case differs), "'nm' is ambiguous: write nmi for nautical miles",
-// "unbalanced parenthesis", "an offset unit cannot be combined with another
-// unit", "an offset unit cannot be raised to a power".
+// "m2", "sq ft", "square metres", "degrees C". A refusal says why (UnitError):
+// the unknown word is offered the nearest known spelling (" (units are
+// case-sensitive)" when only the case differs), and "nm" is refused as
+// ambiguous.
+UnitResult read_unit_text(std::string_view unit_text);
+// The same, with the refusal as a ValueError of its message.
 PyResult<Quantity> parse_quantity(std::string_view unit_text);
 
-// The unit of an input whose kind has the expected dimension: as parse_quantity,
+// The unit of an input whose kind has the expected dimension: as read_unit_text,
 // but a bare "C" or "F" of a temperature means degrees Celsius or Fahrenheit, and
 // the hint for an unknown unit offers spellings of the expected dimension only.
+UnitResult read_input_unit_text(std::string_view unit_text, const Dimension& expected);
 PyResult<Quantity> parse_input_unit(std::string_view unit_text, const Dimension& expected);
 // For a unit of another dimension than the expected one, the one spelling of the
 // expected dimension that the unit begins ("in" in a pressure: inHg; "mm":

@@ -524,3 +524,37 @@ TEST(Units, UnknownUnitsNameTheNearestSpelling) {
     EXPECT_EQ(parse_ok("nmi").factor, 1852.0);
     EXPECT_EQ(parse_ok("Nm").dim, dim({1, 2, -2, 0, 0, 0, 0, 0}));
 }
+
+// A refusal says why as data: callers that read a unit a writer nearly meant
+// (an unknown word with a spelling offered, or the ambiguous "nm") decide by it.
+TEST(Units, RefusalsSayWhyAsData) {
+    using qn::UnitFault;
+    struct Case {
+        const char* text;
+        UnitFault fault;
+        bool names_the_word;
+        bool offers_a_unit;
+    };
+    const Case cases[] = {
+        {"", UnitFault::EmptyOrOversized, false, false},
+        {"m^x", UnitFault::NotAUnit, false, false},
+        {"(m/s", UnitFault::UnbalancedParenthesis, false, false},
+        {"m*degC", UnitFault::OffsetCombined, false, false},
+        {"degF^2", UnitFault::OffsetRaised, false, false},
+        {"nm", UnitFault::Ambiguous, true, true},
+        {"NM", UnitFault::UnknownWord, true, true},
+        {"knts", UnitFault::UnknownWord, true, true},
+        {"KT", UnitFault::UnknownWord, true, true},
+        // a word near no unit; its own letters ("ambiguous", "?") decide nothing
+        {"zzzz", UnitFault::UnknownWord, true, false},
+        {"ambiguous", UnitFault::UnknownWord, true, false},
+    };
+    for (const Case& c : cases) {
+        qn::UnitResult r = qn::read_unit_text(c.text);
+        ASSERT_FALSE(r) << c.text;
+        EXPECT_EQ(r.error().fault, c.fault) << c.text;
+        EXPECT_EQ(r.error().names_the_word(), c.names_the_word) << c.text;
+        EXPECT_EQ(r.error().offers_a_unit(), c.offers_a_unit) << c.text;
+        EXPECT_EQ(r.error().message(), qn::parse_quantity(c.text).error().message) << c.text;
+    }
+}
