@@ -146,6 +146,17 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 // ... with the question's written_output_symbol already read.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::optional<std::string>& written);
+// A rule's proposal for a reading's asked result: a result's symbol, or none
+// to leave the reading without one; rule is the proposing function's name.
+struct Proposal {
+    std::optional<std::string> symbol;
+    const char* rule;
+};
+// The one place a reading's asked result is set: the proposal, when there is
+// one, takes effect. The rules propose in the order their callers ask them
+// (Reader::asked_output_checks, read_capability, settle_asked_results), so the
+// last one proposed stands.
+void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal);
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
 // A short closing question ("... . velocity at arrival?") that names another

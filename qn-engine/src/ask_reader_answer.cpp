@@ -559,10 +559,10 @@ Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const
         r.key = d.key;
         r.inputs = m.values;
         if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
-            r.target = read_asked_output(*p, tokens);
+            decide_asked_result(r, Proposal{read_asked_output(*p, tokens), "read_asked_output"});
             documented_values_in_si(pack, *p, r.inputs);
         } else {
-            r.target = d.target;
+            decide_asked_result(r, Proposal{d.target, __func__});
         }
         return answer_reading(model, r, "form", {});
     }

@@ -244,7 +244,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
 
     Candidate c;
     c.key = rel.key;
-    c.target = target->name;
+    decide_asked_result(c, Proposal{target->name, __func__});
     for (const std::string& tag : rel.requires_)
         if (!q.tagged(tag)) {
             std::string shown = tag;
