@@ -7,6 +7,7 @@ namespace qn {
 void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal) {
     if (!proposal) return;
     reading.target = std::move(proposal->symbol);
+    trace_target(reading, proposal->rule);
 }
 
 }  // namespace qn
@@ -134,8 +135,10 @@ std::optional<Proposal> Reader::sibling_named_for() {
     }
     if (found.size() == 1) return Proposal{siblings[found[0]]->symbol, __func__};
     if (found.size() > 1)
-        c.doubts.push_back(doubt(DoubtKind::NamesBothResults, without_parentheses(siblings[found[0]]->meaning),
-                                 without_parentheses(siblings[found[1]]->meaning)));
+        add_doubt(c,
+                  doubt(DoubtKind::NamesBothResults, without_parentheses(siblings[found[0]]->meaning),
+                        without_parentheses(siblings[found[1]]->meaning)),
+                  __func__);
     return std::nullopt;
 }
 
@@ -253,7 +256,7 @@ std::optional<Proposal> Reader::asked_in_unit_of_another() {
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target && !result_in_asked_unit(o, asked_in)) {
             if (std::optional<std::string> other = result_of_asked_unit()) return Proposal{std::move(other), __func__};
-            c.doubts.push_back(doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)));
+            add_doubt(c, doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)), __func__);
             return std::nullopt;
         }
     return std::nullopt;
@@ -287,7 +290,7 @@ bool Reader::input_word_of_kin_result() {
                     if (kin.key == proc.key || kin.topic != proc.topic) continue;
                     for (const OutputSpec& theirs : kin.outputs)
                         if (output_word_set(theirs)->contains(w)) {
-                            c.doubts.push_back(doubt(DoubtKind::AskedWordOfKin, w, kin.name));
+                            add_doubt(c, doubt(DoubtKind::AskedWordOfKin, w, kin.name), __func__);
                             return true;
                         }
                 }
@@ -315,7 +318,7 @@ bool Reader::unmodelled_case_of_thing() {
             own->contains(w))
             continue;
         if (std::find(name.begin(), name.end(), next) == name.end()) continue;
-        c.doubts.push_back(doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower));
+        add_doubt(c, doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower), __func__);
         return true;
     }
     return false;
@@ -346,7 +349,7 @@ bool Reader::extreme_of_kin_capability() {
             kin_named = kin_named || all;
         }
         if (!result_extreme && kin_named) {
-            c.doubts.push_back(doubt(DoubtKind::AsksOtherExtreme, *asked_extreme));
+            add_doubt(c, doubt(DoubtKind::AsksOtherExtreme, *asked_extreme), __func__);
             return true;
         }
     }
@@ -391,7 +394,7 @@ bool Reader::extreme_of_kin_capability() {
                 for (const std::string& w : quantity)
                     all = all && std::find(words.begin(), words.end(), w) != words.end();
                 if (all) {
-                    c.doubts.push_back(doubt(DoubtKind::FliesAtNamedExtreme, kin.name));
+                    add_doubt(c, doubt(DoubtKind::FliesAtNamedExtreme, kin.name), __func__);
                     return true;
                 }
             }
@@ -429,7 +432,7 @@ bool Reader::result_at_another_moment() {
             bool shared = false;
             for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
             if (!shared) {
-                c.doubts.push_back(doubt(DoubtKind::AsksElsewhere, meaning));
+                add_doubt(c, doubt(DoubtKind::AsksElsewhere, meaning), __func__);
                 return true;
             }
         }
@@ -555,7 +558,7 @@ void Reader::unsaid_words_of_result() {
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
-                    c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, w));
+                    add_doubt(c, doubt(DoubtKind::ResultExtremeUnsaid, w), __func__);
                     return;
                 }
             }
@@ -567,7 +570,7 @@ void Reader::unsaid_words_of_result() {
         for (std::string_view extreme : {"peak", "maximum", "minimum"})
             if (meaning.find(" at " + std::string(extreme) + " ") != std::string::npos &&
                 !qset.contains(normalize_word(extreme)) && !by_name()) {
-                c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, extreme));
+                add_doubt(c, doubt(DoubtKind::ResultExtremeUnsaid, extreme), __func__);
                 return;
             }
         return;
@@ -586,7 +589,7 @@ void Reader::asked_output_checks() {
     if (c.doubts.size() > doubts) return;
     decide_asked_result(c, primary_by_known_name());
     if (!c.target) {
-        c.doubts.push_back(doubt(DoubtKind::NamesNoResult));
+        add_doubt(c, doubt(DoubtKind::NamesNoResult), __func__);
         return;
     }
     decide_asked_result(c, asked_in_unit_of_another());
@@ -717,7 +720,7 @@ bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>
         given = asked_names_input(procedure, tokens);
     if (given) {
         decide_asked_result(c, Proposal{std::nullopt, __func__});
-        c.doubts.push_back(doubt(DoubtKind::AsksGivenInput, *given));
+        add_doubt(c, doubt(DoubtKind::AsksGivenInput, *given), __func__);
         return true;
     }
     return false;
@@ -760,6 +763,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
     for (const Doubt& d : c.doubts)
         if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
             t.doubts.push_back(d);
+    trace_doubts(t, __func__);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
     if (!t.target) {
@@ -771,7 +775,9 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
             for (const std::string& w : input_words(in)) value_words.insert(w);
         bool only_values = true;
         for (const std::string& w : m.asked) only_values = only_values && value_words.contains(w);
-        return only_values ? c : t;
+        if (only_values) return c;
+        trace_target(t, __func__);
+        return t;
     }
     const std::vector<std::string>& asked = m.asked;
     WordSet result;  // (a word of the result's own name is the result's: "glide range")
@@ -803,6 +809,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
         for (const std::string& w : asked)
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
+    trace_target(t, __func__);
     return t;
 }
 
@@ -815,8 +822,9 @@ void settle_asked_results(const Pack& pack, std::vector<Candidate>& readings, co
             std::optional<Doubt> misfit;
             if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit))
                 decide_asked_result(r, Proposal{std::move(asked), "closing_question_result"});
-            if (misfit) r.doubts.push_back(std::move(*misfit));
-            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
+            if (misfit) add_doubt(r, std::move(*misfit), "closing_question_result");
+            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens))
+                add_doubt(r, *why, "asked_words_misfit");
         }
 }
 

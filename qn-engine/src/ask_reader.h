@@ -21,6 +21,7 @@
 
 #include "ask.h"
 #include "ask_doubts.h"
+#include "ask_trace.h"
 #include "json.h"
 #include "qn_engine.h"
 #include "model.h"
@@ -43,6 +44,7 @@ struct Candidate {
     float evidence = 0.0f;             // how strongly the words of the values placed by wording name their inputs
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;
+    std::vector<TraceEntry> trace;     // the rules that decided it, only while a trace is on (ask_trace.h)
 
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
 };

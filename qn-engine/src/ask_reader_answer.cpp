@@ -564,6 +564,7 @@ Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const
         } else {
             decide_asked_result(r, Proposal{d.target, __func__});
         }
+        trace_readings({r});
         return answer_reading(model, r, "form", {});
     }
     Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
@@ -670,6 +671,7 @@ Candidate scored_reading(const QuestionIndex& index, const Pack& pack, const Pro
     r.score = retrieved + r.reading_score;
     for (const Doubt& n : notes)
         if (wording_note(n)) r.doubts.push_back(n);
+    trace_doubts(r, __func__);
     return r;
 }
 
