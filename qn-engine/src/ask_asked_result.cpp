@@ -277,7 +277,7 @@ bool Reader::input_word_of_kin_result() {
                 if (code_point_count(q) >= 5 && w.size() > q.size() && w.starts_with(q)) return true;
             return false;
         };
-        for (const std::string& w : *modifier_words(o.meaning))
+        for (auto held = modifier_words(o.meaning); const std::string& w : *held)
             unsaid = unsaid || (!qset.contains(w) && !qsame.contains(w) && !stem_said(w));
         if (!unsaid || asked_names_capability(proc, asked)) break;  // ("circular orbit": the capability itself)
         for (const std::string& w : asked) {
