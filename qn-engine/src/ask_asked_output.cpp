@@ -385,7 +385,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
             continue;
         }
         for (const OutputSpec& o : procedure.outputs)
-            for (const auto& [plain, starred] : *symbols_in_meaning(o))
+            for (auto held = symbols_in_meaning(o); const auto& [plain, starred] : *held)
                 if (plain == w->plain && starred == w->starred) {
                     if (found && *found != o.symbol) return std::nullopt;
                     found = o.symbol;

@@ -2,6 +2,16 @@
 // the question's words and units.
 #include "ask_reader_internal.h"
 
+namespace qn {
+
+void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal) {
+    if (!proposal) return;
+    reading.target = std::move(proposal->symbol);
+    trace_target(reading, proposal->rule);
+}
+
+}  // namespace qn
+
 namespace qn::reader {
 
 // The words before the last word of a meaning's name ("node" and "drift" of
@@ -68,14 +78,14 @@ bool Reader::named_elsewhere_with(const OutputSpec& o, const std::string& w) con
 // the asked words name only what they share, a "for" phrase of the asking
 // sentence that names one of them alone says which ("for best jet range, how fast
 // to fly?"); one that names two leaves the question unread.
-void Reader::sibling_named_for() {
-    if (!c.target || written_symbol()) return;
+std::optional<Proposal> Reader::sibling_named_for() {
+    if (!c.target || written_symbol()) return std::nullopt;
     const OutputSpec* target = nullptr;
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target) target = &o;
-    if (!target) return;
+    if (!target) return std::nullopt;
     std::optional<std::string> head = last_head_word_normalized(without_parentheses(target->meaning));
-    if (!head) return;
+    if (!head) return std::nullopt;
     std::vector<const OutputSpec*> siblings;
     for (const OutputSpec& o : proc.outputs) {
         if (o.kind != target->kind || last_head_word_normalized(without_parentheses(o.meaning)) != head) continue;
@@ -83,7 +93,7 @@ void Reader::sibling_named_for() {
         for (const OutputSpec& b : proc.outputs) variant = variant || (&b != &o && o.symbol.starts_with(b.symbol + "_"));
         if (!variant) siblings.push_back(&o);
     }
-    if (siblings.size() < 2) return;
+    if (siblings.size() < 2) return std::nullopt;
     // (words of degree are no thing a result is for: "best", "minimum")
     std::vector<WordSet> words(siblings.size());
     for (size_t i = 0; i < siblings.size(); ++i)
@@ -101,9 +111,9 @@ void Reader::sibling_named_for() {
     };
     // (the asked words name one of them already)
     for (const std::string& a : asked)
-        if (own_of(a)) return;
+        if (own_of(a)) return std::nullopt;
     auto [af, at] = asked_phrase_span(tokens);
-    if (af >= at || at > tokens.size()) return;
+    if (af >= at || at > tokens.size()) return std::nullopt;
     size_t from = af, to = at;
     while (from > 0 && !is_sentence_end(tokens[from - 1])) --from;
     while (to < tokens.size() && !is_sentence_end(tokens[to])) ++to;
@@ -123,16 +133,19 @@ void Reader::sibling_named_for() {
                     i && std::find(found.begin(), found.end(), *i) == found.end())
                     found.push_back(*i);
     }
-    if (found.size() == 1) c.target = siblings[found[0]]->symbol;
-    else if (found.size() > 1)
-        c.doubts.push_back(doubt(DoubtKind::NamesBothResults, without_parentheses(siblings[found[0]]->meaning),
-                                 without_parentheses(siblings[found[1]]->meaning)));
+    if (found.size() == 1) return Proposal{siblings[found[0]]->symbol, __func__};
+    if (found.size() > 1)
+        add_doubt(c,
+                  doubt(DoubtKind::NamesBothResults, without_parentheses(siblings[found[0]]->meaning),
+                        without_parentheses(siblings[found[1]]->meaning)),
+                  __func__);
+    return std::nullopt;
 }
 
 // "nozzle exit area ratio 2, reservoir 200 kPa, back pressure 150 kPa, Mach just
 // before shock": the few words after the last comma that name one result of the
 // capability whole ask for it, with a question mark or without.
-std::optional<std::string> Reader::closing_words_result() const {
+std::optional<Proposal> Reader::closing_words_result() const {
     if (tokens.empty()) return std::nullopt;
     size_t end = tokens.size();
     if (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?") --end;
@@ -156,16 +169,16 @@ std::optional<std::string> Reader::closing_words_result() const {
         std::shared_ptr<const WordSet> own = output_word_set(o);
         for (const std::string& w : words)
             if (!own->contains(w) && !in_group_of(*own, w)) return std::nullopt;
-        return named;
+        return Proposal{named, __func__};
     }
     return std::nullopt;
 }
 
 // the asked words are a name the capability is known by ("argument of perigee
 // drift"): its primary result
-void Reader::primary_by_known_name() {
+std::optional<Proposal> Reader::primary_by_known_name() const {
     if (!c.target && !proc.primary.empty() && asks_by_known_name(proc, tokens)) {
-        c.target = proc.primary;
+        std::string chosen = proc.primary;
         // ... in the unit it is asked in ("in rad/s")
         if (std::optional<UnitReading> in = unit_asked_for_result_of_this()) {
             const OutputSpec* primary = nullptr;
@@ -181,12 +194,14 @@ void Reader::primary_by_known_name() {
                     fits = same_unit(*own, in->quantity);
                 }
                 if (fits) {
-                    c.target = o.symbol;
+                    chosen = o.symbol;
                     if (o.kind == "number") break;  // (its own unit before the dimensioned one)
                 }
             }
         }
+        return Proposal{std::move(chosen), __func__};
     }
+    return std::nullopt;
 }
 
 // A result asked in a unit of another quantity ("the groundspeed in knots" of a
@@ -194,7 +209,7 @@ void Reader::primary_by_known_name() {
 // Where one other result is measured in that unit's quantity and the question
 // writes the last word of its name ("flight time in hours" beside the range),
 // that result is the one asked.
-bool Reader::asked_in_unit_of_another() {
+std::optional<Proposal> Reader::asked_in_unit_of_another() {
     auto measured_in = [&](const OutputSpec& o, const Quantity& u) {
         if (o.kind != "number" && !o.kind.empty()) {
             const QuantityKind* k = pack.find_kind(o.kind);
@@ -240,14 +255,11 @@ bool Reader::asked_in_unit_of_another() {
     };
     for (const OutputSpec& o : proc.outputs)
         if (o.symbol == *c.target && !result_in_asked_unit(o, asked_in)) {
-            if (std::optional<std::string> other = result_of_asked_unit()) {
-                c.target = *other;
-                break;
-            }
-            c.doubts.push_back(doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)));
-            return true;
+            if (std::optional<std::string> other = result_of_asked_unit()) return Proposal{std::move(other), __func__};
+            add_doubt(c, doubt(DoubtKind::AsksInOtherUnit, asked_in->unit, without_parentheses(o.meaning)), __func__);
+            return std::nullopt;
         }
-    return false;
+    return std::nullopt;
 }
 
 // An asked word that, of this capability, only an input has, while a result of a
@@ -265,7 +277,7 @@ bool Reader::input_word_of_kin_result() {
                 if (code_point_count(q) >= 5 && w.size() > q.size() && w.starts_with(q)) return true;
             return false;
         };
-        for (const std::string& w : *modifier_words(o.meaning))
+        for (auto held = modifier_words(o.meaning); const std::string& w : *held)
             unsaid = unsaid || (!qset.contains(w) && !qsame.contains(w) && !stem_said(w));
         if (!unsaid || asked_names_capability(proc, asked)) break;  // ("circular orbit": the capability itself)
         for (const std::string& w : asked) {
@@ -278,7 +290,7 @@ bool Reader::input_word_of_kin_result() {
                     if (kin.key == proc.key || kin.topic != proc.topic) continue;
                     for (const OutputSpec& theirs : kin.outputs)
                         if (output_word_set(theirs)->contains(w)) {
-                            c.doubts.push_back(doubt(DoubtKind::AskedWordOfKin, w, kin.name));
+                            add_doubt(c, doubt(DoubtKind::AskedWordOfKin, w, kin.name), __func__);
                             return true;
                         }
                 }
@@ -306,7 +318,7 @@ bool Reader::unmodelled_case_of_thing() {
             own->contains(w))
             continue;
         if (std::find(name.begin(), name.end(), next) == name.end()) continue;
-        c.doubts.push_back(doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower));
+        add_doubt(c, doubt(DoubtKind::AsksOfUnmodelledPair, tokens[k].lower, tokens[k + 1].lower), __func__);
         return true;
     }
     return false;
@@ -337,7 +349,7 @@ bool Reader::extreme_of_kin_capability() {
             kin_named = kin_named || all;
         }
         if (!result_extreme && kin_named) {
-            c.doubts.push_back(doubt(DoubtKind::AsksOtherExtreme, *asked_extreme));
+            add_doubt(c, doubt(DoubtKind::AsksOtherExtreme, *asked_extreme), __func__);
             return true;
         }
     }
@@ -382,7 +394,7 @@ bool Reader::extreme_of_kin_capability() {
                 for (const std::string& w : quantity)
                     all = all && std::find(words.begin(), words.end(), w) != words.end();
                 if (all) {
-                    c.doubts.push_back(doubt(DoubtKind::FliesAtNamedExtreme, kin.name));
+                    add_doubt(c, doubt(DoubtKind::FliesAtNamedExtreme, kin.name), __func__);
                     return true;
                 }
             }
@@ -420,7 +432,7 @@ bool Reader::result_at_another_moment() {
             bool shared = false;
             for (const std::string& w : where) shared = shared || there.contains(w) || in_group_of(there, w);
             if (!shared) {
-                c.doubts.push_back(doubt(DoubtKind::AsksElsewhere, meaning));
+                add_doubt(c, doubt(DoubtKind::AsksElsewhere, meaning), __func__);
                 return true;
             }
         }
@@ -546,7 +558,7 @@ void Reader::unsaid_words_of_result() {
                 if (code_point_count(w) >= 3 && !is_stop_word(w) && !is_list_noun(w) && !qset.contains(w) &&
                     !qsame.contains(w) &&
                     told_apart(o.symbol, head, w) && !by_name() && !named_elsewhere_with(o, w)) {
-                    c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, w));
+                    add_doubt(c, doubt(DoubtKind::ResultExtremeUnsaid, w), __func__);
                     return;
                 }
             }
@@ -558,29 +570,30 @@ void Reader::unsaid_words_of_result() {
         for (std::string_view extreme : {"peak", "maximum", "minimum"})
             if (meaning.find(" at " + std::string(extreme) + " ") != std::string::npos &&
                 !qset.contains(normalize_word(extreme)) && !by_name()) {
-                c.doubts.push_back(doubt(DoubtKind::ResultExtremeUnsaid, extreme));
+                add_doubt(c, doubt(DoubtKind::ResultExtremeUnsaid, extreme), __func__);
                 return;
             }
         return;
     }
 }
 
+// The asked result, proposed by the rules in their order (decide_asked_result
+// sets it), and the checks of it. A rule that gives a doubt ends the rules: the
+// rules after it are not asked.
 void Reader::asked_output_checks() {
-    c.target = read_asked_output(proc, tokens, written_symbol());
+    decide_asked_result(c, Proposal{read_asked_output(proc, tokens, written_symbol()), "read_asked_output"});
     // (over the primary result that the opening words, a value's name, seemed to ask)
-    if (c.target && *c.target == proc.primary)
-        if (std::optional<std::string> closing = closing_words_result()) c.target = closing;
-    const size_t doubts = c.doubts.size();
-    sibling_named_for();
+    if (c.target && *c.target == proc.primary) decide_asked_result(c, closing_words_result());
+    size_t doubts = c.doubts.size();
+    decide_asked_result(c, sibling_named_for());
     if (c.doubts.size() > doubts) return;
-    // The rules in their order; a rule that returns true has given its doubt, and
-    // the rules after it are not asked.
-    primary_by_known_name();
+    decide_asked_result(c, primary_by_known_name());
     if (!c.target) {
-        c.doubts.push_back(doubt(DoubtKind::NamesNoResult));
+        add_doubt(c, doubt(DoubtKind::NamesNoResult), __func__);
         return;
     }
-    if (asked_in_unit_of_another()) return;
+    decide_asked_result(c, asked_in_unit_of_another());
+    if (c.doubts.size() > doubts) return;
     if (input_word_of_kin_result()) return;
     if (unmodelled_case_of_thing()) return;
     if (extreme_of_kin_capability()) return;
@@ -706,8 +719,8 @@ bool asks_for_a_given_input(const Procedure& procedure, const std::vector<Token>
         !given && c.target && v < tokens.size() && is_request_verb(tokens[v].lower))
         given = asked_names_input(procedure, tokens);
     if (given) {
-        c.target.reset();
-        c.doubts.push_back(doubt(DoubtKind::AsksGivenInput, *given));
+        decide_asked_result(c, Proposal{std::nullopt, __func__});
+        add_doubt(c, doubt(DoubtKind::AsksGivenInput, *given), __func__);
         return true;
     }
     return false;
@@ -750,6 +763,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
     for (const Doubt& d : c.doubts)
         if (unmentioned_doubt(d) && std::find(t.doubts.begin(), t.doubts.end(), d) == t.doubts.end())
             t.doubts.push_back(d);
+    trace_doubts(t, __func__);
     // (when the words before the values only name the capability, the phrase after
     // them is what is asked, read or not: never the primary result in its place)
     if (!t.target) {
@@ -761,7 +775,9 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
             for (const std::string& w : input_words(in)) value_words.insert(w);
         bool only_values = true;
         for (const std::string& w : m.asked) only_values = only_values && value_words.contains(w);
-        return only_values ? c : t;
+        if (only_values) return c;
+        trace_target(t, __func__);
+        return t;
     }
     const std::vector<std::string>& asked = m.asked;
     WordSet result;  // (a word of the result's own name is the result's: "glide range")
@@ -793,6 +809,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
         for (const std::string& w : asked)
             if (own.contains(w) && !is_generic_input_word(w) && !result.contains(w)) return c;
     }
+    trace_target(t, __func__);
     return t;
 }
 
@@ -803,9 +820,11 @@ void settle_asked_results(const Pack& pack, std::vector<Candidate>& readings, co
     for (Candidate& r : readings)
         if (r.complete()) {
             std::optional<Doubt> misfit;
-            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit)) r.target = *asked;
-            if (misfit) r.doubts.push_back(std::move(*misfit));
-            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens)) r.doubts.push_back(*why);
+            if (std::optional<std::string> asked = closing_question_result(pack, r, tokens, &misfit))
+                decide_asked_result(r, Proposal{std::move(asked), "closing_question_result"});
+            if (misfit) add_doubt(r, std::move(*misfit), "closing_question_result");
+            if (std::optional<Doubt> why = asked_words_misfit(pack, r, readings, tokens))
+                add_doubt(r, *why, "asked_words_misfit");
         }
 }
 

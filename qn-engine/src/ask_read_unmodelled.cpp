@@ -1221,7 +1221,7 @@ void Reader::asked_head_words_known(const std::vector<std::string>& H) {
                 add_all(V, content_words(o.meaning));
                 add_symbol_pieces(V, o.symbol);
                 V.insert(normalize_word(text_lower(o.symbol)));
-                for (const std::string& w : *output_word_set(o)) V.insert(w);
+                for (auto held = output_word_set(o); const std::string& w : *held) V.insert(w);
                 for (const std::string& w : spelled_target_words()) V.insert(w);
                 // A label of the pack that the asked phrase writes and that names
                 // the result's kind ("air density" for a density) is the result's wording.

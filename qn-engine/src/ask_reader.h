@@ -21,6 +21,7 @@
 
 #include "ask.h"
 #include "ask_doubts.h"
+#include "ask_trace.h"
 #include "json.h"
 #include "qn_engine.h"
 #include "model.h"
@@ -43,6 +44,7 @@ struct Candidate {
     float evidence = 0.0f;             // how strongly the words of the values placed by wording name their inputs
     float score = 0.0f;                // retrieval score + reading_score
     float reading_score = 0.0f;
+    std::vector<TraceEntry> trace;     // the rules that decided it, only while a trace is on (ask_trace.h)
 
     bool complete() const { return needs.empty() && doubts.empty() && unread == 0; }
 };
@@ -146,6 +148,17 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 // ... with the question's written_output_symbol already read.
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::optional<std::string>& written);
+// A rule's proposal for a reading's asked result: a result's symbol, or none
+// to leave the reading without one; rule is the proposing function's name.
+struct Proposal {
+    std::optional<std::string> symbol;
+    const char* rule;
+};
+// The one place a reading's asked result is set: the proposal, when there is
+// one, takes effect. The rules propose in the order their callers ask them
+// (Reader::asked_output_checks, read_capability, settle_asked_results), so the
+// last one proposed stands.
+void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal);
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
 // A short closing question ("... . velocity at arrival?") that names another

@@ -562,11 +562,12 @@ Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const
         r.key = d.key;
         r.inputs = m.values;
         if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
-            r.target = read_asked_output(*p, tokens);
+            decide_asked_result(r, Proposal{read_asked_output(*p, tokens), "read_asked_output"});
             documented_values_in_si(pack, *p, r.inputs);
         } else {
-            r.target = d.target;
+            decide_asked_result(r, Proposal{d.target, __func__});
         }
+        trace_readings({r});
         return answer_reading(model, r, "form", {});
     }
     Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
@@ -673,6 +674,7 @@ Candidate scored_reading(const QuestionIndex& index, const Pack& pack, const Pro
     r.score = retrieved + r.reading_score;
     for (const Doubt& n : notes)
         if (wording_note(n)) r.doubts.push_back(n);
+    trace_doubts(r, __func__);
     return r;
 }
 

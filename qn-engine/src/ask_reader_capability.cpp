@@ -1,6 +1,8 @@
 // Reading a question against one procedure: the steps of a reading in their
 // order (read_with), the question forms rewritten first, and what the reading
 // of one capability then tells of the question as a whole.
+// To see which rule decided each reading's asked result and added its doubts:
+//     build/skyvane/ask-snapshot --trace "In a level turn at 4 g, what's the turn radius?"
 #include "ask_reader_internal.h"
 
 namespace qn::reader {
@@ -34,33 +36,47 @@ bool doubts_asked_phrase(const Doubt& d) {
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names) {
     Reader r(index, pack, procedure, tokens);
-    r.designations();  // ask_read_names.cpp
-    r.symbol_pairs();  // ask_read_symbols.cpp
-    r.lists();  // ask_read_lists.cpp
-    r.geocentric_distances();  // ask_read_geocentric.cpp
-    r.radius_for_diameter();  // ask_read_geocentric.cpp
-    r.apsides();  // ask_read_lists.cpp
-    r.elevations();  // ask_read_names.cpp
-    r.engine_counts();  // ask_read_counts.cpp
-    r.numbers_by_wording();  // ask_read_wording.cpp
-    r.sea_level();  // ask_read_names.cpp
-    r.vacuum();  // ask_read_names.cpp
-    r.choices();  // ask_read_names.cpp
-    r.engine_totals();  // ask_read_counts.cpp
-    r.lookalike_values();  // ask_read_lookalikes.cpp
-    r.assemble();  // ask_read_names.cpp
-    r.asked_output_checks();  // ask_asked_result.cpp
-    r.ratio_words();  // ask_read_unmodelled.cpp
-    r.kin_value_words();  // ask_read_unmodelled.cpp
-    r.asked_result_stated();  // ask_read_unmodelled.cpp
-    r.differences_of_inputs();  // ask_read_unmodelled.cpp
-    r.asked_rate_and_ratio();  // ask_read_unmodelled.cpp
-    r.unmentioned_words();  // ask_read_unmodelled.cpp
-    r.counted_motions();  // ask_read_unmodelled.cpp
-    r.rivals();  // ask_read_rivals.cpp
-    r.sibling_words();  // ask_read_rivals.cpp
-    r.asked_phrase_checks();  // ask_read_unmodelled.cpp
-    r.geocentric_words();  // ask_read_geocentric.cpp
+    // (by name, so that a trace names the step that added a doubt: ask_trace.h)
+#define QN_STEP(f) NamedStep{&Reader::f, #f}
+    struct NamedStep {
+        void (Reader::*step)();
+        const char* name;
+    };
+    static constexpr NamedStep kSteps[] = {
+        QN_STEP(designations),  // ask_read_names.cpp
+        QN_STEP(symbol_pairs),  // ask_read_symbols.cpp
+        QN_STEP(lists),  // ask_read_lists.cpp
+        QN_STEP(geocentric_distances),  // ask_read_geocentric.cpp
+        QN_STEP(radius_for_diameter),  // ask_read_geocentric.cpp
+        QN_STEP(apsides),  // ask_read_lists.cpp
+        QN_STEP(elevations),  // ask_read_names.cpp
+        QN_STEP(engine_counts),  // ask_read_counts.cpp
+        QN_STEP(numbers_by_wording),  // ask_read_wording.cpp
+        QN_STEP(sea_level),  // ask_read_names.cpp
+        QN_STEP(vacuum),  // ask_read_names.cpp
+        QN_STEP(choices),  // ask_read_names.cpp
+        QN_STEP(engine_totals),  // ask_read_counts.cpp
+        QN_STEP(lookalike_values),  // ask_read_lookalikes.cpp
+        QN_STEP(assemble),  // ask_read_names.cpp
+        QN_STEP(asked_output_checks),  // ask_asked_result.cpp
+        QN_STEP(ratio_words),  // ask_read_unmodelled.cpp
+        QN_STEP(kin_value_words),  // ask_read_unmodelled.cpp
+        QN_STEP(asked_result_stated),  // ask_read_unmodelled.cpp
+        QN_STEP(differences_of_inputs),  // ask_read_unmodelled.cpp
+        QN_STEP(asked_rate_and_ratio),  // ask_read_unmodelled.cpp
+        QN_STEP(unmentioned_words),  // ask_read_unmodelled.cpp
+        QN_STEP(counted_motions),  // ask_read_unmodelled.cpp
+        QN_STEP(rivals),  // ask_read_rivals.cpp
+        QN_STEP(sibling_words),  // ask_read_rivals.cpp
+        QN_STEP(asked_phrase_checks),  // ask_read_unmodelled.cpp
+        QN_STEP(geocentric_words),  // ask_read_geocentric.cpp
+    };
+#undef QN_STEP
+    const bool traced = ask_trace() != nullptr;
+    for (const NamedStep& s : kSteps) {
+        (r.*s.step)();
+        if (traced) trace_doubts(r.c, s.name);
+    }
     if (names) *names = r.c.target && asked_names_capability(procedure, r.asked);
     return std::move(r.c);
 }
@@ -202,11 +218,13 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     bool names = false;
     Candidate c = read_with(index, pack, procedure, tokens, &names);
     stated_power_law(procedure, question, c);
+    trace_doubts(c, "stated_power_law");
     counted_in_but_left_out(procedure, question, c);
+    trace_doubts(c, "counted_in_but_left_out");
     if (asks_for_a_given_input(procedure, question, tokens, c)) return c;
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))
-            c.doubts.push_back(doubt(DoubtKind::Unmentioned, *w));
+            add_doubt(c, doubt(DoubtKind::Unmentioned, *w), "subject_unknown_to");
     // (the words before the values may name the capability itself: "Bi-elliptic transfer, h1=...")
     // (... or a given input's: "airfield pressure altitude 1500 m, ..., density altitude?")
     bool words_of_given = false;

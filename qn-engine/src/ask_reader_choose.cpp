@@ -965,11 +965,14 @@ Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, c
     const Pack& pack = model.pack;
     if (readings.size() >= 2) sort_candidates(readings);
     doubt_negations(pack, index, tokens, readings);
+    trace_doubts(readings, "doubt_negations");
     doubt_outside_model(pack, index, tokens, readings);
+    trace_doubts(readings, "doubt_outside_model");
     // The asked phrase, read whole, must fit the result a complete reading gives.
     settle_asked_results(pack, readings, tokens);
     keep_formulas_when_one_complete(pack, readings);
     print_debug_lines(readings);
+    trace_readings(readings);
     if (readings.empty()) return out_of_scope(pack, index, hits, notes);
     for (size_t i = 0; i < readings.size(); ++i)
         if (readings[i].complete())

@@ -463,16 +463,16 @@ struct Reader {
     void assemble();
     void asked_output_checks();
     // the rules of asked_output_checks, in their order
-    void primary_by_known_name();
-    bool asked_in_unit_of_another();
+    std::optional<Proposal> primary_by_known_name() const;
+    std::optional<Proposal> asked_in_unit_of_another();
     bool input_word_of_kin_result();
     bool unmodelled_case_of_thing();
     bool extreme_of_kin_capability();
     bool result_at_another_moment();
     bool number_of_own_name();
     void unsaid_words_of_result();
-    std::optional<std::string> closing_words_result() const;
-    void sibling_named_for();
+    std::optional<Proposal> closing_words_result() const;
+    std::optional<Proposal> sibling_named_for();
     void unmentioned_words();
     // the rules of unmentioned_words, in their order
     bool opposite_of_own_word();

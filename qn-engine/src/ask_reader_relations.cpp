@@ -244,7 +244,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
 
     Candidate c;
     c.key = rel.key;
-    c.target = target->name;
+    decide_asked_result(c, Proposal{target->name, __func__});
     for (const std::string& tag : rel.requires_)
         if (!q.tagged(tag)) {
             std::string shown = tag;
@@ -330,6 +330,7 @@ std::optional<Candidate> read_relation(const QuestionIndex& index, const Pack& p
     for (const std::string& w : q.extra_asked)
         if (!own.contains(normalize_word(w)) && !is_list_noun(normalize_word(w)))
             c.doubts.push_back(doubt(DoubtKind::AskedNotPartOf, w, target->desc));
+    trace_doubts(c, __func__);
     return c;
 }
 

@@ -83,6 +83,20 @@ TEST(AskFormulaReader, AllButOneQuantityStatedIsSolved) {
     }
 }
 
+TEST(AskFormulaReader, TheTraceNamesTheRelationReading) {
+    const char* q = "What is the area of a rectangle with length 3 m and width 4 m?";
+    std::optional<Candidate> off = reading_of(readings_of(q), "rectangle_area");
+    ASSERT_TRUE(off);
+    EXPECT_TRUE(off->trace.empty());
+    AskTrace trace;
+    set_ask_trace(&trace);
+    std::optional<Candidate> on = reading_of(readings_of(q), "rectangle_area");
+    set_ask_trace(nullptr);
+    ASSERT_TRUE(on && !on->trace.empty());
+    EXPECT_STREQ(on->trace[0].rule, "read_relation");
+    EXPECT_EQ(on->trace[0].what, "target A");
+}
+
 TEST(AskFormulaReader, TooFewValuesNeedInput) {
     struct Case {
         const char* question;

@@ -6,19 +6,48 @@
 //
 // Each line of the list is one question as a JSON string. Each output line is
 // {"q": <question>, "reply": <the reply of answer_question>}.
+//
+//     ask-snapshot --trace "In a level turn at 4 g, what's the turn radius?"
+//
+// reads one question with the reader's trace on (ask_trace.h) and prints the
+// reply's outcome, then each reading in the order judged: its key, its asked
+// result, and the rules (C++ functions) that decided the result or added a doubt.
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "ask_reader.h"
+#include "ask_trace.h"
 #include "json.h"
 #include "skyvane.h"
 
+namespace {
+
+int print_trace(const std::string& question) {
+    qn::AskTrace trace;
+    qn::set_ask_trace(&trace);
+    qn::Json reply = qn::answer_question(skyvane::model_record(), question);
+    qn::set_ask_trace(nullptr);
+    const qn::Json* outcome = reply.find("outcome");
+    std::cout << "outcome " << (outcome && outcome->is_string() ? outcome->text() : std::string("?")) << "\n";
+    if (trace.readings.empty()) std::cout << "(no reading)\n";
+    for (const qn::TracedReading& r : trace.readings) {
+        std::cout << r.key << "  target " << (r.target ? *r.target : std::string("none")) << "\n";
+        for (const qn::TraceEntry& e : r.entries) std::cout << "    " << e.rule << ": " << e.what << "\n";
+    }
+    return 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--trace") return print_trace(argv[2]);
     if (argc != 2) {
-        std::cerr << "usage: ask-snapshot <questions.jsonl>\n";
+        std::cerr << "usage: ask-snapshot <questions.jsonl>\n"
+                     "       ask-snapshot --trace \"<question>\"\n";
         return 2;
     }
     std::ifstream in(argv[1]);

@@ -1,0 +1,56 @@
+// The trace of the question reader's decisions (ask_trace.h).
+#include "ask_trace.h"
+
+#include "ask_reader.h"
+
+namespace qn {
+
+namespace {
+
+thread_local AskTrace* current = nullptr;
+
+// The reading's doubts that its trace has given a rule.
+size_t traced_doubts(const Candidate& reading) { return reading.trace.empty() ? 0 : reading.trace.back().doubts; }
+
+}  // namespace
+
+void set_ask_trace(AskTrace* trace) { current = trace; }
+
+AskTrace* ask_trace() { return current; }
+
+void trace_target(Candidate& reading, const char* rule) {
+    if (!current) return;
+    // (a doubt not yet traced stays for the rule that traces it next)
+    reading.trace.push_back(TraceEntry{rule, reading.target ? "target " + *reading.target : std::string("no target"),
+                                       traced_doubts(reading)});
+}
+
+void trace_doubts(Candidate& reading, const char* rule) {
+    if (!current) return;
+    size_t from = traced_doubts(reading);
+    if (reading.doubts.size() < from) {
+        std::string what = "removed " + std::to_string(from - reading.doubts.size()) + " doubt(s)";
+        reading.trace.push_back(TraceEntry{rule, std::move(what), reading.doubts.size()});
+        return;
+    }
+    // (each doubt its own entry, so the count after it is its own)
+    for (size_t i = from; i < reading.doubts.size(); ++i)
+        reading.trace.push_back(TraceEntry{rule, "doubt " + doubt_text(reading.doubts[i]), i + 1});
+}
+
+void trace_doubts(std::vector<Candidate>& readings, const char* rule) {
+    if (!current) return;
+    for (Candidate& r : readings) trace_doubts(r, rule);
+}
+
+void trace_readings(const std::vector<Candidate>& readings) {
+    if (!current) return;
+    for (const Candidate& r : readings) current->readings.push_back(TracedReading{r.key, r.target, r.trace});
+}
+
+void add_doubt(Candidate& reading, Doubt d, const char* rule) {
+    reading.doubts.push_back(std::move(d));
+    trace_doubts(reading, rule);
+}
+
+}  // namespace qn
