@@ -208,6 +208,10 @@ std::string words_unit(std::string_view meaning);
 // The unit a plain-number output's meaning names: in words, or as a unit alone in a
 // closing remark ("upstream Prandtl-Meyer angle (deg)"); empty when it names none.
 std::string meaning_unit(std::string_view meaning);
+// Shorter wordings of a title that names a quantity, shortest last, each keeping a closing unit
+// in brackets: without its remarks in brackets, then also without a qualifying tail (", e.g. ...",
+// " with ...", " or ..."). Empty when there is nothing to drop.
+std::vector<std::string> shorter_wordings(std::string_view title);
 // What a choice input chooses, as a name for an axis: "branch" of "Which branch: subsonic or
 // supersonic", "shock solution" of "Weak (default) or strong shock solution".
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices);
@@ -311,10 +315,12 @@ inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
                 bool clear_only = false);
-// A y axis title as written: its text and font size. Whole at the style's size where it fits
-// the room, else whole at a smaller size down to 11 px, else shortened at 11 px (its unit kept).
-// A line break splits the title into two lines, sized as one.
+// An axis title as written: its text (two lines split at a line break) and font size. Whole at
+// the style's size where it fits the room, else at a smaller size down to 11 px, else in a shorter
+// wording (`shorter_wordings`), else (a y title) on two lines, else shortened at 11 px.
+std::pair<std::string, double> title_fitted(std::string_view title, double room, bool two_lines);
 std::pair<std::string, double> y_title_fitted(std::string_view title);
+std::pair<std::string, double> x_title_fitted(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.

@@ -45,7 +45,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
     const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
     // Each quantity with its joiner; a second form without the remarks in brackets, for a title
     // that is too long with them.
-    std::string named, plain, rest = joined;
+    std::string named, plain, first, rest = joined;
     for (size_t k = 0; k < series.size(); ++k) {
         const SeriesRef* ref = nullptr;
         for (const SeriesRef& r : plotted)
@@ -59,6 +59,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
         if (k > 0) quantity = lower_first_if_capitalised(quantity);
         named += quantity;
         plain += strip_paren_suffix(quantity);
+        if (k == 0) first = strip_paren_suffix(quantity);
         for (const char* joiner : {" = ", " \u2248 "})
             if (rest.rfind(joiner, 0) == 0) {
                 named += joiner;
@@ -66,8 +67,8 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
                 rest.erase(0, std::string_view(joiner).size());
             }
     }
-    // One line where it stands whole, else two, broken after the first joiner; else the two lines
-    // without the remarks, each shortened to the room.
+    // One line where it stands whole, else two, broken after the first joiner; else the first
+    // quantity alone (the legend names the others).
     std::string last = plain + with_unit;
     for (const std::string& t : {named, plain}) {
         if (y_title_fitted(t + with_unit).first == t + with_unit) return t + with_unit;
@@ -77,7 +78,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
         last = t.substr(0, cut) + "\n" + t.substr(cut + 1) + with_unit;
         if (y_title_fitted(last).first == last) return last;
     }
-    return last;
+    return first + with_unit;
 }
 
 }  // namespace

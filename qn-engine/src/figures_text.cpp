@@ -348,6 +348,54 @@ std::string words_of_name(std::string_view name) {
     return t.empty() || !balanced(t) ? trim_ws(name) : t;
 }
 
+std::vector<std::string> shorter_wordings(std::string_view title) {
+    std::string t = trim_ws(title), unit;
+    // A closing unit in brackets ("(m)", "(deg/day)") stays with every wording.
+    if (!t.empty() && t.back() == ')') {
+        size_t open = t.rfind(" (");
+        if (open != std::string::npos && t.find(' ', open + 2) == std::string::npos &&
+            t.find('(', open + 2) == std::string::npos) {
+            unit = t.substr(open);
+            t.erase(open);
+        }
+    }
+    std::vector<std::string> out;
+    auto add = [&](std::string w) {
+        w = trim_ws(w);
+        while (!w.empty() && (w.back() == ',' || w.back() == ';')) w.pop_back();
+        w = trim_ws(w);
+        if (!w.empty() && w + unit != std::string(title) &&
+            std::find(out.begin(), out.end(), w + unit) == out.end())
+            out.push_back(w + unit);
+    };
+    // Remarks in brackets after a blank ("(or the altitude of a circular orbit)"); brackets that
+    // belong to a formula ("m/(CD A)") stay.
+    std::string plain;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (depth == 0 && t[i] == '(' && i > 0 && t[i - 1] == ' ') {
+            depth = 1;
+            while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+            continue;
+        }
+        if (depth > 0) {
+            depth += t[i] == '(' ? 1 : t[i] == ')' ? -1 : 0;
+            continue;
+        }
+        plain += t[i];
+    }
+    add(plain);
+    // A tail that qualifies the quantity: ", e.g. the chord", " with the Darcy friction factor f",
+    // " or the altitude of a circular orbit".
+    size_t cut = std::string::npos;
+    for (std::string_view tail : {", ", " with ", " or "}) {
+        size_t at = plain.find(tail);
+        if (at != std::string::npos && at > 0) cut = std::min(cut, at);
+    }
+    if (cut != std::string::npos) add(plain.substr(0, cut));
+    return out;
+}
+
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices) {
     std::string t = quantity_name(meaning);
     // "Which branch: subsonic or supersonic", "Compressibility correction: a or b": the words before the colon.
