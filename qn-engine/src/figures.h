@@ -158,7 +158,8 @@ std::optional<double> json_finite(const Json& j);  // a JSON number read as a fi
 std::optional<double> series_value(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::optional<std::vector<double>> numbers_from_json(const std::vector<Json>& items);
 std::optional<std::string> choice_label(const Json& j);
-std::optional<std::string> output_line(const RunOutput& o);
+// "name = value unit" of an output (its symbol when `name` is empty), as a heading shows it.
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name = {});
 std::string truncate_label(std::string_view text, size_t n);
 std::optional<std::string> figure_value_text(const InputValue& v);
 std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
@@ -225,6 +226,23 @@ std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef&
 // The series as an axis title names it: its quantity in words (`words_of_name`), the entry of a
 // list, the unit ("Perigee rotation rate (deg/day)"); the symbol only when it has no meaning.
 std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+// A symbol as a reader writes it: Greek names as letters, "star" as "*", a ratio of like
+// quantities with "/" ("rho_rhostar" gives "ρ/ρ*", "T0_T" "T0/T"), a unit ending that `unit`
+// shows dropped ("i_deg" beside deg gives "i"), a name in words as words ("wing loading"), and
+// subscripts written after their base ("V_stall" gives "Vstall", "dv_ideal" "dv ideal").
+std::string reader_symbol(std::string_view symbol, std::string_view meaning, std::string_view unit);
+// The short words of a meaning: its quantity's name without hints, closing formula, remarks or
+// qualifying tail ("speed for minimum drag" of "speed for minimum drag (max L/D)"); empty when
+// the meaning is a formula ("p/p*").
+std::string short_words(std::string_view meaning);
+// An output's or input's name for a reader: its short words (may be empty) and its symbol as a
+// reader writes it; a figure shows the words where they fit, else the symbol.
+struct ReaderName {
+    std::string words, symbol;
+    const std::string& fitting(bool words_fit) const { return words_fit && !words.empty() ? words : symbol; }
+};
+ReaderName output_reader_name(const std::vector<RunOutput>& outputs, std::string_view symbol);
+ReaderName series_reader_name(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::vector<std::string> value_labels(const std::vector<std::string>& names,
                                       const std::vector<std::optional<double>>& values);
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
@@ -250,6 +268,8 @@ bool within_one_digit(double lo, double hi);
 // True when the values read the same to the four significant digits the figures show.
 bool same_digits(double a, double b);
 std::string axis_title(const SweepAxis& axis);
+// The swept input's name for a reader (no words for an entry of a list or a number in a text).
+ReaderName input_reader_name(const FigureContext& ctx, const SweepAxis& axis);
 
 // ---------------------------------------------------------------- drawing
 
@@ -291,6 +311,8 @@ constexpr double kPictureLeft = 4, kPictureRight = 516;
 constexpr const char* kNotFiniteMark = "<g class=\"qnp-nf\"/>";
 // The start of the second line of a heading wrapped to two lines.
 constexpr const char* kSecondHeadingLine = "<text class=\"qnp-mt\" x=\"8\" y=\"34\">";
+// True when the labels under bars of these categories are drawn whole (at 11 px or more).
+bool bar_labels_fit(const std::vector<std::string>& categories);
 
 std::string fixed1(double v);  // one decimal ("96.0", "NaN", "inf")
 // The attribute that draws a text at `size` (an inline style: the style sheet's

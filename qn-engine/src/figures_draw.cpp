@@ -792,6 +792,8 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         size_t at = marker_label.find(" at ");
         std::string short_label =
             at == std::string_view::npos ? std::string() : fit_text(marker_label.substr(0, at), f, 400);
+        // Whole without the input's value rather than cut.
+        if (label != marker_label && !short_label.empty() && short_label == marker_label.substr(0, at)) label = short_label;
         if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves, true) &&
             (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
             !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
@@ -846,6 +848,15 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, size_
 }
 
 }  // namespace
+
+bool bar_labels_fit(const std::vector<std::string>& categories) {
+    if (categories.empty()) return true;
+    const size_t n = categories.size(), step = std::max<size_t>((n + 13) / 14, 1);
+    const CategoryLabels labels = category_labels(categories, step, 408.0 / static_cast<double>(n));
+    for (size_t i = 0; i < n; i += step)
+        if (labels.texts[i] != categories[i]) return false;
+    return true;
+}
 
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,

@@ -359,6 +359,18 @@ std::vector<std::string> shorter_wordings(std::string_view title) {
             t.erase(open);
         }
     }
+    // So does the entry of a list it names (", entry 3", ", stage 2").
+    if (size_t comma = t.rfind(", "); comma != std::string::npos) {
+        std::string_view part = std::string_view(t).substr(comma + 2);
+        size_t blank = part.find(' ');
+        if (blank != std::string_view::npos && blank > 0 && part.find(' ', blank + 1) == std::string_view::npos &&
+            std::all_of(part.begin() + static_cast<ptrdiff_t>(blank) + 1, part.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            blank + 1 < part.size()) {
+            unit = t.substr(comma) + unit;
+            t.erase(comma);
+        }
+    }
     std::vector<std::string> out;
     auto add = [&](std::string w) {
         w = trim_ws(w);
@@ -649,11 +661,12 @@ std::string complex_text(double re, double im) {
     return format_sig(re, 4) + (im < 0 ? " - " : " + ") + format_sig(std::fabs(im), 4) + "i";
 }
 
-std::optional<std::string> output_line(const RunOutput& o) {
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name) {
     std::string shown = display_unit(o);
     std::string unit = shown.empty() || shown == "1" ? std::string() : " " + shown;
-    if (auto x = json_finite(o.value)) return o.symbol + " = " + telling_digits(*x) + unit;
-    if (auto c = complex_from_json(o.value)) return o.symbol + " = " + complex_text(c->first, c->second);
+    const std::string sym = name.empty() ? o.symbol : std::string(name);
+    if (auto x = json_finite(o.value)) return sym + " = " + telling_digits(*x) + unit;
+    if (auto c = complex_from_json(o.value)) return sym + " = " + complex_text(c->first, c->second);
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
         if (auto nums = numbers_from_json(o.value.items())) {
             std::string s;
@@ -662,10 +675,10 @@ std::optional<std::string> output_line(const RunOutput& o) {
                 s += format_sig((*nums)[i], 4);
             }
             if (nums->size() > 4) s += ", ...";
-            return o.symbol + " = [" + s + "]" + unit;
+            return sym + " = [" + s + "]" + unit;
         }
     }
-    if (auto l = choice_label(o.value)) return o.symbol + " = " + *l;
+    if (auto l = choice_label(o.value)) return sym + " = " + *l;
     return std::nullopt;
 }
 
