@@ -212,6 +212,27 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
     }
 
+    // The answer at an end of what was answered: a few values a little past it, nearer each time,
+    // so that the marker stands inside the plot wherever the inputs allow a value beyond.
+    if (!axis.wide_integer && !axis.integer && !axis.step && !axis.sample_values) {
+        double ulo = INFINITY, uhi = -INFINITY;
+        for (const Sample& s : samples)
+            if (s.useful()) ulo = std::min(ulo, s.x), uhi = std::max(uhi, s.x);
+        const double width = uhi - ulo;
+        for (int side : {-1, 1}) {
+            if (!(width > 0) || !std::isfinite(width) || (side < 0 ? ulo < v : uhi > v)) continue;
+            for (double part : {0.08, 0.03, 0.01}) {
+                double x = v + side * part * width;
+                if (axis.min) x = std::max(x, *axis.min);
+                if (axis.max) x = std::min(x, *axis.max);
+                if (x == v || !std::isfinite(x) || budget_would_refuse(b)) break;
+                evaluate_at(x);
+                if (samples.back().x == x && samples.back().useful()) break;
+            }
+        }
+        std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
+    }
+
     // Judging.
     std::vector<const Sample*> useful;
     for (const Sample& s : samples)
