@@ -424,7 +424,7 @@ std::string dump_dir() {
 // The cases checked; with a dump asked for, their pictures go to its folder `sub` (the top when empty).
 Checked check_into(const std::vector<Case>& cases, const std::string& sub) {
     std::string dump = dump_dir();
-    if (!dump.empty() && !sub.empty()) std::filesystem::create_directories(dump + "/" + sub);
+    if (!dump.empty()) std::filesystem::create_directories(sub.empty() ? dump : dump + "/" + sub);
     return check_all(cases, dump.empty() || sub.empty() ? dump : dump + "/" + sub);
 }
 
