@@ -3,7 +3,8 @@
 // text outside the picture, across the plot frame or over another text; each
 // text drawn inside the box the layout measured for it (so at the size it was
 // measured with); every coordinate finite; neighbouring tick labels different;
-// vectors in the plane only for geometric quantities; titles not cut inside a parenthesis, choices
+// vectors in the plane only for geometric quantities; no symbol written as code and no text cut
+// where it would fit whole; titles not cut inside a parenthesis, choices
 // named by what is chosen, bars "of one unit" in one unit. With QN_FIGURE_DUMP=<dir>
 // the SVGs and their pictures in both themes are written there for a look.
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <random>
@@ -276,6 +278,54 @@ std::vector<std::string> wording_faults(const std::string& title, const std::str
     return faults;
 }
 
+// True when a visible text holds a symbol written as code: "_" inside a word ("rho_rhostar").
+bool code_like(std::string_view text) {
+    for (size_t i = 1; i + 1 < text.size(); ++i)
+        if (text[i] == '_' && std::isalnum(static_cast<unsigned char>(text[i - 1])) &&
+            std::isalnum(static_cast<unsigned char>(text[i + 1])))
+            return true;
+    return false;
+}
+
+// The faults of the visible texts of a figure: a symbol written as code, and a text cut with "…"
+// where the whole of it would have fitted. `names` are the quantities the figure may name (the
+// meanings of the capability's inputs and outputs): a cut text whose start is one of them, with
+// the part after the "…" (a unit) added, is whole at 11 px in the room of its place (an x title
+// 432 wide, a y title 234 on up to two lines, a marker text 400 at its own size, a legend label
+// 150) would have fitted.
+std::vector<std::string> visible_text_faults(const std::vector<qn::TextBox>& boxes, const std::vector<std::string>& names) {
+    std::vector<std::string> faults;
+    const std::string ellipsis = "\u2026";
+    for (const qn::TextBox& b : boxes) {
+        if (code_like(b.text)) faults.push_back("symbol written as code: \"" + b.text + "\"");
+        size_t cut = b.text.find(ellipsis);
+        if (cut == std::string::npos) continue;
+        const bool y_title = b.cls == "qnp-l" && b.x1 < 40, x_title = b.cls == "qnp-l" && b.y0 > 300;
+        qn::TextFont f = qn::class_font(b.cls);
+        double room = 0;
+        if (x_title) room = 432, f.size = 11;
+        else if (y_title) room = 234, f.size = 11;
+        else if (b.cls == "qnp-mk") room = 400;
+        else if (b.cls == "qnp-lt") room = 150;
+        else continue;
+        std::string head = b.text.substr(0, cut), tail = b.text.substr(cut + ellipsis.size());
+        auto low = [](std::string t) {
+            for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            return t;
+        };
+        for (const std::string& n : names) {
+            if (n.size() <= head.size() || low(n).rfind(low(head), 0) != 0) continue;
+            std::string whole = n + tail;
+            bool fits = qn::text_width(f, whole) <= room;
+            // A y title may take two lines.
+            for (size_t at = whole.find(' '); y_title && !fits && at != std::string::npos; at = whole.find(' ', at + 1))
+                fits = qn::text_width(f, whole.substr(0, at)) <= room && qn::text_width(f, whole.substr(at + 1)) <= room;
+            if (fits) faults.push_back("cut although it fits: \"" + b.text + "\" (whole: \"" + whole + "\")");
+        }
+    }
+    return faults;
+}
+
 struct Checked {
     std::vector<std::string> faults;
     size_t figures = 0;
@@ -302,6 +352,11 @@ Checked check_case(const Case& c, const std::string& dump) {
         for (const std::string& fault : drawn_text_faults(svg, drawn_seen, drawn_mutex))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
         for (const std::string& fault : wording_faults(f["title"].text(), f["caption"].text()))
+            out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
+        std::vector<std::string> names;
+        for (const FormField& fl : c.form.fields) names.push_back(qn::quantity_name(fl.meaning));
+        for (const ComputeOutput& o : result.outputs) names.push_back(qn::quantity_name(o.label));
+        for (const std::string& fault : visible_text_faults(qn::svg_text_boxes(svg.substr(svg.find("</desc>"))), names))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
         if (f["title"].text() == "The vectors in the plane") {
             for (const std::string& name : plane_names(f["caption"].text())) {
@@ -369,6 +424,7 @@ std::string dump_dir() {
 // The cases checked; with a dump asked for, their pictures go to its folder `sub` (the top when empty).
 Checked check_into(const std::vector<Case>& cases, const std::string& sub) {
     std::string dump = dump_dir();
+    if (!dump.empty()) std::filesystem::create_directories(sub.empty() ? dump : dump + "/" + sub);
     return check_all(cases, dump.empty() || sub.empty() ? dump : dump + "/" + sub);
 }
 
@@ -423,6 +479,37 @@ TEST(FigureLayout, WordingChecksSeeTheFaultsSeenBefore) {
         {"f L*/D with the Darcy friction factor f... as Mach number varies", "", false},
     };
     for (const Row& r : rows) EXPECT_EQ(!wording_faults(r.title, r.caption).empty(), r.fault) << r.title;
+
+    // Visible texts: symbols written as code, and texts cut where they would have fitted whole.
+    struct Text {
+        const char* cls;
+        const char* text;
+        double x0, y0;  // where it starts: an x title under the box, a y title beside it
+        bool fault;
+    } texts[] = {
+        {"qnp-t", "rho_rhostar", 120, 286, true},
+        {"qnp-t", "\u03c1/\u03c1*", 120, 286, false},
+        {"qnp-lt", "V_stall = EAS_stall", 300, 28, true},
+        {"qnp-lt", "Vstall = EASstall", 300, 28, false},
+        {"qnp-mk", "c_star = 1722 m/s at Tc = 3000 K", 120, 60, true},
+        {"qnp-mt", "c* = 1722 m/s;  \u0393 = 0.6485", 96, 8, false},
+        {"qnp-mt", "Total delta-v = 1590 m/s;  dv1 = 864.8 m/s", 96, 8, false},
+        // "perigee altitude (or the altitude of a circular orbit)" fits whole at 11 px.
+        {"qnp-l", "Perigee altitude\u2026 (m)", 200, 312, true},
+        {"qnp-l", "Perigee altitude (m)", 200, 312, false},
+        // "Earth central angle to the coverage edge (deg)" fits on two lines.
+        {"qnp-l", "Earth central angle to the\u2026 (deg)", 4, 60, true},
+        // Too long for the room even at 11 px: the cut stands.
+        {"qnp-l", "Distance from the wing aerodynamic centre to the\u2026 / mean chord", 40, 312, false},
+    };
+    const std::vector<std::string> names{"perigee altitude (or the altitude of a circular orbit)",
+                                         "Earth central angle to the coverage edge",
+                                         "distance from the wing aerodynamic centre to the tail aerodynamic centre"};
+    for (const Text& t : texts) {
+        qn::TextBox b{t.cls, t.text, t.x0, t.y0, t.x0 + 20, t.y0 + 15};
+        if (std::string(t.cls) == "qnp-l" && t.x0 < 40) b.x1 = t.x0 + 15, b.y1 = t.y0 + 200;
+        EXPECT_EQ(!visible_text_faults({b}, names).empty(), t.fault) << t.text;
+    }
 }
 
 TEST(FigureLayout, NoVectorsInThePlaneForStagingLists) {

@@ -158,7 +158,8 @@ std::optional<double> json_finite(const Json& j);  // a JSON number read as a fi
 std::optional<double> series_value(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::optional<std::vector<double>> numbers_from_json(const std::vector<Json>& items);
 std::optional<std::string> choice_label(const Json& j);
-std::optional<std::string> output_line(const RunOutput& o);
+// "name = value unit" of an output (its symbol when `name` is empty), as a heading shows it.
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name = {});
 std::string truncate_label(std::string_view text, size_t n);
 std::optional<std::string> figure_value_text(const InputValue& v);
 std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
@@ -208,6 +209,10 @@ std::string words_unit(std::string_view meaning);
 // The unit a plain-number output's meaning names: in words, or as a unit alone in a
 // closing remark ("upstream Prandtl-Meyer angle (deg)"); empty when it names none.
 std::string meaning_unit(std::string_view meaning);
+// Shorter wordings of a title that names a quantity, shortest last, each keeping a closing unit
+// in brackets: without its remarks in brackets, then also without a qualifying tail (", e.g. ...",
+// " with ...", " or ..."). Empty when there is nothing to drop.
+std::vector<std::string> shorter_wordings(std::string_view title);
 // What a choice input chooses, as a name for an axis: "branch" of "Which branch: subsonic or
 // supersonic", "shock solution" of "Weak (default) or strong shock solution".
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices);
@@ -221,6 +226,23 @@ std::string series_label(const std::vector<RunOutput>& outputs, const SeriesRef&
 // The series as an axis title names it: its quantity in words (`words_of_name`), the entry of a
 // list, the unit ("Perigee rotation rate (deg/day)"); the symbol only when it has no meaning.
 std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef& r);
+// A symbol as a reader writes it: Greek names as letters, "star" as "*", a ratio of like
+// quantities with "/" ("rho_rhostar" gives "ρ/ρ*", "T0_T" "T0/T"), a unit ending that `unit`
+// shows dropped ("i_deg" beside deg gives "i"), a name in words as words ("wing loading"), and
+// subscripts written after their base ("V_stall" gives "Vstall", "dv_ideal" "dv ideal").
+std::string reader_symbol(std::string_view symbol, std::string_view meaning, std::string_view unit);
+// The short words of a meaning: its quantity's name without hints, closing formula, remarks or
+// qualifying tail ("speed for minimum drag" of "speed for minimum drag (max L/D)"); empty when
+// the meaning is a formula ("p/p*").
+std::string short_words(std::string_view meaning);
+// An output's or input's name for a reader: its short words (may be empty) and its symbol as a
+// reader writes it; a figure shows the words where they fit, else the symbol.
+struct ReaderName {
+    std::string words, symbol;
+    const std::string& fitting(bool words_fit) const { return words_fit && !words.empty() ? words : symbol; }
+};
+ReaderName output_reader_name(const std::vector<RunOutput>& outputs, std::string_view symbol);
+ReaderName series_reader_name(const std::vector<RunOutput>& outputs, const SeriesRef& r);
 std::vector<std::string> value_labels(const std::vector<std::string>& names,
                                       const std::vector<std::optional<double>>& values);
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r);
@@ -246,6 +268,8 @@ bool within_one_digit(double lo, double hi);
 // True when the values read the same to the four significant digits the figures show.
 bool same_digits(double a, double b);
 std::string axis_title(const SweepAxis& axis);
+// The swept input's name for a reader (no words for an entry of a list or a number in a text).
+ReaderName input_reader_name(const FigureContext& ctx, const SweepAxis& axis);
 
 // ---------------------------------------------------------------- drawing
 
@@ -287,6 +311,8 @@ constexpr double kPictureLeft = 4, kPictureRight = 516;
 constexpr const char* kNotFiniteMark = "<g class=\"qnp-nf\"/>";
 // The start of the second line of a heading wrapped to two lines.
 constexpr const char* kSecondHeadingLine = "<text class=\"qnp-mt\" x=\"8\" y=\"34\">";
+// True when the labels under bars of these categories are drawn whole (at 11 px or more).
+bool bar_labels_fit(const std::vector<std::string>& categories);
 
 std::string fixed1(double v);  // one decimal ("96.0", "NaN", "inf")
 // The attribute that draws a text at `size` (an inline style: the style sheet's
@@ -311,10 +337,12 @@ inline const TextBox kPlotArea{std::string(), std::string(), 98, 46, 502, 276};
 bool place_text(std::string& out, std::string_view cls, std::string_view text, const std::vector<TextSpot>& spots,
                 const TextBox& area, const std::vector<std::vector<std::pair<double, double>>>& curves,
                 bool clear_only = false);
-// A y axis title as written: its text and font size. Whole at the style's size where it fits
-// the room, else whole at a smaller size down to 11 px, else shortened at 11 px (its unit kept).
-// A line break splits the title into two lines, sized as one.
+// An axis title as written: its text (two lines split at a line break) and font size. Whole at
+// the style's size where it fits the room, else at a smaller size down to 11 px, else in a shorter
+// wording (`shorter_wordings`), else (a y title) on two lines, else shortened at 11 px.
+std::pair<std::string, double> title_fitted(std::string_view title, double room, bool two_lines);
 std::pair<std::string, double> y_title_fitted(std::string_view title);
+std::pair<std::string, double> x_title_fitted(std::string_view title);
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
                 std::string_view x_title, std::string_view y_title, std::string_view note);
 // The heading above the plot: one line, or two when it is too wide and `two_lines` allows.

@@ -206,12 +206,17 @@ std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t m
     }
     if (best.size() < std::max<size_t>(minimum, 1)) return std::nullopt;
     if (best.size() > 12) best.resize(12);
-    std::vector<std::string> cats;
+    // Each answer under its bar in words where every one fits, else by its symbol as a reader writes it.
+    std::vector<std::string> cats, words;
     BarSeries s{"", {}};
     for (const RunOutput* o : best) {
-        cats.push_back(o->symbol);
+        ReaderName n = output_reader_name(ctx.outputs, o->symbol);
+        cats.push_back(n.symbol);
+        words.push_back(n.words);
         s.values.push_back(json_finite(o->value));
     }
+    if (std::none_of(words.begin(), words.end(), [](const std::string& w) { return w.empty(); }) && bar_labels_fit(words))
+        cats = words;
     const std::string unit = display_unit(*best.front());
     std::string yt = unit.empty() ? std::string("Value") : "Value (" + unit + ")";
     std::string us = unit.empty() ? std::string() : " " + unit;

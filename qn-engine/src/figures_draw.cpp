@@ -263,26 +263,73 @@ std::string font_size_attr(double size, double normal) {
 // The length a y axis title may take alongside the box, clear of the heading.
 constexpr double kYTitleRoom = 234;
 
-// The y title as written: at the style's size when it fits the room whole, else at the largest
-// size down to 11 px at which it does, else at 11 px shortened (its unit kept). A title of two
-// lines (split at a line break) is sized as one.
+// The room an x axis title takes under the box, centred on it.
+constexpr double kXTitleRoom = 2 * (kPictureRight - 300);
+
+namespace {
+
+std::vector<std::string_view> title_lines(std::string_view t) {
+    if (size_t nl = t.find('\n'); nl != std::string_view::npos) return {t.substr(0, nl), t.substr(nl + 1)};
+    return {t};
+}
+
+// The title broken at the blank that leaves the longer of its two lines shortest; empty when it
+// has no blank.
+std::string two_line_form(std::string_view t, const TextFont& f) {
+    size_t best = std::string_view::npos;
+    double widest = INFINITY;
+    for (size_t i = t.find(' '); i != std::string_view::npos; i = t.find(' ', i + 1)) {
+        double w = std::max(text_width(f, t.substr(0, i)), text_width(f, t.substr(i + 1)));
+        if (w < widest) widest = w, best = i;
+    }
+    if (best == std::string_view::npos) return std::string();
+    return std::string(t.substr(0, best)) + "\n" + std::string(t.substr(best + 1));
+}
+
+}  // namespace
+
+// A title as written: whole at the style's size where it fits the room, else at a smaller size
+// down to 11 px; else in a shorter wording (without its remarks, then without a qualifying tail);
+// else, where `two_lines` allows, on two lines; else shortened at 11 px (its unit kept). A title
+// that holds a line break is two lines already, sized as one.
 QN_RESTRICT_WARNING_OFF
-std::pair<std::string, double> y_title_fitted(std::string_view title) {
-    std::vector<std::string_view> lines{title};
-    if (size_t nl = title.find('\n'); nl != std::string_view::npos) lines = {title.substr(0, nl), title.substr(nl + 1)};
+std::pair<std::string, double> title_fitted(std::string_view title, double room, bool two_lines) {
     TextFont f = class_font("qnp-l");
     const double normal = f.size;
-    for (double size : {normal, 14.0, 13.0, 12.0, 11.0}) {
-        f.size = size;
-        if (size <= normal && std::all_of(lines.begin(), lines.end(), [&](std::string_view l) {
-                return text_width(f, l) <= kYTitleRoom;
-            }))
-            return {std::string(title), size};
-    }
+    std::vector<std::string> wordings{std::string(title)};
+    if (title.find('\n') == std::string_view::npos)
+        for (std::string& w : shorter_wordings(title)) wordings.push_back(std::move(w));
+    auto fits = [&](std::string_view t, double size) {
+        TextFont g = f;
+        g.size = size;
+        std::vector<std::string_view> lines = title_lines(t);
+        return std::all_of(lines.begin(), lines.end(), [&](std::string_view l) { return text_width(g, l) <= room; });
+    };
+    for (const std::string& w : wordings)
+        for (double size : {normal, 14.0, 13.0, 12.0, 11.0})
+            if (size <= normal && fits(w, size)) return {w, size};
+    if (two_lines && title.find('\n') == std::string_view::npos)
+        for (const std::string& w : wordings)
+            for (double size : {normal, 14.0, 13.0, 12.0, 11.0}) {
+                TextFont g = f;
+                g.size = size;
+                std::string t = two_line_form(w, g);
+                if (size <= normal && !t.empty() && fits(t, size)) return {t, size};
+            }
+    f.size = 11;
     std::string fitted;
-    for (std::string_view l : lines) fitted += (fitted.empty() ? "" : "\n") + fit_text(l, f, kYTitleRoom);
+    for (std::string_view l : title_lines(wordings.back())) {
+        // A ratio keeps what it is divided by ("Distance from ... to the… / mean chord").
+        size_t per = l.rfind(" / ");
+        bool ratio = per != std::string_view::npos && l.find(')', per) == std::string_view::npos &&
+                     text_width(f, l.substr(per)) < room / 3;
+        fitted += (fitted.empty() ? "" : "\n") + (ratio ? fit_text_keeping(l, per, f, room) : fit_text(l, f, room));
+    }
     return {fitted, f.size};
 }
+
+std::pair<std::string, double> y_title_fitted(std::string_view title) { return title_fitted(title, kYTitleRoom, true); }
+std::pair<std::string, double> x_title_fitted(std::string_view title) { return title_fitted(title, kXTitleRoom, false); }
 QN_RESTRICT_WARNING_ON
 
 void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::optional<PlotAxis>& y,
@@ -300,8 +347,9 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
                    xml_escape(plan.texts[i]) + "</text>";
         }
     }
+    const auto [y_text, y_size] = y_title.empty() ? std::pair<std::string, double>() : y_title_fitted(y_title);
     if (y) {
-        TickPlan plan = y_ticks(*y, y_title.empty() ? 0 : y_title.find('\n') == std::string_view::npos ? 1 : 2);
+        TickPlan plan = y_ticks(*y, y_text.empty() ? 0 : y_text.find('\n') == std::string::npos ? 1 : 2);
         for (size_t i = 0; i < plan.values.size(); ++i) {
             double p = plan.at[i];
             out += "<line class=\"qnp-g\" x1=\"96\" y1=\"" + fixed1(p) + "\" x2=\"504\" y2=\"" + fixed1(p) + "\"/>";
@@ -311,11 +359,14 @@ void axes_frame(std::string& out, const std::optional<PlotAxis>& x, const std::o
     }
     out += "<rect class=\"qnp-f\" x=\"96\" y=\"44\" width=\"408\" height=\"234\"/>";
     const TextFont title = class_font("qnp-l");
-    if (!x_title.empty())
-        out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\">" +
-               xml_escape(fit_text(x_title, title, 2 * (kPictureRight - 300))) + "</text>";
+    if (!x_title.empty()) {
+        auto [text, size] = x_title_fitted(x_title);
+        out += "<text class=\"qnp-l\" x=\"300.0\" y=\"326\" text-anchor=\"middle\"" + font_size_attr(size, title.size) +
+               ">" + xml_escape(text) + "</text>";
+    }
     if (!y_title.empty()) {
-        auto [text, size] = y_title_fitted(y_title);
+        const std::string& text = y_text;
+        const double size = y_size;
         size_t nl = text.find('\n');
         std::vector<std::pair<std::string, std::string>> lines;  // baseline, text
         if (nl == std::string::npos)
@@ -741,6 +792,8 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         size_t at = marker_label.find(" at ");
         std::string short_label =
             at == std::string_view::npos ? std::string() : fit_text(marker_label.substr(0, at), f, 400);
+        // Whole without the input's value rather than cut.
+        if (label != marker_label && !short_label.empty() && short_label == marker_label.substr(0, at)) label = short_label;
         if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves, true) &&
             (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
             !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
@@ -795,6 +848,15 @@ CategoryLabels category_labels(const std::vector<std::string>& categories, size_
 }
 
 }  // namespace
+
+bool bar_labels_fit(const std::vector<std::string>& categories) {
+    if (categories.empty()) return true;
+    const size_t n = categories.size(), step = std::max<size_t>((n + 13) / 14, 1);
+    const CategoryLabels labels = category_labels(categories, step, 408.0 / static_cast<double>(n));
+    for (size_t i = 0; i < n; i += step)
+        if (labels.texts[i] != categories[i]) return false;
+    return true;
+}
 
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,

@@ -10,6 +10,10 @@ namespace qn {
 
 namespace {
 
+// The widest marker text that names its answer and input in words, and the widest legend row
+// of names in words; wider ones name them by their symbols.
+constexpr double kMarkerWordsRoom = 360, kLegendWordsRoom = 380;
+
 std::string unit_suffix(const std::string& unit) {
     return unit.empty() || unit == "1" ? std::string() : " " + unit;
 }
@@ -45,7 +49,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
     const std::string with_unit = unit.empty() ? "" : " (" + unit + ")";
     // Each quantity with its joiner; a second form without the remarks in brackets, for a title
     // that is too long with them.
-    std::string named, plain, rest = joined;
+    std::string named, plain, first, rest = joined;
     for (size_t k = 0; k < series.size(); ++k) {
         const SeriesRef* ref = nullptr;
         for (const SeriesRef& r : plotted)
@@ -59,6 +63,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
         if (k > 0) quantity = lower_first_if_capitalised(quantity);
         named += quantity;
         plain += strip_paren_suffix(quantity);
+        if (k == 0) first = strip_paren_suffix(quantity);
         for (const char* joiner : {" = ", " \u2248 "})
             if (rest.rfind(joiner, 0) == 0) {
                 named += joiner;
@@ -66,8 +71,8 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
                 rest.erase(0, std::string_view(joiner).size());
             }
     }
-    // One line where it stands whole, else two, broken after the first joiner; else the two lines
-    // without the remarks, each shortened to the room.
+    // One line where it stands whole, else two, broken after the first joiner; else the first
+    // quantity alone (the legend names the others).
     std::string last = plain + with_unit;
     for (const std::string& t : {named, plain}) {
         if (y_title_fitted(t + with_unit).first == t + with_unit) return t + with_unit;
@@ -77,7 +82,7 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
         last = t.substr(0, cut) + "\n" + t.substr(cut + 1) + with_unit;
         if (y_title_fitted(last).first == last) return last;
     }
-    return last;
+    return first + with_unit;
 }
 
 }  // namespace
@@ -207,6 +212,27 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
     }
 
+    // The answer at an end of what was answered: a few values a little past it, nearer each time,
+    // so that the marker stands inside the plot wherever the inputs allow a value beyond.
+    if (!axis.wide_integer && !axis.integer && !axis.step && !axis.sample_values) {
+        double ulo = INFINITY, uhi = -INFINITY;
+        for (const Sample& s : samples)
+            if (s.useful()) ulo = std::min(ulo, s.x), uhi = std::max(uhi, s.x);
+        const double width = uhi - ulo;
+        for (int side : {-1, 1}) {
+            if (!(width > 0) || !std::isfinite(width) || (side < 0 ? ulo < v : uhi > v)) continue;
+            for (double part : {0.08, 0.03, 0.01}) {
+                double x = v + side * part * width;
+                if (axis.min) x = std::max(x, *axis.min);
+                if (axis.max) x = std::min(x, *axis.max);
+                if (x == v || !std::isfinite(x) || budget_would_refuse(b)) break;
+                evaluate_at(x);
+                if (samples.back().x == x && samples.back().useful()) break;
+            }
+        }
+        std::stable_sort(samples.begin(), samples.end(), [](const Sample& a, const Sample& c) { return a.x < c.x; });
+    }
+
     // Judging.
     std::vector<const Sample*> useful;
     for (const Sample& s : samples)
@@ -286,8 +312,40 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     // The marker sits on the first series drawn, which must be the answer it marks.
     if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        marker_text = series_name(*r1) + " = " + telling_digits(*bval) + ys + " at " + axis_name(axis) + " = " +
-                      telling_digits(v) + us;
+        // The answer and the input in words where the text stays short, else by their symbols.
+        const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
+        auto text = [&](bool answer_words, bool input_words) {
+            const std::string& name = answer.fitting(answer_words);
+            return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + telling_digits(*bval) + ys + " at " +
+                   input.fitting(input_words) + " = " + telling_digits(v) + us;
+        };
+        marker_text = text(false, false);
+        for (auto [a, i] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}})
+            if (std::string t = text(a, i); text_width(class_font("qnp-mk"), t) <= kMarkerWordsRoom) {
+                marker_text = t;
+                break;
+            }
+    }
+    // The lines named in the legend in words where every name fits, else by their symbols.
+    {
+        std::vector<PlotSeries> words = series, symbols = series;
+        bool all_words = true;
+        for (size_t k = 0; k < series.size(); ++k)
+            for (const SeriesRef& r : axis.plotted)
+                if (series_name(r) == series[k].name) {
+                    ReaderName n = series_reader_name(ctx.outputs, r);
+                    all_words = all_words && !n.words.empty();
+                    words[k].name = upper_first(n.words);
+                    symbols[k].name = n.symbol;
+                }
+        double need = 0;
+        bool each_fits = true;
+        for (const PlotSeries& line : merge_coincident(words)) {
+            double w = text_width(class_font("qnp-lt"), line.name);
+            need += w + 22;
+            each_fits = each_fits && w <= 150;
+        }
+        series = all_words && each_fits && need <= kLegendWordsRoom ? words : symbols;
     }
     FigureBody out;
     line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
@@ -768,30 +826,49 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
                     break;
                 }
         if (!anchor) anchor = &ctx.outputs.front();
+        // Which answers the heading shows and in which order, as their symbols measure it.
+        std::vector<const RunOutput*> shown{anchor};
         std::string l1 = output_line(*anchor).value_or(std::string());
         bool done = false;
         if (!json_finite(anchor->value)) {
             for (const RunOutput& o : ctx.outputs) {
                 if (o.symbol == anchor->symbol || !json_finite(o.value)) continue;
                 if (auto l2 = output_line(o)) {
-                    std::string h = char_count(l1) + char_count(*l2) <= 60 ? l1 + ";  " + *l2 : *l2 + ";  " + l1;
-                    ctx.heading = truncate_label(h, 64);
+                    if (char_count(l1) + char_count(*l2) <= 60)
+                        shown.push_back(&o);
+                    else
+                        shown.insert(shown.begin(), &o);
                     done = true;
                 }
                 break;
             }
         }
-        if (!done) {
-            if (char_count(l1) <= 34)
-                for (const RunOutput& o : ctx.outputs) {
-                    if (o.symbol == anchor->symbol) continue;
-                    if (auto l2 = output_line(o)) {
-                        if (char_count(l1) + char_count(*l2) <= 55) l1 += ";  " + *l2;
-                        break;
-                    }
+        if (!done && char_count(l1) <= 34)
+            for (const RunOutput& o : ctx.outputs) {
+                if (o.symbol == anchor->symbol) continue;
+                if (auto l2 = output_line(o)) {
+                    if (char_count(l1) + char_count(*l2) <= 55) shown.push_back(&o);
+                    break;
                 }
-            ctx.heading = truncate_label(l1, 64);
-        }
+            }
+        // Each answer named in words where the heading then stands on one line, else by its symbol
+        // as a reader writes it.
+        auto heading = [&](size_t words) {
+            std::string h;
+            for (size_t i = 0; i < shown.size(); ++i) {
+                ReaderName n = output_reader_name(ctx.outputs, shown[i]->symbol);
+                std::string name = n.fitting(i < words);
+                if (i == 0 && i < words && !n.words.empty()) name = upper_first(name);
+                h += (i ? ";  " : "") + output_line(*shown[i], name).value_or(std::string());
+            }
+            return h;
+        };
+        ctx.heading = truncate_label(heading(0), 64);
+        for (size_t words = shown.size(); words > 0; --words)
+            if (std::string h = heading(words); text_width(class_font("qnp-mt"), h) <= kPictureRight - 96) {
+                ctx.heading = h;
+                break;
+            }
     }
     // Input declarations.
     if (proc) {

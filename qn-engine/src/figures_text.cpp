@@ -348,6 +348,66 @@ std::string words_of_name(std::string_view name) {
     return t.empty() || !balanced(t) ? trim_ws(name) : t;
 }
 
+std::vector<std::string> shorter_wordings(std::string_view title) {
+    std::string t = trim_ws(title), unit;
+    // A closing unit in brackets ("(m)", "(deg/day)") stays with every wording.
+    if (!t.empty() && t.back() == ')') {
+        size_t open = t.rfind(" (");
+        if (open != std::string::npos && t.find(' ', open + 2) == std::string::npos &&
+            t.find('(', open + 2) == std::string::npos) {
+            unit = t.substr(open);
+            t.erase(open);
+        }
+    }
+    // So does the entry of a list it names (", entry 3", ", stage 2").
+    if (size_t comma = t.rfind(", "); comma != std::string::npos) {
+        std::string_view part = std::string_view(t).substr(comma + 2);
+        size_t blank = part.find(' ');
+        if (blank != std::string_view::npos && blank > 0 && part.find(' ', blank + 1) == std::string_view::npos &&
+            std::all_of(part.begin() + static_cast<ptrdiff_t>(blank) + 1, part.end(),
+                        [](char c) { return std::isdigit(static_cast<unsigned char>(c)); }) &&
+            blank + 1 < part.size()) {
+            unit = t.substr(comma) + unit;
+            t.erase(comma);
+        }
+    }
+    std::vector<std::string> out;
+    auto add = [&](std::string w) {
+        w = trim_ws(w);
+        while (!w.empty() && (w.back() == ',' || w.back() == ';')) w.pop_back();
+        w = trim_ws(w);
+        if (!w.empty() && w + unit != std::string(title) &&
+            std::find(out.begin(), out.end(), w + unit) == out.end())
+            out.push_back(w + unit);
+    };
+    // Remarks in brackets after a blank ("(or the altitude of a circular orbit)"); brackets that
+    // belong to a formula ("m/(CD A)") stay.
+    std::string plain;
+    int depth = 0;
+    for (size_t i = 0; i < t.size(); ++i) {
+        if (depth == 0 && t[i] == '(' && i > 0 && t[i - 1] == ' ') {
+            depth = 1;
+            while (!plain.empty() && plain.back() == ' ') plain.pop_back();
+            continue;
+        }
+        if (depth > 0) {
+            depth += t[i] == '(' ? 1 : t[i] == ')' ? -1 : 0;
+            continue;
+        }
+        plain += t[i];
+    }
+    add(plain);
+    // A tail that qualifies the quantity: ", e.g. the chord", " with the Darcy friction factor f",
+    // " or the altitude of a circular orbit".
+    size_t cut = std::string::npos;
+    for (std::string_view tail : {", ", " with ", " or "}) {
+        size_t at = plain.find(tail);
+        if (at != std::string::npos && at > 0) cut = std::min(cut, at);
+    }
+    if (cut != std::string::npos) add(plain.substr(0, cut));
+    return out;
+}
+
 std::string choice_name(std::string_view meaning, const std::vector<std::string>& choices) {
     std::string t = quantity_name(meaning);
     // "Which branch: subsonic or supersonic", "Compressibility correction: a or b": the words before the colon.
@@ -601,11 +661,12 @@ std::string complex_text(double re, double im) {
     return format_sig(re, 4) + (im < 0 ? " - " : " + ") + format_sig(std::fabs(im), 4) + "i";
 }
 
-std::optional<std::string> output_line(const RunOutput& o) {
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name) {
     std::string shown = display_unit(o);
     std::string unit = shown.empty() || shown == "1" ? std::string() : " " + shown;
-    if (auto x = json_finite(o.value)) return o.symbol + " = " + telling_digits(*x) + unit;
-    if (auto c = complex_from_json(o.value)) return o.symbol + " = " + complex_text(c->first, c->second);
+    const std::string sym = name.empty() ? o.symbol : std::string(name);
+    if (auto x = json_finite(o.value)) return sym + " = " + telling_digits(*x) + unit;
+    if (auto c = complex_from_json(o.value)) return sym + " = " + complex_text(c->first, c->second);
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
         if (auto nums = numbers_from_json(o.value.items())) {
             std::string s;
@@ -614,10 +675,10 @@ std::optional<std::string> output_line(const RunOutput& o) {
                 s += format_sig((*nums)[i], 4);
             }
             if (nums->size() > 4) s += ", ...";
-            return o.symbol + " = [" + s + "]" + unit;
+            return sym + " = [" + s + "]" + unit;
         }
     }
-    if (auto l = choice_label(o.value)) return o.symbol + " = " + *l;
+    if (auto l = choice_label(o.value)) return sym + " = " + *l;
     return std::nullopt;
 }
 

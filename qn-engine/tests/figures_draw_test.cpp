@@ -500,21 +500,28 @@ TEST(FigureMetrics, CutTitlesNeverEndInsideAParenthesis) {
 TEST(FigureMetrics, YTitlesStayWordsAndShrinkBeforeTheyAreCut) {
     // A title in words is written whole, at a smaller size where it needs to be; cut (its unit
     // kept) only when even 11 px does not hold it. It never turns into the symbol.
+    // Before it is cut it drops its remarks and qualifying tail, then takes two lines.
     struct Row {
         const char* title;
-        double size;  // 0: cut at 11 px
+        double size;          // 0: cut at 11 px
+        const char* written;  // null: the title itself
     } rows[] = {
-        {"Density (kg/m^3)", 15},
-        {"Ideal propulsive efficiency", 15},
-        {"Sun-synchronous inclination (deg)", 12},
-        {"Stagnation-to-static pressure ratio", 11},
-        {"Pitching-moment slope about the cg (1/rad)", 0},
-        {"Perigee rotation rate of the line of apsides seen from the Earth (deg/day)", 0},
+        {"Density (kg/m^3)", 15, nullptr},
+        {"Ideal propulsive efficiency", 15, nullptr},
+        {"Sun-synchronous inclination (deg)", 12, nullptr},
+        {"Stagnation-to-static pressure ratio", 11, nullptr},
+        {"Perigee altitude (or the altitude of a circular orbit) (m)", 15, "Perigee altitude (m)"},
+        {"f L*/D with the Darcy friction factor f (= 4 times the Fanning factor)", 11, "f L*/D with the Darcy friction factor f"},
+        {"f L*/D with the Darcy friction factor f, the factor four times the Fanning factor", 15, "f L*/D"},
+        {"Altitude of the orbit, entry 3 (or the altitude of a circular orbit) (m)", 12, "Altitude of the orbit, entry 3 (m)"},
+        {"Pitching-moment slope about the cg (1/rad)", 15, "Pitching-moment slope\nabout the cg (1/rad)"},
+        {"Earth central angle to the coverage edge (deg)", 15, "Earth central angle to\nthe coverage edge (deg)"},
+        {"Perigee rotation rate of the line of apsides seen from the Earth as it turns (deg/day)", 0, nullptr},
     };
     for (const Row& r : rows) {
         auto [text, size] = y_title_fitted(r.title);
         if (r.size > 0) {
-            EXPECT_EQ(text, r.title);
+            EXPECT_EQ(text, r.written ? r.written : r.title);
             EXPECT_EQ(size, r.size) << r.title;
         } else {
             EXPECT_EQ(size, 11) << r.title;

@@ -231,13 +231,15 @@ TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
         bool two_lines;                    // both series drawn
         std::vector<std::string> has, lacks;
     } rows[] = {
-        // m0 = mp + mf: never one line.
+        // m0 = mp + mf: never one line; the legend names the lines in words where they fit.
         {request("skyv_propellant_for_delta_v", R"("dv":"2941.995 m/s","Isp":"300 s","mf":"1000 kg")"), true,
-         {">mp</text>", ">m0</text>"}, {"\u2248"}},
+         {">Propellant mass</text>", ">Initial mass</text>"}, {"\u2248"}},
         {request("skyv_propellant_for_delta_v", R"("dv":"2941.995 m/s","Isp":"300 s","mf":"1e9 kg")"), true, {}, {"\u2248"}},
-        // At sea level the true and equivalent stall speeds are equal: one line, named by both.
+        // At sea level the true and equivalent stall speeds are equal: one line, named by both in
+        // the legend (by their symbols as a reader writes them); the y title too long with both
+        // names the first.
         {request("skyv_stall_speed", R"("W":"10000 N","S":"16 m^2","CLmax":"1.6","h":"0 m")"), false,
-         {">V_stall = EAS_stall</text>", ">Stall speed =</text>"}, {">Value (m/s)<"}},
+         {">Vstall = EASstall</text>", ">Stall speed (m/s)</text>"}, {">Value (m/s)<", ">V_stall", "\u2026"}},
         // A metre up they differ in the fourth digit: two lines.
         {request("skyv_stall_speed", R"("W":"10000 N","S":"16 m^2","CLmax":"1.6","h":"1 m")"), true, {}, {"\u2248"}},
         // Headings keep the digits of 288.15 K; titles are words.
