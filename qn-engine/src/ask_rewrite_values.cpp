@@ -29,7 +29,8 @@ void percent_in_words(std::vector<Token>& tokens) {
         if (words == 0) continue;
         Token sign = tokens[i + 1];
         sign.kind = TokenKind::Symbol;
-        sign.raw = sign.lower = "%";
+        sign.raw.assign(1, '%');
+        sign.lower = sign.raw;
         sign.space_before = false;
         tokens[i + 1] = std::move(sign);
         if (words == 2) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));

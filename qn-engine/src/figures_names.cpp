@@ -105,7 +105,10 @@ std::string reader_symbol(std::string_view symbol, std::string_view meaning, std
         size_t n = static_cast<size_t>(std::count(u.parts.begin(), u.parts.end(), '_')) + 1;
         if (parts.size() <= n || u.unit != unit) continue;
         std::string tail;
-        for (size_t k = parts.size() - n; k < parts.size(); ++k) tail += (tail.empty() ? "" : "_") + std::string(parts[k]);
+        for (size_t k = parts.size() - n; k < parts.size(); ++k) {
+            if (!tail.empty()) tail += '_';
+            tail += parts[k];
+        }
         if (tail == u.parts) {
             parts.resize(parts.size() - n);
             break;
@@ -114,7 +117,10 @@ std::string reader_symbol(std::string_view symbol, std::string_view meaning, std
     std::string out;
     if (std::all_of(parts.begin(), parts.end(), word_part)) {
         // A name in words ("wing_loading"): the words.
-        for (std::string_view p : parts) out += (out.empty() ? "" : " ") + std::string(p);
+        for (std::string_view p : parts) {
+            if (!out.empty()) out += ' ';
+            out += p;
+        }
         return out + std::string(index);
     }
     // A ratio of two like quantities ("p02_p01", "rho_rhostar", "T0_T"), or one its meaning writes
