@@ -518,7 +518,7 @@ TEST(PerformanceHelpers, GroundRollLevelTurnAndClimb) {
     // drag at the minimum-drag speed is 2 W sqrt(K CD0).
     const double rho = 1.2, S = 16.0, CD0 = 0.025, K = 0.05, W = 10000.0;
     const double v_md = std::sqrt(2.0 * W / (rho * S)) * std::pow(K / CD0, 0.25);
-    double d = f(ok([&] { return make_drag_at_speed(rho, S, CD0, K, W)(v_md); }));
+    double d = f(ok([&] { return drag_at_speed(rho, S, CD0, K, W, Scaled(v_md)).value(); }));
     EXPECT_NEAR(d, 2.0 * W * std::sqrt(K * CD0), 1e-9 * d);
 
     Py climb = ok([&] { return jet_max_climb_rate(W, S, rho, 3000.0, CD0, K); });

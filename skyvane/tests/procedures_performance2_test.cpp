@@ -535,9 +535,10 @@ TEST(PerformanceBindings, NonFiniteInputs) {
         EXPECT_EQ(r.error().message, c.message) << c.key;
     }
 
+    // A weight ratio beyond the doubles still has an ordinary logarithm, ln(1e616).
     auto r = compute("skyv_breguet_endurance_jet", {F(1e-5), F(15.0), F(1e308), F(1e-308)});
     ASSERT_TRUE(r.ok()) << r.error().debug_text();
-    EXPECT_EQ(qn::value_repr(*r), "{'E': inf, 'E_h': inf}");
+    EXPECT_EQ(qn::value_repr(*r), "{'E': 216953661.64, 'E_h': 60264.9060112}");
 }
 
 // Without an airspeed the glide result holds three keys, and the self-check of

@@ -58,16 +58,15 @@ Py rate_root(const Py& A, const Py& B) {
     return ra * rb;
 }
 
-// The speed of minimum drag, sqrt(((2 W) / (rho S)) sqrt(K / CD0)).
-Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, const Py& CD0) {
-    Py twice_w = 2 * W;
-    Py rho_s = rho * S;
-    Py ratio = twice_w / rho_s;
-    Py root = math::sqrt(K / CD0);
-    // A weight so small that the quotient falls below the normal doubles: the
-    // roots first, which keep the digits the underflow would lose.
-    if (ratio < Py(2.2250738585072014e-308)) return sqrt_quotient(twice_w, rho_s) * math::sqrt(root);
-    return math::sqrt(ratio * root);
+// The speed of minimum drag, sqrt(((2 W) / (rho S)) sqrt(K / CD0)), right
+// also where a weight or wing area at the ends of the doubles takes the
+// quotient beyond them.
+Scaled minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, const Py& CD0) {
+    Scaled twice_w = Scaled(2.0) * Scaled(W);
+    Scaled rho_s = Scaled(rho) * Scaled(S);
+    Scaled ratio = twice_w / rho_s;
+    Scaled root(math::sqrt(K / CD0));
+    return sqrt(ratio * root);
 }
 
 }  // namespace
@@ -77,13 +76,13 @@ Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, cons
 qn::PyResult<qn::PyValue> skyv_wing_loading(Py W, Py S) {
     return guarded([&]() -> Py {
         check_weight_and_wing_area(W, S);
-        Py wing_loading = W / S;
-        Py g0_s = standard_gravity() * S;
-        Py per_mass = W / g0_s;
-        Py again = W / S;
+        Scaled loading = Scaled(W) / Scaled(S);
+        Py wing_loading = loading.value("wing_loading");
+        Scaled g0_s = Scaled(standard_gravity()) * Scaled(S);
+        Py per_mass = (Scaled(W) / g0_s).value("wing_loading_kg_m2");
         Py ft = metres_per_foot();
         Py psf_unit = newtons_per_pound_force() / pow(ft, 2);
-        Py psf = again / psf_unit;
+        Py psf = (loading / Scaled(psf_unit)).value("wing_loading_psf");
         return round_result(
             dict({{"wing_loading", wing_loading}, {"wing_loading_kg_m2", per_mass}, {"wing_loading_psf", psf}}));
     });
@@ -94,9 +93,10 @@ qn::PyResult<qn::PyValue> skyv_level_flight_lift_coefficient(Py W, Py S, Py V, P
         check_weight_and_wing_area(W, S);
         check_positive("the true airspeed", tuple({V}));
         Py rho = density_at(h);
-        Py q = ((0.5 * rho) * V) * V;
-        Py CL = W / (q * S);
-        Py out = dict({{"CL", CL}, {"q", q}, {"wing_loading", W / S}});
+        Scaled q = ((Scaled(0.5) * Scaled(rho)) * Scaled(V)) * Scaled(V);
+        Py CL = (Scaled(W) / (q * Scaled(S))).value("CL");
+        Py wing_loading = (Scaled(W) / Scaled(S)).value("wing_loading");
+        Py out = dict({{"CL", CL}, {"q", q.value("q")}, {"wing_loading", wing_loading}});
         caution_lift_coefficient(out, CL, "the lift coefficient found");
         return round_result(out);
     });
@@ -107,12 +107,15 @@ qn::PyResult<qn::PyValue> skyv_stall_speed(Py W, Py S, Py CLmax, Py h) {
         check_weight_and_wing_area(W, S);
         require(between(CLmax, 0.5, 5.0), "the maximum lift coefficient must lie between 0.5 and 5");
         Py rho = density_at(h);
-        Py twice_w = 2 * W;
-        Py lift_area = (rho * S) * CLmax;
-        Py Vs = sqrt_quotient(twice_w, lift_area);
-        Py Vs_kt = Vs / mps_per_knot();
-        Py eas = Vs * math::sqrt(rho / sea_level_density());
-        Py wing_loading = W / S;
+        // 0.5 rho S CLmax overflows for a wing area near the largest double, and
+        // 2 W for a weight there, although the speed is an ordinary number.
+        Scaled twice_w = Scaled(2.0) * Scaled(W);
+        Scaled lift_area = (Scaled(rho) * Scaled(S)) * Scaled(CLmax);
+        Scaled speed = sqrt(twice_w / lift_area);
+        Py Vs = speed.value("V_stall");
+        Py Vs_kt = (speed / Scaled(mps_per_knot())).value("V_stall_kt");
+        Py eas = (speed * Scaled(math::sqrt(rho / sea_level_density()))).value("EAS_stall");
+        Py wing_loading = (Scaled(W) / Scaled(S)).value("wing_loading");
         return round_result(
             dict({{"V_stall", Vs}, {"V_stall_kt", Vs_kt}, {"EAS_stall", eas}, {"wing_loading", wing_loading}}));
     });
@@ -166,10 +169,11 @@ qn::PyResult<qn::PyValue> skyv_max_climb_angle_jet(Py W, Py S, Py h, Py T, Py CD
         Py D_min = minimum_drag(W, K, CD0);
         require(D_min < T && T < 0.8 * W, "the thrust must exceed the minimum drag and stay below 0.8 W");
         Py rho = isa_density(h);
-        Py V = minimum_drag_speed(W, S, rho, K, CD0);
+        Scaled speed = minimum_drag_speed(W, S, rho, K, CD0);
+        Py V = speed.value("V");
         Py s = (T - D_min) / W;
         Py gamma = math::degrees(math::asin(s));
-        Py out = dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", V * s}});
+        Py out = dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", (speed * Scaled(s)).value("RC")}});
         caution_supersonic(out, V, h, "the speed found");
         caution_steep_climb(out, gamma);
         return round_result(out);
@@ -250,12 +254,13 @@ qn::PyResult<qn::PyValue> skyv_min_drag_power_speeds(Py W, Py S, Py h, Py CD0, P
     return guarded([&]() -> Py {
         Py K = polar_checks(W, S, CD0, AR, e);
         Py rho = isa_density(h);
-        Py V_md = minimum_drag_speed(W, S, rho, K, CD0);
-        Py V_mp = V_md / pow(3, 0.25);
-        Py drag = make_drag_at_speed(rho, S, CD0, K, W);
+        Scaled md = minimum_drag_speed(W, S, rho, K, CD0);
+        Scaled mp = md / Scaled(pow(3, 0.25));
+        Py V_md = md.value("V_md");
+        Py V_mp = mp.value("V_mp");
         Py D_min = minimum_drag(W, K, CD0);
-        Py P_min = drag(V_mp) * V_mp;
-        Py V_mr = V_md * pow(3, 0.25);
+        Py P_min = (drag_at_speed(rho, S, CD0, K, W, mp) * mp).value("P_min");
+        Py V_mr = (md * Scaled(pow(3, 0.25))).value("V_mr");
         Py out = dict({{"V_md", V_md}, {"D_min", D_min}, {"V_mp", V_mp}, {"P_min", P_min}, {"V_mr", V_mr}});
         // The slowest of the three speeds that reaches the speed of sound is named.
         const std::pair<const Py*, std::string_view> speeds[] = {

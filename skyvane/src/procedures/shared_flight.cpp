@@ -87,14 +87,14 @@ Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, cons
     return tuple({V, RC});
 }
 
-Py make_drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W) {
-    return function([rho, S, CD0, K, W](const Py& V) {
-        Py q = ((0.5 * rho) * V) * V;
-        Py parasite = (q * S) * CD0;
-        Py kww = (K * W) * W;
-        Py induced = kww / (q * S);
-        return parasite + induced;
-    });
+Scaled drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W, const Scaled& V) {
+    // Each product kept apart from its power of two: a wing area or weight at
+    // the ends of the doubles takes q S or K W^2 beyond them.
+    Scaled q = ((Scaled(0.5) * Scaled(rho)) * V) * V;
+    Scaled parasite = (q * Scaled(S)) * Scaled(CD0);
+    Scaled kww = (Scaled(K) * Scaled(W)) * Scaled(W);
+    Scaled induced = kww / (q * Scaled(S));
+    return parasite + induced;
 }
 
 Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& CD0, const Py& K) {
