@@ -187,18 +187,15 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_prop(Py W, Py S, Py h, Py P, Py
         check_positive("the shaft power", tuple({P}));
         Py rho = isa_density(h);
         // The speed of minimum power required.
-        Py twice_w = 2 * W;
-        Py rho_s = rho * S;
-        Py root = sqrt_quotient(twice_w, rho_s);
+        Scaled twice_w = Scaled(2.0) * Scaled(W);
+        Scaled rho_s = Scaled(rho) * Scaled(S);
+        Scaled root = sqrt(twice_w / rho_s);
         Py three_cd0 = 3 * CD0;
         Py fourth = pow(K / three_cd0, 0.25);
-        Py V = root * fourth;
+        Scaled speed = root * Scaled(fourth);
+        Py V = speed.value("V");
         // The drag there: parasite plus induced, the dynamic-pressure product formed for each.
-        Py parasite = ((((0.5 * rho) * V) * V) * S) * CD0;
-        Py kww = (K * W) * W;
-        Py qs = (((0.5 * rho) * V) * V) * S;
-        Py D = parasite + kww / qs;
-        Py P_R = D * V;
+        Py P_R = (drag_at_speed(rho, S, CD0, K, W, speed) * speed).value();
         Py available = eta * P;
         Py RC = (available - P_R) / W;
         require(0 < RC, "the available power is below the minimum power required");
@@ -294,12 +291,15 @@ qn::PyResult<qn::PyValue> skyv_prop_endurance_constant_altitude(Py eta, Py c, Py
         Py range_factor = eta / (g0 * c);
         Py lift_term = range_factor * pow(CL, 1.5);
         Py ratio = lift_term / CD;
-        Py density_term = math::sqrt((2 * rho) * S);
-        Py factor = ratio * density_term;
+        // 2 rho S overflows for a wing area near the largest double, although
+        // its root and the endurance do not.
+        Scaled density_term = sqrt((Scaled(2.0) * Scaled(rho)) * Scaled(S));
+        Scaled factor = Scaled(ratio) * density_term;
         Py inv_w1 = 1 / math::sqrt(W1);
         Py inv_w0 = 1 / math::sqrt(W0);
-        Py E = factor * (inv_w1 - inv_w0);
-        return round_result(dict({{"E", E}, {"E_h", E / 3600.0}}));
+        Scaled endurance = factor * Scaled(inv_w1 - inv_w0);
+        Py E = endurance.value("E");
+        return round_result(dict({{"E", E}, {"E_h", (endurance / Scaled(3600.0)).value("E_h")}}));
     });
 }
 
