@@ -157,7 +157,7 @@ TEST(InputChecks, CheckPositiveSequencesAndResults) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, qn::ErrorKind::Type);
 
-    EXPECT_EQ(f(ok([] { return actuator_disk_area(1.0, 2.0, 1.2); })), 3.141592653589793);
+    EXPECT_EQ(f(ok([] { return actuator_disk_area(1.0, 2.0, 1.2).value(); })), 3.141592653589793);
     EXPECT_EQ(f(ok([] { return induced_drag_factor(8.0, 0.8); })), 1.0 / ((3.141592653589793 * 0.8) * 8.0));
 }
 

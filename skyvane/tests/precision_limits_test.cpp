@@ -94,14 +94,15 @@ INSTANTIATE_TEST_SUITE_P(
                       Precise{"skyv_geopotential_altitude", {11000.0}, "dH", 19.001954531620666},
                       Precise{"skyv_geopotential_altitude", {1e6}, "dH", 135929.29284416549}));
 
-// A weight or thrust below the normal doubles still has a speed far above them.
+// A weight or thrust below the normal doubles (against the wing or disk) still
+// has a speed far above them.
 INSTANTIATE_TEST_SUITE_P(
     RootsOfTinyQuotients, PrecisionTable,
     ::testing::Values(Precise{"skyv_stall_speed", {5e-324, 1.0, 1.6, 0.0}, "V_stall", 2.2453261803130388e-162},
                       Precise{"skyv_stall_speed", {1e-300, 16.0, 1.6, 0.0}, "V_stall", 2.5253822314648287e-151},
                       Precise{"skyv_stall_speed", {1e4, 16.0, 1.6, 0.0}, "V_stall", 25.253822314648286},
-                      Precise{"skyv_actuator_disk_hover", {5e-324, 10.0, 1.225}, "v_i", 1.6023756826944744e-163},
-                      Precise{"skyv_actuator_disk_hover", {1e-300, 10.0, 1.225}, "v_i", 7.2089500629147428e-152},
+                      Precise{"skyv_actuator_disk_hover", {1e-100, 1e110, 1.225}, "v_i", 7.2089500629147428e-161},
+                      Precise{"skyv_actuator_disk_hover", {1e-100, 1e110, 1.225}, "P_ideal", 7.2089500629147429e-261},
                       Precise{"skyv_actuator_disk_hover", {1000.0, 10.0, 1.225}, "v_i", 2.2796701737224724}));
 
 }  // namespace

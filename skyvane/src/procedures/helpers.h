@@ -18,6 +18,8 @@
 
 namespace skyvane {
 
+class Scaled;  // below, with the forms that keep digits near the limits
+
 // ---------------------------------------------------------------- module constants
 // Per-thread values, built on first use in each thread; a list constant is one
 // list object per thread and every read hands out another reference to it.
@@ -77,7 +79,8 @@ void check_positive(const Py& what, const Py& values);
 void check_weight_and_wing_area(const Py& W, const Py& S);
 void check_zero_lift_drag(const Py& CD0);
 Py induced_drag_factor(const Py& AR, const Py& e);       // K = 1.0 / ((pi * e) * AR)
-Py actuator_disk_area(const Py& T, const Py& D, const Py& rho);  // A = ((pi * D) * D) / 4
+// A = ((pi * D) * D) / 4, kept apart from its power of two (a diameter of 1e300 m squares beyond the doubles).
+Scaled actuator_disk_area(const Py& T, const Py& D, const Py& rho);
 void check_tsfc(const Py& c);
 void check_lift_to_drag(const Py& LD);
 void check_weights(const Py& W0, const Py& W1);
