@@ -560,15 +560,15 @@ TEST(SpaceHelpers, OrbitChecks) {
     expect_value_error([] { return j2_orbit_geometry(500000.0, Py(), 0.0); }, incl);
     expect_value_error([] { return j2_orbit_geometry(500000.0, Py(), 3.141592653589793); }, incl);
 
-    EXPECT_EQ(f(ok([] { return check_ballistic_entry(1000.0, 1.0, 1.0, 7000.0, 0.3, 7200.0, 1.225); })), 1000.0);
-    EXPECT_TRUE(run([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 3.141592653589793 / 2.0, 1.0, 1.0); }).ok());
-    expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0); },
+    EXPECT_EQ(f(ok([] { return check_ballistic_entry(1000.0, 1.0, 1.0, 7000.0, 0.3, 7200.0, 1.225).value(); })), 1000.0);
+    EXPECT_TRUE(run([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 3.141592653589793 / 2.0, 1.0, 1.0).value(); }).ok());
+    expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0).value(); },
                        "the mass, drag coefficient, area, entry speed, scale height and surface density must be a "
                        "positive number");
     const std::string angle = "the entry flight-path angle (below the horizontal) must be greater than 0 and at most 90 degrees";
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0); }, angle);
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0); }, angle);
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0); },
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0).value(); }, angle);
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0).value(); }, angle);
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0).value(); },
                        "the straight-line ballistic (Allen-Eggers) model needs an entry angle of at least 2 degrees");
 }
 

@@ -117,6 +117,9 @@ public:
     // a to a real power p (a > 0); std::pow itself where a and the result lie well inside the doubles.
     friend Scaled pow(const Scaled& a, double p);
 
+    // ln of the value (above 0): math.log itself where the value is a normal double.
+    friend Py log(const Scaled& a);
+
     bool is_zero() const { return mantissa_ == 0.0; }
     // The decimal exponent of the value, log10 |value|.
     double log10() const;
@@ -258,7 +261,7 @@ Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& C
 // Altitude range check in metres; the message gives the limits in km ("g" format).
 void check_orbit_altitude(const Py& h, const Py& lo, const Py& hi);
 // Checks of the ballistic entry model; returns beta = m / (CD * A).
-Py check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
+Scaled check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
                          const Py& rho0);
 // tuple (a, e, p, n) of the J2 procedures (ha None: circular).
 Py j2_orbit_geometry(const Py& hp, const Py& ha, const Py& i);

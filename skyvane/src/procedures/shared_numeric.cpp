@@ -108,6 +108,14 @@ Scaled pow(const Scaled& a, double p) {
     return Scaled::normal(m, static_cast<long>(k));
 }
 
+Py log(const Scaled& a) {
+    Py plain = a.value();
+    if (static_cast<bool>(math::isfinite(plain)) && Py(kSmallestNormal) <= plain) return math::log(plain);
+    if (!(a.mantissa_ > 0.0) || !std::isfinite(a.mantissa_)) return math::log(plain);
+    constexpr double kLn2 = 0.69314718055994531;
+    return Py(std::log(a.mantissa_) + static_cast<double>(a.exponent_) * kLn2);
+}
+
 double Scaled::log10() const {
     return std::log10(std::fabs(mantissa_)) + static_cast<double>(exponent_) * kLog10Of2;
 }
@@ -129,6 +137,8 @@ Py Scaled::value(std::string_view symbol) const {
 // ---------------------------------------------------------------- results below the doubles
 
 void raise_too_small(std::string_view symbol, double exponent) {
+    // An exponent past a million is no size a reader can use (e^-1e300): none is given.
+    if (!(exponent > -1e6)) exponent = -std::numeric_limits<double>::infinity();
     char buf[40];
     std::snprintf(buf, sizeof buf, " %.17g", exponent);
     raise(qn::PyError::other(std::string(kTooSmall) + std::string(symbol) + buf));
