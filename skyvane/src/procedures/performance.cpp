@@ -217,8 +217,11 @@ qn::PyResult<qn::PyValue> skyv_time_to_climb(Py RC0, Py Hc, Py h1, Py h2) {
         // above both heights the ratio rounds to 1 and its log to 0.
         Py climb = h2 - h1;
         Py to = Hc - h2;
-        Py t = scale * math::log1p(climb / to);
-        return round_result(dict({{"t", t}, {"t_min", t / 60.0}}));
+        // log1p(x) is x below the normal doubles: the time keeps its power of two apart there.
+        Scaled share = Scaled(climb) / Scaled(to);
+        Scaled time = Scaled(scale) * (share.log10() < -300.0 ? share : Scaled(math::log1p(share.value())));
+        Py t = time.value("t");
+        return round_result(dict({{"t", t}, {"t_min", (time / Scaled(60.0)).value("t_min")}}));
     });
 }
 

@@ -133,8 +133,9 @@ qn::PyResult<qn::PyValue> skyv_glide_range(Py dh, Py LD, Py V) {
         check_positive("the height and the lift-to-drag ratio", tuple({dh, LD}));
         require(LD <= Py(100), "the lift-to-drag ratio must be at most 100");
         Py gamma = math::atan(1.0 / LD);
-        Py range = dh * LD;
-        Py range_km = (dh * LD) / 1000.0;
+        Scaled distance = Scaled(dh) * Scaled(LD);
+        Py range = distance.value("range");
+        Py range_km = (distance / Scaled(1000.0)).value("range_km");
         Py angle_deg = gamma / radians_per_degree();
         Py out = dict({{"range", range}, {"range_km", range_km}, {"glide_angle_deg", angle_deg}});
         if (!is_none(V)) {

@@ -60,11 +60,14 @@ void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const 
 
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
     Py root = math::sqrt(n * n - 1);
-    Py omega = (g * root) / V;
+    // Kept apart from its power of two: the radius V^2 / (g root) of a tiny
+    // speed lies below the doubles, and is not 0.
+    Scaled rate = (Scaled(g) * Scaled(root)) / Scaled(V);
+    Py omega = rate.value("omega");
     Py phi_deg = math::degrees(math::acos(1.0 / n));
-    Py R = V / omega;
-    Py omega_deg = omega / radians_per_degree();
-    Py t_360 = (Py(2) * pi) / omega;
+    Py R = (Scaled(V) / rate).value("R");
+    Py omega_deg = (rate / Scaled(radians_per_degree())).value("omega_deg");
+    Py t_360 = (Scaled(Py(2) * pi) / rate).value("t_360");
     return round_result(
         dict({{"n", n}, {"phi_deg", phi_deg}, {"R", R}, {"omega", omega}, {"omega_deg", omega_deg}, {"t_360", t_360}}));
 }
