@@ -243,13 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
             {}, kInvalid, kWeightArea},
         Row{"induced zero speed", "skyv_induced_drag", R"j("W": 10000, "S": 16, "V": 0, "h": 0, "AR": 8, "e": 0.8)j", {},
             kInvalid, kTrueAirspeed},
-        // The dynamic pressure underflows to zero: a division by zero, which
-        // the dispatch declines.
+        // The dynamic pressure is about 1e-400: the lift coefficient W / (q S)
+        // lies beyond the largest double.
         Row{"induced vanishing speed", "skyv_induced_drag", R"j("W": 10000, "S": 16, "V": 1e-200, "h": 0, "AR": 8, "e": 0.8)j",
             {}, kInvalid,
-            "with these inputs, the induced drag (Di) cannot be computed: a step of the calculation would divide by "
-            "zero. Check each value and its unit: one of them is probably far smaller than intended, or two of them "
-            "are almost equal"},
+            "with these inputs, the lift coefficient (CL) comes out larger than the largest number this program can "
+            "represent (about 1.8e308)"},
         Row{"induced without e", "skyv_induced_drag",
             R"j("W": "10 kN", "S": "16 m^2", "V": "50 m/s", "h": "0 m", "AR": 8)j", {}, kNeeds},
 
