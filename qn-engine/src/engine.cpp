@@ -155,6 +155,10 @@ std::string unrepresentable_message(const Procedure& proc, NumericTrouble troubl
             case NumericTrouble::TooNegative:
                 return lead + " comes out" + (sized ? " at about -1e" + exponent_text(*exponent) + "," : "") +
                        " below the most negative number this program can represent (about -1.8e308)";
+            case NumericTrouble::TooSmall:
+                return lead + " comes out" + (sized ? " at about 1e" + exponent_text(*exponent) + "," : "") +
+                       " smaller than the smallest number this program can represent (about 1e-308): it is "
+                       "effectively zero";
             case NumericTrouble::Undefined:
                 return lead +
                        " has no defined value: its calculation goes beyond the range of numbers this program can "
@@ -171,6 +175,9 @@ std::string unrepresentable_message(const Procedure& proc, NumericTrouble troubl
         case NumericTrouble::TooNegative:
             return cannot + "goes beyond the largest number this program can represent (about 1.8e308). " + check +
                    ": one of them is probably far larger or smaller than intended";
+        case NumericTrouble::TooSmall:
+            return cannot + "comes out smaller than the smallest number this program can represent (about 1e-308). " +
+                   check + ": one of them is probably far larger or smaller than intended";
         case NumericTrouble::Undefined:
             return cannot + "has no defined value. " + keep;
         case NumericTrouble::ZeroDivision:
@@ -604,7 +611,7 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             case NativeOutcome::Kind::Failed: return invalid_input_result(proc, std::move(si), out.message);
             case NativeOutcome::Kind::Unrepresentable:
                 return invalid_input_result(proc, std::move(si),
-                                            unrepresentable_message(proc, out.trouble, out.symbol, std::nullopt));
+                                            unrepresentable_message(proc, out.trouble, out.symbol, out.exponent));
             case NativeOutcome::Kind::Solved:
                 for (const auto& [symbol, value] : out.outputs) {
                     if (auto trouble = non_finite_number(value))
@@ -642,15 +649,9 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         int cls = std::fpclassify(z->re);
         if (cls == FP_ZERO || cls == FP_SUBNORMAL) {
             auto m = decimal_exponent(*out.expr, numbers);
-            if (m && std::isfinite(*m) && *m < -307) {
-                char buf[32];
-                std::snprintf(buf, sizeof buf, "%.0f", std::floor(*m));
+            if (m && std::isfinite(*m) && *m < -307)
                 return invalid_input_result(proc, si,
-                                            "with these inputs, " + output_phrase(proc, out.symbol) +
-                                                " comes out at about 1e" + buf +
-                                                ", smaller than the smallest number this program can represent "
-                                                "(about 1e-308): it is effectively zero");
-            }
+                                            unrepresentable_message(proc, NumericTrouble::TooSmall, out.symbol, m));
         }
         Json number = Json::number(z->re + 0.0);
         auto back = number.number_as_double();

@@ -82,6 +82,7 @@ enum class NumericTrouble : uint8_t {
     ZeroDivision,  // a step divided by zero
     Domain,        // a step outside a function's domain (the square root of a negative number ...)
     NoRoot,        // the search for a value found none in its bracket
+    TooSmall,      // a result above zero but below the smallest double (it would round to 0)
 };
 
 // The outcome of one native procedure call.
@@ -98,6 +99,8 @@ struct NativeOutcome {
     // when the computation stopped before it had its outputs).
     NumericTrouble trouble = NumericTrouble::TooLarge;
     std::string symbol;
+    // The decimal exponent of the output's true size, when the procedure knows it.
+    std::optional<double> exponent;
 
     static NativeOutcome declined() { return {}; }
     static NativeOutcome failed(std::string m) {
@@ -113,11 +116,13 @@ struct NativeOutcome {
         o.residual = residual;
         return o;
     }
-    static NativeOutcome unrepresentable(NumericTrouble trouble, std::string symbol = {}) {
+    static NativeOutcome unrepresentable(NumericTrouble trouble, std::string symbol = {},
+                                         std::optional<double> exponent = std::nullopt) {
         NativeOutcome o;
         o.kind = Kind::Unrepresentable;
         o.trouble = trouble;
         o.symbol = std::move(symbol);
+        o.exponent = exponent;
         return o;
     }
 };

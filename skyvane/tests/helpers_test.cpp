@@ -157,7 +157,7 @@ TEST(InputChecks, CheckPositiveSequencesAndResults) {
     ASSERT_FALSE(r.ok());
     EXPECT_EQ(r.error().kind, qn::ErrorKind::Type);
 
-    EXPECT_EQ(f(ok([] { return actuator_disk_area(1.0, 2.0, 1.2); })), 3.141592653589793);
+    EXPECT_EQ(f(ok([] { return actuator_disk_area(1.0, 2.0, 1.2).value(); })), 3.141592653589793);
     EXPECT_EQ(f(ok([] { return induced_drag_factor(8.0, 0.8); })), 1.0 / ((3.141592653589793 * 0.8) * 8.0));
 }
 
@@ -518,7 +518,7 @@ TEST(PerformanceHelpers, GroundRollLevelTurnAndClimb) {
     // drag at the minimum-drag speed is 2 W sqrt(K CD0).
     const double rho = 1.2, S = 16.0, CD0 = 0.025, K = 0.05, W = 10000.0;
     const double v_md = std::sqrt(2.0 * W / (rho * S)) * std::pow(K / CD0, 0.25);
-    double d = f(ok([&] { return make_drag_at_speed(rho, S, CD0, K, W)(v_md); }));
+    double d = f(ok([&] { return drag_at_speed(rho, S, CD0, K, W, Scaled(v_md)).value(); }));
     EXPECT_NEAR(d, 2.0 * W * std::sqrt(K * CD0), 1e-9 * d);
 
     Py climb = ok([&] { return jet_max_climb_rate(W, S, rho, 3000.0, CD0, K); });
@@ -560,15 +560,15 @@ TEST(SpaceHelpers, OrbitChecks) {
     expect_value_error([] { return j2_orbit_geometry(500000.0, Py(), 0.0); }, incl);
     expect_value_error([] { return j2_orbit_geometry(500000.0, Py(), 3.141592653589793); }, incl);
 
-    EXPECT_EQ(f(ok([] { return check_ballistic_entry(1000.0, 1.0, 1.0, 7000.0, 0.3, 7200.0, 1.225); })), 1000.0);
-    EXPECT_TRUE(run([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 3.141592653589793 / 2.0, 1.0, 1.0); }).ok());
-    expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0); },
+    EXPECT_EQ(f(ok([] { return check_ballistic_entry(1000.0, 1.0, 1.0, 7000.0, 0.3, 7200.0, 1.225).value(); })), 1000.0);
+    EXPECT_TRUE(run([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 3.141592653589793 / 2.0, 1.0, 1.0).value(); }).ok());
+    expect_value_error([] { return check_ballistic_entry(1.0, 0.0, 1.0, 1.0, -1.0, 1.0, 1.0).value(); },
                        "the mass, drag coefficient, area, entry speed, scale height and surface density must be a "
                        "positive number");
     const std::string angle = "the entry flight-path angle (below the horizontal) must be greater than 0 and at most 90 degrees";
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0); }, angle);
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0); }, angle);
-    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0); },
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.0, 1.0, 1.0).value(); }, angle);
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 1.6, 1.0, 1.0).value(); }, angle);
+    expect_value_error([] { return check_ballistic_entry(1.0, 1.0, 1.0, 1.0, 0.03, 1.0, 1.0).value(); },
                        "the straight-line ballistic (Allen-Eggers) model needs an entry angle of at least 2 degrees");
 }
 

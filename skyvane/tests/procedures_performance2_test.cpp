@@ -243,13 +243,12 @@ INSTANTIATE_TEST_SUITE_P(
             {}, kInvalid, kWeightArea},
         Row{"induced zero speed", "skyv_induced_drag", R"j("W": 10000, "S": 16, "V": 0, "h": 0, "AR": 8, "e": 0.8)j", {},
             kInvalid, kTrueAirspeed},
-        // The dynamic pressure underflows to zero: a division by zero, which
-        // the dispatch declines.
+        // The dynamic pressure is about 1e-400: the lift coefficient W / (q S)
+        // lies beyond the largest double.
         Row{"induced vanishing speed", "skyv_induced_drag", R"j("W": 10000, "S": 16, "V": 1e-200, "h": 0, "AR": 8, "e": 0.8)j",
             {}, kInvalid,
-            "with these inputs, the induced drag (Di) cannot be computed: a step of the calculation would divide by "
-            "zero. Check each value and its unit: one of them is probably far smaller than intended, or two of them "
-            "are almost equal"},
+            "with these inputs, the lift coefficient (CL) comes out larger than the largest number this program can "
+            "represent (about 1.8e308)"},
         Row{"induced without e", "skyv_induced_drag",
             R"j("W": "10 kN", "S": "16 m^2", "V": "50 m/s", "h": "0 m", "AR": 8)j", {}, kNeeds},
 
@@ -535,9 +534,10 @@ TEST(PerformanceBindings, NonFiniteInputs) {
         EXPECT_EQ(r.error().message, c.message) << c.key;
     }
 
+    // A weight ratio beyond the doubles still has an ordinary logarithm, ln(1e616).
     auto r = compute("skyv_breguet_endurance_jet", {F(1e-5), F(15.0), F(1e308), F(1e-308)});
     ASSERT_TRUE(r.ok()) << r.error().debug_text();
-    EXPECT_EQ(qn::value_repr(*r), "{'E': inf, 'E_h': inf}");
+    EXPECT_EQ(qn::value_repr(*r), "{'E': 216953661.64, 'E_h': 60264.9060112}");
 }
 
 // Without an airspeed the glide result holds three keys, and the self-check of

@@ -130,12 +130,13 @@ qn::PyResult<qn::PyValue> skyv_elliptic_wing_lifting_line(Py AR, Py alpha, Py a0
         require(within_15_degrees(alpha), "the angle of attack (from zero lift) must lie within +-15 degrees");
         Py pi_AR = Py(pi) * AR;
         Py a = a0 / (1 + a0 / pi_AR);
-        Py CL = a * alpha;
-        Py CL2 = CL * CL;
+        // A tiny angle squares below the doubles: CL^2 keeps its power of two apart.
+        Scaled lift = Scaled(a) * Scaled(alpha);
+        Py CL = lift.value("CL");
         Py pi_AR_2 = Py(pi) * AR;
-        Py CDi = CL2 / pi_AR_2;
+        Py CDi = ((lift * lift) / Scaled(pi_AR_2)).value("CDi");
         Py pi_AR_3 = Py(pi) * AR;
-        Py alpha_i_deg = (CL / pi_AR_3) / radians_per_degree();
+        Py alpha_i_deg = ((lift / Scaled(pi_AR_3)) / Scaled(radians_per_degree())).value("alpha_i_deg");
         Py out = round_result(dict({{"CL_alpha", a}, {"CL", CL}, {"CDi", CDi}, {"alpha_i_deg", alpha_i_deg}}));
         // No lift at zero angle: positive zeros, also for alpha = -0.0.
         if (alpha == Py(0)) {
@@ -186,30 +187,33 @@ qn::PyResult<qn::PyValue> skyv_neutral_point(Py h_ac, Py a_w, Py a_t, Py St_S, P
 
 qn::PyResult<qn::PyValue> skyv_actuator_disk_hover(Py T, Py D, Py rho) {
     return guarded([&]() -> Py {
-        Py A = actuator_disk_area(T, D, rho);
-        Py v_i = sqrt_quotient(T, (2 * rho) * A);
-        Py P = T * v_i;
-        Py w = 2 * v_i;
-        return round_result(dict({{"v_i", v_i}, {"P_ideal", P}, {"w", w}}));
+        Scaled A = actuator_disk_area(T, D, rho);
+        Scaled v_i = sqrt(Scaled(T) / ((Scaled(2.0) * Scaled(rho)) * A));
+        Py P = (Scaled(T) * v_i).value("P_ideal");
+        Py w = (Scaled(2.0) * v_i).value("w");
+        return round_result(dict({{"v_i", v_i.value("v_i")}, {"P_ideal", P}, {"w", w}}));
     });
 }
 
 qn::PyResult<qn::PyValue> skyv_actuator_disk_forward(Py T, Py V, Py D, Py rho) {
     return guarded([&]() -> Py {
-        Py A = actuator_disk_area(T, D, rho);
+        Scaled A = actuator_disk_area(T, D, rho);
         check_positive("the flight speed", tuple({V}));
-        Py k = T / ((2 * rho) * A);
+        // Each step kept apart from its power of two: a thrust, speed, diameter
+        // or density at the ends of the doubles takes k or V^2 beyond them.
+        Scaled k = Scaled(T) / ((Scaled(2.0) * Scaled(rho)) * A);
         // v = -V/2 + sqrt(V^2/4 + k), written as a quotient so that no digits
         // are lost when V is large against the induced velocity.
-        Py half_V = V / 2;
-        Py VV = V * V;
-        Py root = math::sqrt(VV / 4 + k);
-        Py v = k / (half_V + root);
-        Py P = T * (V + v);
-        Py TV = T * V;
-        Py eta = TV / P;
-        Py w = 2 * v;
-        return round_result(dict({{"v_i", v}, {"P_ideal", P}, {"eta_ideal", eta}, {"w", w}}));
+        Scaled half_V = Scaled(V) / Scaled(2.0);
+        Scaled VV = Scaled(V) * Scaled(V);
+        Scaled root = sqrt(VV / Scaled(4.0) + k);
+        Scaled v = k / (half_V + root);
+        Scaled P = Scaled(T) * (Scaled(V) + v);
+        Scaled TV = Scaled(T) * Scaled(V);
+        Py eta = (TV / P).value("eta_ideal");
+        Py w = (Scaled(2.0) * v).value("w");
+        return round_result(
+            dict({{"v_i", v.value("v_i")}, {"P_ideal", P.value("P_ideal")}, {"eta_ideal", eta}, {"w", w}}));
     });
 }
 

@@ -6,6 +6,8 @@
 // with it the work-budget count and the last bit of each result) is fixed.
 #include "procedures/atmosphere_airspeeds.h"
 
+#include <cmath>
+
 #include "procedures/helpers.h"
 
 namespace skyvane {
@@ -18,6 +20,36 @@ constexpr const char* kOatRange = "the outside air temperature must lie between 
 Py speed_of_sound(const Py& T) {
     Py gR = air_gamma() * air_gas_constant();
     return math::sqrt(gR * T);
+}
+
+// Below this size of x = 0.2 M^2 the pitot relations are taken from the first
+// two terms of their series: the plain forms subtract 1 from a number that
+// rounds to 1, and lose every digit (CAS 0 for a true airspeed of 1e-150 m/s).
+constexpr double kPitotSeries = 1e-8;
+
+// The impact pressure p ((1 + 0.2 M^2)^3.5 - 1) of a subsonic Mach number M.
+Scaled impact_pressure(const Py& p, const Scaled& M) {
+    Scaled x = (Scaled(0.2) * M) * M;
+    if (x.log10() < std::log10(kPitotSeries)) {
+        // 3.5 x (1 + 1.25 x)
+        Py x1 = x.value();
+        return (Scaled(p) * Scaled(3.5)) * x * Scaled(1.0 + 1.25 * x1.value().as_float());
+    }
+    Py ratio = total_pressure_ratio(M.value(), air_gamma());
+    return Scaled(p * (ratio - 1.0));
+}
+
+// The Mach number sqrt(5 ((qc / p + 1)^(2/7) - 1)) of an impact pressure qc at the static pressure p.
+Scaled pitot_mach(const Scaled& qc, const Py& p) {
+    Scaled y = qc / Scaled(p);
+    if (y.log10() < std::log10(kPitotSeries)) {
+        // 5 (2/7) y (1 - (5/14) y)
+        double y1 = y.value().value().as_float();
+        return sqrt((Scaled(10.0 / 7.0) * y) * Scaled(1.0 - (5.0 / 14.0) * y1));
+    }
+    Py base = y.value() + 1.0;
+    Py exponent = Py(2.0) / 7.0;
+    return Scaled(math::sqrt(5.0 * (pow(base, exponent) - 1.0)));
 }
 
 }  // namespace
@@ -87,16 +119,18 @@ qn::PyResult<qn::PyValue> skyv_flight_condition(Py V, Py h, Py L) {
         check_positive("the true airspeed", tuple({V}));
         auto [T, p, rho] = unpack<3>(standard_atmosphere(h));
         Py a = speed_of_sound(T);
-        Py M = V / a;
-        Py q = ((0.5 * rho) * V) * V;
-        Py EAS = V * math::sqrt(rho / sea_level_density());
-        Py EAS_kt = EAS / mps_per_knot();
-        Py out = dict({{"M", M}, {"q", q}, {"EAS", EAS}, {"EAS_kt", EAS_kt}, {"a", a}, {"rho", rho}});
+        // Each product kept apart from its power of two: a speed at the ends of
+        // the doubles gives the right value or says it lies beyond them.
+        Py M = (Scaled(V) / Scaled(a)).value("M");
+        Py q = (((Scaled(0.5) * Scaled(rho)) * Scaled(V)) * Scaled(V)).value("q");
+        Scaled EAS = Scaled(V) * Scaled(math::sqrt(rho / sea_level_density()));
+        Py EAS_kt = (EAS / Scaled(mps_per_knot())).value("EAS_kt");
+        Py out = dict({{"M", M}, {"q", q}, {"EAS", EAS.value("EAS")}, {"EAS_kt", EAS_kt}, {"a", a}, {"rho", rho}});
         if (!is_none(L)) {
             check_positive("the reference length", tuple({L}));
-            Py rVL = (rho * V) * L;
+            Scaled rVL = (Scaled(rho) * Scaled(V)) * Scaled(L);
             Py mu = sutherland_viscosity(T);
-            setitem(out, "Re", rVL / mu);
+            setitem(out, "Re", (rVL / Scaled(mu)).value("Re"));
         }
         return round_result(out);
     });
@@ -109,15 +143,14 @@ qn::PyResult<qn::PyValue> skyv_true_airspeed_from_calibrated(Py CAS, Py hp, Py T
         require(CAS < a0, "the calibrated airspeed must be below the sea-level speed of sound (subsonic pitot formula)");
         auto [p, T_used] = unpack<2>(outside_air_temperature(hp, T));
         Py p0 = sea_level_pressure();
-        Py ratio = total_pressure_ratio(CAS / a0, air_gamma());
-        Py qc = p0 * (ratio - 1.0);
-        Py base = qc / p + 1.0;
-        Py exponent = Py(2.0) / 7.0;
-        Py M = math::sqrt(5.0 * (pow(base, exponent) - 1.0));
+        Scaled impact = impact_pressure(p0, Scaled(CAS) / Scaled(a0));
+        Scaled mach = pitot_mach(impact, p);
+        Py M = mach.value("M");
         require(M < Py(1.0), "the flight Mach number would be supersonic; the subsonic pitot formula does not apply");
-        Py TAS = M * speed_of_sound(T_used);
-        Py TAS_kt = TAS / mps_per_knot();
-        return round_result(dict({{"TAS", TAS}, {"TAS_kt", TAS_kt}, {"qc", qc}, {"M", M}}));
+        Scaled TAS = mach * Scaled(speed_of_sound(T_used));
+        Py TAS_kt = (TAS / Scaled(mps_per_knot())).value("TAS_kt");
+        return round_result(
+            dict({{"TAS", TAS.value("TAS")}, {"TAS_kt", TAS_kt}, {"qc", impact.value("qc")}, {"M", M}}));
     });
 }
 
@@ -125,16 +158,15 @@ qn::PyResult<qn::PyValue> skyv_calibrated_airspeed(Py V, Py hp, Py T) {
     return guarded([&]() -> Py {
         check_positive("the true airspeed", tuple({V}));
         auto [p, T_used] = unpack<2>(outside_air_temperature(hp, T));
-        Py M = V / speed_of_sound(T_used);
-        require(M < Py(1.0), "the flight Mach number must be subsonic (below 1) for the subsonic pitot formula");
-        Py ratio = total_pressure_ratio(M, air_gamma());
-        Py qc = p * (ratio - 1.0);
+        Scaled mach = Scaled(V) / Scaled(speed_of_sound(T_used));
+        require(mach.value() < Py(1.0), "the flight Mach number must be subsonic (below 1) for the subsonic pitot formula");
+        Scaled impact = impact_pressure(p, mach);
+        Py qc = impact.value("qc");
         Py a0 = sea_level_speed_of_sound();
-        Py base = qc / sea_level_pressure() + 1.0;
-        Py exponent = Py(2.0) / 7.0;
-        Py CAS = a0 * math::sqrt(5.0 * (pow(base, exponent) - 1.0));
+        Scaled cas = Scaled(a0) * pitot_mach(impact, sea_level_pressure());
+        Py CAS = cas.value("CAS");
         require(CAS < a0, "the calibrated airspeed would exceed the sea-level speed of sound");
-        Py CAS_kt = CAS / mps_per_knot();
+        Py CAS_kt = (cas / Scaled(mps_per_knot())).value("CAS_kt");
         Py pt = p + qc;
         return round_result(dict({{"CAS", CAS}, {"CAS_kt", CAS_kt}, {"qc", qc}, {"pt", pt}}));
     });
@@ -146,10 +178,9 @@ qn::PyResult<qn::PyValue> skyv_total_temperature(Py V, Py T) {
         require(Py(150.0) <= T && T <= Py(350.0), "the static air temperature must lie between 150 K and 350 K");
         Py gR = air_gamma() * air_gas_constant();
         Py cp = gR / (air_gamma() - 1);
-        Py M = V / speed_of_sound(T);
+        Py M = (Scaled(V) / Scaled(speed_of_sound(T))).value("M");
         require(M < Py(5.0), "the flight Mach number must be below 5 (calorically perfect air)");
-        Py VV = V * V;
-        Py dT = VV / (2 * cp);
+        Py dT = ((Scaled(V) * Scaled(V)) / Scaled(2 * cp)).value("dT");
         Py T0 = T + dT;
         return round_result(dict({{"T0", T0}, {"dT", dT}, {"M", M}}));
     });

@@ -399,12 +399,15 @@ qn::PyResult<qn::PyValue> skyv_choked_mass_flow(Py p0, Py T0, Py A, Py gamma, Py
                        tuple({p0, T0, A, R}));
         Py tr = 2.0 / (g + 1.0);  // T*/T0
         Py Gamma = vandenkerckhove(g);
-        Py flow = (Gamma * p0) * A;
-        Py mdot = flow / math::sqrt(R * T0);
+        // Each product kept apart from its power of two: R T0 overflows for a
+        // temperature or gas constant near the largest double although its root
+        // does not, and a tiny pressure gives a flow below the doubles, not 0.
+        Scaled flow = (Scaled(Gamma) * Scaled(p0)) * Scaled(A);
+        Py mdot = (flow / sqrt(Scaled(R) * Scaled(T0))).value("mdot");
         Py e = g / (g - 1.0);
         Py p_star = p0 * pow(tr, e);
         Py T_star = T0 * tr;
-        Py V_star = math::sqrt(((g * R) * T0) * tr);
+        Py V_star = sqrt(((Scaled(g) * Scaled(R)) * Scaled(T0)) * Scaled(tr)).value("V_star");
         return round_result(dict({{"mdot", mdot}, {"p_star", p_star}, {"T_star", T_star}, {"V_star", V_star}}));
     });
 }

@@ -10,12 +10,15 @@
 // `make_*` functions and called with `f(x)` or handed to `find_root`.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "procedures/pyw.h"
 
 namespace skyvane {
+
+class Scaled;  // below, with the forms that keep digits near the limits
 
 // ---------------------------------------------------------------- module constants
 // Per-thread values, built on first use in each thread; a list constant is one
@@ -76,7 +79,8 @@ void check_positive(const Py& what, const Py& values);
 void check_weight_and_wing_area(const Py& W, const Py& S);
 void check_zero_lift_drag(const Py& CD0);
 Py induced_drag_factor(const Py& AR, const Py& e);       // K = 1.0 / ((pi * e) * AR)
-Py actuator_disk_area(const Py& T, const Py& D, const Py& rho);  // A = ((pi * D) * D) / 4
+// A = ((pi * D) * D) / 4, kept apart from its power of two (a diameter of 1e300 m squares beyond the doubles).
+Scaled actuator_disk_area(const Py& T, const Py& D, const Py& rho);
 void check_tsfc(const Py& c);
 void check_lift_to_drag(const Py& LD);
 void check_weights(const Py& W0, const Py& W1);
@@ -87,11 +91,61 @@ void check_lift_drag_coefficients(const Py& CL, const Py& CD);
 // ---------------------------------------------------------------- digits near the limits
 
 // ln(a / b) for a, b > 0; next to a ratio of 1 as log1p((a - b) / b), which
-// keeps the digits that the rounded quotient loses.
+// keeps the digits that the rounded quotient loses; ln a - ln b where the
+// quotient leaves the normal doubles.
 Py log_ratio(const Py& a, const Py& b);
-// sqrt(a / b) for a >= 0, b > 0; when the quotient falls below the normal
-// doubles, sqrt(a) / sqrt(b), whose value the underflow would lose.
+// sqrt(a / b) for a >= 0, b > 0, right also where the quotient itself falls
+// below the normal doubles or beyond the largest.
 Py sqrt_quotient(const Py& a, const Py& b);
+
+// A product, quotient or root of numbers whose steps may leave the doubles
+// although the result does not (0.5 rho S CL overflows for S = 1.7e308, while
+// W over it is an ordinary number). The value is kept as a double mantissa
+// times a power of two: every step rounds the mantissa exactly as the plain
+// double step rounds, so where the plain formula stays inside the normal
+// doubles the result is the same to the last bit.
+class Scaled {
+public:
+    explicit Scaled(double x);
+    explicit Scaled(const Py& x);  // float(x)
+
+    friend Scaled operator+(const Scaled& a, const Scaled& b);
+    friend Scaled operator*(const Scaled& a, const Scaled& b);
+    // Fails with ZeroDivision for a zero divisor, as the plain division does.
+    friend Scaled operator/(const Scaled& a, const Scaled& b);
+    friend Scaled sqrt(const Scaled& a);  // a >= 0
+    // a to a real power p (a > 0); std::pow itself where a and the result lie well inside the doubles.
+    friend Scaled pow(const Scaled& a, double p);
+
+    // ln of the value (above 0): math.log itself where the value is a normal double.
+    friend Py log(const Scaled& a);
+
+    bool is_zero() const { return mantissa_ == 0.0; }
+    // The decimal exponent of the value, log10 |value|.
+    double log10() const;
+    // The nearest double: an infinity beyond the largest (the packer reports
+    // the output as too large), 0 below the smallest.
+    Py value() const;
+    // As value(), but a value that is not zero and rounds to 0 ends the
+    // procedure with raise_too_small for the output `symbol`.
+    Py value(std::string_view symbol) const;
+
+private:
+    Scaled(double mantissa, long exponent) : mantissa_(mantissa), exponent_(exponent) {}
+    static Scaled normal(double mantissa, long exponent);
+    double mantissa_ = 0.0;  // 0, or of magnitude in [0.5, 1)
+    long exponent_ = 0;
+};
+
+// Ends the procedure: the output `symbol` is above zero but comes out at about
+// 10^exponent, below the smallest double. The packer reports it in words.
+[[noreturn]] void raise_too_small(std::string_view symbol, double exponent);
+// The output and exponent of an error raised by raise_too_small.
+struct TooSmall {
+    std::string symbol;
+    double exponent;
+};
+std::optional<TooSmall> too_small_of(const qn::PyError& e);
 
 // ---------------------------------------------------------------- cautions
 // A result that breaks an assumption of its model keeps its numbers and says so
@@ -197,8 +251,9 @@ void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const 
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g);
 // tuple (V, RC): speed and rate of the maximum rate of climb.
 Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, const Py& CD0, const Py& K);
+// The drag of level flight at the speed V: (q S) CD0 + (K W) W / (q S).
+Scaled drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W, const Scaled& V);
 // Function values.
-Py make_drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W);  // arg V
 Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& CD0, const Py& K);  // arg h
 
 // ---------------------------------------------------------------- orbits and re-entry
@@ -206,7 +261,7 @@ Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& C
 // Altitude range check in metres; the message gives the limits in km ("g" format).
 void check_orbit_altitude(const Py& h, const Py& lo, const Py& hi);
 // Checks of the ballistic entry model; returns beta = m / (CD * A).
-Py check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
+Scaled check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
                          const Py& rho0);
 // tuple (a, e, p, n) of the J2 procedures (ha None: circular).
 Py j2_orbit_geometry(const Py& hp, const Py& ha, const Py& i);

@@ -331,35 +331,42 @@ qn::PyResult<qn::PyValue> skyv_ballistic_coefficient(Py m, Py CD, Py A) {
     return guarded([&]() -> Py {
         check_positive("the mass, drag coefficient and reference area", tuple({m, CD, A}));
         require(CD <= 5, "the drag coefficient must be at most 5");
-        Py area = CD * A;
-        Py beta = m / area;
+        // Kept apart from its power of two: a mass near the largest double takes
+        // the weight per area beyond it although its value in lbf/ft^2 is not.
+        Scaled ratio = Scaled(m) / (Scaled(CD) * Scaled(A));
+        Py beta = ratio.value("beta");
         // Weight per drag area (N/m^2) over one lbf/ft^2, from the unrounded ratio.
-        Py area_again = CD * A;
-        Py ratio = m / area_again;
-        Py weight = ratio * standard_gravity();
+        Scaled weight = ratio * Scaled(standard_gravity());
         Py foot2 = pow(metres_per_foot(), 2);
         Py psf = newtons_per_pound_force() / foot2;
-        Py beta_psf = weight / psf;
+        Py beta_psf = (weight / Scaled(psf)).value("beta_psf");
         return round_result(dict({{"beta", beta}, {"beta_psf", beta_psf}}));
     });
 }
 
 qn::PyResult<qn::PyValue> skyv_ballistic_entry_velocity(Py m, Py CD, Py A, Py VE, Py gamma_e, Py h, Py H, Py rho0) {
     return guarded([&]() -> Py {
-        Py beta = check_ballistic_entry(m, CD, A, VE, gamma_e, H, rho0);
+        Scaled beta = check_ballistic_entry(m, CD, A, VE, gamma_e, H, rho0);
         require(is_number(h) && 0 <= h && h <= 40 * H, "the altitude must lie between sea level and 40 scale heights");
         Py s = math::sin(gamma_e);
         Py depth = -h / H;
         Py rho = rho0 * math::exp(depth);
         Py column = -rho * H;
-        Py twice_beta = 2 * beta;
-        Py slant = twice_beta * s;
-        Py decay = math::exp(column / slant);
-        Py V = VE * decay;
-        Py rv = rho * V;
-        Py rvv = rv * V;
-        Py a = rvv / (2 * beta);
-        Py n = a / standard_gravity();
+        Scaled twice_beta = Scaled(2.0) * beta;
+        Scaled slant = twice_beta * Scaled(s);
+        Py x = (Scaled(column) / slant).value();
+        Py decay = math::exp(x);
+        // exp(x) below the doubles: the speed is VE e^x, about 10^(log10 VE + x log10 e).
+        Scaled speed = Scaled(VE) * Scaled(decay);
+        if (speed.value() == Py(0.0))
+            raise_too_small("V", Scaled(VE).log10() + x.value().as_float() * 0.43429448190325182);
+        Py V = speed.value("V");
+        // Each product kept apart from its power of two: a mass or drag area at
+        // the ends of the doubles takes 2 beta beyond them.
+        Scaled rvv = (Scaled(rho) * speed) * speed;
+        Scaled decel = rvv / twice_beta;
+        Py a = decel.value("a");
+        Py n = (decel / Scaled(standard_gravity())).value("n");
         return round_result(dict({{"V", V}, {"n", n}, {"a", a}}));
     });
 }
@@ -367,22 +374,25 @@ qn::PyResult<qn::PyValue> skyv_ballistic_entry_velocity(Py m, Py CD, Py A, Py VE
 qn::PyResult<qn::PyValue> skyv_ballistic_entry_peak_deceleration(Py m, Py CD, Py A, Py VE, Py gamma_e, Py H,
                                                                  Py rho0) {
     return guarded([&]() -> Py {
-        Py beta = check_ballistic_entry(m, CD, A, VE, gamma_e, H, rho0);
+        Scaled beta = check_ballistic_entry(m, CD, A, VE, gamma_e, H, rho0);
         Py s = math::sin(gamma_e);
         Py column = rho0 * H;
-        Py load = beta * s;
-        Py ratio = column / load;
+        Scaled load = beta * Scaled(s);
+        // Kept apart from its power of two: a tiny mass takes the ratio beyond
+        // the doubles although its logarithm, and the height, are ordinary.
+        Scaled ratio = Scaled(column) / load;
         // A ratio of at most 1 puts the peak at or below sea level; one so small
         // that it underflows to 0 has no logarithm, so this check comes first.
-        require(Py(1.0) < ratio, kPeakBelowSeaLevel);
-        Py h_peak = H * math::log(ratio);
+        require(Scaled(1.0).log10() < ratio.log10(), kPeakBelowSeaLevel);
+        Py h_peak = H * log(ratio);
         require(0 < h_peak, kPeakBelowSeaLevel);
-        Py v2 = VE * VE;
-        Py num = v2 * s;
+        Scaled v2 = Scaled(VE) * Scaled(VE);
+        Scaled num = v2 * Scaled(s);
         Py twice_e = 2 * Py(2.718281828459045);
         Py den = twice_e * H;
-        Py a_max = num / den;
-        Py n_max = a_max / standard_gravity();
+        Scaled acceleration = num / Scaled(den);
+        Py a_max = acceleration.value("a_max");
+        Py n_max = (acceleration / Scaled(standard_gravity())).value("n_max");
         Py V_peak = VE * math::exp(-Py(0.5));
         return round_result(dict({{"n_max", n_max}, {"a_max", a_max}, {"h_peak", h_peak}, {"V_peak", V_peak}}));
     });

@@ -58,16 +58,15 @@ Py rate_root(const Py& A, const Py& B) {
     return ra * rb;
 }
 
-// The speed of minimum drag, sqrt(((2 W) / (rho S)) sqrt(K / CD0)).
-Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, const Py& CD0) {
-    Py twice_w = 2 * W;
-    Py rho_s = rho * S;
-    Py ratio = twice_w / rho_s;
-    Py root = math::sqrt(K / CD0);
-    // A weight so small that the quotient falls below the normal doubles: the
-    // roots first, which keep the digits the underflow would lose.
-    if (ratio < Py(2.2250738585072014e-308)) return sqrt_quotient(twice_w, rho_s) * math::sqrt(root);
-    return math::sqrt(ratio * root);
+// The speed of minimum drag, sqrt(((2 W) / (rho S)) sqrt(K / CD0)), right
+// also where a weight or wing area at the ends of the doubles takes the
+// quotient beyond them.
+Scaled minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, const Py& CD0) {
+    Scaled twice_w = Scaled(2.0) * Scaled(W);
+    Scaled rho_s = Scaled(rho) * Scaled(S);
+    Scaled ratio = twice_w / rho_s;
+    Scaled root(math::sqrt(K / CD0));
+    return sqrt(ratio * root);
 }
 
 }  // namespace
@@ -77,13 +76,13 @@ Py minimum_drag_speed(const Py& W, const Py& S, const Py& rho, const Py& K, cons
 qn::PyResult<qn::PyValue> skyv_wing_loading(Py W, Py S) {
     return guarded([&]() -> Py {
         check_weight_and_wing_area(W, S);
-        Py wing_loading = W / S;
-        Py g0_s = standard_gravity() * S;
-        Py per_mass = W / g0_s;
-        Py again = W / S;
+        Scaled loading = Scaled(W) / Scaled(S);
+        Py wing_loading = loading.value("wing_loading");
+        Scaled g0_s = Scaled(standard_gravity()) * Scaled(S);
+        Py per_mass = (Scaled(W) / g0_s).value("wing_loading_kg_m2");
         Py ft = metres_per_foot();
         Py psf_unit = newtons_per_pound_force() / pow(ft, 2);
-        Py psf = again / psf_unit;
+        Py psf = (loading / Scaled(psf_unit)).value("wing_loading_psf");
         return round_result(
             dict({{"wing_loading", wing_loading}, {"wing_loading_kg_m2", per_mass}, {"wing_loading_psf", psf}}));
     });
@@ -94,9 +93,10 @@ qn::PyResult<qn::PyValue> skyv_level_flight_lift_coefficient(Py W, Py S, Py V, P
         check_weight_and_wing_area(W, S);
         check_positive("the true airspeed", tuple({V}));
         Py rho = density_at(h);
-        Py q = ((0.5 * rho) * V) * V;
-        Py CL = W / (q * S);
-        Py out = dict({{"CL", CL}, {"q", q}, {"wing_loading", W / S}});
+        Scaled q = ((Scaled(0.5) * Scaled(rho)) * Scaled(V)) * Scaled(V);
+        Py CL = (Scaled(W) / (q * Scaled(S))).value("CL");
+        Py wing_loading = (Scaled(W) / Scaled(S)).value("wing_loading");
+        Py out = dict({{"CL", CL}, {"q", q.value("q")}, {"wing_loading", wing_loading}});
         caution_lift_coefficient(out, CL, "the lift coefficient found");
         return round_result(out);
     });
@@ -107,12 +107,15 @@ qn::PyResult<qn::PyValue> skyv_stall_speed(Py W, Py S, Py CLmax, Py h) {
         check_weight_and_wing_area(W, S);
         require(between(CLmax, 0.5, 5.0), "the maximum lift coefficient must lie between 0.5 and 5");
         Py rho = density_at(h);
-        Py twice_w = 2 * W;
-        Py lift_area = (rho * S) * CLmax;
-        Py Vs = sqrt_quotient(twice_w, lift_area);
-        Py Vs_kt = Vs / mps_per_knot();
-        Py eas = Vs * math::sqrt(rho / sea_level_density());
-        Py wing_loading = W / S;
+        // 0.5 rho S CLmax overflows for a wing area near the largest double, and
+        // 2 W for a weight there, although the speed is an ordinary number.
+        Scaled twice_w = Scaled(2.0) * Scaled(W);
+        Scaled lift_area = (Scaled(rho) * Scaled(S)) * Scaled(CLmax);
+        Scaled speed = sqrt(twice_w / lift_area);
+        Py Vs = speed.value("V_stall");
+        Py Vs_kt = (speed / Scaled(mps_per_knot())).value("V_stall_kt");
+        Py eas = (speed * Scaled(math::sqrt(rho / sea_level_density()))).value("EAS_stall");
+        Py wing_loading = (Scaled(W) / Scaled(S)).value("wing_loading");
         return round_result(
             dict({{"V_stall", Vs}, {"V_stall_kt", Vs_kt}, {"EAS_stall", eas}, {"wing_loading", wing_loading}}));
     });
@@ -166,10 +169,11 @@ qn::PyResult<qn::PyValue> skyv_max_climb_angle_jet(Py W, Py S, Py h, Py T, Py CD
         Py D_min = minimum_drag(W, K, CD0);
         require(D_min < T && T < 0.8 * W, "the thrust must exceed the minimum drag and stay below 0.8 W");
         Py rho = isa_density(h);
-        Py V = minimum_drag_speed(W, S, rho, K, CD0);
+        Scaled speed = minimum_drag_speed(W, S, rho, K, CD0);
+        Py V = speed.value("V");
         Py s = (T - D_min) / W;
         Py gamma = math::degrees(math::asin(s));
-        Py out = dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", V * s}});
+        Py out = dict({{"gamma_max_deg", gamma}, {"V", V}, {"RC", (speed * Scaled(s)).value("RC")}});
         caution_supersonic(out, V, h, "the speed found");
         caution_steep_climb(out, gamma);
         return round_result(out);
@@ -183,18 +187,15 @@ qn::PyResult<qn::PyValue> skyv_max_rate_of_climb_prop(Py W, Py S, Py h, Py P, Py
         check_positive("the shaft power", tuple({P}));
         Py rho = isa_density(h);
         // The speed of minimum power required.
-        Py twice_w = 2 * W;
-        Py rho_s = rho * S;
-        Py root = sqrt_quotient(twice_w, rho_s);
+        Scaled twice_w = Scaled(2.0) * Scaled(W);
+        Scaled rho_s = Scaled(rho) * Scaled(S);
+        Scaled root = sqrt(twice_w / rho_s);
         Py three_cd0 = 3 * CD0;
         Py fourth = pow(K / three_cd0, 0.25);
-        Py V = root * fourth;
+        Scaled speed = root * Scaled(fourth);
+        Py V = speed.value("V");
         // The drag there: parasite plus induced, the dynamic-pressure product formed for each.
-        Py parasite = ((((0.5 * rho) * V) * V) * S) * CD0;
-        Py kww = (K * W) * W;
-        Py qs = (((0.5 * rho) * V) * V) * S;
-        Py D = parasite + kww / qs;
-        Py P_R = D * V;
+        Py P_R = (drag_at_speed(rho, S, CD0, K, W, speed) * speed).value();
         Py available = eta * P;
         Py RC = (available - P_R) / W;
         require(0 < RC, "the available power is below the minimum power required");
@@ -216,8 +217,11 @@ qn::PyResult<qn::PyValue> skyv_time_to_climb(Py RC0, Py Hc, Py h1, Py h2) {
         // above both heights the ratio rounds to 1 and its log to 0.
         Py climb = h2 - h1;
         Py to = Hc - h2;
-        Py t = scale * math::log1p(climb / to);
-        return round_result(dict({{"t", t}, {"t_min", t / 60.0}}));
+        // log1p(x) is x below the normal doubles: the time keeps its power of two apart there.
+        Scaled share = Scaled(climb) / Scaled(to);
+        Scaled time = Scaled(scale) * (share.log10() < -300.0 ? share : Scaled(math::log1p(share.value())));
+        Py t = time.value("t");
+        return round_result(dict({{"t", t}, {"t_min", (time / Scaled(60.0)).value("t_min")}}));
     });
 }
 
@@ -250,12 +254,13 @@ qn::PyResult<qn::PyValue> skyv_min_drag_power_speeds(Py W, Py S, Py h, Py CD0, P
     return guarded([&]() -> Py {
         Py K = polar_checks(W, S, CD0, AR, e);
         Py rho = isa_density(h);
-        Py V_md = minimum_drag_speed(W, S, rho, K, CD0);
-        Py V_mp = V_md / pow(3, 0.25);
-        Py drag = make_drag_at_speed(rho, S, CD0, K, W);
+        Scaled md = minimum_drag_speed(W, S, rho, K, CD0);
+        Scaled mp = md / Scaled(pow(3, 0.25));
+        Py V_md = md.value("V_md");
+        Py V_mp = mp.value("V_mp");
         Py D_min = minimum_drag(W, K, CD0);
-        Py P_min = drag(V_mp) * V_mp;
-        Py V_mr = V_md * pow(3, 0.25);
+        Py P_min = (drag_at_speed(rho, S, CD0, K, W, mp) * mp).value("P_min");
+        Py V_mr = (md * Scaled(pow(3, 0.25))).value("V_mr");
         Py out = dict({{"V_md", V_md}, {"D_min", D_min}, {"V_mp", V_mp}, {"P_min", P_min}, {"V_mr", V_mr}});
         // The slowest of the three speeds that reaches the speed of sound is named.
         const std::pair<const Py*, std::string_view> speeds[] = {
@@ -289,12 +294,15 @@ qn::PyResult<qn::PyValue> skyv_prop_endurance_constant_altitude(Py eta, Py c, Py
         Py range_factor = eta / (g0 * c);
         Py lift_term = range_factor * pow(CL, 1.5);
         Py ratio = lift_term / CD;
-        Py density_term = math::sqrt((2 * rho) * S);
-        Py factor = ratio * density_term;
+        // 2 rho S overflows for a wing area near the largest double, although
+        // its root and the endurance do not.
+        Scaled density_term = sqrt((Scaled(2.0) * Scaled(rho)) * Scaled(S));
+        Scaled factor = Scaled(ratio) * density_term;
         Py inv_w1 = 1 / math::sqrt(W1);
         Py inv_w0 = 1 / math::sqrt(W0);
-        Py E = factor * (inv_w1 - inv_w0);
-        return round_result(dict({{"E", E}, {"E_h", E / 3600.0}}));
+        Scaled endurance = factor * Scaled(inv_w1 - inv_w0);
+        Py E = endurance.value("E");
+        return round_result(dict({{"E", E}, {"E_h", (endurance / Scaled(3600.0)).value("E_h")}}));
     });
 }
 

@@ -83,11 +83,17 @@ qn::PyResult<qn::PyValue> skyv_induced_drag(Py W, Py S, Py V, Py h, Py AR, Py e)
         check_positive("the true airspeed", tuple({V}));
         Py K = induced_drag_factor(AR, e);
         Py rho = unpack<3>(standard_atmosphere(h))[2];
-        Py q = ((0.5 * rho) * V) * V;
-        Py CL = W / (q * S);
-        Py CDi = (K * CL) * CL;
-        Py Di = (q * S) * CDi;
-        Py P_induced = Di * V;
+        // q S overflows for a wing area near the largest double although the
+        // drag is an ordinary number: each product keeps its power of two apart.
+        Scaled q = ((Scaled(0.5) * Scaled(rho)) * Scaled(V)) * Scaled(V);
+        Scaled qS = q * Scaled(S);
+        Scaled lift = Scaled(W) / qS;
+        Scaled induced = (Scaled(K) * lift) * lift;
+        Scaled drag = qS * induced;
+        Py CL = lift.value("CL");
+        Py CDi = induced.value("CDi");
+        Py Di = drag.value("Di");
+        Py P_induced = (drag * Scaled(V)).value("P_induced");
         Py out = dict({{"CL", CL}, {"CDi", CDi}, {"Di", Di}, {"P_induced", P_induced}});
         caution_lift_coefficient(out, CL, "the lift coefficient found");
         return round_result(out);
@@ -127,8 +133,9 @@ qn::PyResult<qn::PyValue> skyv_glide_range(Py dh, Py LD, Py V) {
         check_positive("the height and the lift-to-drag ratio", tuple({dh, LD}));
         require(LD <= Py(100), "the lift-to-drag ratio must be at most 100");
         Py gamma = math::atan(1.0 / LD);
-        Py range = dh * LD;
-        Py range_km = (dh * LD) / 1000.0;
+        Scaled distance = Scaled(dh) * Scaled(LD);
+        Py range = distance.value("range");
+        Py range_km = (distance / Scaled(1000.0)).value("range_km");
         Py angle_deg = gamma / radians_per_degree();
         Py out = dict({{"range", range}, {"range_km", range_km}, {"glide_angle_deg", angle_deg}});
         if (!is_none(V)) {
@@ -153,23 +160,26 @@ qn::PyResult<qn::PyValue> skyv_jet_range_constant_altitude(Py W0, Py W1, Py S, P
         Py rho = isa_density(h);
         Py g0 = standard_gravity();
         // R = (((2 / (g0 c)) sqrt(2 / (rho S))) sqrt(CL) / CD) (sqrt(W0) - sqrt(W1))
+        // rho S overflows for a wing area near the largest double, and its
+        // inverse for one near the smallest, although the range does not.
         Py a = g0 * c;
         Py b = 2.0 / a;
-        Py d = rho * S;
-        Py f = math::sqrt(2.0 / d);
-        Py k = b * f;
-        Py m = k * math::sqrt(CL);
-        Py n = m / CD;
+        Scaled d = Scaled(rho) * Scaled(S);
+        Scaled f = sqrt(Scaled(2.0) / d);
+        Scaled k = Scaled(b) * f;
+        Scaled m = k * Scaled(math::sqrt(CL));
+        Scaled n = m / Scaled(CD);
         Py root0 = math::sqrt(W0);
         Py root1 = math::sqrt(W1);
         Py p = root0 - root1;
-        Py R = n * p;
+        Scaled range = n * Scaled(p);
+        Py R = range.value("R");
         // t = ((CL / CD) / (g0 c)) ln(W0 / W1)
         Py q = CL / CD;
         Py r = g0 * c;
         Py s = q / r;
         Py t = s * log_weight_ratio(W0, W1);
-        Py R_km = R / 1000.0;
+        Py R_km = (range / Scaled(1000.0)).value("R_km");
         Py t_h = t / 3600.0;
         return round_result(dict({{"R", R}, {"R_km", R_km}, {"t", t}, {"t_h", t_h}}));
     });
@@ -183,10 +193,12 @@ qn::PyResult<qn::PyValue> skyv_jet_fuel_for_range(Py R, Py V, Py c, Py LD, Py W0
         check_positive("the initial weight", tuple({W0}));
         Py g0 = standard_gravity();
         // The Breguet exponent x = ((R g0) c) / (V LD).
-        Py Rg = R * g0;
-        Py Rgc = Rg * c;
-        Py VL = V * LD;
-        Py x = Rgc / VL;
+        Scaled Rgc = (Scaled(R) * Scaled(g0)) * Scaled(c);
+        Scaled VL = Scaled(V) * Scaled(LD);
+        // A speed near the largest double takes V LD beyond it although the
+        // exponent is an ordinary (small) number.
+        Scaled exponent = Rgc / VL;
+        Py x = exponent.value();
         Py W1 = W0 * math::exp(-x);
         Py limit = 0.2 * W0;
         require(limit <= W1, "the fuel needed would exceed 80% of the initial weight");
@@ -194,6 +206,13 @@ qn::PyResult<qn::PyValue> skyv_jet_fuel_for_range(Py R, Py V, Py c, Py LD, Py W0
         Py minus_w0 = -W0;
         Py Wf = minus_w0 * math::expm1(-x);
         Py mf = Wf / g0;
+        // Below the normal doubles expm1(-x) is -x: the fuel is W0 x, whose
+        // product keeps its digits (or says it lies below the doubles).
+        if (!exponent.is_zero() && x < Py(1e-300)) {
+            Scaled fuel = Scaled(W0) * exponent;
+            Wf = fuel.value("Wf");
+            mf = (fuel / Scaled(g0)).value("mf");
+        }
         return round_result(dict({{"W1", W1}, {"Wf", Wf}, {"mf", mf}}));
     });
 }

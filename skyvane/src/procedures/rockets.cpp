@@ -78,15 +78,22 @@ Py expansion_root(const Py& x, const Py& g) {
 }
 
 // The ideal exhaust velocity sqrt((2g/(g-1)) R Tc (1 - x ** ((g-1)/g))), x the
-// exit-to-chamber pressure ratio.
-Py ideal_exhaust_speed(const Py& g, const Py& R, const Py& Tc, const Py& x) {
+// exit-to-chamber pressure ratio. The product with a chamber temperature near
+// the largest double leaves the doubles although its root does not.
+Scaled ideal_exhaust_speed(const Py& g, const Py& R, const Py& Tc, const Py& x) {
     Py twog = 2.0 * g;
     Py lead = twog / (g - 1.0);
     Py lead_R = lead * R;
-    Py a = lead_R * Tc;
+    Scaled a = Scaled(lead_R) * Scaled(Tc);
     Py e = (g - 1.0) / g;
     Py b = 1.0 - pow(x, e);
-    return math::sqrt(a * b);
+    return sqrt(a * Scaled(b));
+}
+
+// The characteristic velocity sqrt(R Tc) / Gamma.
+Scaled characteristic_speed(const Py& R, const Py& Tc, const Py& Gamma) {
+    Scaled root = sqrt(Scaled(R) * Scaled(Tc));
+    return root / Scaled(Gamma);
 }
 
 // The sentence that says which stages the lightest staging leaves out (stage
@@ -128,7 +135,8 @@ qn::PyResult<qn::PyValue> skyv_propellant_for_delta_v(Py dv, Py Isp, Py mf) {
         check_isp(Isp);
         check_positive("the velocity change and the burnout mass", tuple({dv, mf}));
         Py c = Isp * standard_gravity();
-        Py q = dv / c;
+        Scaled ratio = Scaled(dv) / Scaled(c);
+        Py q = ratio.value();
         // exp overflows for q beyond about 709.8; every q from 700 up gives a
         // mass ratio far above the limit, so the limit's own message decides.
         require(q < Py(700.0), kMassRatioLimit);
@@ -137,6 +145,9 @@ qn::PyResult<qn::PyValue> skyv_propellant_for_delta_v(Py dv, Py Isp, Py mf) {
         Py m0 = mf * R;
         // R - 1 for a small velocity change is mostly the rounding of R: expm1 keeps its digits.
         Py mp = mf * (q < Py(0.0625) ? math::expm1(q) : R - 1.0);
+        // Below the normal doubles expm1(q) is q, and mf q keeps its power of
+        // two apart (or says the propellant lies below the doubles).
+        if (q < Py(1e-300)) mp = (Scaled(mf) * ratio).value("mp");
         return round_result(dict({{"m0", m0}, {"mp", mp}, {"R", R}}));
     });
 }
@@ -326,11 +337,14 @@ qn::PyResult<qn::PyValue> skyv_rocket_thrust(Py mdot, Py ve, Py pe, Py pa, Py Ae
             check_positive("the exit area", tuple({Ae}));
             F_pressure = (pe - pa) * Ae;
         }
-        Py F = mdot * ve + F_pressure;
+        // Each quotient of the thrust kept apart from its power of two: a tiny
+        // exhaust velocity gives a specific impulse below the doubles, not 0.
+        Scaled thrust = Scaled(mdot) * Scaled(ve) + Scaled(F_pressure);
+        Py F = thrust.value("F");
         require(Py(0) < F, "the thrust must be positive");
-        Py F_kN = F / 1000.0;
-        Py Isp = F / (mdot * standard_gravity());
-        Py c_eff = F / mdot;
+        Py F_kN = (thrust / Scaled(1000.0)).value("F_kN");
+        Py Isp = (thrust / (Scaled(mdot) * Scaled(standard_gravity()))).value("Isp");
+        Py c_eff = (thrust / Scaled(mdot)).value("c_eff");
         return round_result(
             dict({{"F", F}, {"F_kN", F_kN}, {"Isp", Isp}, {"c_eff", c_eff}, {"F_pressure", F_pressure}}));
     });
@@ -342,9 +356,8 @@ qn::PyResult<qn::PyValue> skyv_characteristic_velocity(Py Tc, Py Mw, Py gamma) {
     return guarded([&]() -> Py {
         // There is no chamber pressure here: 1.0 stands in for it.
         auto [g, R] = unpack<2>(chamber_gas_constant(1.0, Tc, gamma, Mw));
-        Py root = math::sqrt(R * Tc);
         Py Gamma = vandenkerckhove(g);
-        Py c_star = root / Gamma;
+        Py c_star = characteristic_speed(R, Tc, Gamma).value("c_star");
         return round_result(dict({{"c_star", c_star}, {"Gamma", Gamma}}));
     });
 }
@@ -355,7 +368,8 @@ qn::PyResult<qn::PyValue> skyv_ideal_exhaust_velocity(Py Tc, Py Mw, Py gamma, Py
         require(is_number(pe) && Py(0) <= pe && pe < pc,
                 "the exit pressure must be at least 0 and below the chamber pressure");
         Py x = pe / pc;
-        Py ve = ideal_exhaust_speed(g, R, Tc, x);
+        Scaled exhaust = ideal_exhaust_speed(g, R, Tc, x);
+        Py ve = exhaust.value("ve");
         Py Me = Py(0) < x ? mach_for_pressure_ratio(x, g) : Py(std::numeric_limits<double>::infinity());
         require(pe != 0, "an exit pressure of zero gives an infinite exit Mach number; use a positive exit pressure");
         // A positive exit pressure so far below the chamber pressure that the Mach
@@ -363,7 +377,7 @@ qn::PyResult<qn::PyValue> skyv_ideal_exhaust_velocity(Py Tc, Py Mw, Py gamma, Py
         require(static_cast<bool>(math::isfinite(Me)),
                 "the exit pressure, " + format(pe, ".3g") + " Pa, is so far below the chamber pressure that the exit "
                 "Mach number is beyond the numbers this program can represent; use a larger exit pressure");
-        Py Isp = ve / standard_gravity();
+        Py Isp = (exhaust / Scaled(standard_gravity())).value("Isp");
         return round_result(dict({{"ve", ve}, {"Isp", Isp}, {"Me", Me}}));
     });
 }
@@ -417,28 +431,30 @@ qn::PyResult<qn::PyValue> skyv_rocket_engine_performance(Py pc, Py Tc, Py Mw, Py
         Py pe = pe_pc * pc;
         check_overexpansion(pe, pa);
 
-        Py root = math::sqrt(R * Tc);
-        Py c_star = root / vandenkerckhove(g);
-        Py pcAt = pc * At;
-        Py mdot = pcAt / c_star;
+        // Each product kept apart from its power of two: a chamber pressure,
+        // temperature or throat area at the ends of the doubles takes a step
+        // beyond them although the impulse and thrust coefficient stay ordinary.
+        Scaled c_star = characteristic_speed(R, Tc, vandenkerckhove(g));
+        Scaled pcAt = Scaled(pc) * Scaled(At);
+        Scaled mdot = pcAt / c_star;
 
-        Py ve = ideal_exhaust_speed(g, R, Tc, pe_pc);
+        Scaled ve = ideal_exhaust_speed(g, R, Tc, pe_pc);
 
-        Py momentum = mdot * ve;
+        Scaled momentum = mdot * ve;
         Py pe_again = pe_pc * pc;
         Py excess = pe_again - pa;
         Py per_throat = excess * eps;
-        Py pressure = per_throat * At;
-        Py F = momentum + pressure;
-        Py Isp = F / (mdot * standard_gravity());
-        Py CF = F / (pc * At);
-        return round_result(dict({{"F", F},
-                                  {"mdot", mdot},
+        Scaled pressure = Scaled(per_throat) * Scaled(At);
+        Scaled F = momentum + pressure;
+        Py Isp = (F / (mdot * Scaled(standard_gravity()))).value("Isp");
+        Py CF = (F / pcAt).value("CF");
+        return round_result(dict({{"F", F.value("F")},
+                                  {"mdot", mdot.value("mdot")},
                                   {"Isp", Isp},
                                   {"CF", CF},
-                                  {"c_star", c_star},
+                                  {"c_star", c_star.value("c_star")},
                                   {"pe", pe},
-                                  {"ve", ve},
+                                  {"ve", ve.value("ve")},
                                   {"Me", Me}}));
     });
 }
@@ -450,10 +466,11 @@ qn::PyResult<qn::PyValue> skyv_throat_area_for_thrust(Py F, Py pc, Py Tc, Py Mw,
         Py r = take(skyv_rocket_engine_performance(pc, Tc, Mw, gamma, 1.0, eps, pa));
         Py CF = r["CF"];
         require(Py(0) < CF, "the thrust coefficient is not positive at this ambient pressure");
-        Py At = F / (CF * pc);
-        Py Ae = At * eps;
-        Py pcAt = pc * At;
-        Py mdot = pcAt / r["c_star"];
+        Scaled throat = Scaled(F) / (Scaled(CF) * Scaled(pc));
+        Py At = throat.value("At");
+        Py Ae = (throat * Scaled(eps)).value("Ae");
+        Scaled pcAt = Scaled(pc) * throat;
+        Py mdot = (pcAt / Scaled(r["c_star"])).value("mdot");
         Py Isp = r["Isp"];
         return round_result(dict({{"At", At}, {"Ae", Ae}, {"mdot", mdot}, {"Isp", Isp}}));
     });

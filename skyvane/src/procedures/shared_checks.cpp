@@ -59,10 +59,10 @@ Py induced_drag_factor(const Py& AR, const Py& e) {
     return 1.0 / (pe * AR);
 }
 
-Py actuator_disk_area(const Py& T, const Py& D, const Py& rho) {
+Scaled actuator_disk_area(const Py& T, const Py& D, const Py& rho) {
     check_positive("the thrust, the disk diameter and the air density", tuple({T, D, rho}));
-    Py pd = pi * D;
-    return (pd * D) / 4;
+    Scaled pd = Scaled(pi) * Scaled(D);
+    return (pd * Scaled(D)) / Scaled(4.0);
 }
 
 void check_tsfc(const Py& c) {

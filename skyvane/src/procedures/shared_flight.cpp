@@ -60,11 +60,14 @@ void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const 
 
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
     Py root = math::sqrt(n * n - 1);
-    Py omega = (g * root) / V;
+    // Kept apart from its power of two: the radius V^2 / (g root) of a tiny
+    // speed lies below the doubles, and is not 0.
+    Scaled rate = (Scaled(g) * Scaled(root)) / Scaled(V);
+    Py omega = rate.value("omega");
     Py phi_deg = math::degrees(math::acos(1.0 / n));
-    Py R = V / omega;
-    Py omega_deg = omega / radians_per_degree();
-    Py t_360 = (Py(2) * pi) / omega;
+    Py R = (Scaled(V) / rate).value("R");
+    Py omega_deg = (rate / Scaled(radians_per_degree())).value("omega_deg");
+    Py t_360 = (Scaled(Py(2) * pi) / rate).value("t_360");
     return round_result(
         dict({{"n", n}, {"phi_deg", phi_deg}, {"R", R}, {"omega", omega}, {"omega_deg", omega_deg}, {"t_360", t_360}}));
 }
@@ -87,14 +90,14 @@ Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, cons
     return tuple({V, RC});
 }
 
-Py make_drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W) {
-    return function([rho, S, CD0, K, W](const Py& V) {
-        Py q = ((0.5 * rho) * V) * V;
-        Py parasite = (q * S) * CD0;
-        Py kww = (K * W) * W;
-        Py induced = kww / (q * S);
-        return parasite + induced;
-    });
+Scaled drag_at_speed(const Py& rho, const Py& S, const Py& CD0, const Py& K, const Py& W, const Scaled& V) {
+    // Each product kept apart from its power of two: a wing area or weight at
+    // the ends of the doubles takes q S or K W^2 beyond them.
+    Scaled q = ((Scaled(0.5) * Scaled(rho)) * V) * V;
+    Scaled parasite = (q * Scaled(S)) * Scaled(CD0);
+    Scaled kww = (Scaled(K) * Scaled(W)) * Scaled(W);
+    Scaled induced = kww / (q * Scaled(S));
+    return parasite + induced;
 }
 
 Py make_climb_rate_at_height(const Py& W, const Py& S, const Py& T0, const Py& CD0, const Py& K) {

@@ -12,7 +12,7 @@ void check_orbit_altitude(const Py& h, const Py& lo, const Py& hi) {
     require(ok, message);
 }
 
-Py check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
+Scaled check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, const Py& gamma_e, const Py& H,
                          const Py& rho0) {
     check_positive("the mass, drag coefficient, area, entry speed, scale height and surface density",
                    tuple({m, CD, A, VE, H, rho0}));
@@ -21,7 +21,7 @@ Py check_ballistic_entry(const Py& m, const Py& CD, const Py& A, const Py& VE, c
                           End::Included));
     require(2 * radians_per_degree() <= gamma_e,
             "the straight-line ballistic (Allen-Eggers) model needs an entry angle of at least 2 degrees");
-    return m / (CD * A);
+    return Scaled(m) / (Scaled(CD) * Scaled(A));
 }
 
 Py j2_orbit_geometry(const Py& hp, const Py& ha_in, const Py& i) {
