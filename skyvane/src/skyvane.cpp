@@ -402,7 +402,7 @@ std::string residual_text(double residual) {
 qn::NativeOutcome pack_capability(const Capability& cap, ComputeFn compute, qn::PyResult<qn::PyValue> first,
                                   const qn::InputMap& inputs) {
     if (!first) {
-        if (auto tiny = too_small_of(first.error()))
+        if (auto tiny = take_too_small(first.error()))
             return qn::NativeOutcome::unrepresentable(qn::NumericTrouble::TooSmall, tiny->symbol, tiny->exponent);
         if (auto trouble = input_trouble(first.error())) {
             if (debugging()) debug_line("input error: " + first.error().debug_text());

@@ -157,7 +157,7 @@ TEST_P(BeyondTable, NamesTheOutput) {
     auto r = skyvane::testing::run_compute(c.key, std::move(args));
     if (c.too_small) {
         ASSERT_FALSE(r.ok()) << "answered " << qn::value_repr(*r);
-        auto tiny = skyvane::too_small_of(r.error());
+        auto tiny = skyvane::take_too_small(r.error());
         ASSERT_TRUE(tiny.has_value()) << r.error().debug_text();
         EXPECT_EQ(tiny->symbol, c.output);
         EXPECT_LT(tiny->exponent, -323.0);

@@ -140,12 +140,16 @@ private:
 // Ends the procedure: the output `symbol` is above zero but comes out at about
 // 10^exponent, below the smallest double. The packer reports it in words.
 [[noreturn]] void raise_too_small(std::string_view symbol, double exponent);
-// The output and exponent of an error raised by raise_too_small.
+// The output and exponent of an error raised by raise_too_small, with the error
+// itself: the record stays with the thread that raised it until it is taken.
 struct TooSmall {
     std::string symbol;
     double exponent;
+    qn::PyError error;
 };
-std::optional<TooSmall> too_small_of(const qn::PyError& e);
+// The record of the last raise_too_small on this thread, when `e` is its error
+// (not one raised after it); the record is cleared either way.
+std::optional<TooSmall> take_too_small(const qn::PyError& e);
 
 // ---------------------------------------------------------------- cautions
 // A result that breaks an assumption of its model keeps its numbers and says so

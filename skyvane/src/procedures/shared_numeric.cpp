@@ -17,8 +17,8 @@ namespace {
 constexpr double kSmallestNormal = 2.2250738585072014e-308;
 // log10(2).
 constexpr double kLog10Of2 = 0.30102999566398120;
-// The text that marks the error of a result below the smallest double.
-constexpr std::string_view kTooSmall = "too small: ";
+// The last result below the smallest double raised on this thread.
+thread_local std::optional<TooSmall> t_too_small;
 }  // namespace
 
 Py log_ratio(const Py& a, const Py& b) {
@@ -139,17 +139,17 @@ Py Scaled::value(std::string_view symbol) const {
 void raise_too_small(std::string_view symbol, double exponent) {
     // An exponent past a million is no size a reader can use (e^-1e300): none is given.
     if (!(exponent > -1e6)) exponent = -std::numeric_limits<double>::infinity();
-    char buf[40];
-    std::snprintf(buf, sizeof buf, " %.17g", exponent);
-    raise(qn::PyError::other(std::string(kTooSmall) + std::string(symbol) + buf));
+    // The error's text is for a debug line only; the packer reads the record.
+    qn::PyError error = qn::PyError::other("result below the smallest double: " + std::string(symbol));
+    t_too_small = TooSmall{std::string(symbol), exponent, error};
+    raise(std::move(error));
 }
 
-std::optional<TooSmall> too_small_of(const qn::PyError& e) {
-    if (e.kind != qn::ErrorKind::Other || e.message.rfind(kTooSmall, 0) != 0) return std::nullopt;
-    std::string rest = e.message.substr(kTooSmall.size());
-    size_t blank = rest.rfind(' ');
-    if (blank == std::string::npos) return std::nullopt;
-    return TooSmall{rest.substr(0, blank), std::strtod(rest.c_str() + blank + 1, nullptr)};
+std::optional<TooSmall> take_too_small(const qn::PyError& e) {
+    std::optional<TooSmall> record = std::move(t_too_small);
+    t_too_small.reset();
+    if (record && !(record->error == e)) return std::nullopt;
+    return record;
 }
 
 }  // namespace skyvane
