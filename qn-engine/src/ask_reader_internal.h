@@ -171,6 +171,8 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
                                              const WrittenSymbol& w);
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
+// The two token lists are the same, token for token (a Number's value included).
+bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
 // ---------------------------------------------------------------- wording checks
 
 bool is_sentence_end(const Token& t);
