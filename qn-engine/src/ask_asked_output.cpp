@@ -87,16 +87,8 @@ namespace {
 std::vector<std::string> read_asked_words(const std::vector<Token>& tokens);
 }  // namespace
 
-// The asked words depend on the question's tokens alone, and every reading of
-// it asks for them: remembered for the tokens read last on this thread.
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
-    thread_local std::optional<std::vector<Token>> last;
-    thread_local std::vector<std::string> asked;
-    if (!last || !reader::same_tokens(*last, tokens)) {
-        asked = read_asked_words(tokens);
-        last = tokens;
-    }
-    return asked;
+    return reader::read_once_per_question(tokens, read_asked_words);
 }
 
 namespace {

@@ -79,25 +79,13 @@ EngineCount engines_counted(const std::vector<Token>& tokens) {
     return out;
 }
 
-// The engines counted depend on the question's tokens alone, and each reading
-// of it asks twice: remembered for the tokens read last on this thread.
-const EngineCount& engines_counted_once(const std::vector<Token>& tokens) {
-    thread_local std::optional<std::vector<Token>> last;
-    thread_local EngineCount counted;
-    if (!last || !same_tokens(*last, tokens)) {
-        counted = engines_counted(tokens);
-        last = tokens;
-    }
-    return counted;
-}
-
 }  // namespace
 
 // The values the question states for each engine, with the count it multiplies
 // them by (0 when it counts none); "2 x 15 kN" carries its own count.
 std::vector<Reader::CountedValue> Reader::values_for_each_engine() const {
     std::vector<CountedValue> out;
-    const EngineCount& engines = engines_counted_once(tokens);
+    const EngineCount& engines = read_once_per_question(tokens, engines_counted);
     for (size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number) continue;
         std::optional<UnitReading> u = unit_after(p);
