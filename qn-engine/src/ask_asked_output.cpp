@@ -88,7 +88,7 @@ std::vector<std::string> read_asked_words(const std::vector<Token>& tokens);
 }  // namespace
 
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
-    return reader::read_once_per_question(tokens, read_asked_words);
+    return reader::read_once_per_question<read_asked_words>(tokens);
 }
 
 namespace {

@@ -175,11 +175,11 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
 // The two token lists are the same, token for token (a Number's value included).
 bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
-// A value read from a question's tokens alone, which every reading of the
-// question asks for again: remembered for the tokens read last on this thread
-// (one memory for each place that asks, as each passes its own `read`).
-template <class Read>
-const auto& read_once_per_question(const std::vector<Token>& tokens, Read read) {
+// What `read` reads from a question's tokens alone, which every reading of the
+// question asks for again: remembered for the tokens read last on this thread,
+// one memory for each function read.
+template <auto read>
+const auto& read_once_per_question(const std::vector<Token>& tokens) {
     using Value = std::decay_t<decltype(read(tokens))>;
     thread_local std::optional<std::vector<Token>> last;
     thread_local Value value;

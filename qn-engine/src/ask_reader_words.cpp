@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "ask_lexicon.h"
-#include "ask_reader.h"
+#include "ask_reader_internal.h"  // read_once_per_question
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -171,16 +171,7 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    thread_local std::vector<std::pair<bool, std::string>> last;
-    thread_local std::pair<size_t, size_t> clause;
-    bool same = last.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i)
-        same = last[i].first == tokens[i].space_before && last[i].second == tokens[i].raw;
-    if (same) return clause;
-    clause = read_request_clause(tokens);
-    last.clear();
-    for (const Token& t : tokens) last.emplace_back(t.space_before, t.raw);
-    return clause;
+    return reader::read_once_per_question<read_request_clause>(tokens);
 }
 
 // ---------------------------------------------------------------- the request clause
@@ -749,7 +740,16 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     return np;
 }
 
+namespace {
+std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& tokens);
+}  // namespace
+
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
+    return reader::read_once_per_question<read_asked_phrase_words>(tokens);
+}
+
+namespace {
+std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
@@ -766,6 +766,7 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
         return read_noun_phrase(tokens, start, end).head;
     return {};
 }
+}  // namespace
 
 // ---------------------------------------------------------------- phrase scores
 
