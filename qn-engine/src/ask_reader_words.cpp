@@ -171,7 +171,16 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    return reader::read_once_per_question<read_request_clause>(tokens);
+    thread_local std::vector<std::pair<bool, std::string>> last;
+    thread_local std::pair<size_t, size_t> clause;
+    bool same = last.size() == tokens.size();
+    for (size_t i = 0; same && i < tokens.size(); ++i)
+        same = last[i].first == tokens[i].space_before && last[i].second == tokens[i].raw;
+    if (same) return clause;
+    clause = read_request_clause(tokens);
+    last.clear();
+    for (const Token& t : tokens) last.emplace_back(t.space_before, t.raw);
+    return clause;
 }
 
 // ---------------------------------------------------------------- the request clause
