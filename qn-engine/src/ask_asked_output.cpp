@@ -83,8 +83,17 @@ bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w
 
 namespace qn {
 
-// The normalised asked words, stop words and list nouns left out.
+namespace {
+std::vector<std::string> read_asked_words(const std::vector<Token>& tokens);
+}  // namespace
+
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
+    return reader::read_once_per_question<read_asked_words>(tokens);
+}
+
+namespace {
+// The normalised asked words, stop words and list nouns left out.
+std::vector<std::string> read_asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> asked;
     std::vector<std::string> phrase = read_asked_phrase(tokens);
     // "total" before a pressure or a temperature is its stagnation value ("total pressure
@@ -112,6 +121,7 @@ std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
     }
     return asked;
 }
+}  // namespace
 
 // The asked words name the capability itself ("takeoff ground roll",
 // "flight condition", "wind triangle"): they are words of the head of its name,

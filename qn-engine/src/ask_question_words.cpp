@@ -775,6 +775,17 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
     return std::nullopt;
 }
 
+bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const Token& x = a[i];
+        const Token& y = b[i];
+        if (x.kind != y.kind || x.space_before != y.space_before || x.raw != y.raw || x.lower != y.lower) return false;
+        if (x.kind == TokenKind::Number && x.value != y.value) return false;
+    }
+    return true;
+}
+
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
     auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };

@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <type_traits>
 #include <unordered_map>
 
 #include "ask_lexicon.h"
@@ -171,6 +173,22 @@ std::optional<std::string> output_of_written(const Procedure& procedure, const s
                                              const WrittenSymbol& w);
 bool contains_run(const std::vector<std::string>& words, const std::vector<std::string>& run);
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
+// The two token lists are the same, token for token (a Number's value included).
+bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
+// What `read` reads from a question's tokens alone, which every reading of the
+// question asks for again: remembered for the tokens read last on this thread,
+// one memory for each function read.
+template <auto read>
+const auto& read_once_per_question(const std::vector<Token>& tokens) {
+    using Value = std::decay_t<decltype(read(tokens))>;
+    thread_local std::optional<std::vector<Token>> last;
+    thread_local Value value;
+    if (!last || !same_tokens(*last, tokens)) {
+        value = read(tokens);
+        last = tokens;
+    }
+    return value;
+}
 // ---------------------------------------------------------------- wording checks
 
 bool is_sentence_end(const Token& t);

@@ -6,7 +6,7 @@
 #include <unordered_set>
 
 #include "ask_lexicon.h"
-#include "ask_reader.h"
+#include "ask_reader_internal.h"  // read_once_per_question
 #include "py/methods.h"  // text_lower
 #include "py/utf8.h"
 
@@ -749,7 +749,16 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     return np;
 }
 
+namespace {
+std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& tokens);
+}  // namespace
+
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
+    return reader::read_once_per_question<read_asked_phrase_words>(tokens);
+}
+
+namespace {
+std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
@@ -766,6 +775,7 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
         return read_noun_phrase(tokens, start, end).head;
     return {};
 }
+}  // namespace
 
 // ---------------------------------------------------------------- phrase scores
 

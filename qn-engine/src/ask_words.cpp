@@ -791,6 +791,9 @@ std::string spell_leading_greek(std::string s) {
 }
 
 std::string greek_letter_name(std::string_view word) {
+    // (every Greek letter is written with bytes beyond ASCII)
+    if (std::all_of(word.begin(), word.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
+        return std::string(word);
     for (const auto& table : {std::span(kGreek), std::span(kLeadingGreek)})
         for (const auto& [letter, name] : table)
             if (word == letter) return std::string(name);
