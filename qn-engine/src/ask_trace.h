@@ -1,6 +1,7 @@
 // A trace of the question reader's decisions, for developer tools
-// (ask-snapshot --trace): for each reading, the rules that proposed its asked
-// result and the rules that added its doubts, each by its C++ function's name,
+// (ask-snapshot --trace): for each reading, the steps that placed its inputs or
+// gave up on a value, the rules that proposed its asked result (and the rule
+// within that chose it) and the rules that added its doubts, each by its C++ function's name,
 // so that a rule seen in a trace is found by searching the sources for it.
 // Off unless a tool turns it on for its own thread; off, nothing is recorded.
 //
