@@ -700,7 +700,8 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
         }
     if (written) {
         if (std::optional<std::string> variant = unit_variant_of_written(procedure, tokens, *written)) {
-            trace_rule("unit_variant_of_written");
+            // (the written result itself, when it is the one of its variants asked)
+            if (ask_trace()) trace_rule(*variant != *written ? "unit_variant_of_written" : "written_output_symbol");
             return variant;
         }
         trace_rule("written_output_symbol");

@@ -671,7 +671,9 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
         if (std::optional<std::string> s = noted(r.side_of_the_wave(), "side_of_the_wave")) return s;
     if (scored && r.tied.size() > 1)
         if (std::optional<std::string> s = r.tell_tied_apart()) return s;
-    if (scored) return noted(r.one_quantity_of_tied(), "one_quantity_of_tied");
+    // (one result of the best score: the scores chose it)
+    if (scored)
+        return noted(r.one_quantity_of_tied(), r.tied.size() == 1 ? "score_by_asked_words" : "one_quantity_of_tied");
     return noted(r.primary_when_capability_asked(), "primary_when_capability_asked");
 }
 
