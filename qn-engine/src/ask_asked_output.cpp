@@ -426,11 +426,29 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
     return read_asked_output(procedure, tokens, written_output_symbol(procedure, tokens));
 }
 
-QN_RESTRICT_WARNING_OFF
 std::optional<std::string> read_asked_output(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::optional<std::string>& written) {
-    std::optional<std::string> symbol = asked_output_by_words(procedure, tokens, written);
-    if (!symbol) return symbol;
+    trace_rule(nullptr);
+    std::optional<std::string> symbol = reader::asked_output_by_words(procedure, tokens, written);
+    if (!symbol) {
+        trace_rule(nullptr);
+        return symbol;
+    }
+    if (!ask_trace()) return reader::result_in_asked_unit(procedure, tokens, std::move(symbol));
+    std::optional<std::string> in_unit = reader::result_in_asked_unit(procedure, tokens, symbol);
+    if (in_unit != symbol) trace_rule_then("result_in_asked_unit");
+    return in_unit;
+}
+
+}  // namespace qn
+
+namespace qn::reader {
+
+// The asked result, or the result it extends or its variant in the unit the
+// question asks ("range in km": R_km for R).
+QN_RESTRICT_WARNING_OFF
+std::optional<std::string> result_in_asked_unit(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                std::optional<std::string> symbol) {
     std::optional<Quantity> unit;
     bool looked = false;
     // A result in a fixed unit asked in another unit ("the rotation rate in rad/s"
@@ -485,7 +503,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 }
 QN_RESTRICT_WARNING_ON
 
-}  // namespace qn
+}  // namespace qn::reader
 
 namespace qn::reader {
 
@@ -631,51 +649,73 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
     return found;
 }
 
+// "how much dv do I lose to gravity": what the asking clause says is lost is the
+// capability's one loss, whatever it is written as.
+std::optional<std::string> the_one_loss_asked(const Procedure& procedure, const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m"; nor
+                        // the noun: "speed at burnout after gravity losses")
+    for (size_t k = v; k < e && k < tokens.size(); ++k)
+        lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" && tokens[k].lower != "losses" &&
+                        normalize_word(tokens[k].lower) == "loss" &&
+                        !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
+    // ... and so is what gravity or drag "eats", "takes" or "costs"
+    for (size_t k = v; k < e && k < tokens.size(); ++k) lost = lost || taken_by_gravity(tokens, k);
+    if (lost) {
+        std::optional<std::string> loss;
+        size_t losses = 0;
+        for (const OutputSpec& o : procedure.outputs)
+            if (last_head_word_normalized(without_parentheses(o.meaning)) == std::optional<std::string>("loss")) {
+                loss = o.symbol;
+                ++losses;
+            }
+        if (losses == 1) return loss;
+    }
+    return std::nullopt;
+}
+
+// The written result's variant in the unit the question names ("the CAS in
+// knots": CAS_kt); none when no variant is told apart.
+std::optional<std::string> unit_variant_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                   const std::string& written) {
+    std::vector<size_t> tied;
+    for (size_t i = 0; i < procedure.outputs.size(); ++i)
+        if (procedure.outputs[i].symbol == written || procedure.outputs[i].symbol.starts_with(written + "_"))
+            tied.push_back(i);
+    WordSet question;  // the words, not the units of the values ("0.5 per hour")
+    {
+        std::vector<bool> units = unit_or_symbol_signs(tokens);
+        std::vector<Token> worded;
+        for (size_t i = 0; i < tokens.size(); ++i)
+            if (!units[i]) worded.push_back(tokens[i]);
+        for (const std::string& w : token_words(worded)) question.insert(normalize_word(w));
+    }
+    if (tied.size() > 1)
+        if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
+            return procedure.outputs[*one].symbol;
+    return std::nullopt;
+}
+
+// The rules in their order; each notes itself in the trace when it decides (ask_trace.h).
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
-    // "how much dv do I lose to gravity": what the asking clause says is lost is the
-    // capability's one loss, whatever it is written as
-    {
-        auto [v, e] = find_request_clause(tokens);
-        bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m"; nor
-                            // the noun: "speed at burnout after gravity losses")
-        for (size_t k = v; k < e && k < tokens.size(); ++k)
-            lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" && tokens[k].lower != "losses" &&
-                            normalize_word(tokens[k].lower) == "loss" &&
-                            !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
-        // ... and so is what gravity or drag "eats", "takes" or "costs"
-        for (size_t k = v; k < e && k < tokens.size(); ++k) lost = lost || taken_by_gravity(tokens, k);
-        if (lost) {
-            std::optional<std::string> loss;
-            size_t losses = 0;
-            for (const OutputSpec& o : procedure.outputs)
-                if (last_head_word_normalized(without_parentheses(o.meaning)) == std::optional<std::string>("loss")) {
-                    loss = o.symbol;
-                    ++losses;
-                }
-            if (losses == 1) return loss;
-        }
+    if (std::optional<std::string> loss = the_one_loss_asked(procedure, tokens)) {
+        trace_rule("the_one_loss_asked");
+        return loss;
     }
     if (written)
-        if (std::optional<std::string> named = words_over_symbol(procedure, tokens, *written)) return named;
-    if (const std::optional<std::string>& symbol = written) {
-        // ... or its variant in the unit the question names ("the CAS in knots")
-        std::vector<size_t> tied;
-        for (size_t i = 0; i < procedure.outputs.size(); ++i)
-            if (procedure.outputs[i].symbol == *symbol || procedure.outputs[i].symbol.starts_with(*symbol + "_"))
-                tied.push_back(i);
-        WordSet question;  // the words, not the units of the values ("0.5 per hour")
-        {
-            std::vector<bool> units = unit_or_symbol_signs(tokens);
-            std::vector<Token> worded;
-            for (size_t i = 0; i < tokens.size(); ++i)
-                if (!units[i]) worded.push_back(tokens[i]);
-            for (const std::string& w : token_words(worded)) question.insert(normalize_word(w));
+        if (std::optional<std::string> named = words_over_symbol(procedure, tokens, *written)) {
+            trace_rule("words_over_symbol");
+            return named;
         }
-        if (tied.size() > 1)
-            if (std::optional<size_t> one = one_quantity(procedure, tied, question, asked_words(tokens)))
-                return procedure.outputs[*one].symbol;
-        return symbol;
+    if (written) {
+        if (std::optional<std::string> variant = unit_variant_of_written(procedure, tokens, *written)) {
+            // (the written result itself, when it is the one of its variants asked)
+            if (ask_trace()) trace_rule(*variant != *written ? "unit_variant_of_written" : "written_output_symbol");
+            return variant;
+        }
+        trace_rule("written_output_symbol");
+        return written;
     }
     std::vector<std::string> asked = asked_words(tokens);
     const auto& outs = procedure.outputs;
@@ -696,7 +736,10 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     if (!kind.empty()) {
         std::optional<std::string> s = asked_output_by_words_of(procedure, tokens, asked);
         for (const OutputSpec& o : outs)
-            if (s && o.symbol == *s && o.kind == kind) return s;
+            if (s && o.symbol == *s && o.kind == kind) {
+                trace_rule_then("kind_named_by");
+                return s;
+            }
         return std::nullopt;
     }
     return asked_output_by_words_of(procedure, tokens, asked);

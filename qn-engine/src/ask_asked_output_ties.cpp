@@ -13,6 +13,12 @@ bool in_other_units(const std::vector<OutputSpec>& outs, size_t i, size_t j) {
            outs[j].kind != "number";
 }
 
+// The result a rule decided, the rule noted in the reader's trace (ask_trace.h).
+std::optional<std::string> noted(std::optional<std::string> result, const char* rule) {
+    if (result) trace_rule(rule, "asked_output_by_words_of");
+    return result;
+}
+
 // One reading of the asked words: the results still tied, and what the rules
 // that tell them apart read of the question. Each rule returns the result it
 // decides, or narrows `tied` and returns none.
@@ -573,24 +579,24 @@ std::optional<std::string> AskedByWords::primary_when_capability_named() {
 // The rules that tell tied results apart, in their order; none when none decides.
 std::optional<std::string> AskedByWords::tell_tied_apart() {
     read_question_words();
-    if (std::optional<std::string> s = unit_variant_named()) return s;
-    if (std::optional<std::string> s = primary_or_own_units()) return s;
-    if (std::optional<std::string> s = not_in_another_unit()) return s;
+    if (std::optional<std::string> s = noted(unit_variant_named(), "unit_variant_named")) return s;
+    if (std::optional<std::string> s = noted(primary_or_own_units(), "primary_or_own_units")) return s;
+    if (std::optional<std::string> s = noted(not_in_another_unit(), "not_in_another_unit")) return s;
     // ... of a weight and a mass alike named ("fuel weight burned", "fuel mass
     // burned"), the one the question's values are written as ("80 kN")
     if (std::optional<size_t> as_written = weight_or_mass_as_written(procedure, tokens, tied, asked))
-        return outs[*as_written].symbol;
-    if (std::optional<std::string> s = named_by_as_form()) return s;
-    if (std::optional<std::string> s = named_by_event_verb()) return s;
-    if (std::optional<std::string> s = primary_of_one_shared_word()) return s;
-    if (std::optional<std::string> s = own_name_written()) return s;
-    if (std::optional<std::string> s = primary_of_whole_name()) return s;
+        return noted(outs[*as_written].symbol, "weight_or_mass_as_written");
+    if (std::optional<std::string> s = noted(named_by_as_form(), "named_by_as_form")) return s;
+    if (std::optional<std::string> s = noted(named_by_event_verb(), "named_by_event_verb")) return s;
+    if (std::optional<std::string> s = noted(primary_of_one_shared_word(), "primary_of_one_shared_word")) return s;
+    if (std::optional<std::string> s = noted(own_name_written(), "own_name_written")) return s;
+    if (std::optional<std::string> s = noted(primary_of_whole_name(), "primary_of_whole_name")) return s;
     read_clause_words();
-    if (std::optional<std::string> s = not_opposite_nor_unwritten()) return s;
-    if (std::optional<std::string> s = told_apart_by_own_words()) return s;
-    if (std::optional<std::string> s = most_clause_words()) return s;
-    if (std::optional<std::string> s = asked_word_in_own_name()) return s;
-    return primary_when_capability_named();
+    if (std::optional<std::string> s = noted(not_opposite_nor_unwritten(), "not_opposite_nor_unwritten")) return s;
+    if (std::optional<std::string> s = noted(told_apart_by_own_words(), "told_apart_by_own_words")) return s;
+    if (std::optional<std::string> s = noted(most_clause_words(), "most_clause_words")) return s;
+    if (std::optional<std::string> s = noted(asked_word_in_own_name(), "asked_word_in_own_name")) return s;
+    return noted(primary_when_capability_named(), "primary_when_capability_named");
 }
 
 // Rule (scored, undecided above): the result that stands for the one quantity the
@@ -650,22 +656,25 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
         if (code_point_count(w) > 1) r.head = w;
     for (const OutputSpec& o : r.outs)
         if (o.symbol == procedure.primary) r.primary = o.symbol;
-    if (!r.head) return r.most_words_of_request();
+    if (!r.head) return noted(r.most_words_of_request(), "most_words_of_request");
     std::vector<size_t> candidates = r.results_named_by_head();
     r.more_asked_words_elsewhere(candidates);
     if (candidates.empty())
         for (size_t i = 0; i < r.outs.size(); ++i) candidates.push_back(i);
     bool scored = r.score_by_asked_words(candidates);
     if (scored && r.tied.size() > 1)
-        if (std::optional<std::string> s = r.every_asked_word_as_written()) return s;
+        if (std::optional<std::string> s = noted(r.every_asked_word_as_written(), "every_asked_word_as_written"))
+            return s;
     if (scored && r.tied.size() > 1 && std::find(asked.begin(), asked.end(), "static") != asked.end())
-        if (std::optional<std::string> s = r.static_is_no_stagnation()) return s;
+        if (std::optional<std::string> s = noted(r.static_is_no_stagnation(), "static_is_no_stagnation")) return s;
     if (scored && r.tied.size() > 1)
-        if (std::optional<std::string> s = r.side_of_the_wave()) return s;
+        if (std::optional<std::string> s = noted(r.side_of_the_wave(), "side_of_the_wave")) return s;
     if (scored && r.tied.size() > 1)
         if (std::optional<std::string> s = r.tell_tied_apart()) return s;
-    if (scored) return r.one_quantity_of_tied();
-    return r.primary_when_capability_asked();
+    // (one result of the best score: the scores chose it)
+    if (scored)
+        return noted(r.one_quantity_of_tied(), r.tied.size() == 1 ? "score_by_asked_words" : "one_quantity_of_tied");
+    return noted(r.primary_when_capability_asked(), "primary_when_capability_asked");
 }
 
 }  // namespace qn::reader

@@ -7,7 +7,7 @@ namespace qn {
 void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal) {
     if (!proposal) return;
     reading.target = std::move(proposal->symbol);
-    trace_target(reading, proposal->rule);
+    trace_target(reading, proposal->rule, std::move(proposal->chosen_by));
 }
 
 }  // namespace qn
@@ -581,7 +581,7 @@ void Reader::unsaid_words_of_result() {
 // sets it), and the checks of it. A rule that gives a doubt ends the rules: the
 // rules after it are not asked.
 void Reader::asked_output_checks() {
-    decide_asked_result(c, Proposal{read_asked_output(proc, tokens, written_symbol()), "read_asked_output"});
+    decide_asked_result(c, Proposal{read_asked_output(proc, tokens, written_symbol()), "read_asked_output", take_traced_rule()});
     // (over the primary result that the opening words, a value's name, seemed to ask)
     if (c.target && *c.target == proc.primary) decide_asked_result(c, closing_words_result());
     size_t doubts = c.doubts.size();

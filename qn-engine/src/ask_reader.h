@@ -153,6 +153,7 @@ std::optional<std::string> read_asked_output(const Procedure& procedure, const s
 struct Proposal {
     std::optional<std::string> symbol;
     const char* rule;
+    std::string chosen_by = {};  // while a trace is on: the rule within it that chose (take_traced_rule)
 };
 // The one place a reading's asked result is set: the proposal, when there is
 // one, takes effect. The rules propose in the order their callers ask them

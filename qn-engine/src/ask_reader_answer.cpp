@@ -562,7 +562,7 @@ Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const
         r.key = d.key;
         r.inputs = m.values;
         if (const Procedure* p = find_procedure(pack.procedures, d.key)) {
-            decide_asked_result(r, Proposal{read_asked_output(*p, tokens), "read_asked_output"});
+            decide_asked_result(r, Proposal{read_asked_output(*p, tokens), "read_asked_output", take_traced_rule()});
             documented_values_in_si(pack, *p, r.inputs);
         } else {
             decide_asked_result(r, Proposal{d.target, __func__});

@@ -1,9 +1,14 @@
 // Reading a question against one procedure: the steps of a reading in their
 // order (read_with), the question forms rewritten first, and what the reading
 // of one capability then tells of the question as a whole.
-// To see which rule decided each reading's asked result and added its doubts:
+// To see, for each reading, the step that placed each input or gave up on a
+// value, the rule that decided its asked result (down to the rule within
+// read_asked_output that chose it) and the rules that added its doubts:
 //     build/skyvane/ask-snapshot --trace "In a level turn at 4 g, what's the turn radius?"
+// prints lines such as "numbers_by_wording: W = 50 kN" and
+// "read_asked_output > asked_output_by_words_of > one_quantity_of_tied: target R".
 #include "ask_reader_internal.h"
+#include "coerce.h"
 
 namespace qn::reader {
 
@@ -26,6 +31,23 @@ bool doubts_asked_phrase(const Doubt& d) {
     }
 }
 
+// What a step placed, or gave up on, since `placed` and `unplaced` as they were
+// before it: the trace's entries for the step ("W = 50 kN", "not placed 180 knots").
+void trace_placements(Reader& r, const char* step, const std::map<std::string, InputValue>& placed,
+                      size_t unplaced, uint64_t unread) {
+    for (const auto& [symbol, value] : r.placed) {
+        auto before = placed.find(symbol);
+        if (before == placed.end() || !(before->second == value))
+            trace_step(r.c, step, symbol + " = " + input_value_text(value));
+    }
+    for (size_t i = unplaced; i < r.c.unplaced.size(); ++i)
+        trace_step(r.c, step, "not placed " + r.c.unplaced[i]);
+    // (a value given up on with no text kept for it)
+    uint64_t texts = r.c.unplaced.size() > unplaced ? r.c.unplaced.size() - unplaced : 0;
+    if (r.c.unread > unread + texts)
+        trace_step(r.c, step, "not placed " + std::to_string(r.c.unread - unread - texts) + " value(s)");
+}
+
 }  // namespace
 
 // The steps of a reading, in their order: values by symbol, lists, numbers by
@@ -36,7 +58,8 @@ bool doubts_asked_phrase(const Doubt& d) {
 Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                     const std::vector<Token>& tokens, bool* names) {
     Reader r(index, pack, procedure, tokens);
-    // (by name, so that a trace names the step that added a doubt: ask_trace.h)
+    // (by name, so that a trace names the step that added a doubt, placed an
+    // input or gave a value up: ask_trace.h)
 #define QN_STEP(f) NamedStep{&Reader::f, #f}
     struct NamedStep {
         void (Reader::*step)();
@@ -73,9 +96,16 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
     };
 #undef QN_STEP
     const bool traced = ask_trace() != nullptr;
-    for (const NamedStep& s : kSteps) {
+    if (!traced)
+        for (const NamedStep& s : kSteps) (r.*s.step)();
+    for (size_t i = 0; traced && i < std::size(kSteps); ++i) {
+        const NamedStep& s = kSteps[i];
+        std::map<std::string, InputValue> placed = r.placed;
+        size_t unplaced = r.c.unplaced.size();
+        uint64_t unread = r.c.unread;
         (r.*s.step)();
-        if (traced) trace_doubts(r.c, s.name);
+        trace_doubts(r.c, s.name);
+        trace_placements(r, s.name, placed, unplaced, unread);
     }
     if (names) *names = r.c.target && asked_names_capability(procedure, r.asked);
     return std::move(r.c);

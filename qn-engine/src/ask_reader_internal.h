@@ -251,6 +251,11 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
 std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o);
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written);
+std::optional<std::string> the_one_loss_asked(const Procedure& procedure, const std::vector<Token>& tokens);
+std::optional<std::string> unit_variant_of_written(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                   const std::string& written);
+std::optional<std::string> result_in_asked_unit(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                std::optional<std::string> symbol);
 bool taken_by_gravity(const std::vector<Token>& tokens, size_t k);
 std::optional<std::string> words_over_symbol(const Procedure& procedure, const std::vector<Token>& tokens,
                                              const std::string& symbol);

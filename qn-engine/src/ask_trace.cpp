@@ -1,6 +1,8 @@
 // The trace of the question reader's decisions (ask_trace.h).
 #include "ask_trace.h"
 
+#include <utility>
+
 #include "ask_reader.h"
 
 namespace qn {
@@ -8,6 +10,7 @@ namespace qn {
 namespace {
 
 thread_local AskTrace* current = nullptr;
+thread_local std::string noted_rule;  // trace_rule's note, only while the trace is on
 
 // The reading's doubts that its trace has given a rule.
 size_t traced_doubts(const Candidate& reading) { return reading.trace.empty() ? 0 : reading.trace.back().doubts; }
@@ -18,11 +21,35 @@ void set_ask_trace(AskTrace* trace) { current = trace; }
 
 AskTrace* ask_trace() { return current; }
 
-void trace_target(Candidate& reading, const char* rule) {
+void trace_target(Candidate& reading, const char* rule, std::string chosen_by) {
     if (!current) return;
     // (a doubt not yet traced stays for the rule that traces it next)
     reading.trace.push_back(TraceEntry{rule, reading.target ? "target " + *reading.target : std::string("no target"),
-                                       traced_doubts(reading)});
+                                       traced_doubts(reading), std::move(chosen_by)});
+}
+
+void trace_step(Candidate& reading, const char* rule, std::string what) {
+    if (!current) return;
+    reading.trace.push_back(TraceEntry{rule, std::move(what), traced_doubts(reading), {}});
+}
+
+void trace_rule(const char* rule, const char* within) {
+    if (!current) return;
+    noted_rule.clear();
+    if (!rule) return;
+    if (within) noted_rule.append(within).append(" > ");
+    noted_rule += rule;
+}
+
+void trace_rule_then(const char* rule) {
+    if (!current) return;
+    if (!noted_rule.empty()) noted_rule += " > ";
+    noted_rule += rule;
+}
+
+std::string take_traced_rule() {
+    if (!current) return {};
+    return std::exchange(noted_rule, {});
 }
 
 void trace_doubts(Candidate& reading, const char* rule) {
@@ -30,12 +57,12 @@ void trace_doubts(Candidate& reading, const char* rule) {
     size_t from = traced_doubts(reading);
     if (reading.doubts.size() < from) {
         std::string what = "removed " + std::to_string(from - reading.doubts.size()) + " doubt(s)";
-        reading.trace.push_back(TraceEntry{rule, std::move(what), reading.doubts.size()});
+        reading.trace.push_back(TraceEntry{rule, std::move(what), reading.doubts.size(), {}});
         return;
     }
     // (each doubt its own entry, so the count after it is its own)
     for (size_t i = from; i < reading.doubts.size(); ++i)
-        reading.trace.push_back(TraceEntry{rule, "doubt " + doubt_text(reading.doubts[i]), i + 1});
+        reading.trace.push_back(TraceEntry{rule, "doubt " + doubt_text(reading.doubts[i]), i + 1, {}});
 }
 
 void trace_doubts(std::vector<Candidate>& readings, const char* rule) {

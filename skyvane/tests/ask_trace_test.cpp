@@ -1,10 +1,14 @@
 // The question reader's trace (ask_trace.h): the rule that decided each
-// reading's asked result is the last one traced, whichever rule it was, and the
-// trace changes no reply and records nothing when off or on another thread.
+// reading's asked result is the last one traced, whichever rule it was, down to
+// the rule within read_asked_output that chose it; each placed input is traced
+// by its step; the trace changes no reply and records nothing when off or on
+// another thread.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
+#include <vector>
 
 #include "ask_reader.h"
 #include "ask_trace.h"
@@ -79,6 +83,82 @@ TEST(AskTrace, EachReadingsTargetIsTheLastOneARuleDecided) {
         }
         EXPECT_TRUE(named) << c.rule;
     }
+}
+
+// The entries of the question's reading of the capability, with the trace on.
+std::vector<qn::TraceEntry> traced_entries(const std::string& question, const std::string& key) {
+    qn::AskTrace trace;
+    qn::set_ask_trace(&trace);
+    ask(question);
+    qn::set_ask_trace(nullptr);
+    for (const qn::TracedReading& r : trace.readings)
+        if (r.key == key) return r.entries;
+    ADD_FAILURE() << "no reading of " << key;
+    return {};
+}
+
+// read_asked_output runs many rules; the trace names the one whose result it
+// returned, and any that changed it after.
+TEST(AskTrace, NamesTheRuleWithinReadAskedOutputThatChose) {
+    struct Case {
+        const char* question;
+        const char* key;
+        const char* chosen_by;
+        const char* target;
+    } cases[] = {
+        {"What's the best L/D with CD0 0.02, AR 10 and e 0.8?", "skyv_drag_polar_optimum", "written_output_symbol",
+         "LD_max"},
+        {"A rocket fires straight up: Isp 300 s, 20 t at lift-off, 8 t at burnout, burning for 120 s. How much "
+         "delta-v is lost to gravity?",
+         "skyv_delta_v_gravity_loss", "the_one_loss_asked", "loss"},
+        {"vacuum CF for eps 40 gamma 1.25, chamber 5 MPa, ambient 30 kPa", "skyv_thrust_coefficient",
+         "words_over_symbol", "CF_vac"},
+        {"In a level turn at 4 g, what's the turn radius?", "skyv_level_turn_load_factor",
+         "asked_output_by_words_of > score_by_asked_words", "R"},
+        {"Range of a piston aircraft with prop efficiency 0.8 and BSFC 270 g/(kW*h), from 11 kN down to 9.8 kN?",
+         "skyv_glide_range", "asked_output_by_words_of > one_quantity_of_tied", "range"},
+        // a rule that changed the result after the one that chose it
+        {"range in km for my piston twin: prop efficiency 0.8, bsfc 270 g/kWh, L/D 12, weight 2,500 kg at start "
+         "of cruise and 2,150 kg at the end",
+         "skyv_breguet_range_prop", "asked_output_by_words_of > primary_or_own_units > result_in_asked_unit",
+         "R_km"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        bool found = false;
+        for (const qn::TraceEntry& e : traced_entries(c.question, c.key)) {
+            if (std::string_view(e.rule) != "read_asked_output") continue;
+            found = true;
+            EXPECT_EQ(e.chosen_by, c.chosen_by);
+            EXPECT_EQ(e.what, std::string("target ") + c.target);
+        }
+        EXPECT_TRUE(found);
+    }
+}
+
+// Each input a reading placed is traced by the step that placed it, and a value
+// it could not place by the step that gave it up.
+TEST(AskTrace, NamesTheStepThatPlacedEachInput) {
+    const std::string q = "Takeoff roll for W = 50 kN, S = 20 m2, CLmax 1.8, thrust 12 kN, at 180 knots";
+    auto has = [](const std::vector<qn::TraceEntry>& entries, std::string_view rule, std::string_view what) {
+        for (const qn::TraceEntry& e : entries)
+            if (e.rule == rule && e.what == what) return true;
+        return false;
+    };
+    std::vector<qn::TraceEntry> roll = traced_entries(q, "skyv_takeoff_ground_roll");
+    EXPECT_TRUE(has(roll, "symbol_pairs", "W = 50 kN"));
+    EXPECT_TRUE(has(roll, "numbers_by_wording", "T = 12 kN"));
+    EXPECT_TRUE(has(roll, "symbol_pairs", "not placed CLmax 1.8"));
+    std::vector<qn::TraceEntry> stall = traced_entries(q, "skyv_stall_speed");
+    EXPECT_TRUE(has(stall, "numbers_by_wording", "not placed 12 kN"));
+}
+
+TEST(AskTrace, NotesNothingWhileOff) {
+    ask("vacuum CF for eps 40 gamma 1.25, chamber 5 MPa, ambient 30 kPa");
+    qn::AskTrace trace;
+    qn::set_ask_trace(&trace);
+    EXPECT_EQ(qn::take_traced_rule(), "");  // no rule noted while the trace was off
+    qn::set_ask_trace(nullptr);
 }
 
 TEST(AskTrace, RecordsOnlyTheThreadThatTurnedItOn) {

@@ -11,7 +11,8 @@
 //
 // reads one question with the reader's trace on (ask_trace.h) and prints the
 // reply's outcome, then each reading in the order judged: its key, its asked
-// result, and the rules (C++ functions) that decided the result or added a doubt.
+// result, and the rules (C++ functions) that decided the result (down to the
+// rule within read_asked_output that chose it), placed an input or added a doubt.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -36,7 +37,11 @@ int print_trace(const std::string& question) {
     if (trace.readings.empty()) std::cout << "(no reading)\n";
     for (const qn::TracedReading& r : trace.readings) {
         std::cout << r.key << "  target " << (r.target ? *r.target : std::string("none")) << "\n";
-        for (const qn::TraceEntry& e : r.entries) std::cout << "    " << e.rule << ": " << e.what << "\n";
+        for (const qn::TraceEntry& e : r.entries) {
+            std::cout << "    " << e.rule;
+            if (!e.chosen_by.empty()) std::cout << " > " << e.chosen_by;
+            std::cout << ": " << e.what << "\n";
+        }
     }
     return 0;
 }
