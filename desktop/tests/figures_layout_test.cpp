@@ -182,6 +182,8 @@ std::vector<std::string> drawn_text_faults(const std::string& svg, std::set<std:
             std::lock_guard<std::mutex> lock(m);
             if (!seen.insert(element).second) continue;
         }
+        // A halo around a text is its ground, not its ink: the glyphs alone are measured.
+        static constexpr const char* kNoHalo = "text{stroke:none!important}";
         const bool upright = element.find("rotate(-90)") != std::string::npos;
         const double size = upright ? b.x1 - b.x0 : b.y1 - b.y0;  // ascent plus descent is the font size
         const double pad = 8 + size;
@@ -190,7 +192,7 @@ std::vector<std::string> drawn_text_faults(const std::string& svg, std::set<std:
         std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + qn::fixed1(w) + "\" height=\"" +
                           qn::fixed1(h) + "\" viewBox=\"0 0 " + qn::fixed1(w) + " " + qn::fixed1(h) +
                           "\" font-family=\"system-ui, sans-serif\" font-size=\"12\"><style>" + qn::figure_style_sheet() +
-                          "</style><g transform=\"translate(" + qn::fixed1(tx) + "," + qn::fixed1(ty) + ")\">" + element +
+                          kNoHalo + "</style><g transform=\"translate(" + qn::fixed1(tx) + "," + qn::fixed1(ty) + ")\">" + element +
                           "</g></svg>";
         auto img = rasterize_svg(doc, false, 1.0f);
         if (!img) {

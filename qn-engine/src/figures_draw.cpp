@@ -596,6 +596,42 @@ std::vector<std::string> lone_points(std::string_view d) {
     return out;
 }
 
+// The dash pattern of each line as drawn: none, unless it lies within a line width of an
+// earlier line over a good part of the sweep (a quarter of the places where both have a value):
+// then a pattern of its own, so that the line beneath it shows through its gaps.
+std::vector<std::string> hidden_line_dashes(const std::vector<PlotSeries>& series, const PlotAxis& x, const PlotAxis& y) {
+    static constexpr const char* kDashes[] = {"9 5", "3 4", "12 4 3 4"};
+    std::vector<std::string> out(series.size());
+    auto drawn_y = [&](const PlotPoint& p) -> std::optional<double> {
+        if (!p.defined || (y.log && !(p.y > 0)) || (x.log && !(p.x > 0))) return std::nullopt;
+        double py = y.map(p.y);
+        if (!std::isfinite(py)) return std::nullopt;
+        return py;
+    };
+    size_t used = 0;
+    for (size_t i = 1; i < series.size() && used < std::size(kDashes); ++i) {
+        bool hidden = false;
+        for (size_t j = 0; j < i && !hidden; ++j) {
+            size_t both = 0, close = 0;
+            for (const PlotPoint& p : series[i].points) {
+                auto a = drawn_y(p);
+                if (!a) continue;
+                for (const PlotPoint& q : series[j].points)
+                    if (q.x == p.x) {
+                        if (auto b = drawn_y(q)) {
+                            ++both;
+                            close += std::fabs(*a - *b) <= 3.0 ? 1 : 0;
+                        }
+                        break;
+                    }
+            }
+            hidden = close >= 2 && close * 4 >= both;
+        }
+        if (hidden) out[i] = kDashes[used++];
+    }
+    return out;
+}
+
 }  // namespace
 
 void record_line_plots(std::vector<DrawnLinePlot>* sink) { line_plot_record = sink; }
@@ -696,10 +732,13 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
     if (!ya || !ya->valid() || !xa.valid()) return;
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>";
     out += "<g clip-path=\"url(#CLIPID)\">";
+    const std::vector<std::string> dashes = hidden_line_dashes(series, xa, *ya);
     for (size_t i = 0; i < series.size(); ++i) {
         const PlotSeries& s = series[i];
         std::string d = path_data(s.points, xa, *ya);
-        if (!d.empty()) out += std::string("<path class=\"") + kCurveClass[i % 4] + "\" d=\"" + d + "\"/>";
+        if (!d.empty())
+            out += std::string("<path class=\"") + kCurveClass[i % 4] + "\"" +
+                   (dashes[i].empty() ? std::string() : " stroke-dasharray=\"" + dashes[i] + "\"") + " d=\"" + d + "\"/>";
         size_t present = static_cast<size_t>(std::count_if(s.points.begin(), s.points.end(),
                                                             [](const PlotPoint& p) { return p.defined; }));
         if (discrete || present < 13) {
@@ -991,7 +1030,8 @@ const std::string& figure_style_sheet() {
         ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
         ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
         ".qnp-mc{fill:none;stroke:#e0306f;stroke-width:2.5}"
-        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
+        "paint-order:stroke;stroke:#ffffff;stroke-width:4px;stroke-linejoin:round}"
         ".qnp-d{fill:#e0306f}"
         ".qnp-d2{fill:#18a874}"
         ".qnp-d3{fill:#7a5cf0}"

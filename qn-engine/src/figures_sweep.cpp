@@ -314,9 +314,10 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         marker = Marker{true, v, *bval};
         // The answer and the input in words where the text stays short, else by their symbols.
         const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
+        const std::string answer_text = series_value_text(ctx, *r1, *bval);
         auto text = [&](bool answer_words, bool input_words) {
             const std::string& name = answer.fitting(answer_words);
-            return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + telling_digits(*bval) + ys + " at " +
+            return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + answer_text + ys + " at " +
                    input.fitting(input_words) + " = " + telling_digits(v) + us;
         };
         marker_text = text(false, false);
@@ -372,7 +373,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
         out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
-                       series_name(*r1) + " = " + telling_digits(*bval) + ys + ".";
+                       series_name(*r1) + " = " + series_value_text(ctx, *r1, *bval) + ys + ".";
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
@@ -765,6 +766,7 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
     FigureContext ctx;
     ctx.outputs = collect_outputs(model, key, base);
     if (ctx.outputs.empty()) return list;
+    ctx.value_texts = output_value_texts(ctx.outputs);
     const Procedure* proc = find_procedure(model.pack.procedures, key);
     ctx.primary = proc ? proc->primary : base.target.value_or(std::string());
 
@@ -859,7 +861,8 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
                 ReaderName n = output_reader_name(ctx.outputs, shown[i]->symbol);
                 std::string name = n.fitting(i < words);
                 if (i == 0 && i < words && !n.words.empty()) name = upper_first(name);
-                h += (i ? ";  " : "") + output_line(*shown[i], name).value_or(std::string());
+                h += (i ? ";  " : "") + output_line(*shown[i], name, series_value_text(ctx, SeriesRef{shown[i]->symbol, std::nullopt}, 0))
+                                            .value_or(std::string());
             }
             return h;
         };
