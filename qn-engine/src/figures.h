@@ -373,10 +373,19 @@ struct DrawnLinePlot {
     Marker marker;
 };
 void record_line_plots(std::vector<DrawnLinePlot>* sink);
-void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
-               double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-               const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-               bool log_x);
+// What a line plot leaves out of its value range to keep the rest readable: each series that
+// runs beyond it (by its name as given), with its furthest value beyond.
+struct PlotCut {
+    struct Beyond {
+        std::string name;
+        double value = 0;
+    };
+    std::vector<Beyond> above, below;
+};
+PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
+                  double x_min, double x_max, std::string_view x_title, std::string_view y_title,
+                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
+                  bool log_x);
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note);

@@ -1,6 +1,7 @@
 // Sweep axes and their ranking, the sweep line chart, and the dispatcher.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "coerce.h"
 #include "figures.h"
@@ -349,8 +350,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         series = all_words && each_fits && need <= kLegendWordsRoom ? words : symbols;
     }
     FigureBody out;
-    line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
-              axis.integer || axis.step.has_value(), axis.log);
+    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text,
+                                  ctx.heading, axis.integer || axis.step.has_value(), axis.log);
 
     // Texts.
     std::string w;
@@ -374,6 +375,14 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     if (marker.shown)
         out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
                        series_name(*r1) + " = " + series_value_text(ctx, *r1, *bval) + ys + ".";
+    // A curve that runs out of the range shown says so, and how far it goes.
+    for (const auto& [beyond, side, verb] : {std::tuple{&cut.above, "above", " reaches "}, std::tuple{&cut.below, "below", " falls to "}}) {
+        if (beyond->empty()) continue;
+        out.caption += std::string(" Cut off ") + side + " the range shown:";
+        for (size_t i = 0; i < beyond->size(); ++i)
+            out.caption += (i ? ";" : "") + (" " + (*beyond)[i].name) + verb + format_sig((*beyond)[i].value, 4) + ys;
+        out.caption += ".";
+    }
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
