@@ -600,35 +600,53 @@ std::vector<std::string> lone_points(std::string_view d) {
 }
 
 // The dash pattern of each line as drawn: none, unless it lies within a line width of an
-// earlier line over a good part of the sweep (a quarter of the places where both have a value):
-// then a pattern of its own, so that the line beneath it shows through its gaps.
+// earlier line over a good part of the sweep (a quarter of its points, or three in a row, as
+// where two steep curves run together at one end): then a pattern of its own, so that the line
+// beneath it shows through its gaps.
 std::vector<std::string> hidden_line_dashes(const std::vector<PlotSeries>& series, const PlotAxis& x, const PlotAxis& y) {
     static constexpr const char* kDashes[] = {"9 5", "3 4", "12 4 3 4"};
-    std::vector<std::string> out(series.size());
-    auto drawn_y = [&](const PlotPoint& p) -> std::optional<double> {
-        if (!p.defined || (y.log && !(p.y > 0)) || (x.log && !(p.x > 0))) return std::nullopt;
-        double py = y.map(p.y);
-        if (!std::isfinite(py)) return std::nullopt;
-        return py;
+    using Pt = std::pair<double, double>;
+    // Each line as drawn: its points in view-box units, a break left empty.
+    std::vector<std::vector<std::optional<Pt>>> drawn;
+    for (const PlotSeries& s : series) {
+        std::vector<std::optional<Pt>> d;
+        for (const PlotPoint& p : s.points) {
+            bool ok = p.defined && !(y.log && !(p.y > 0)) && !(x.log && !(p.x > 0));
+            double px = ok ? x.map(p.x) : NAN, py = ok ? y.map(p.y) : NAN;
+            d.push_back(std::isfinite(px) && std::isfinite(py) ? std::optional<Pt>(Pt{px, py}) : std::nullopt);
+        }
+        drawn.push_back(std::move(d));
+    }
+    auto distance_to = [](const Pt& p, const std::vector<std::optional<Pt>>& line) {
+        double best = INFINITY;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (!line[k]) continue;
+            const Pt& a = *line[k];
+            const Pt b = k + 1 < line.size() && line[k + 1] ? *line[k + 1] : a;
+            double dx = b.first - a.first, dy = b.second - a.second, len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(p.first - a.first - t * dx, p.second - a.second - t * dy));
+        }
+        return best;
     };
+    std::vector<std::string> out(series.size());
     size_t used = 0;
     for (size_t i = 1; i < series.size() && used < std::size(kDashes); ++i) {
         bool hidden = false;
         for (size_t j = 0; j < i && !hidden; ++j) {
-            size_t both = 0, close = 0;
-            for (const PlotPoint& p : series[i].points) {
-                auto a = drawn_y(p);
-                if (!a) continue;
-                for (const PlotPoint& q : series[j].points)
-                    if (q.x == p.x) {
-                        if (auto b = drawn_y(q)) {
-                            ++both;
-                            close += std::fabs(*a - *b) <= 3.0 ? 1 : 0;
-                        }
-                        break;
-                    }
+            size_t points = 0, close = 0, run = 0, longest = 0;
+            for (const auto& p : drawn[i]) {
+                if (!p) {
+                    run = 0;
+                    continue;
+                }
+                ++points;
+                bool near = distance_to(*p, drawn[j]) <= 3.0;
+                close += near ? 1 : 0;
+                run = near ? run + 1 : 0;
+                longest = std::max(longest, run);
             }
-            hidden = close >= 2 && close * 4 >= both;
+            hidden = close >= 2 && (close * 4 >= points || longest >= 3);
         }
         if (hidden) out[i] = kDashes[used++];
     }

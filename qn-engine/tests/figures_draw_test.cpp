@@ -229,6 +229,18 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
         }
         EXPECT_EQ(out.find("stroke-dasharray") != std::string::npos, r.dashed) << r.what;
     }
+    // Two steep curves running together at one end only: the second dashed there too.
+    {
+        PlotSeries mp{"mp", {}}, m0{"m0", {}};
+        for (int i = 0; i <= 40; ++i) {
+            double y = 5e4 / (1 + 0.4 * i);
+            mp.points.push_back({true, double(i), y});
+            m0.points.push_back({true, double(i), y + 1000});
+        }
+        std::string out;
+        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, "", "", false, false);
+        EXPECT_NE(out.find("<path class=\"qnp-c2\" stroke-dasharray="), std::string::npos) << out;
+    }
     std::string apart;
     PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
     line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, "", "", false, false);
