@@ -5,7 +5,8 @@
 // measured with); every coordinate finite; neighbouring tick labels different;
 // vectors in the plane only for geometric quantities; no symbol written as code and no text cut
 // where it would fit whole; titles not cut inside a parenthesis, choices
-// named by what is chosen, bars "of one unit" in one unit. With QN_FIGURE_DUMP=<dir>
+// named by what is chosen, bars "of one unit" in one unit, heading values of one unit in
+// the order of the answers they show. With QN_FIGURE_DUMP=<dir>
 // the SVGs and their pictures in both themes are written there for a look.
 #include <gtest/gtest.h>
 
