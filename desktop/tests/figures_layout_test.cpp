@@ -5,7 +5,8 @@
 // measured with); every coordinate finite; neighbouring tick labels different;
 // vectors in the plane only for geometric quantities; no symbol written as code and no text cut
 // where it would fit whole; titles not cut inside a parenthesis, choices
-// named by what is chosen, bars "of one unit" in one unit. With QN_FIGURE_DUMP=<dir>
+// named by what is chosen, bars "of one unit" in one unit, heading values of one unit in
+// the order of the answers they show. With QN_FIGURE_DUMP=<dir>
 // the SVGs and their pictures in both themes are written there for a look.
 #include <gtest/gtest.h>
 
@@ -182,6 +183,8 @@ std::vector<std::string> drawn_text_faults(const std::string& svg, std::set<std:
             std::lock_guard<std::mutex> lock(m);
             if (!seen.insert(element).second) continue;
         }
+        // A halo around a text is its ground, not its ink: the glyphs alone are measured.
+        static constexpr const char* kNoHalo = "text{stroke:none!important}";
         const bool upright = element.find("rotate(-90)") != std::string::npos;
         const double size = upright ? b.x1 - b.x0 : b.y1 - b.y0;  // ascent plus descent is the font size
         const double pad = 8 + size;
@@ -190,7 +193,7 @@ std::vector<std::string> drawn_text_faults(const std::string& svg, std::set<std:
         std::string doc = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + qn::fixed1(w) + "\" height=\"" +
                           qn::fixed1(h) + "\" viewBox=\"0 0 " + qn::fixed1(w) + " " + qn::fixed1(h) +
                           "\" font-family=\"system-ui, sans-serif\" font-size=\"12\"><style>" + qn::figure_style_sheet() +
-                          "</style><g transform=\"translate(" + qn::fixed1(tx) + "," + qn::fixed1(ty) + ")\">" + element +
+                          kNoHalo + "</style><g transform=\"translate(" + qn::fixed1(tx) + "," + qn::fixed1(ty) + ")\">" + element +
                           "</g></svg>";
         auto img = rasterize_svg(doc, false, 1.0f);
         if (!img) {
@@ -326,6 +329,52 @@ std::vector<std::string> visible_text_faults(const std::vector<qn::TextBox>& box
     return faults;
 }
 
+// An answer as the heading may name it: its symbol as a reader writes it, or its words.
+struct NamedValue {
+    std::string symbol, meaning;
+    double value = 0;
+};
+
+// The faults of a heading's values ("a = 1.2 m;  b = 3 m"): two of one unit whose texts read in
+// the other order than the answers they show (a smaller one shown larger).
+std::vector<std::string> heading_order_faults(const std::string& heading, const std::vector<NamedValue>& answers) {
+    struct Shown {
+        std::string text, unit;
+        double value;
+        const NamedValue* answer;
+    };
+    auto low = [](std::string t) {
+        for (char& c : t) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return t;
+    };
+    std::vector<Shown> shown;
+    for (size_t a = 0; a < heading.size();) {
+        size_t e = heading.find(';', a);
+        if (e == std::string::npos) e = heading.size();
+        std::string part = heading.substr(a, e - a);
+        a = e + 1;
+        size_t eq = part.find(" = ");
+        if (eq == std::string::npos) continue;
+        std::string name = part.substr(part.find_first_not_of(' '), eq - part.find_first_not_of(' '));
+        std::string rest = part.substr(eq + 3);
+        size_t sp = rest.find(' ');
+        std::string number = rest.substr(0, sp), unit = sp == std::string::npos ? "" : rest.substr(sp + 1);
+        char* end = nullptr;
+        double v = std::strtod(number.c_str(), &end);
+        if (number.empty() || *end != '\0') continue;
+        for (const NamedValue& n : answers)
+            if (low(name) == low(qn::reader_symbol(n.symbol, n.meaning, unit)) || low(name) == low(qn::short_words(n.meaning)))
+                shown.push_back({part, unit, v, &n});
+    }
+    std::vector<std::string> faults;
+    for (const Shown& x : shown)
+        for (const Shown& y : shown)
+            if (x.answer != y.answer && x.unit == y.unit && x.answer->value < y.answer->value && x.value > y.value)
+                faults.push_back("heading values out of order: \"" + x.text + "\" shows " + qn::format_sig(x.answer->value, 12) +
+                                 ", \"" + y.text + "\" " + qn::format_sig(y.answer->value, 12));
+    return faults;
+}
+
 struct Checked {
     std::vector<std::string> faults;
     size_t figures = 0;
@@ -358,6 +407,19 @@ Checked check_case(const Case& c, const std::string& dump) {
         for (const ComputeOutput& o : result.outputs) names.push_back(qn::quantity_name(o.label));
         for (const std::string& fault : visible_text_faults(qn::svg_text_boxes(svg.substr(svg.find("</desc>"))), names))
             out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
+        {
+            std::vector<NamedValue> answers;
+            for (const ComputeOutput& o : result.outputs) {
+                char* end = nullptr;
+                double v = std::strtod(o.full_text.c_str(), &end);
+                if (!o.full_text.empty() && *end == '\0') answers.push_back({o.symbol, o.label, v});
+            }
+            std::string heading;
+            for (const qn::TextBox& b : qn::svg_text_boxes(svg))
+                if (b.cls == "qnp-mt") heading += (heading.empty() ? "" : ";") + b.text;
+            for (const std::string& fault : heading_order_faults(heading, answers))
+                out.faults.push_back(c.name + " / " + f["slug"].text() + ": " + fault);
+        }
         if (f["title"].text() == "The vectors in the plane") {
             for (const std::string& name : plane_names(f["caption"].text())) {
                 std::string unit = "?";
@@ -510,6 +572,26 @@ TEST(FigureLayout, WordingChecksSeeTheFaultsSeenBefore) {
         if (std::string(t.cls) == "qnp-l" && t.x0 < 40) b.x1 = t.x0 + 15, b.y1 = t.y0 + 200;
         EXPECT_EQ(!visible_text_faults({b}, names).empty(), t.fault) << t.text;
     }
+}
+
+TEST(FigureLayout, HeadingOrderCheckSeesTheFaults) {
+    // The burnout speed a ten-millionth under the ideal one.
+    const std::vector<NamedValue> answers{{"v_b", "burnout velocity", 2941.9949999},
+                                          {"dv_ideal", "ideal delta-v", 2941.995},
+                                          {"t_b", "burn time", 2941.9}};
+    struct Row {
+        const char* heading;
+        bool fault;
+    } rows[] = {
+        {"vb = 2942 m/s;  dv ideal = 2941.995 m/s", true},
+        {"Burnout velocity = 2942 m/s;  dv ideal = 2941.995 m/s", true},
+        {"vb = 2941.995 m/s;  dv ideal = 2941.995 m/s", false},  // equal to the digits shown
+        {"vb = 2942 m/s;  dv ideal = 2942 m/s", false},
+        {"vb = 2942 m/s;  tb = 2941.9 s", false},  // another unit
+        {"vb = 2942 m/s", false},
+        {"vb = [1, 2] m/s;  dv ideal = 2941.995 m/s", false},  // not a number
+    };
+    for (const Row& r : rows) EXPECT_EQ(!heading_order_faults(r.heading, answers).empty(), r.fault) << r.heading;
 }
 
 TEST(FigureLayout, NoVectorsInThePlaneForStagingLists) {

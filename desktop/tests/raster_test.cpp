@@ -70,6 +70,9 @@ TEST(RasterRewrite, DarkThemeGreys) {
     EXPECT_EQ(desktop::dark_theme_colours("fill:#8a879455;stroke:#8A8794;x:#85828f;y:#7f7c8a"),
               "fill:#a19eac55;stroke:#8A8794;x:#b4b1bf;y:#b9b6c4");
     EXPECT_EQ(desktop::dark_theme_colours(".qnp-lg{fill:#ffffff}"), ".qnp-lg{fill:#1d1c25}");  // the legend ground
+    // The marker text's pink, lighter on the dark ground, its translucent forms with it.
+    EXPECT_EQ(desktop::dark_theme_colours(".qnp-mk{fill:#e0306f}.qnp-b{fill:#e0306f99}"),
+              ".qnp-mk{fill:#ec5a8c}.qnp-b{fill:#ec5a8c99}");
 }
 
 const char* kFigure =

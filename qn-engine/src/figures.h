@@ -126,7 +126,15 @@ struct FigureContext {
     std::vector<FigureInputSpec> input_specs;
     std::optional<std::string> categorical;
     std::vector<NamedInput> inputs;
+    // Each number output's value as the figures write it: with `telling_digits_together` among
+    // the outputs of its unit, so that a heading or a marker never reads two of them out of order.
+    std::vector<std::pair<std::string, std::string>> value_texts;
 };
+
+// The context's outputs' value texts (`FigureContext::value_texts`).
+std::vector<std::pair<std::string, std::string>> output_value_texts(const std::vector<RunOutput>& outputs);
+// The text of a series' value: its output's among the context's value texts, else its telling digits.
+std::string series_value_text(const FigureContext& ctx, const SeriesRef& r, double value);
 
 // The declaration of the input `symbol` among the context's inputs; null when it has none.
 const FigureInputSpec* input_decl(const FigureContext& ctx, std::string_view symbol);
@@ -159,7 +167,8 @@ std::optional<double> series_value(const std::vector<RunOutput>& outputs, const 
 std::optional<std::vector<double>> numbers_from_json(const std::vector<Json>& items);
 std::optional<std::string> choice_label(const Json& j);
 // "name = value unit" of an output (its symbol when `name` is empty), as a heading shows it.
-std::optional<std::string> output_line(const RunOutput& o, std::string_view name = {});
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name = {},
+                                       std::string_view value_text = {});
 std::string truncate_label(std::string_view text, size_t n);
 std::optional<std::string> figure_value_text(const InputValue& v);
 std::optional<std::pair<double, std::string>> split_number_unit(std::string_view text);
@@ -203,6 +212,10 @@ std::string words_of_name(std::string_view name);
 // A value with the digits that tell it: four significant, or up to seven where these write it
 // exactly (288.15, 101325), as a heading shows a value.
 std::string telling_digits(double x);
+// Values of one unit shown together, each as `telling_digits` writes it unless two of them would
+// then read in the wrong order (a smaller value written with fewer digits looking larger): those
+// two show with equal digits, which keep their order or show that they agree to those digits.
+std::vector<std::string> telling_digits_together(const std::vector<double>& xs);
 // A unit written in words in a meaning, as a unit ("deg" of "shock wave angle in degrees",
 // "deg/day" of "... in degrees per day"), or empty.
 std::string words_unit(std::string_view meaning);
@@ -360,10 +373,19 @@ struct DrawnLinePlot {
     Marker marker;
 };
 void record_line_plots(std::vector<DrawnLinePlot>* sink);
-void line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
-               double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-               const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-               bool log_x);
+// What a line plot leaves out of its value range to keep the rest readable: each series that
+// runs beyond it (by its name as given), with its furthest value beyond.
+struct PlotCut {
+    struct Beyond {
+        std::string name;
+        double value = 0;
+    };
+    std::vector<Beyond> above, below;
+};
+PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
+                  double x_min, double x_max, std::string_view x_title, std::string_view y_title,
+                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
+                  bool log_x);
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note);

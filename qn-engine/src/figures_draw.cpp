@@ -496,6 +496,9 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
     std::vector<Segment> segs;
     for (const auto& c : curves)
         for (size_t i = 0; i + 1 < c.size(); ++i) segs.push_back({c[i].first, c[i].second, c[i + 1].first, c[i + 1].second});
+    // A point on its own (a dot) counts as well.
+    for (const auto& c : curves)
+        if (c.size() == 1) segs.push_back({c[0].first, c[0].second, c[0].first, c[0].second});
     if (segs.empty())
         for (const auto& c : curves)
             for (const auto& p : c) segs.push_back({p.first, p.second, p.first, p.second});
@@ -596,14 +599,86 @@ std::vector<std::string> lone_points(std::string_view d) {
     return out;
 }
 
+// The dash pattern of each line as drawn: none, unless it lies within a line width of an
+// earlier line over a good part of the sweep (a quarter of its points, or three in a row, as
+// where two steep curves run together at one end): then a pattern of its own, so that the line
+// beneath it shows through its gaps.
+std::vector<std::string> hidden_line_dashes(const std::vector<PlotSeries>& series, const PlotAxis& x, const PlotAxis& y) {
+    static constexpr const char* kDashes[] = {"9 5", "3 4", "12 4 3 4"};
+    using Pt = std::pair<double, double>;
+    // Each line as drawn: its points in view-box units, a break left empty.
+    std::vector<std::vector<std::optional<Pt>>> drawn;
+    for (const PlotSeries& s : series) {
+        std::vector<std::optional<Pt>> d;
+        for (const PlotPoint& p : s.points) {
+            bool ok = p.defined && !(y.log && !(p.y > 0)) && !(x.log && !(p.x > 0));
+            double px = ok ? x.map(p.x) : NAN, py = ok ? y.map(p.y) : NAN;
+            d.push_back(std::isfinite(px) && std::isfinite(py) ? std::optional<Pt>(Pt{px, py}) : std::nullopt);
+        }
+        drawn.push_back(std::move(d));
+    }
+    auto distance_to = [](const Pt& p, const std::vector<std::optional<Pt>>& line) {
+        double best = INFINITY;
+        for (size_t k = 0; k < line.size(); ++k) {
+            if (!line[k]) continue;
+            const Pt& a = *line[k];
+            const Pt b = k + 1 < line.size() && line[k + 1] ? *line[k + 1] : a;
+            double dx = b.first - a.first, dy = b.second - a.second, len2 = dx * dx + dy * dy;
+            double t = len2 > 0 ? std::clamp(((p.first - a.first) * dx + (p.second - a.second) * dy) / len2, 0.0, 1.0) : 0.0;
+            best = std::min(best, std::hypot(p.first - a.first - t * dx, p.second - a.second - t * dy));
+        }
+        return best;
+    };
+    std::vector<std::string> out(series.size());
+    size_t used = 0;
+    for (size_t i = 1; i < series.size() && used < std::size(kDashes); ++i) {
+        bool hidden = false;
+        for (size_t j = 0; j < i && !hidden; ++j) {
+            size_t points = 0, close = 0, run = 0, longest = 0;
+            for (const auto& p : drawn[i]) {
+                if (!p) {
+                    run = 0;
+                    continue;
+                }
+                ++points;
+                bool near = distance_to(*p, drawn[j]) <= 3.0;
+                close += near ? 1 : 0;
+                run = near ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            hidden = close >= 2 && (close * 4 >= points || longest >= 3);
+        }
+        if (hidden) out[i] = kDashes[used++];
+    }
+    return out;
+}
+
+// Takes out each tick label that meets `box` (a marker's ring at a corner of the frame hides it).
+void drop_tick_labels_under(std::string& out, const TextBox& box) {
+    static constexpr std::string_view kTick = "<text class=\"qnp-t\"";
+    for (size_t at = out.find(kTick); at != std::string::npos;) {
+        size_t end = out.find("</text>", at);
+        if (end == std::string::npos) break;
+        end += 7;
+        std::vector<TextBox> b = svg_text_boxes(std::string_view(out).substr(at, end - at));
+        if (!b.empty() && b[0].overlaps(box)) {
+            out.erase(at, end - at);
+            at = out.find(kTick, at);
+        } else {
+            at = out.find(kTick, end);
+        }
+    }
+}
+
 }  // namespace
 
 void record_line_plots(std::vector<DrawnLinePlot>* sink) { line_plot_record = sink; }
 
-void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
-               double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-               const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-               bool log_x) {
+PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
+                  double x_min, double x_max, std::string_view x_title, std::string_view y_title,
+                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
+                  bool log_x) {
+    PlotCut cut;
     const std::vector<PlotSeries> series = merge_coincident(given);
     if (line_plot_record) line_plot_record->push_back({given, series, marker});
     double xmin_in = x_min, xmax_in = x_max;
@@ -693,13 +768,23 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         band_names = std::move(distinct);
     }
     axes_frame(out, xa, ya, x_title, y_title, note);
-    if (!ya || !ya->valid() || !xa.valid()) return;
+    if (!ya || !ya->valid() || !xa.valid()) return cut;
+    for (const PlotSeries& s : given) {
+        double top = -INFINITY, bottom = INFINITY;
+        for (const PlotPoint& p : s.points)
+            if (p.defined && p.x >= xa.min && p.x <= xa.max) top = std::max(top, p.y), bottom = std::min(bottom, p.y);
+        if (top > ya->max) cut.above.push_back({s.name, top});
+        if (bottom < ya->min) cut.below.push_back({s.name, bottom});
+    }
     out += "<clipPath id=\"CLIPID\"><rect x=\"96\" y=\"44\" width=\"408\" height=\"234\"/></clipPath>";
     out += "<g clip-path=\"url(#CLIPID)\">";
+    const std::vector<std::string> dashes = hidden_line_dashes(series, xa, *ya);
     for (size_t i = 0; i < series.size(); ++i) {
         const PlotSeries& s = series[i];
         std::string d = path_data(s.points, xa, *ya);
-        if (!d.empty()) out += std::string("<path class=\"") + kCurveClass[i % 4] + "\" d=\"" + d + "\"/>";
+        if (!d.empty())
+            out += std::string("<path class=\"") + kCurveClass[i % 4] + "\"" +
+                   (dashes[i].empty() ? std::string() : " stroke-dasharray=\"" + dashes[i] + "\"") + " d=\"" + d + "\"/>";
         size_t present = static_cast<size_t>(std::count_if(s.points.begin(), s.points.end(),
                                                             [](const PlotPoint& p) { return p.defined; }));
         if (discrete || present < 13) {
@@ -723,16 +808,21 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         for (size_t i = 0; i < series.size(); ++i) le.push_back({series[i].name, kDotClass[i % 4]});
         legend_row(out, le);
     }
-    // The curves in view-box units, which the legend and the marker text keep clear of.
+    // The curves in view-box units, which the legend and the marker text keep clear of: each
+    // piece drawn on its own, with nothing across a break (a jump, or values left out).
     std::vector<std::vector<std::pair<double, double>>> curves;
     for (const PlotSeries& s : series) {
         std::vector<std::pair<double, double>> c;
         for (const PlotPoint& p : s.points) {
-            if (!p.defined || (ya->log && !(p.y > 0))) continue;
-            double cx = xa.map(p.x), cy = ya->map(p.y);
-            if (std::isfinite(cx) && std::isfinite(cy)) c.push_back({cx, std::clamp(cy, 0.0, 340.0)});
+            double cx = xa.map(p.x), cy = p.defined && !(ya->log && !(p.y > 0)) ? ya->map(p.y) : NAN;
+            if (std::isfinite(cx) && std::isfinite(cy)) {
+                c.push_back({cx, std::clamp(cy, 0.0, 340.0)});
+            } else if (!c.empty()) {
+                curves.push_back(std::move(c));
+                c.clear();
+            }
         }
-        curves.push_back(std::move(c));
+        if (!c.empty()) curves.push_back(std::move(c));
     }
     if (!band_names.empty()) {
         // The legend of the shading, on an opaque ground so that its swatches show the bands' own
@@ -772,6 +862,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
         double px = xa.map(marker.x), py = ya->map(marker.y);
         // A ring and its text in the colour of the first series, the one marked.
         out += "<circle class=\"qnp-mc\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
+        drop_tick_labels_under(out, TextBox{std::string(), std::string(), px - 8, py - 8, px + 8, py + 8});
         const TextFont f = class_font("qnp-mk");
         // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
         size_t eq = marker_label.find(" = ");
@@ -799,6 +890,7 @@ void line_plot(std::string& out, const std::vector<PlotSeries>& given, const std
             !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
             place_text(out, "qnp-mk", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }
+    return cut;
 }
 
 namespace {
@@ -991,7 +1083,8 @@ const std::string& figure_style_sheet() {
         ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
         ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
         ".qnp-mc{fill:none;stroke:#e0306f;stroke-width:2.5}"
-        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
+        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
+        "paint-order:stroke;stroke:#ffffff;stroke-width:4px;stroke-linejoin:round}"
         ".qnp-d{fill:#e0306f}"
         ".qnp-d2{fill:#18a874}"
         ".qnp-d3{fill:#7a5cf0}"

@@ -1,6 +1,7 @@
 // Sweep axes and their ranking, the sweep line chart, and the dispatcher.
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 
 #include "coerce.h"
 #include "figures.h"
@@ -314,9 +315,10 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         marker = Marker{true, v, *bval};
         // The answer and the input in words where the text stays short, else by their symbols.
         const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
+        const std::string answer_text = series_value_text(ctx, *r1, *bval);
         auto text = [&](bool answer_words, bool input_words) {
             const std::string& name = answer.fitting(answer_words);
-            return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + telling_digits(*bval) + ys + " at " +
+            return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + answer_text + ys + " at " +
                    input.fitting(input_words) + " = " + telling_digits(v) + us;
         };
         marker_text = text(false, false);
@@ -348,8 +350,8 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         series = all_words && each_fits && need <= kLegendWordsRoom ? words : symbols;
     }
     FigureBody out;
-    line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text, ctx.heading,
-              axis.integer || axis.step.has_value(), axis.log);
+    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text,
+                                  ctx.heading, axis.integer || axis.step.has_value(), axis.log);
 
     // Texts.
     std::string w;
@@ -372,7 +374,15 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
         out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
-                       series_name(*r1) + " = " + telling_digits(*bval) + ys + ".";
+                       series_name(*r1) + " = " + series_value_text(ctx, *r1, *bval) + ys + ".";
+    // A curve that runs out of the range shown says so, and how far it goes.
+    for (const auto& [beyond, side, verb] : {std::tuple{&cut.above, "above", " reaches "}, std::tuple{&cut.below, "below", " falls to "}}) {
+        if (beyond->empty()) continue;
+        out.caption += std::string(" Cut off ") + side + " the range shown:";
+        for (size_t i = 0; i < beyond->size(); ++i)
+            out.caption += (i ? ";" : "") + (" " + (*beyond)[i].name) + verb + format_sig((*beyond)[i].value, 4) + ys;
+        out.caption += ".";
+    }
     if (shading) {
         std::string joined;
         for (size_t i = 0; i < labels.size() && i < 4; ++i) joined += (i ? ", " : "") + labels[i];
@@ -765,6 +775,7 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
     FigureContext ctx;
     ctx.outputs = collect_outputs(model, key, base);
     if (ctx.outputs.empty()) return list;
+    ctx.value_texts = output_value_texts(ctx.outputs);
     const Procedure* proc = find_procedure(model.pack.procedures, key);
     ctx.primary = proc ? proc->primary : base.target.value_or(std::string());
 
@@ -859,7 +870,8 @@ std::vector<Figure> render_figures(const ModelRecord& model, std::string_view ke
                 ReaderName n = output_reader_name(ctx.outputs, shown[i]->symbol);
                 std::string name = n.fitting(i < words);
                 if (i == 0 && i < words && !n.words.empty()) name = upper_first(name);
-                h += (i ? ";  " : "") + output_line(*shown[i], name).value_or(std::string());
+                h += (i ? ";  " : "") + output_line(*shown[i], name, series_value_text(ctx, SeriesRef{shown[i]->symbol, std::nullopt}, 0))
+                                            .value_or(std::string());
             }
             return h;
         };

@@ -222,6 +222,8 @@ constexpr std::pair<std::string_view, std::string_view> kUnitWords[] = {
 std::optional<std::string_view> unit_word(std::string_view w) {
     for (const auto& [word, symbol] : kUnitWords)
         if (w == word) return symbol;
+    // A compound unit written as a unit ("lbf/ft^2", "kg/m^2"): itself.
+    if (w.find_first_of("/^") != std::string_view::npos && unit_text(w)) return w;
     return std::nullopt;
 }
 
@@ -538,13 +540,40 @@ std::string series_title(const std::vector<RunOutput>& outputs, const SeriesRef&
     return upper_first(n.base) + n.entry + n.unit;
 }
 
-std::string telling_digits(double x) {
+namespace {
+
+// The fewest significant digits (4 to 7) that write x exactly; 4 when none does.
+uint32_t telling_count(double x) {
     for (uint32_t n = 4; n <= 7; ++n) {
-        std::string t = format_sig(x, n);
-        std::optional<double> back = parse_decimal_text(t);
-        if (back && std::fabs(*back - x) <= 1e-12 * std::fabs(x)) return t;
+        std::optional<double> back = parse_decimal_text(format_sig(x, n));
+        if (back && std::fabs(*back - x) <= 1e-12 * std::fabs(x)) return n;
     }
-    return format_sig(x, 4);
+    return 4;
+}
+
+}  // namespace
+
+std::string telling_digits(double x) { return format_sig(x, telling_count(x)); }
+
+std::vector<std::string> telling_digits_together(const std::vector<double>& xs) {
+    std::vector<uint32_t> n;
+    for (double x : xs) n.push_back(telling_count(x));
+    auto shown = [&](size_t i) { return parse_decimal_text(format_sig(xs[i], n[i])).value_or(xs[i]); };
+    // Rounding to one number of digits keeps the order, so a pair read the wrong way round takes
+    // the larger count for both; a value raised so may meet another pair, hence the repeat (the
+    // counts only grow, to 7 at most).
+    for (bool again = true; again;) {
+        again = false;
+        for (size_t i = 0; i < xs.size(); ++i)
+            for (size_t j = 0; j < xs.size(); ++j)
+                if (xs[i] < xs[j] && shown(i) > shown(j) && n[i] != n[j]) {
+                    n[i] = n[j] = std::max(n[i], n[j]);
+                    again = true;
+                }
+    }
+    std::vector<std::string> out;
+    for (size_t i = 0; i < xs.size(); ++i) out.push_back(format_sig(xs[i], n[i]));
+    return out;
 }
 
 std::string target_label(const std::vector<RunOutput>& outputs, const SeriesRef& r) {
@@ -661,11 +690,40 @@ std::string complex_text(double re, double im) {
     return format_sig(re, 4) + (im < 0 ? " - " : " + ") + format_sig(std::fabs(im), 4) + "i";
 }
 
-std::optional<std::string> output_line(const RunOutput& o, std::string_view name) {
+std::vector<std::pair<std::string, std::string>> output_value_texts(const std::vector<RunOutput>& outputs) {
+    std::vector<std::pair<std::string, std::string>> out;
+    std::vector<bool> done(outputs.size(), false);
+    for (size_t i = 0; i < outputs.size(); ++i) {
+        if (done[i] || !json_finite(outputs[i].value)) continue;
+        const std::string unit = display_unit(outputs[i]);
+        std::vector<size_t> group;
+        std::vector<double> xs;
+        for (size_t j = i; j < outputs.size(); ++j)
+            if (!done[j] && display_unit(outputs[j]) == unit)
+                if (auto x = json_finite(outputs[j].value)) {
+                    done[j] = true;
+                    group.push_back(j);
+                    xs.push_back(*x);
+                }
+        std::vector<std::string> texts = telling_digits_together(xs);
+        for (size_t k = 0; k < group.size(); ++k) out.push_back({outputs[group[k]].symbol, texts[k]});
+    }
+    return out;
+}
+
+std::string series_value_text(const FigureContext& ctx, const SeriesRef& r, double value) {
+    if (!r.index)
+        for (const auto& [symbol, text] : ctx.value_texts)
+            if (symbol == r.symbol) return text;
+    return telling_digits(value);
+}
+
+std::optional<std::string> output_line(const RunOutput& o, std::string_view name, std::string_view value_text) {
     std::string shown = display_unit(o);
     std::string unit = shown.empty() || shown == "1" ? std::string() : " " + shown;
     const std::string sym = name.empty() ? o.symbol : std::string(name);
-    if (auto x = json_finite(o.value)) return sym + " = " + telling_digits(*x) + unit;
+    if (auto x = json_finite(o.value))
+        return sym + " = " + (value_text.empty() ? telling_digits(*x) : std::string(value_text)) + unit;
     if (auto c = complex_from_json(o.value)) return sym + " = " + complex_text(c->first, c->second);
     if (o.value.is_array() && !o.value.items().empty() && o.value.items().size() <= 400) {
         if (auto nums = numbers_from_json(o.value.items())) {

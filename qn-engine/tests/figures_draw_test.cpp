@@ -197,13 +197,15 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
         const char* what;
         double (*other)(double y, int i);  // H at sample i, h being y
         const char* legend;               // the joined name, or none: drawn apart
+        bool dashed = false;              // drawn apart, the second line dashed over the first
     } rows[] = {
         {"equal", [](double y, int) { return y; }, "h = H"},
         {"a part in 1e13 apart", [](double y, int) { return y * (1 + 1e-13); }, "h = H"},
         {"a part in 1e5 apart", [](double y, int) { return y * (1 + 1e-5); }, "h \u2248 H"},
         {"a few tenths apart, past the shown digits", [](double y, int i) { return y + (i % 2) * 0.3; }, "h \u2248 H"},
-        {"one shown digit apart at odd samples", [](double y, int i) { return y - (i % 2) * 20.0; }, nullptr},
-        {"one shown digit apart at one sample", [](double y, int i) { return i == 7 ? y + 10.0 : y; }, nullptr},
+        // Apart in a shown digit yet within a line width of each other: the second dashed.
+        {"one shown digit apart at odd samples", [](double y, int i) { return y - (i % 2) * 20.0; }, nullptr, true},
+        {"one shown digit apart at one sample", [](double y, int i) { return i == 7 ? y + 10.0 : y; }, nullptr, true},
         {"a tenth of the plot apart", [](double y, int) { return y + 2000.0; }, nullptr},
         // The worked propellant example: m0 = mp + 1000 kg, 4 px apart where the curve is steep.
         {"a constant 1000 under values of 5e4", [](double y, int) { return y + 1000.0; }, nullptr},
@@ -225,6 +227,19 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             EXPECT_EQ(out.find("\u2248"), std::string::npos) << r.what;
             EXPECT_NE(out.find(">h</text>"), std::string::npos) << r.what;
         }
+        EXPECT_EQ(out.find("stroke-dasharray") != std::string::npos, r.dashed) << r.what;
+    }
+    // Two steep curves running together at one end only: the second dashed there too.
+    {
+        PlotSeries mp{"mp", {}}, m0{"m0", {}};
+        for (int i = 0; i <= 40; ++i) {
+            double y = 5e4 / (1 + 0.4 * i);
+            mp.points.push_back({true, double(i), y});
+            m0.points.push_back({true, double(i), y + 1000});
+        }
+        std::string out;
+        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, "", "", false, false);
+        EXPECT_NE(out.find("<path class=\"qnp-c2\" stroke-dasharray="), std::string::npos) << out;
     }
     std::string apart;
     PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
@@ -422,6 +437,58 @@ TEST(FigureDrawing, BarChartHighlightAndLogAxis) {
 }
 QN_RESTRICT_WARNING_ON
 
+TEST(FigureDrawing, MarkerTextBesideItsMarkerAcrossABreak) {
+    // Two branches with a gap between them (the transfer angle's 270 and 90): nothing is drawn
+    // across the gap, so the marker's text may stand beside its marker rather than in a far
+    // corner by the other branch.
+    PlotSeries s{"dtheta", {}};
+    for (int i = 0; i < 20; ++i) s.points.push_back(i == 4 ? PlotPoint{} : PlotPoint{true, double(i), i < 4 ? 270.0 : 90.0});
+    s.points[4].x = 4;
+    std::string out;
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 90}, "dtheta = 90 deg at r1[1] = 7000 km", "", false, false);
+    std::vector<TextBox> boxes = svg_text_boxes(out);
+    auto text = std::find_if(boxes.begin(), boxes.end(), [](const TextBox& b) { return b.cls == "qnp-mk"; });
+    ASSERT_NE(text, boxes.end()) << out;
+    const double marker_y = 278 - 234 * 0.06 / 1.12;  // the lower branch, 6 % above the bottom of the range
+    EXPECT_LT(std::fabs(text->y1 - marker_y), 40) << out;
+}
+
+TEST(FigureDrawing, TickLabelUnderTheMarkerRingIsDropped) {
+    PlotSeries s{"h", {}};
+    for (int i = 0; i <= 10; ++i) s.points.push_back({true, 100.0 * i, 120.0 * i});
+    struct Row {
+        const char* what;
+        Marker marker;
+        bool zero_y_label;  // the y axis still labels its 0 tick
+    } rows[] = {
+        {"a marker in the corner of the frame", Marker{true, 0, 0}, false},
+        {"a marker in the middle", Marker{true, 500, 600}, true},
+    };
+    for (const Row& r : rows) {
+        std::string out;
+        line_plot(out, {s}, {}, 0, 1000, "x", "y", r.marker, "h = 0 m", "", false, false);
+        EXPECT_EQ(out.find("text-anchor=\"end\">0</text>") != std::string::npos, r.zero_y_label) << r.what;
+        EXPECT_NE(out.find(">200</text>"), std::string::npos) << r.what;  // the others stay
+    }
+}
+
+TEST(FigureDrawing, ACurveCutOffByTheRangeIsReported) {
+    // One value far above the rest: the range keeps the others readable and reports the cut.
+    PlotSeries spike{"m0", {}}, plain{"m0", {}};
+    for (int i = 0; i < 20; ++i) {
+        spike.points.push_back({true, double(i), i == 0 ? 6.3e6 : 1e5 + 1e4 * i});
+        plain.points.push_back({true, double(i), 1e5 + 1e4 * i});
+    }
+    std::string a, b;
+    PlotCut cut = line_plot(a, {spike}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    ASSERT_EQ(cut.above.size(), 1u);
+    EXPECT_EQ(cut.above[0].name, "m0");
+    EXPECT_EQ(cut.above[0].value, 6.3e6);
+    EXPECT_TRUE(cut.below.empty());
+    cut = line_plot(b, {plain}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    EXPECT_TRUE(cut.above.empty() && cut.below.empty());
+}
+
 TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
     struct Row {
         const char* meaning;
@@ -453,6 +520,12 @@ TEST(FigureTexts, QuantityNamesLoseInputHintsAndKeepOneUnit) {
         {"stall speed in knots", "stall speed", "kt"},
         {"pressure altitude in feet", "pressure altitude", "ft"},
         {"lift, drag and side force", "lift, drag and side force", ""},
+        // A compound unit written as a unit, after a comma or "in".
+        {"ballistic coefficient as weight per drag area, lbf/ft^2", "ballistic coefficient as weight per drag area", "lbf/ft^2"},
+        {"wing loading as mass per area, kg/m^2", "wing loading as mass per area", "kg/m^2"},
+        {"wing loading in lbf/ft^2", "wing loading", "lbf/ft^2"},
+        {"area ratio A/A* (A* = sonic throat area)", "area ratio A/A* (A* = sonic throat area)", ""},
+        {"structural coefficient ms/(ms + mp) of every stage", "structural coefficient ms/(ms + mp) of every stage", ""},
     };
     for (const Row& r : rows) {
         EXPECT_EQ(quantity_name(r.meaning), r.name) << r.meaning;
@@ -590,6 +663,42 @@ TEST(FigureMetrics, HeadingValuesKeepTheDigitsThatTellThem) {
     EXPECT_EQ(output_line(t), "T = 288.15 K");
 }
 
+TEST(FigureMetrics, ValuesShownTogetherKeepTheirOrder) {
+    // Each value with its own telling digits, unless a smaller one would then read larger: the
+    // pair takes the larger count of digits, which keeps the order (or shows them equal to it).
+    struct Row {
+        const char* what;
+        std::vector<double> values;
+        std::vector<std::string> texts;
+    } rows[] = {
+        {"apart in the shown digits", {288.15, 1.225}, {"288.15", "1.225"}},
+        {"a smaller value rounded up past an exact one", {2941.995 - 1e-7, 2941.995}, {"2941.995", "2941.995"}},
+        {"a larger value rounded up: already in order", {2941.995 + 1e-7, 2941.995}, {"2942", "2941.995"}},
+        {"both inexact: equal digits already", {2941.9951, 2941.9952}, {"2942", "2942"}},
+        {"order kept at their own digits", {2942.5, 2941.123456}, {"2942.5", "2941"}},
+        {"a pair raised, a third left", {1.0000001, 1.25, 1.0000003, 1.0000002}, {"1", "1.25", "1", "1"}},
+        {"a pair raised, a third in order", {2941.9949999, 2941.995, 2941.99}, {"2941.995", "2941.995", "2941.99"}},
+        {"negative values", {-56.5 - 1e-9, -56.5}, {"-56.5", "-56.5"}},
+    };
+    for (const Row& r : rows) {
+        std::vector<std::string> got = telling_digits_together(r.values);
+        EXPECT_EQ(got, r.texts) << r.what;
+        // Never a smaller value shown larger.
+        for (size_t i = 0; i < got.size(); ++i)
+            for (size_t j = 0; j < got.size(); ++j)
+                if (r.values[i] < r.values[j]) EXPECT_LE(std::stod(got[i]), std::stod(got[j])) << r.what;
+    }
+    // The outputs of one unit are read together; another unit's alone.
+    std::vector<RunOutput> outs{{"v_b", "m/s", "", *json_parse("2941.9949999")},
+                                {"dv_ideal", "m/s", "", *json_parse("2941.995")},
+                                {"t", "s", "", *json_parse("2941.9949999")}};
+    auto texts = output_value_texts(outs);
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], (std::pair<std::string, std::string>{"v_b", "2941.995"}));
+    EXPECT_EQ(texts[1], (std::pair<std::string, std::string>{"dv_ideal", "2941.995"}));
+    EXPECT_EQ(texts[2], (std::pair<std::string, std::string>{"t", "2942"}));
+}
+
 TEST(FigureDrawing, BarLabelsCutOnlyWhenTheyDoNotFit) {
     // A label takes the room its neighbours leave; a smaller size when that fits them all; cut
     // only when nothing fits. Labels never overlap.
@@ -640,7 +749,7 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1487u);
+    EXPECT_EQ(figure_style_sheet().size(), 1560u);
     svg_document("", "s", list, FigureBody{"empty", "", "c"});  // nothing drawn: no figure
     EXPECT_EQ(list.size(), 1u);
     for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "<g/>", "c"});
