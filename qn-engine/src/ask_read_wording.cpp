@@ -131,8 +131,11 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                                   a < tokens.size() && tokens[a].kind == TokenKind::Word &&
                                   input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
         of_vehicle = true;
-    // "1,500 m elevation": the input's own quantity word right after the value names it
-    if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
+    // "1,500 m elevation", "15 kN of thrust": the input's own quantity word right after
+    // the value (or after its "of") names it
+    size_t named_at = p + extra + 1;
+    if (named_at + 1 < tokens.size() && tokens[named_at].lower == "of") ++named_at;
+    if (size_t a = named_at; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
         std::string w = normalize_word(without_apostrophes(tokens[a].lower));
         if (quantity_group(w) && input.contains(w)) return std::nullopt;
     }
