@@ -696,6 +696,31 @@ std::optional<std::string> unit_variant_of_written(const Procedure& procedure, c
     return std::nullopt;
 }
 
+// "what mass of fuel", "the weight of fuel burned": a measure asked of a substance
+// asks for the substance's measure ("fuel mass"). The words after "of" join the
+// asked words when they are words of this capability's results; a vehicle after
+// "of" ("the mass of the probe") is whose measure it is, and names nothing more.
+void substance_of_measure(const Procedure& procedure, const std::vector<Token>& tokens,
+                          std::vector<std::string>& asked) {
+    if (asked.size() != 1 || (asked[0] != "mass" && asked[0] != "weight")) return;
+    auto [first, end] = asked_phrase_span(tokens);
+    size_t k = first;
+    while (k < end && k < tokens.size() && normalize_word(tokens[k].lower) != asked[0]) ++k;
+    if (k >= end || k + 1 >= tokens.size() || tokens[k + 1].lower != "of") return;
+    k += 2;
+    if (k < tokens.size() && tokens[k].lower == "the") ++k;
+    std::vector<std::string> more;
+    for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_connector_word(tokens[k].lower); ++k) {
+        if (is_vehicle_noun(tokens[k].lower)) return;
+        std::string w = normalize_word(tokens[k].lower);
+        bool named = false;
+        for (const OutputSpec& o : procedure.outputs) named = named || output_word_set(o)->contains(w);
+        if (!named) break;
+        more.push_back(std::move(w));
+    }
+    if (!more.empty()) asked.insert(asked.begin(), more.begin(), more.end());
+}
+
 // The rules in their order; each notes itself in the trace when it decides (ask_trace.h).
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written) {
@@ -719,6 +744,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     }
     std::vector<std::string> asked = asked_words(tokens);
     const auto& outs = procedure.outputs;
+    substance_of_measure(procedure, tokens, asked);
     // A word cut short with a full stop ("incl.") is the one word of the results it begins.
     for (std::string& a : asked)
         if (std::optional<std::string> whole = abbreviated_word(procedure, tokens, a)) a = *whole;

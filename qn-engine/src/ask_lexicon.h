@@ -87,6 +87,10 @@ constexpr bool indefinite_article(std::string_view w) { return article(w) && w !
 // "how fast the flow moves"): not "your", of the one asked, which those forms
 // have never read ("how big is your turn radius" is read as written).
 constexpr bool form_determiner(std::string_view w) { return among(kDeterminers, w) && w != "your"; }
+// Adjectives of size that a length before them measures ("a 4.5 m long body",
+// "a 2 m wide duct", "1.9 m across").
+inline constexpr std::string_view kSizeAdjectives[] = {"long", "wide",  "across", "thick", "high",
+                                                       "deep", "tall",  "broad",  "short", "big"};
 // Auxiliary verbs that open a question or stand before its verb ("does it
 // climb", "how far can it glide").
 inline constexpr std::string_view kAuxiliaryVerbs[] = {"does", "do",    "did",  "will",  "would",

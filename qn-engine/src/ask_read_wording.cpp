@@ -49,12 +49,23 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
 }
 
 // The value at p (its unit to p + extra) is written between an article or an
-// owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane".
+// owner's word and the vehicle it is of: "a 600 kg probe", "my 2,400 lbf plane",
+// with words that tell the vehicle's kind between ("a 10 kN light aircraft"),
+// none of which names a quantity or a size ("a 15 kN thrust jet" is the jet's
+// thrust, "a 4.5 m long body" its length).
 bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
-    size_t after = p + extra + 1;
-    if (p == 0 || after >= tokens.size() || tokens[after].kind != TokenKind::Word || !is_vehicle_noun(tokens[after].lower))
-        return false;
-    return lexicon::among(lexicon::kDeterminers, tokens[p - 1].lower);
+    if (p == 0 || !lexicon::among(lexicon::kDeterminers, tokens[p - 1].lower)) return false;
+    for (size_t after = p + extra + 1; after < tokens.size() && after <= p + extra + 3; ++after) {
+        const Token& t = tokens[after];
+        if (t.kind != TokenKind::Word) return false;
+        if (is_vehicle_noun(t.lower)) return true;
+        if (is_connector_word(t.lower) || is_stop_word(t.lower) || lexicon::among(lexicon::kSizeAdjectives, t.lower))
+            return false;
+        for (const std::string& piece : split_at(t.lower, '-'))
+            if (piece.empty() || names_quantity(normalize_word(piece)) || is_degree_word(normalize_word(piece)))
+                return false;
+    }
+    return false;
 }
 
 // "at 10,000 ft", "passing 60 km", "when it reaches 20 km": a length after these
@@ -131,8 +142,11 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                                   a < tokens.size() && tokens[a].kind == TokenKind::Word &&
                                   input.contains(normalize_word(without_apostrophes(tokens[a].lower))))
         of_vehicle = true;
-    // "1,500 m elevation": the input's own quantity word right after the value names it
-    if (size_t a = p + extra + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
+    // "1,500 m elevation", "15 kN of thrust": the input's own quantity word right after
+    // the value (or after its "of") names it
+    size_t named_at = p + extra + 1;
+    if (named_at + 1 < tokens.size() && tokens[named_at].lower == "of") ++named_at;
+    if (size_t a = named_at; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
         std::string w = normalize_word(without_apostrophes(tokens[a].lower));
         if (quantity_group(w) && input.contains(w)) return std::nullopt;
     }
@@ -1098,9 +1112,10 @@ bool ByWording::only_fitting_value(size_t i) {
     auto fitting = [&](size_t v, size_t b) {
         return rd.dimensioned(*open[b]) && rd.fits(*free[v].unit, *open[b]) && !forbidden[v][b];
     };
-    // a value written before the vehicle ("a 60,000 N airplane") is its weight or mass
+    // a value written before the vehicle ("a 60,000 N airplane", "a 10 kN light aircraft") is its weight or mass
     size_t after = f.pos + f.extra + 1;
-    bool of_vehicle = after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower);
+    bool of_vehicle = (after < n && tokens[after].kind == TokenKind::Word && is_vehicle_noun(tokens[after].lower)) ||
+                      value_of_vehicle(tokens, f.pos, f.extra);
     std::optional<size_t> slot;
     size_t count = 0;
     for (bool weight_only : {false, true}) {

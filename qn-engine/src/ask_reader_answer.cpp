@@ -345,6 +345,15 @@ void results_in_other_words(std::vector<Token>& tokens) {
             tokens[i + 1].raw = tokens[i + 1].lower = "far";
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
         }
+    // ... and "how many metres of runway does the ground roll take" how many metres it rolls
+    for (size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i + 1);
+        if (!u || u->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
+        size_t of = i + 2 + u->count;
+        if (of + 1 < tokens.size() && tokens[of].lower == "of" && tokens[of + 1].lower == "runway")
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(of), tokens.begin() + static_cast<std::ptrdiff_t>(of + 2));
+    }
     for (size_t i = 1; i + 1 < tokens.size(); ++i) {
         if (tokens[i].lower != "component" || tokens[i - 1].kind != TokenKind::Word) continue;
         if (tokens[i + 1].lower == "of") {
