@@ -1162,36 +1162,47 @@ void Reader::unmentioned_words() {
     unmentioned_in_request();
 }
 
-// A count of revolutions or laps written in words ("a two-revolution transfer",
-// "multiple revolutions") that no input of the capability takes.
-void Reader::counted_motions() {
+namespace {
+
+bool is_repeated_motion(std::string_view w) {
+    return std::find(std::begin(kRepeatedMotions), std::end(kRepeatedMotions), w) != std::end(kRepeatedMotions);
+}
+
+// The token of the first count of revolutions or laps the question writes; none
+// when it writes none.
+std::optional<size_t> read_counted_motion(const std::vector<Token>& tokens) {
     auto count = [](std::string_view w) {
         return lexicon::number_word(w, 2, 12) || lexicon::among(lexicon::kIndefiniteCounts, w);
     };
-    auto in = [](const auto& list, std::string_view w) {
-        return std::find(std::begin(list), std::end(list), w) != std::end(list);
-    };
-    for (const InputSpec& input : proc.inputs)
-        for (const std::string& w : content_words(input.meaning))
-            if (in(kRepeatedMotions, w)) return;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
         bool counted = false;
         if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
-            counted = count(pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
-        } else if (in(kRepeatedMotions, normalize_word(tokens[i].lower))) {
+            counted = count(pieces[0]) && is_repeated_motion(normalize_word(pieces[1]));
+        } else if (is_repeated_motion(normalize_word(tokens[i].lower))) {
             for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
                 counted = counted || count(tokens[k].lower);
             // "2-rev", "3 revolutions" written with a number
             for (size_t k = i; k-- > 0 && i - k <= 2;)
                 if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;
         }
-        if (counted) {
-            c.doubts.push_back(doubt(DoubtKind::CountsUntaken, tokens[i].raw));
-            return;
-        }
+        if (counted) return i;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A count of revolutions or laps written in words ("a two-revolution transfer",
+// "multiple revolutions") that no input of the capability takes.
+void Reader::counted_motions() {
+    const std::optional<size_t>& at = read_once_per_question<read_counted_motion>(tokens);
+    if (!at) return;
+    for (const InputSpec& input : proc.inputs)
+        for (const std::string& w : content_words(input.meaning))
+            if (is_repeated_motion(w)) return;
+    c.doubts.push_back(doubt(DoubtKind::CountsUntaken, tokens[*at].raw));
 }
 
 // Step 11: the asked phrase against the asked result. Its shared words score the
