@@ -163,11 +163,84 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
 
 namespace qn::reader {
 
-// The output that the asked phrase or a written result symbol names: a symbol
-// among the head words of the asked phrase ("impact pressure qc", "jet
-// endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
-// "Cm_alpha") that the question gives no value.
-std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
+namespace {
+
+// The symbols a question writes where it may name its asked result, read from
+// its tokens alone: the same for every procedure the question is read against,
+// so read once per question and only matched against each procedure's outputs.
+// Each list keeps the order in which the forms below look for a symbol.
+struct WrittenAskedSymbols {
+    // the unknowns of equations ("h = 1000 km: i = ?")
+    std::vector<WrittenSymbol> unknowns;
+    // a ratio with "max" or "min" ("(L/D)max", "best L/D"): its plain symbol with
+    // the extreme, and for a ratio of two coefficients the ratio of what they
+    // measure with the extreme ("CL/CD max" as "ldmax"), else empty
+    std::vector<std::pair<std::string, std::string>> extreme_ratios;
+    // the symbol right after the request's verb and lead-in words ("what is fL*/D")
+    struct AfterRequest {
+        size_t at = 0;
+        bool pilot_name = false;  // may be a name pilots write ("Vs", "TAT")
+        bool spelled = false;     // written in letters, "*", "/" and "_" only, and given no value
+        bool one_letter = false, one_letter_symbol = false;
+        std::optional<WrittenSymbol> symbol;  // a Greek letter or a stem, written joined
+        std::string written, starred;         // "T0/T0*" as "t0t0" and as "t0t0star"
+    };
+    std::optional<AfterRequest> after_request;
+    // the symbols among the head words of the asked phrase ("impact pressure qc")
+    std::vector<WrittenSymbol> in_asked_phrase;
+    // the symbols written joined elsewhere that the question gives no value ("A/A*")
+    std::vector<WrittenSymbol> joined;
+    // the ratios of the request's sentence that a result's meaning may write ("W/S")
+    std::vector<WrittenSymbol> ratios;
+};
+
+std::optional<WrittenAskedSymbols::AfterRequest> read_symbol_after_request(const std::vector<Token>& tokens) {
+    auto [v, e] = find_request_clause(tokens);
+    if (v >= tokens.size()) return std::nullopt;
+    // after the request verb, or at the start of a question that has none ("c* for ...")
+    size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
+    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
+    // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
+    for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
+        if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
+            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
+            break;
+        }
+    }
+    if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
+    WrittenAskedSymbols::AfterRequest a;
+    a.at = i;
+    a.pilot_name =
+        i + 1 >= tokens.size() || (tokens[i + 1].raw != "=" && tokens[i + 1].space_before) || tokens[i + 1].raw == "?";
+    // a one-letter factor may stand apart from the rest ("f L*/D")
+    bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
+    for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
+            a.written += t.lower;
+            a.starred += t.lower;
+        } else if (t.raw == "*") {
+            a.starred += "star";
+        } else if (t.raw != "/" && t.raw != "_") {
+            return a;  // (only a name pilots write)
+        }
+    }
+    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return a;  // an input's value
+    a.spelled = true;
+    if (code_point_count(a.written) < 2 && a.starred == a.written) {
+        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
+        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        a.one_letter = true;
+        a.one_letter_symbol = written_as_symbol(tokens[i]) || alone;
+    }
+    // a Greek letter, or the stem of one output's symbol ("what's ν?")
+    if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
+        if (w->joined && (w->to >= tokens.size() || tokens[w->to].raw != "=")) a.symbol = std::move(w);
+    return a;
+}
+
+void read_symbols_in_asked_phrase(const std::vector<Token>& tokens, WrittenAskedSymbols& out) {
     std::pair<size_t, size_t> span = asked_phrase_span(tokens);
     bool quantity_named = false;  // (a symbol after a quantity's name and a joining word is what it is for:
                                   // "best climb speed for max RC")
@@ -182,15 +255,12 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, span.second);
         if (!w) continue;
         bool plain_word = !w->joined && code_point_count(w->plain) >= 3;  // "range", "time" are words
-        if (!plain_word && !written_with_value(tokens, *w))
-            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
         k = w->to - 1;
+        if (!plain_word && !written_with_value(tokens, *w)) out.in_asked_phrase.push_back(std::move(*w));
     }
-    std::optional<std::string> found;
     // (nor a symbol of a sentence before the request: "I know the min-drag speed is the
     // max L/D speed; what I need is the minimum power required")
     const size_t last_mark = request_sentence_start(tokens);
-    auto before_request = [&](size_t k) { return k < last_mark; };
     // (only a word that can begin a joined symbol: a capital or a digit after its
     // first letter, a "_", or a "/" or "*" right after it)
     auto may_begin = [&](size_t k) {
@@ -206,105 +276,17 @@ std::optional<std::string> output_symbol_in_question(const Procedure& procedure,
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before && tokens[k - 1].kind != TokenKind::Symbol))
             continue;
-        if (!may_begin(k) || (k >= joined_at && k < span.second) || before_request(k)) continue;
+        if (!may_begin(k) || (k >= joined_at && k < span.second) || k < last_mark) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         k = w->to - 1;
         if (!w->joined || code_point_count(w->plain) < 2 || written_with_value(tokens, *w)) continue;
-        std::optional<std::string> s = output_of_written(procedure, tokens, *w);
-        if (!s) continue;
-        if (found && *found != *s) return std::nullopt;
-        found = s;
+        out.joined.push_back(std::move(*w));
     }
-    return found;
 }
 
-// The output whose symbol the request writes right after its verb and lead-in
-// words ("what is fL*/D", "what's M?").
-std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
-    auto [v, e] = find_request_clause(tokens);
-    if (v >= tokens.size()) return std::nullopt;
-    // after the request verb, or at the start of a question that has none ("c* for ...")
-    size_t i = is_request_verb(tokens[v].lower) ? v + 1 : v == 0 ? strip_request_phrase(tokens).first : v;
-    while (i < e && tokens[i].kind == TokenKind::Word && is_lead_in_word(tokens[i].lower)) ++i;
-    // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
-    for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
-        if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
-            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
-            break;
-        }
-    }
-    if (i >= e || tokens[i].kind != TokenKind::Word) return std::nullopt;
-    if (i + 1 >= tokens.size() || (tokens[i + 1].raw != "=" && tokens[i + 1].space_before) || tokens[i + 1].raw == "?")
-        if (std::optional<std::string> s = pilot_named_output(procedure, tokens[i])) return s;
-    std::string written, starred;  // "T0/T0*" as "t0t0" and as "t0t0star"
-    // a one-letter factor may stand apart from the rest ("f L*/D")
-    bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
-    for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
-        const Token& t = tokens[k];
-        if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
-            written += t.lower;
-            starred += t.lower;
-        } else if (t.raw == "*") {
-            starred += "star";
-        } else if (t.raw != "/" && t.raw != "_") {
-            return std::nullopt;
-        }
-    }
-    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return std::nullopt;  // an input's value
-    if (code_point_count(written) < 2 && starred == written) {
-        // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
-        // or alone in a short question after the values ("V=200 m/s h=5 km q?")
-        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
-        if (!written_as_symbol(tokens[i]) && !alone) return std::nullopt;
-        for (const OutputSpec& o : procedure.outputs)
-            if (o.symbol == tokens[i].raw) return o.symbol;
-    }
-    // a Greek letter, or the stem of one output's symbol ("what's ν?")
-    if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
-        if (w->joined && (w->to >= tokens.size() || tokens[w->to].raw != "="))
-            if (std::optional<std::string> s = output_of_written(procedure, tokens, *w)) return s;
-    if (code_point_count(written) < 2 && starred == written) return std::nullopt;
-    for (const OutputSpec& o : procedure.outputs) {
-        std::string plain;
-        for (char ch : text_lower(o.symbol))
-            if (ch != '_') plain += ch;
-        if (plain == written) return o.symbol;
-    }
-    for (const OutputSpec& o : procedure.outputs) {
-        std::string plain;
-        for (char ch : text_lower(o.symbol))
-            if (ch != '_') plain += ch;
-        if (plain == starred) return o.symbol;
-    }
-    return std::nullopt;
-}
-
-// The symbols of more than one token that a result's meaning writes ("W/S" of
-// "wing loading W/S"), as (plain, starred); remembered by the result.
-std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o) {
-    using List = std::vector<std::pair<std::string, std::string>>;
-    static std::mutex lock;
-    static std::unordered_map<std::string, std::shared_ptr<const List>, TextHash, std::equal_to<>> seen;
-    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] {
-        auto list = std::make_shared<List>();
-        const std::vector<Token>& mt = model_text_tokens(o.meaning);
-        for (size_t j = 0; j < mt.size(); ++j) {
-            if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
-            std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
-            if (!ow) continue;
-            if (ow->to > ow->from + 1) list->emplace_back(ow->plain, ow->starred);
-            j = ow->to - 1;
-        }
-        return std::shared_ptr<const List>(std::move(list));
-    });
-}
-
-}  // namespace qn::reader
-
-namespace qn {
-
-std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens) {
+    WrittenAskedSymbols out;
     // (what the forms below need, looked for once: "= ?", "max" or "min", a "/")
     bool unknown = false, extreme = false, ratio = false;
     for (size_t k = 0; k < tokens.size(); ++k) {
@@ -325,10 +307,7 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         if (c > 1 && (tokens[c - 1].lower == "for" || tokens[c - 1].lower == "at") &&
             (tokens[c - 2].kind == TokenKind::Word || tokens[c - 2].raw == ")"))
             continue;
-        WrittenSymbol exact = *w;
-        if (std::optional<std::string> s = output_of_written(procedure, tokens, exact)) return s;
-        if (w->to == w->from + 1)
-            if (std::optional<std::string> s = pilot_named_output(procedure, tokens[k])) return s;
+        out.unknowns.push_back(std::move(*w));
     }
     // a ratio with "max" or "min" after it ("(L/D)max", "L/D max"), or with "best"
     // before it where that is what is asked ("what's the best L/D", "Best L/D
@@ -368,19 +347,15 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
             if (tokens[m].raw == "/") ratio = true;
             else if (tokens[m].kind == TokenKind::Word) parts.push_back(tokens[m].lower);
         if (!ratio || parts.size() != 2) continue;
-        std::string plain = parts[0] + parts[1], measured;
+        std::string measured;
         if (parts[0].size() == 2 && parts[1].size() == 2 && parts[0][0] == 'c' && parts[1][0] == 'c')
-            measured = parts[0].substr(1) + parts[1].substr(1);
-        for (const OutputSpec& o : procedure.outputs) {
-            std::string own = plain_symbol(o.symbol);
-            if (own == plain + extreme || (!measured.empty() && own == measured + extreme)) return o.symbol;
-        }
+            measured = parts[0].substr(1) + parts[1].substr(1) + extreme;
+        out.extreme_ratios.emplace_back(parts[0] + parts[1] + extreme, std::move(measured));
     }
-    if (std::optional<std::string> s = symbol_after_request(procedure, tokens)) return s;
-    if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens)) return s;
+    out.after_request = read_symbol_after_request(tokens);
+    read_symbols_in_asked_phrase(tokens, out);
     // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S"),
     // not in a sentence before the request ("I know the min-drag speed is the max L/D speed; what ...")
-    std::optional<std::string> found;
     for (size_t k = request_sentence_start(tokens); ratio && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
         if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
@@ -390,18 +365,119 @@ std::optional<std::string> written_output_symbol(const Procedure& procedure, con
         for (size_t m = w->from; m < w->to; ++m) ratio = ratio || tokens[m].raw == "/";
         // (a unit is no symbol: "in kg/m^2", "500 N/m^2")
         bool unit = k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].kind == TokenKind::Number);
-        if (!ratio || unit || written_with_value(tokens, *w)) {
-            k = w->to - 1;
-            continue;
+        k = w->to - 1;
+        if (!ratio || unit || written_with_value(tokens, *w)) continue;
+        out.ratios.push_back(std::move(*w));
+    }
+    return out;
+}
+
+const WrittenAskedSymbols& written_asked_symbols(const std::vector<Token>& tokens) {
+    return read_once_per_question<read_written_asked_symbols>(tokens);
+}
+
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                     const WrittenAskedSymbols& written) {
+    for (const WrittenSymbol& w : written.in_asked_phrase)
+        if (std::optional<std::string> s = output_of_written(procedure, tokens, w)) return s;
+    std::optional<std::string> found;
+    for (const WrittenSymbol& w : written.joined) {
+        std::optional<std::string> s = output_of_written(procedure, tokens, w);
+        if (!s) continue;
+        if (found && *found != *s) return std::nullopt;
+        found = s;
+    }
+    return found;
+}
+
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens,
+                                                const WrittenAskedSymbols& written) {
+    if (!written.after_request) return std::nullopt;
+    const WrittenAskedSymbols::AfterRequest& a = *written.after_request;
+    if (a.pilot_name)
+        if (std::optional<std::string> s = pilot_named_output(procedure, tokens[a.at])) return s;
+    if (!a.spelled) return std::nullopt;
+    if (a.one_letter) {
+        if (!a.one_letter_symbol) return std::nullopt;
+        for (const OutputSpec& o : procedure.outputs)
+            if (o.symbol == tokens[a.at].raw) return o.symbol;
+    }
+    if (a.symbol)
+        if (std::optional<std::string> s = output_of_written(procedure, tokens, *a.symbol)) return s;
+    if (a.one_letter) return std::nullopt;
+    for (const OutputSpec& o : procedure.outputs)
+        if (plain_symbol(o.symbol) == a.written) return o.symbol;
+    for (const OutputSpec& o : procedure.outputs)
+        if (plain_symbol(o.symbol) == a.starred) return o.symbol;
+    return std::nullopt;
+}
+
+}  // namespace
+
+// The output that the asked phrase or a written result symbol names: a symbol
+// among the head words of the asked phrase ("impact pressure qc", "jet
+// endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
+// "Cm_alpha") that the question gives no value.
+std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
+    return output_symbol_in_question(procedure, tokens, written_asked_symbols(tokens));
+}
+
+// The output whose symbol the request writes right after its verb and lead-in
+// words ("what is fL*/D", "what's M?").
+std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
+    return symbol_after_request(procedure, tokens, written_asked_symbols(tokens));
+}
+
+// The symbols of more than one token that a result's meaning writes ("W/S" of
+// "wing loading W/S"), as (plain, starred); remembered by the result.
+std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o) {
+    using List = std::vector<std::pair<std::string, std::string>>;
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const List>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, o.symbol + '\x1f' + o.meaning, [&] {
+        auto list = std::make_shared<List>();
+        const std::vector<Token>& mt = model_text_tokens(o.meaning);
+        for (size_t j = 0; j < mt.size(); ++j) {
+            if (mt[j].kind != TokenKind::Word || (j > 0 && !mt[j].space_before)) continue;
+            std::optional<WrittenSymbol> ow = written_symbol_at(mt, j, mt.size());
+            if (!ow) continue;
+            if (ow->to > ow->from + 1) list->emplace_back(ow->plain, ow->starred);
+            j = ow->to - 1;
         }
+        return std::shared_ptr<const List>(std::move(list));
+    });
+}
+
+}  // namespace qn::reader
+
+namespace qn {
+
+std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
+    using namespace reader;
+    const WrittenAskedSymbols& written = written_asked_symbols(tokens);
+    // the unknown of an equation ("h = 1000 km: i = ?")
+    for (const WrittenSymbol& w : written.unknowns) {
+        if (std::optional<std::string> s = output_of_written(procedure, tokens, w)) return s;
+        if (w.to == w.from + 1)
+            if (std::optional<std::string> s = pilot_named_output(procedure, tokens[w.from])) return s;
+    }
+    // a ratio with "max" or "min" ("(L/D)max", "best L/D", "CL/CD max")
+    for (const auto& [plain, measured] : written.extreme_ratios)
+        for (const OutputSpec& o : procedure.outputs) {
+            std::string own = plain_symbol(o.symbol);
+            if (own == plain || (!measured.empty() && own == measured)) return o.symbol;
+        }
+    if (std::optional<std::string> s = symbol_after_request(procedure, tokens, written)) return s;
+    if (std::optional<std::string> s = output_symbol_in_question(procedure, tokens, written)) return s;
+    // a ratio that one result's meaning writes as its symbol ("W/S" of the "wing loading W/S")
+    std::optional<std::string> found;
+    for (const WrittenSymbol& w : written.ratios)
         for (const OutputSpec& o : procedure.outputs)
             for (auto held = symbols_in_meaning(o); const auto& [plain, starred] : *held)
-                if (plain == w->plain && starred == w->starred) {
+                if (plain == w.plain && starred == w.starred) {
                     if (found && *found != o.symbol) return std::nullopt;
                     found = o.symbol;
                 }
-        k = w->to - 1;
-    }
     return found;
 }
 

@@ -789,8 +789,13 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
     auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
+    // (compared in place: the key of each token without building it)
+    auto same_key = [](const std::string& kept, const Token& t) {
+        if (!t.space_before) return kept == t.raw;
+        return kept.size() == t.raw.size() + 1 && kept[0] == ' ' && kept.compare(1, std::string::npos, t.raw) == 0;
+    };
     bool same = last && last->raw.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i) same = last->raw[i] == key(tokens[i]);
+    for (size_t i = 0; same && i < tokens.size(); ++i) same = same_key(last->raw[i], tokens[i]);
     if (same) return last;
     auto fresh = std::make_shared<QuestionWords>();
     for (const Token& t : tokens) fresh->raw.push_back(key(t));

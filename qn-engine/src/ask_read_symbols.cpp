@@ -208,6 +208,7 @@ std::optional<Reader::SplitSymbol> Reader::split_symbol(size_t i) const {
 const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
     std::optional<UnitReading> unit = unit_after(vp);
     auto open_number = [&](const InputSpec& s) { return is_number_type(s.type) && !placed.contains(s.symbol); };
+    auto lower_symbol = [&](const InputSpec& s) -> const std::string& { return lower_symbols[&s - proc.inputs.data()]; };
     // Symbols that books write for an input the capability names otherwise:
     // "A" for the aspect ratio, "p0" or "pt" for a stagnation (reservoir,
     // chamber, total) pressure; the one open input whose meaning says so,
@@ -219,7 +220,7 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
             // ("k = 1.24": the ratio of specific heats, as rocket books write it)
             {"k", "specific heats"}};
         bool own = false;
-        for (const InputSpec& s : proc.inputs) own = own || text_lower(s.symbol) == name.lower;
+        for (const InputSpec& s : proc.inputs) own = own || lower_symbol(s) == name.lower;
         for (const auto& [symbol, meaning] : kBookSymbols) {
             if (own || name.raw != symbol) continue;
             bool pressure = symbol != "A" && symbol != "k";
@@ -243,7 +244,7 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
         size_t count = 0;
         bool written = false;
         for (const InputSpec& s : proc.inputs) {
-            std::string symbol = text_lower(s.symbol);
+            const std::string& symbol = lower_symbol(s);
             written = written || symbol == name.lower;
             if (symbol != base || !open_number(s)) continue;
             if (dimensioned(s) ? !(unit && fits(*unit, s)) : (unit && !is_dimensionless(unit->quantity.dim))) continue;
@@ -263,7 +264,7 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
         size_t count = 0;
         bool bare = false;
         for (const InputSpec& s : proc.inputs) {
-            std::string symbol = text_lower(s.symbol);
+            const std::string& symbol = lower_symbol(s);
             bare = bare || symbol == base;
             if (open_number(s) && dimensioned(s) && fits(*unit, s) && symbol.size() > base.size() + 1 &&
                 symbol.starts_with(base + "_")) {

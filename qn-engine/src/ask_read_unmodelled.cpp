@@ -888,74 +888,113 @@ void Reader::asked_rate_and_ratio() {
     ratio_the_other_way_round(v, e, pieces);
 }
 
+namespace {
+
+constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
+    {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
+    {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
+    // a wing of another planform than the elliptic one
+    {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"},
+    // a rotor moving along its disk, not along its axis
+    {"edgewise", "axial"},
+    // a turn in the vertical plane ("a pull-up into a loop"), not a level one
+    {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"},
+    // a smooth, isentropic compression, without the shock a capability's case is
+    {"isentropic", "shock"},
+    // friction, heat or a boundary layer in a flow taken as isentropic
+    {"friction", "isentropic"}, {"heat", "isentropic"}, {"boundary", "isentropic"}};
+constexpr std::string_view kFlowStates[] = {"turbulent", "laminar", "transition", "separation", "separated"};
+
+// A word the question says that a capability may not have: the word (normalized)
+// with the token it was read from and the word it goes with ("ground" of "ground
+// effect", "panel" of "vortex panel method").
+struct SaidWord {
+    std::string word;
+    size_t at = 0;
+    std::string with;
+};
+
+// What opposite_of_own_word reads from the question alone, the same for every
+// capability it is read against.
+struct SaidCases {
+    std::array<bool, std::size(kOpposites)> opposite{};
+    std::array<bool, std::size(kFlowStates)> state{};
+    std::vector<SaidWord> effects;  // a word before "effect(s)"
+    std::vector<SaidWord> methods;  // a word of a named method or theory
+};
+
+SaidCases read_said_cases(const std::vector<Token>& tokens) {
+    SaidCases said;
+    const WordSet& qset = question_words(tokens)->qset;
+    for (size_t i = 0; i < std::size(kOpposites); ++i) said.opposite[i] = qset.contains(kOpposites[i].first);
+    for (size_t i = 0; i < std::size(kFlowStates); ++i) said.state[i] = qset.contains(kFlowStates[i]);
+    for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+        const std::string& e = tokens[k + 1].lower;
+        if ((e != "effect" && e != "effects") || tokens[k].kind != TokenKind::Word) continue;
+        std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+        if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w)) continue;
+        said.effects.push_back({std::move(w), k, e});
+    }
+    for (size_t i = 1; i < tokens.size(); ++i) {
+        const std::string& m = tokens[i].lower;
+        if (m != "method" && m != "methods" && m != "theory" && m != "scheme") continue;
+        for (size_t k = i; k-- > 0 && i - k <= 3 && tokens[k].kind == TokenKind::Word;) {
+            if (is_stop_word(tokens[k].lower) || is_connector_word(tokens[k].lower)) break;
+            // (whose it is, "Prandtl's lifting-line theory"; a verb, "explaining momentum theory")
+            if (tokens[k].lower.ends_with("'s") || tokens[k].lower.ends_with("s'") ||
+                (tokens[k].lower.size() > 5 && tokens[k].lower.ends_with("ing")))
+                break;
+            for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-')) {
+                std::string w = normalize_word(piece);
+                static constexpr std::string_view kPlain[] = {
+                    "simple", "simplified", "basic",  "classical", "classic", "standard", "ideal",   "linear",
+                    "linearized", "linearised", "exact", "approximate", "usual", "same", "textbook",
+                    "elementary", "given", "above", "following", "this", "that", "your", "our"};
+                if (code_point_count(w) < 3 || is_stop_word(w) ||
+                    std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
+                    continue;
+                said.methods.push_back({std::move(w), k, m});
+            }
+        }
+    }
+    return said;
+}
+
+}  // namespace
+
 // A word that says the opposite of the capability's own ("isothermal" flow of an
 // adiabatic one) names a case it does not model.
 bool Reader::opposite_of_own_word() {
-    static constexpr std::pair<std::string_view, std::string_view> kOpposites[] = {
-        {"isothermal", "adiabatic"}, {"isothermal", "isentropic"}, {"viscous", "inviscid"},
-        {"heating", "isentropic"}, {"heating", "adiabatic"}, {"heated", "isentropic"}, {"heated", "adiabatic"},
-        // a wing of another planform than the elliptic one
-        {"rectangular", "elliptic"}, {"tapered", "elliptic"}, {"trapezoidal", "elliptic"}, {"delta", "elliptic"},
-        // a rotor moving along its disk, not along its axis
-        {"edgewise", "axial"},
-        // a turn in the vertical plane ("a pull-up into a loop"), not a level one
-        {"loop", "level"}, {"looping", "level"}, {"pull-up", "level"}, {"pullup", "level"},
-        // a smooth, isentropic compression, without the shock a capability's case is
-        {"isentropic", "shock"},
-        // friction, heat or a boundary layer in a flow taken as isentropic
-        {"friction", "isentropic"}, {"heat", "isentropic"}, {"boundary", "isentropic"}};
-    {
-        std::shared_ptr<const WordSet> own = procedure_words(proc, true);
-        for (const auto& [said, theirs] : kOpposites)
-            if (qset.contains(said) && !own->contains(said) && own->contains(theirs)) {
-                c.doubts.push_back(doubt(DoubtKind::OtherCase, said, theirs));
-                return true;
-            }
-        // "the Reynolds number at which the boundary layer becomes turbulent": a state of
-        // the flow the capability has no word for is one it does not model
-        for (std::string_view state : {"turbulent", "laminar", "transition", "separation", "separated"})
-            if (qset.contains(std::string(state)) && !own->contains(std::string(state))) {
-                c.doubts.push_back(doubt(DoubtKind::UnmodelledFlow, std::string(state)));
-                return true;
-            }
-        // "in ground effect", "with compressibility effects": an effect named by a word
-        // the capability does not have is one it does not model
-        if (!own->contains("effect"))
-            for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-                const std::string& e = tokens[k + 1].lower;
-                if ((e != "effect" && e != "effects") || tokens[k].kind != TokenKind::Word) continue;
-                std::string w = normalize_word(without_apostrophes(tokens[k].lower));
-                if (code_point_count(w) < 3 || is_stop_word(w) || is_connector_word(w) || own->contains(w) ||
-                    in_group_of(*own, w))
-                    continue;
-                c.doubts.push_back(doubt(DoubtKind::UnmodelledSaying, tokens[k].lower, e));
-                return true;
-            }
-        // "using the vortex panel method", "by blade element theory": a method whose
-        // words the capability does not have is not the one it uses
-        for (size_t i = 1; i < tokens.size(); ++i) {
-            const std::string& m = tokens[i].lower;
-            if (m != "method" && m != "methods" && m != "theory" && m != "scheme") continue;
-            for (size_t k = i; k-- > 0 && i - k <= 3 && tokens[k].kind == TokenKind::Word;) {
-                if (is_stop_word(tokens[k].lower) || is_connector_word(tokens[k].lower)) break;
-                // (whose it is, "Prandtl's lifting-line theory"; a verb, "explaining momentum theory")
-                if (tokens[k].lower.ends_with("'s") || tokens[k].lower.ends_with("s'") ||
-                    (tokens[k].lower.size() > 5 && tokens[k].lower.ends_with("ing")))
-                    break;
-                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-')) {
-                    std::string w = normalize_word(piece);
-                    static constexpr std::string_view kPlain[] = {
-                        "simple", "simplified", "basic",  "classical", "classic", "standard", "ideal",   "linear",
-                        "linearized", "linearised", "exact", "approximate", "usual", "same", "textbook",
-                        "elementary", "given", "above", "following", "this", "that", "your", "our"};
-                    if (code_point_count(w) < 3 || is_stop_word(w) || own->contains(w) || in_group_of(*own, w) ||
-                        std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
-                        continue;
-                    c.doubts.push_back(doubt(DoubtKind::UnusedMethod, tokens[k].lower, m));
-                    return true;
-                }
-            }
+    const SaidCases& said = read_once_per_question<read_said_cases>(tokens);
+    std::shared_ptr<const WordSet> own = procedure_words(proc, true);
+    for (size_t i = 0; i < std::size(kOpposites); ++i) {
+        const auto& [word, theirs] = kOpposites[i];
+        if (said.opposite[i] && !own->contains(word) && own->contains(theirs)) {
+            c.doubts.push_back(doubt(DoubtKind::OtherCase, word, theirs));
+            return true;
         }
+    }
+    // "the Reynolds number at which the boundary layer becomes turbulent": a state of
+    // the flow the capability has no word for is one it does not model
+    for (size_t i = 0; i < std::size(kFlowStates); ++i)
+        if (said.state[i] && !own->contains(kFlowStates[i])) {
+            c.doubts.push_back(doubt(DoubtKind::UnmodelledFlow, std::string(kFlowStates[i])));
+            return true;
+        }
+    // "in ground effect", "with compressibility effects": an effect named by a word
+    // the capability does not have is one it does not model
+    if (!own->contains("effect"))
+        for (const SaidWord& w : said.effects) {
+            if (own->contains(w.word) || in_group_of(*own, w.word)) continue;
+            c.doubts.push_back(doubt(DoubtKind::UnmodelledSaying, tokens[w.at].lower, w.with));
+            return true;
+        }
+    // "using the vortex panel method", "by blade element theory": a method whose
+    // words the capability does not have is not the one it uses
+    for (const SaidWord& w : said.methods) {
+        if (own->contains(w.word) || in_group_of(*own, w.word)) continue;
+        c.doubts.push_back(doubt(DoubtKind::UnusedMethod, tokens[w.at].lower, w.with));
+        return true;
     }
     return false;
 }
@@ -1123,36 +1162,47 @@ void Reader::unmentioned_words() {
     unmentioned_in_request();
 }
 
-// A count of revolutions or laps written in words ("a two-revolution transfer",
-// "multiple revolutions") that no input of the capability takes.
-void Reader::counted_motions() {
+namespace {
+
+bool is_repeated_motion(std::string_view w) {
+    return std::find(std::begin(kRepeatedMotions), std::end(kRepeatedMotions), w) != std::end(kRepeatedMotions);
+}
+
+// The token of the first count of revolutions or laps the question writes; none
+// when it writes none.
+std::optional<size_t> read_counted_motion(const std::vector<Token>& tokens) {
     auto count = [](std::string_view w) {
         return lexicon::number_word(w, 2, 12) || lexicon::among(lexicon::kIndefiniteCounts, w);
     };
-    auto in = [](const auto& list, std::string_view w) {
-        return std::find(std::begin(list), std::end(list), w) != std::end(list);
-    };
-    for (const InputSpec& input : proc.inputs)
-        for (const std::string& w : content_words(input.meaning))
-            if (in(kRepeatedMotions, w)) return;
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         std::vector<std::string> pieces = split_at(tokens[i].lower, '-');
         bool counted = false;
         if (pieces.size() >= 2) {  // "two-revolution", "multi-rev", "2-rev" is a number before a word
-            counted = count(pieces[0]) && in(kRepeatedMotions, normalize_word(pieces[1]));
-        } else if (in(kRepeatedMotions, normalize_word(tokens[i].lower))) {
+            counted = count(pieces[0]) && is_repeated_motion(normalize_word(pieces[1]));
+        } else if (is_repeated_motion(normalize_word(tokens[i].lower))) {
             for (size_t k = i; k-- > 0 && i - k <= 2 && tokens[k].kind == TokenKind::Word;)
                 counted = counted || count(tokens[k].lower);
             // "2-rev", "3 revolutions" written with a number
             for (size_t k = i; k-- > 0 && i - k <= 2;)
                 if (tokens[k].kind == TokenKind::Number && tokens[k].value > 1) counted = true;
         }
-        if (counted) {
-            c.doubts.push_back(doubt(DoubtKind::CountsUntaken, tokens[i].raw));
-            return;
-        }
+        if (counted) return i;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+// A count of revolutions or laps written in words ("a two-revolution transfer",
+// "multiple revolutions") that no input of the capability takes.
+void Reader::counted_motions() {
+    const std::optional<size_t>& at = read_once_per_question<read_counted_motion>(tokens);
+    if (!at) return;
+    for (const InputSpec& input : proc.inputs)
+        for (const std::string& w : content_words(input.meaning))
+            if (is_repeated_motion(w)) return;
+    c.doubts.push_back(doubt(DoubtKind::CountsUntaken, tokens[*at].raw));
 }
 
 // Step 11: the asked phrase against the asked result. Its shared words score the
