@@ -242,14 +242,15 @@ std::string sanitize_attributes(std::string_view svg) {
 
 std::string dark_theme_colours(std::string text) {
     // The figures' opaque legend ground and text halo (white) become the dark theme's card
-    // colour; the pink of the first series and its marker text a lighter pink that reads on it
-    // (5.1:1 where the light theme's pink gives 3.9:1).
-    static constexpr std::array<std::pair<std::string_view, std::string_view>, 5> kSwaps{
+    // colour; the pink of the first series and its marker text (a deeper pink on white, 4.9:1)
+    // a lighter pink that reads on it (5.1:1 where the light theme's pink gives 3.9:1).
+    static constexpr std::array<std::pair<std::string_view, std::string_view>, 6> kSwaps{
         {{"#85828f", "#b4b1bf"},
          {"#7f7c8a", "#b9b6c4"},
          {"#8a8794", "#a19eac"},
          {"#ffffff", "#1d1c25"},
-         {"#e0306f", "#ec5a8c"}}};
+         {"#e0306f", "#ec5a8c"},
+         {"#d42a66", "#ec5a8c"}}};
     for (auto [from, to] : kSwaps) {
         for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
             text.replace(at, from.size(), to);

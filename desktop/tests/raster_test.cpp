@@ -71,8 +71,10 @@ TEST(RasterRewrite, DarkThemeGreys) {
               "fill:#a19eac55;stroke:#8A8794;x:#b4b1bf;y:#b9b6c4");
     EXPECT_EQ(desktop::dark_theme_colours(".qnp-lg{fill:#ffffff}"), ".qnp-lg{fill:#1d1c25}");  // the legend ground
     // The marker text's pink, lighter on the dark ground, its translucent forms with it.
-    EXPECT_EQ(desktop::dark_theme_colours(".qnp-mk{fill:#e0306f}.qnp-b{fill:#e0306f99}"),
-              ".qnp-mk{fill:#ec5a8c}.qnp-b{fill:#ec5a8c99}");
+    EXPECT_EQ(desktop::dark_theme_colours(".qnp-c{stroke:#e0306f}.qnp-b{fill:#e0306f99}"),
+              ".qnp-c{stroke:#ec5a8c}.qnp-b{fill:#ec5a8c99}");
+    // The marker text's deeper pink on white takes the same lighter pink.
+    EXPECT_EQ(desktop::dark_theme_colours(".qnp-mk{fill:#d42a66}"), ".qnp-mk{fill:#ec5a8c}");
 }
 
 const char* kFigure =

@@ -520,6 +520,12 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
         }
     }
     if (!best || (clear_only && best_cross > 0)) return false;
+    // A marker's text stands on a ground of the card's colour, so no grid line runs through it.
+    if (cls == "qnp-mk") {
+        TextBox g = text_box(f, best->x, best->y, best->anchor, text);
+        out += "<rect class=\"qnp-mb\" x=\"" + fixed1(g.x0 - 2) + "\" y=\"" + fixed1(g.y0 - 1) + "\" width=\"" +
+               fixed1(g.x1 - g.x0 + 4) + "\" height=\"" + fixed1(g.y1 - g.y0 + 2) + "\" rx=\"2\"/>";
+    }
     out += "<text class=\"" + std::string(cls) + "\" x=\"" + fixed1(best->x) + "\" y=\"" + fixed1(best->y) + "\"" +
            (std::string_view(best->anchor) == "start" ? std::string() : " text-anchor=\"" + std::string(best->anchor) + "\"") +
            ">" + xml_escape(text) + "</text>";
@@ -1083,8 +1089,9 @@ const std::string& figure_style_sheet() {
         ".qnp-m{fill:#18a874;stroke:#8a8794;stroke-width:1}"
         ".qnp-mt{fill:#18a874;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600}"
         ".qnp-mc{fill:none;stroke:#e0306f;stroke-width:2.5}"
-        ".qnp-mk{fill:#e0306f;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
+        ".qnp-mk{fill:#d42a66;font-family:ui-monospace,Menlo,Consolas,monospace;font-size:15px;font-weight:600;"
         "paint-order:stroke;stroke:#ffffff;stroke-width:4px;stroke-linejoin:round}"
+        ".qnp-mb{fill:#ffffff;fill-opacity:0.85}"
         ".qnp-d{fill:#e0306f}"
         ".qnp-d2{fill:#18a874}"
         ".qnp-d3{fill:#7a5cf0}"

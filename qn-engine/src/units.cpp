@@ -148,6 +148,8 @@ const UnitRow kUnitRows[] = {
     {"hPa", {1, -1, -2, 0, 0, 0, 0, 0}, 100, false},
     {"inHg", {1, -1, -2, 0, 0, 0, 0, 0}, 3386.389, false},
     {"psi", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
+    // pounds per square inch written as an absolute pressure, as engine data give it
+    {"psia", {1, -1, -2, 0, 0, 0, 0, 0}, 6894.757293168361, false},
     {"psf", {1, -1, -2, 0, 0, 0, 0, 0}, 4.4482216152605 / (0.3048 * 0.3048), false},
     // The slug (the pound-force per foot per second squared), the pound of mass
     // written as such, shaft horsepower, feet per second and kilometres per hour.

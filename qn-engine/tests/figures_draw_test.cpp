@@ -370,6 +370,13 @@ TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
     std::string out;
     ASSERT_TRUE(place_text(out, "qnp-mk", "F = 750 N", spots, kPlotArea, curves, true));
     EXPECT_NE(out.find("y=\"200.0\""), std::string::npos) << out;
+    // It stands on a ground of the card's colour, drawn before it, so no grid line runs through it;
+    // other texts have none.
+    EXPECT_EQ(out.find("<rect class=\"qnp-mb\" x=\"108.0\""), 0u) << out;
+    EXPECT_LT(out.find("<rect class=\"qnp-mb\""), out.find("<text class=\"qnp-mk\""));
+    std::string tick;
+    ASSERT_TRUE(place_text(tick, "qnp-t", "750", spots, kPlotArea, curves, true));
+    EXPECT_EQ(tick.find("<rect"), std::string::npos);
     std::string none;
     EXPECT_FALSE(place_text(none, "qnp-mk", "F = 750 N", {spots[0]}, kPlotArea, curves, true));
     EXPECT_TRUE(none.empty());
@@ -686,7 +693,9 @@ TEST(FigureMetrics, ValuesShownTogetherKeepTheirOrder) {
         // Never a smaller value shown larger.
         for (size_t i = 0; i < got.size(); ++i)
             for (size_t j = 0; j < got.size(); ++j)
-                if (r.values[i] < r.values[j]) EXPECT_LE(std::stod(got[i]), std::stod(got[j])) << r.what;
+                if (r.values[i] < r.values[j]) {
+                    EXPECT_LE(std::stod(got[i]), std::stod(got[j])) << r.what;
+                }
     }
     // The outputs of one unit are read together; another unit's alone.
     std::vector<RunOutput> outs{{"v_b", "m/s", "", *json_parse("2941.9949999")},
@@ -749,7 +758,7 @@ TEST(FigureDocument, IdsSlugsEscapingAndLimit) {
     EXPECT_EQ(f.svg.find("CLIPID"), std::string::npos);
     EXPECT_NE(f.svg.find("url(#qnr-skyv-fanno-flow-1-k)"), std::string::npos);
     EXPECT_NE(f.svg.find("viewBox=\"0 0 520 340\""), std::string::npos);
-    EXPECT_EQ(figure_style_sheet().size(), 1560u);
+    EXPECT_EQ(figure_style_sheet().size(), 1599u);
     svg_document("", "s", list, FigureBody{"empty", "", "c"});  // nothing drawn: no figure
     EXPECT_EQ(list.size(), 1u);
     for (int i = 0; i < 4; ++i) svg_document("", "s", list, FigureBody{"t", "<g/>", "c"});
