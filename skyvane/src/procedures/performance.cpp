@@ -19,8 +19,6 @@ namespace skyvane {
 
 namespace {
 
-constexpr const char* kWithinAtmosphere = "the altitude must lie between -1 km and 47 km (standard atmosphere layers to 47 km)";
-
 // lo <= x <= hi for a number x; the upper comparison only when the lower holds.
 bool between(const Py& x, const Py& lo, const Py& hi) { return is_number(x) && lo <= x && x <= hi; }
 
