@@ -88,7 +88,7 @@ std::vector<std::string> read_asked_words(const std::vector<Token>& tokens);
 }  // namespace
 
 std::vector<std::string> asked_words(const std::vector<Token>& tokens) {
-    return reader::read_once_per_question<read_asked_words>(tokens);
+    return *reader::read_once_per_question<read_asked_words>(tokens);
 }
 
 namespace {
@@ -372,7 +372,7 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
     return out;
 }
 
-const WrittenAskedSymbols& written_asked_symbols(const std::vector<Token>& tokens) {
+std::shared_ptr<const WrittenAskedSymbols> written_asked_symbols(const std::vector<Token>& tokens) {
     return read_once_per_question<read_written_asked_symbols>(tokens);
 }
 
@@ -419,13 +419,13 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
 // endurance E"), else the one output symbol written joined ("p02/p01", "A/A*",
 // "Cm_alpha") that the question gives no value.
 std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens) {
-    return output_symbol_in_question(procedure, tokens, written_asked_symbols(tokens));
+    return output_symbol_in_question(procedure, tokens, *written_asked_symbols(tokens));
 }
 
 // The output whose symbol the request writes right after its verb and lead-in
 // words ("what is fL*/D", "what's M?").
 std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens) {
-    return symbol_after_request(procedure, tokens, written_asked_symbols(tokens));
+    return symbol_after_request(procedure, tokens, *written_asked_symbols(tokens));
 }
 
 // The symbols of more than one token that a result's meaning writes ("W/S" of
@@ -454,7 +454,8 @@ namespace qn {
 
 std::optional<std::string> written_output_symbol(const Procedure& procedure, const std::vector<Token>& tokens) {
     using namespace reader;
-    const WrittenAskedSymbols& written = written_asked_symbols(tokens);
+    const std::shared_ptr<const WrittenAskedSymbols> held = written_asked_symbols(tokens);
+    const WrittenAskedSymbols& written = *held;
     // the unknown of an equation ("h = 1000 km: i = ?")
     for (const WrittenSymbol& w : written.unknowns) {
         if (std::optional<std::string> s = output_of_written(procedure, tokens, w)) return s;

@@ -85,7 +85,8 @@ EngineCount engines_counted(const std::vector<Token>& tokens) {
 // them by (0 when it counts none); "2 x 15 kN" carries its own count.
 std::vector<Reader::CountedValue> Reader::values_for_each_engine() const {
     std::vector<CountedValue> out;
-    const EngineCount& engines = read_once_per_question<engines_counted>(tokens);
+    const auto held = read_once_per_question<engines_counted>(tokens);
+    const EngineCount& engines = *held;
     for (size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number) continue;
         std::optional<UnitReading> u = unit_after(p);

@@ -965,7 +965,8 @@ SaidCases read_said_cases(const std::vector<Token>& tokens) {
 // A word that says the opposite of the capability's own ("isothermal" flow of an
 // adiabatic one) names a case it does not model.
 bool Reader::opposite_of_own_word() {
-    const SaidCases& said = read_once_per_question<read_said_cases>(tokens);
+    const auto held = read_once_per_question<read_said_cases>(tokens);
+    const SaidCases& said = *held;
     std::shared_ptr<const WordSet> own = procedure_words(proc, true);
     for (size_t i = 0; i < std::size(kOpposites); ++i) {
         const auto& [word, theirs] = kOpposites[i];
@@ -1197,7 +1198,7 @@ std::optional<size_t> read_counted_motion(const std::vector<Token>& tokens) {
 // A count of revolutions or laps written in words ("a two-revolution transfer",
 // "multiple revolutions") that no input of the capability takes.
 void Reader::counted_motions() {
-    const std::optional<size_t>& at = read_once_per_question<read_counted_motion>(tokens);
+    const std::optional<size_t> at = *read_once_per_question<read_counted_motion>(tokens);
     if (!at) return;
     for (const InputSpec& input : proc.inputs)
         for (const std::string& w : content_words(input.meaning))

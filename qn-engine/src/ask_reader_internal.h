@@ -177,14 +177,15 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
 bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
 // What `read` reads from a question's tokens alone, which every reading of the
 // question asks for again: remembered for the tokens read last on this thread,
-// one memory for each function read.
+// one memory for each function read. What a caller holds stays whole while a
+// call for other tokens (a part of the question) reads anew.
 template <auto read>
-const auto& read_once_per_question(const std::vector<Token>& tokens) {
+auto read_once_per_question(const std::vector<Token>& tokens) {
     using Value = std::decay_t<decltype(read(tokens))>;
     thread_local std::optional<std::vector<Token>> last;
-    thread_local Value value;
+    thread_local std::shared_ptr<const Value> value;
     if (!last || !same_tokens(*last, tokens)) {
-        value = read(tokens);
+        value = std::make_shared<const Value>(read(tokens));
         last = tokens;
     }
     return value;

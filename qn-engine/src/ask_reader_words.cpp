@@ -754,7 +754,7 @@ std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& token
 }  // namespace
 
 std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
-    return reader::read_once_per_question<read_asked_phrase_words>(tokens);
+    return *reader::read_once_per_question<read_asked_phrase_words>(tokens);
 }
 
 namespace {
