@@ -813,7 +813,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
     if (written) {
         if (std::optional<std::string> variant = unit_variant_of_written(procedure, tokens, *written)) {
             // (the written result itself, when it is the one of its variants asked)
-            if (ask_trace()) trace_rule(*variant != *written ? "unit_variant_of_written" : "written_output_symbol");
+            trace_rule(*variant != *written ? "unit_variant_of_written" : "written_output_symbol");
             return variant;
         }
         trace_rule("written_output_symbol");

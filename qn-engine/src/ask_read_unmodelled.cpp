@@ -743,8 +743,7 @@ bool Reader::count_per_time_asked(size_t v, size_t e) {
                 // rate of climb), not a count of motions ("orbits per day" of a speed)
                 std::string before = normalize_word(tokens[i - 1].lower);
                 bool counted = before == "orbit" || before == "time" || before == "turn" || before == "cycle" ||
-                               std::find(std::begin(kRepeatedMotions), std::end(kRepeatedMotions), before) !=
-                                       std::end(kRepeatedMotions);
+                               lexicon::among(kRepeatedMotions, before);
                 bool rate = false;
                 for (const std::string& w : content_words(o.meaning)) rate = rate || w == "rate" || w == "flow";
                 const Dimension* d = o.kind.empty() || o.kind == "number" ? nullptr : dimension_of(o.kind);
@@ -1166,7 +1165,7 @@ void Reader::unmentioned_words() {
 namespace {
 
 bool is_repeated_motion(std::string_view w) {
-    return std::find(std::begin(kRepeatedMotions), std::end(kRepeatedMotions), w) != std::end(kRepeatedMotions);
+    return lexicon::among(kRepeatedMotions, w);
 }
 
 // The token of the first count of revolutions or laps the question writes; none

@@ -499,9 +499,6 @@ bool place_text(std::string& out, std::string_view cls, std::string_view text, c
     // A point on its own (a dot) counts as well.
     for (const auto& c : curves)
         if (c.size() == 1) segs.push_back({c[0].first, c[0].second, c[0].first, c[0].second});
-    if (segs.empty())
-        for (const auto& c : curves)
-            for (const auto& p : c) segs.push_back({p.first, p.second, p.first, p.second});
     auto inside = [&](const TextBox& b) { return b.x0 >= area.x0 && b.x1 <= area.x1 && b.y0 >= area.y0 && b.y1 <= area.y1; };
     auto crossings = [&](const TextBox& b) {
         TextBox grown{std::string(), std::string(), b.x0 - 3, b.y0 - 3, b.x1 + 3, b.y1 + 3};

@@ -6,6 +6,7 @@
 
 #include "ask_lexicon.h"
 #include "figures.h"
+#include "py/utf8.h"
 
 namespace qn {
 
@@ -17,16 +18,7 @@ bool all_alpha(std::string_view s) {
 
 std::string utf8_of(uint32_t cp) {
     std::string out;
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
+    utf8_append(out, static_cast<char32_t>(cp));
     return out;
 }
 

@@ -114,8 +114,6 @@ public:
     // Fails with ZeroDivision for a zero divisor, as the plain division does.
     friend Scaled operator/(const Scaled& a, const Scaled& b);
     friend Scaled sqrt(const Scaled& a);  // a >= 0
-    // a to a real power p (a > 0); std::pow itself where a and the result lie well inside the doubles.
-    friend Scaled pow(const Scaled& a, double p);
 
     // ln of the value (above 0): math.log itself where the value is a normal double.
     friend Py log(const Scaled& a);

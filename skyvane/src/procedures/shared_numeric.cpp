@@ -95,19 +95,6 @@ Scaled sqrt(const Scaled& a) {
     return Scaled::normal(std::sqrt(m), e / 2);
 }
 
-Scaled pow(const Scaled& a, double p) {
-    if (!(a.mantissa_ > 0.0)) raise(qn::math_domain_error());
-    // Well inside the doubles the plain power, to the last bit.
-    double size = std::fabs(static_cast<double>(a.exponent_) * p);
-    if (std::abs(a.exponent_) < 1000 && size < 1000.0)
-        return Scaled(std::pow(std::ldexp(a.mantissa_, static_cast<int>(a.exponent_)), p));
-    // Else the power of two apart: 2^(e p) = 2^k 2^f with k whole.
-    double ep = static_cast<double>(a.exponent_) * p;
-    double k = std::floor(ep);
-    double m = std::pow(a.mantissa_, p) * std::exp2(ep - k);
-    return Scaled::normal(m, static_cast<long>(k));
-}
-
 Py log(const Scaled& a) {
     Py plain = a.value();
     if (static_cast<bool>(math::isfinite(plain)) && Py(kSmallestNormal) <= plain) return math::log(plain);
