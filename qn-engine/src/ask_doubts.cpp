@@ -81,6 +81,8 @@ constexpr DoubtTemplate kDoubtTemplates[] = {
     {DoubtKind::GasModel, "this model's gas is a perfect gas with constant specific heats, not '{}'"},
     {DoubtKind::OtherBody, "this model's orbits and atmosphere are the Earth's, not those of '{}'"},
     {DoubtKind::GroundVehicle, "this model's vehicles are aircraft and rockets, not a '{}'"},
+    {DoubtKind::EngineShareUnclear, "the question names {}; is {} each one's or {} together?"},
+    {DoubtKind::EngineCountUnclear, "the question does not say plainly how many {} give {}"},
     {DoubtKind::NothingGives, "no capability of this model gives what '{}' names"},
     {DoubtKind::SituationNotStated, "the situation '{}' is not stated"},
     {DoubtKind::WordingNotRead, "the wording '{}' is not read by this reader"},

@@ -86,6 +86,8 @@ enum class DoubtKind : uint8_t {
     GasModel,                 // the gas model
     OtherBody,                // the body
     GroundVehicle,            // the vehicle
+    EngineShareUnclear,       // the engines counted, the value as written, "both" or "all N"
+    EngineCountUnclear,       // the engine noun, the value as written
     NothingGives,             // the word
     // formula relations
     SituationNotStated,       // the situation

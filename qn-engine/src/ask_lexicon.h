@@ -10,6 +10,7 @@
 #include <iterator>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 namespace qn::lexicon {
 
@@ -138,6 +139,31 @@ inline constexpr std::string_view kOtherThingModifiers[] = {
 // Of those, the words that make a measured quantity another one too: a "ground
 // speed" is no airspeed and no wind speed, a "ground roll" no altitude.
 inline constexpr std::string_view kOverTheGround[] = {"ground"};
+
+// ---------------------------------------------------------------- engines
+
+// The nouns of a power plant, each as normalize_word gives it ("engines": "engine").
+inline constexpr std::string_view kEngineNouns[] = {"engine",    "motor",      "propeller", "prop",     "rotor",
+                                                    "turbofan",  "turbojet",   "turboprop", "turboshaft", "booster",
+                                                    "thruster",  "powerplant", "chamber",   "nozzle",   "reverser"};
+// Words that count the engines before their noun ("twin engines", "both
+// motors", "quad rotors"), with their counts; number words and digits count too.
+inline constexpr std::pair<std::string_view, int> kEngineCountWords[] = {
+    {"twin", 2}, {"dual", 2}, {"both", 2}, {"triple", 3}, {"quad", 4}, {"quadruple", 4}};
+// Words that name a vehicle by the count of its engines ("a light twin", "a
+// trijet", "a quadcopter"), alone or joined to an engine noun ("twin-engine",
+// "four-engined", "twin-turboprop"), with their counts.
+inline constexpr std::pair<std::string_view, int> kCountedVehicleWords[] = {
+    {"twin", 2},       {"twinjet", 2},    {"bimotor", 2},    {"trijet", 3},      {"trimotor", 3},
+    {"tricopter", 3},  {"quadjet", 4},    {"quadcopter", 4}, {"quadrotor", 4},   {"quad", 4},
+    {"hexacopter", 6}, {"hexarotor", 6},  {"octocopter", 8}, {"octorotor", 8}};
+// The endings that make a counted engine noun an adjective ("four-engined", "twin-motored").
+inline constexpr std::string_view kEngineAdjectiveEndings[] = {"d", "ed"};
+// Words that state a value as the whole of several engines' ("total thrust",
+// "30 kN combined", "together", "in all", "of all four engines").
+inline constexpr std::string_view kWholeWords[] = {"total",    "combined",   "overall",    "altogether", "together",
+                                                   "aggregate", "collective", "collectively", "cumulative", "sum",
+                                                   "totals",   "totalling",  "totaling",   "entire"};
 
 // ---------------------------------------------------------------- bodies and fluids
 

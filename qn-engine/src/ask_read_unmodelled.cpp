@@ -1123,6 +1123,9 @@ void Reader::unmentioned_in_request() {
             // "70 kN total", "total thrust": a sum; "total" names a stagnation state
             // only of a pressure, a temperature or an enthalpy
             if (w == "total" && !stagnation_total(i)) continue;
+            // "combined booster thrust", "what do the two boosters add up to": the sum over the
+            // engines the question counts, which the reading has made
+            if (sums_over_engines(i, w)) continue;
             if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])
                 continue;  // "2 times the static pressure": the placed ratio's own word

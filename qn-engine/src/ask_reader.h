@@ -196,9 +196,11 @@ Json error_answer(std::string_view outcome, std::string_view message);
 // (name, "procedure" | "formula" | "") of a capability key.
 std::pair<std::string, std::string> describe_capability(const Pack& pack, std::string_view key);
 std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::string>& keys);
-// The reply for one reading; runs the engine when the reading is complete.
-Json answer_reading(const ModelRecord& model, const Candidate& reading, std::string_view label,
-                    const std::vector<Json>& alternatives);
+// The reply for one reading of the question; runs the engine when the reading
+// is complete and a last check over the whole question finds no doubt in it
+// (a value for each engine taken as the whole aircraft's, or the other way).
+Json answer_reading(const ModelRecord& model, const std::vector<Token>& question, const Candidate& reading,
+                    std::string_view label, const std::vector<Json>& alternatives);
 // Orders and judges the readings and builds the reply.
 Json choose_reading(const ModelRecord& model, std::vector<Candidate> readings, const std::vector<Token>& tokens,
                     const QuestionIndex& index, const std::vector<ScoredDocument>& hits,

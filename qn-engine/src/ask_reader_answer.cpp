@@ -93,8 +93,17 @@ std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::str
     return out;
 }
 
-Json answer_reading(const ModelRecord& model, const Candidate& reading, std::string_view label,
-                    const std::vector<Json>& alternatives) {
+Json answer_reading(const ModelRecord& model, const std::vector<Token>& question, const Candidate& chosen,
+                    std::string_view label, const std::vector<Json>& alternatives) {
+    // (the last check over the whole question, before the reading is solved)
+    std::optional<Candidate> doubted;
+    if (chosen.complete())
+        if (std::optional<Doubt> d = engine_share_doubt(model.pack, question, chosen)) {
+            doubted = chosen;
+            doubted->doubts.push_back(std::move(*d));
+            trace_last_doubt(*doubted, "engine_share_doubt");
+        }
+    const Candidate& reading = doubted ? *doubted : chosen;
     auto [name, kind] = describe_capability(model.pack, reading.key);
     bool formula = kind == "formula";
     Json inputs = Json::object();
@@ -577,7 +586,7 @@ Json answer_documented(const ModelRecord& model, const DocumentedMatch& m, const
             decide_asked_result(r, Proposal{d.target, __func__});
         }
         trace_readings({r});
-        return answer_reading(model, r, "form", {});
+        return answer_reading(model, tokens, r, "form", {});
     }
     Json reply = error_answer(d.outcome.empty() ? "UNRECOGNIZED_FORMAT" : d.outcome,
                               "This documented question is not answered by the package: see the capability's "

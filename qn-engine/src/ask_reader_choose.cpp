@@ -720,7 +720,7 @@ struct Choice {
 std::optional<Json> best_named_lacking_inputs(const Choice& s) {
     const Candidate& b = s.b;
     if (s.ci != 0 && b.doubts.empty() && b.unread == 0 && writes_name(s.pack, b.key, s.tokens))
-        return answer_reading(s.model, b, "reader", alternatives_json(s.pack, {s.readings[s.ci].key}));
+        return answer_reading(s.model, s.tokens, b, "reader", alternatives_json(s.pack, {s.readings[s.ci].key}));
     return std::nullopt;
 }
 
@@ -729,7 +729,7 @@ std::optional<Json> best_named_lacking_inputs(const Choice& s) {
 // form, not this answer ("a propeller in forward flight" with no speed).
 std::optional<Json> named_wider_form(const Choice& s) {
     if (std::optional<size_t> wider = named_wider_reading(s.pack, s.index, s.readings, s.ci, s.tokens))
-        return answer_reading(s.model, s.readings[*wider], "reader", alternatives_json(s.pack, {s.c.key}));
+        return answer_reading(s.model, s.tokens, s.readings[*wider], "reader", alternatives_json(s.pack, {s.c.key}));
     return std::nullopt;
 }
 
@@ -739,7 +739,7 @@ std::optional<Json> named_wider_form(const Choice& s) {
 std::optional<Json> best_fits_asked_words(const Choice& s) {
     const Candidate &b = s.b, &c = s.c;
     if (s.ci != 0 && b.doubts.empty() && b.unread == 0 && fits_asked_words_better(s.pack, b, c, s.tokens))
-        return answer_reading(s.model, b, "reader", alternatives_json(s.pack, {c.key}));
+        return answer_reading(s.model, s.tokens, b, "reader", alternatives_json(s.pack, {c.key}));
     return std::nullopt;
 }
 
@@ -801,7 +801,7 @@ std::optional<size_t> rival_whose_quantity_written(const Choice& s, const std::v
 // and names them all.
 Json ambiguous_among_rivals(const Choice& s, const std::vector<std::string>& rivals) {
     const Candidate& c = s.c;
-    Json reply = answer_reading(s.model, c, "reader", alternatives_json(s.pack, rivals));
+    Json reply = answer_reading(s.model, s.tokens, c, "reader", alternatives_json(s.pack, rivals));
     std::vector<std::string> all{describe_capability(s.pack, c.key).first};
     for (const std::string& k : rivals) all.push_back(describe_capability(s.pack, k).first);
     auto& members = reply.members();
@@ -823,12 +823,12 @@ Json ambiguous_among_rivals(const Choice& s, const std::vector<std::string>& riv
 // whose quantity the question writes, else c when they all agree, else ambiguous.
 Json choose_among_rivals(const Choice& s, const std::vector<std::string>& rivals) {
     if (std::optional<size_t> named = rival_named_in_full(s, rivals))
-        return answer_reading(s.model, s.readings[*named], "reader", {});
+        return answer_reading(s.model, s.tokens, s.readings[*named], "reader", {});
     if (std::optional<size_t> fit = best_named_rival(s.pack, s.readings, s.ci, rivals, s.tokens))
-        return answer_reading(s.model, s.readings[*fit], "reader", {});
+        return answer_reading(s.model, s.tokens, s.readings[*fit], "reader", {});
     if (std::optional<size_t> only = rival_whose_quantity_written(s, rivals))
-        return answer_reading(s.model, s.readings[*only], "reader", {});
-    if (rivals_agree(s.model, s.readings, s.ci, rivals)) return answer_reading(s.model, s.c, "reader", {});
+        return answer_reading(s.model, s.tokens, s.readings[*only], "reader", {});
+    if (rivals_agree(s.model, s.readings, s.ci, rivals)) return answer_reading(s.model, s.tokens, s.c, "reader", {});
     return ambiguous_among_rivals(s, rivals);
 }
 
@@ -907,7 +907,7 @@ constexpr CompleteOverBest kCompleteOverBest[] = {
 // form, and the reply says the question is ambiguous.
 Json ambiguous_best_or_complete(const Choice& s) {
     const Candidate &b = s.b, &c = s.c;
-    Json reply = answer_reading(s.model, b, "reader", alternatives_json(s.pack, {c.key}));
+    Json reply = answer_reading(s.model, s.tokens, b, "reader", alternatives_json(s.pack, {c.key}));
     std::string text = "This could be " + describe_capability(s.pack, b.key).first + " or " +
                        describe_capability(s.pack, c.key).first + ": choose one.";
     for (JsonMember& m : reply.members()) {
@@ -924,7 +924,7 @@ Json choose_complete(const Choice& s) {
     if (std::optional<Json> reply = best_fits_asked_words(s)) return *reply;
     if (std::vector<std::string> rivals = complete_rivals(s); !rivals.empty()) return choose_among_rivals(s, rivals);
     for (CompleteOverBest rule : kCompleteOverBest)
-        if (rule(s)) return answer_reading(s.model, s.c, "reader", {});
+        if (rule(s)) return answer_reading(s.model, s.tokens, s.c, "reader", {});
     return ambiguous_best_or_complete(s);
 }
 
@@ -954,7 +954,7 @@ Json show_incomplete(const ModelRecord& model, const std::vector<Candidate>& rea
     std::vector<std::string> others;
     for (size_t i = 0; i < readings.size() && others.size() < 4; ++i)
         if (readings[i].key != s.key) others.push_back(readings[i].key);
-    return answer_reading(model, s, "reader", alternatives_json(pack, others));
+    return answer_reading(model, tokens, s, "reader", alternatives_json(pack, others));
 }
 
 }  // namespace

@@ -212,6 +212,33 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                                                             const std::vector<Token>& tokens);
 std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens, bool names_capability);
 
+// ask_engines.cpp
+// How a value stands to the engines a question counts: none (no value), for
+// each engine ("two 180 hp engines", "15 kN each", "2 x 15 kN"), in a phrase
+// of each engine or of one of them ("each engine gives 15 kN at 3000 m", "the
+// engine gives 15 kN": for each engine, yet only a thrust, power or flow is
+// taken as one engine's, the phrase's other values as the vehicle's), the whole
+// ("total thrust", "30 kN combined", "the two engines give 30 kN"), written
+// apart from any engine ("a twin with 30 kN of thrust"), or with nothing that
+// says whose ("engines: 15 kN", "200 kW engine power" of a twin).
+enum class ValueLink : uint8_t { None, EachEngine, OneEngine, Whole, Apart, Unclear };
+// The engines a question counts, and how each of its values stands to them.
+struct EngineReading {
+    size_t count = 0;          // 0: none counted, or counted two ways
+    bool conflicting = false;  // counted two ways ("a twin ... with one engine out")
+    std::string noun;          // the first engine noun as written ("turboprops")
+    std::vector<size_t> count_tokens;  // the numbers that count the engines
+    std::vector<bool> counting;        // the tokens that count the engines ("two", "twin", "pair")
+    std::vector<bool> standing;        // the tokens that are engine nouns standing alone
+    std::vector<size_t> value_end;     // at a value's number: the end of its unit; 0 elsewhere
+    std::vector<ValueLink> links;      // at a value's number: how it stands to the engines
+    std::vector<size_t> inline_count;  // at a value's number: the count written with it ("2 x 15 kN")
+};
+EngineReading read_engines(const std::vector<Token>& tokens);
+bool engine_noun(std::string_view word);
+bool about_one_engine(const Procedure& p);
+bool adds_over_engines(const InputSpec& in);
+
 // ask_read_lists.cpp
 bool is_list_type(std::string_view t);
 size_t list_depth(const Json& v);
@@ -426,6 +453,7 @@ struct Reader {
     bool names_another_result(const std::string& w, const WordSet& own) const;
     bool piece_of_own_symbol(std::string_view w) const;
     bool uses_standard_atmosphere() const;
+    bool sums_over_engines(size_t i, std::string_view w) const;  // ask_read_counts.cpp
     bool counts_repeated_motion(size_t p) const;
     bool input_given_word(std::string_view w) const;
     bool written_before_head(std::string_view word) const;
@@ -471,9 +499,8 @@ struct Reader {
     void radius_for_diameter();  // ask_read_geocentric.cpp
     void geocentric_words();  // ask_read_geocentric.cpp
     bool geocentric_read = false;  // a distance from the Earth's centre was read (ask_read_geocentric.cpp)
-    struct CountedValue { size_t value, end, count; std::optional<size_t> count_token; };  // ask_read_counts.cpp
+    struct CountedValue { size_t value, end, count; bool each; };  // ask_read_counts.cpp
     std::vector<CountedValue> values_for_each_engine() const;  // ask_read_counts.cpp
-    bool about_one_engine() const;  // ask_read_counts.cpp
     void engine_counts();  // ask_read_counts.cpp
     void engine_totals();  // ask_read_counts.cpp
     void numbers_by_wording();
@@ -561,6 +588,10 @@ void stated_power_law(const Procedure& procedure, const std::vector<Token>& ques
 void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
 Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                                     const std::vector<Token>& question, bool names, bool requested, Candidate c);
+
+// ask_engines.cpp: before a reading is solved, a thrust, power or flow that
+// stands to the engines the question counts otherwise than the reading took it
+std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens);

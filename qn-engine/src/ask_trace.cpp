@@ -75,6 +75,18 @@ void trace_readings(const std::vector<Candidate>& readings) {
     for (const Candidate& r : readings) current->readings.push_back(TracedReading{r.key, r.target, r.trace});
 }
 
+void trace_last_doubt(const Candidate& reading, const char* rule) {
+    if (!current || reading.doubts.empty()) return;
+    TraceEntry entry{rule, "doubt " + doubt_text(reading.doubts.back()), reading.doubts.size(), {}};
+    for (size_t i = current->readings.size(); i-- > 0;)
+        if (current->readings[i].key == reading.key) {
+            current->readings[i].entries.push_back(std::move(entry));
+            return;
+        }
+    current->readings.push_back(TracedReading{reading.key, reading.target, reading.trace});
+    current->readings.back().entries.push_back(std::move(entry));
+}
+
 void add_doubt(Candidate& reading, Doubt d, const char* rule) {
     reading.doubts.push_back(std::move(d));
     trace_doubts(reading, rule);

@@ -71,6 +71,9 @@ void trace_rule_then(const char* rule);
 // The rules noted, joined by " > ", and the note cleared; empty while the trace is off.
 std::string take_traced_rule();
 
+// The reading's last doubt, added by the rule after the readings were judged
+// (the check before a chosen reading is solved), into the thread's trace.
+void trace_last_doubt(const Candidate& reading, const char* rule);
 // The doubt added to the reading by the rule.
 void add_doubt(Candidate& reading, Doubt d, const char* rule);
 

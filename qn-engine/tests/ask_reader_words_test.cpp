@@ -201,7 +201,7 @@ TEST(AskReaderReplies, IncompleteReadingMessage) {
     c.needs = {"W", "S"};
     c.unread = 1;
     c.target = "h";
-    qn::Json r = qn::answer_reading(model, c, "reader", {});
+    qn::Json r = qn::answer_reading(model, {}, c, "reader", {});
     EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT");
     EXPECT_EQ(r["message"].text(),
               "This looks like , but the question could not be read completely (it needs: W, S; 1 stated value(s) "

@@ -1,0 +1,455 @@
+// The engines a question counts and how each of its values stands to them:
+// "two 180 hp engines" (a value for each engine), "a twin with 30 kN of thrust"
+// (the whole aircraft's), "the two engines give 30 kN" (either). Read once per
+// question; the reader multiplies a value for each engine by the count
+// (ask_read_counts.cpp), and before a reading is solved one check over the
+// whole question (engine_share_doubt) refuses a thrust, power or flow that
+// stands to counted engines in any other way than the reading took it.
+#include "ask_reader_internal.h"
+
+namespace qn::reader {
+
+namespace {
+
+// The engine noun of a word as normalize_word gives it ("engines": "engine"); empty for any other.
+std::string engine_noun_of(std::string_view word) {
+    std::string w = normalize_word(word);
+    return lexicon::among(lexicon::kEngineNouns, w) ? w : std::string();
+}
+
+template <size_t N>
+int count_in(const std::pair<std::string_view, int> (&table)[N], std::string_view w) {
+    for (const auto& [word, count] : table)
+        if (word == w) return count;
+    return 0;
+}
+
+// The count a number word gives ("two", "nine", "thirty"); 0 for any other word.
+int number_word_count(std::string_view w) {
+    if (std::optional<int> k = lexicon::number_word(w, 1, 19)) return *k;
+    for (size_t k = 0; k < std::size(lexicon::kTensWords); ++k)
+        if (lexicon::kTensWords[k] == w) return 20 + 10 * static_cast<int>(k);
+    return 0;
+}
+
+// A whole number of engines written as digits, with no unit after it ("2", "33").
+int digit_count(const std::vector<Token>& tokens, size_t i) {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Number || !(t.value >= 1.0 && t.value <= 99.0) || t.value != std::trunc(t.value))
+        return 0;
+    if (read_unit_after_number(tokens, tokens.size(), i)) return 0;
+    return static_cast<int>(t.value);
+}
+
+// The count that the word at i writes: a number, a number word or a counting
+// word ("twin", "both"); 0 for none.
+int count_at(const std::vector<Token>& tokens, size_t i) {
+    if (int k = digit_count(tokens, i)) return k;
+    if (tokens[i].kind != TokenKind::Word) return 0;
+    if (int k = number_word_count(tokens[i].lower)) return k;
+    return count_in(lexicon::kEngineCountWords, tokens[i].lower);
+}
+
+// A word joined of a count and an engine noun ("twin-engine", "four-engined",
+// "twin-turboprop", "3-rotor") or a vehicle named by its count ("trijet",
+// "quadcopter", "a light twin"): the count; 0 for any other word.
+int counted_word(const Token& t) {
+    if (t.kind != TokenKind::Word) return 0;
+    if (int k = count_in(lexicon::kCountedVehicleWords, t.lower)) return k;
+    std::vector<std::string> parts = split_at(t.lower, '-');
+    if (parts.size() != 2) return 0;
+    std::string noun = parts[1];
+    if (engine_noun_of(noun).empty() && noun != "jet")
+        for (std::string_view end : lexicon::kEngineAdjectiveEndings)
+            if (noun.size() > end.size() && noun.ends_with(end) &&
+                !engine_noun_of(noun.substr(0, noun.size() - end.size())).empty()) {
+                noun = noun.substr(0, noun.size() - end.size());
+                break;
+            }
+    if (engine_noun_of(noun).empty() && noun != "jet") return 0;
+    if (int k = number_word_count(parts[0])) return k;
+    if (int k = count_in(lexicon::kEngineCountWords, parts[0])) return k;
+    return count_in(lexicon::kCountedVehicleWords, parts[0]);
+}
+
+bool clause_end(const Token& t) { return is_sentence_end(t); }
+
+// The words before an "each" that give a value to each of the engines ("15 kN from each engine").
+constexpr std::string_view kEachPrepositions[] = {"from", "for", "on", "per", "of", "to", "in", "by", "at"};
+
+// The words that end a phrase: joining words, prepositions, verbs of being and having.
+bool phrase_break(const Token& t) {
+    if (t.kind != TokenKind::Word) return t.kind != TokenKind::Number;
+    static constexpr std::string_view kBreaks[] = {"and", "or", "with", "to", "for", "from", "by", "in", "on",
+                                                   "at", "of", "than", "but", "then", "each", "every", "per",
+                                                   "has", "have", "had", "apiece", "that", "which", "while"};
+    return lexicon::among(kBreaks, t.lower) || lexicon::finite_be(t.lower);
+}
+
+struct Reading {
+    const std::vector<Token>& tokens;
+    std::vector<size_t> value_of;  // for a token inside a value's span: the value's number; npos outside
+    EngineReading out;
+
+    explicit Reading(const std::vector<Token>& t) : tokens(t), value_of(t.size(), std::string::npos) {
+        out.value_end.assign(t.size(), 0);
+        out.links.assign(t.size(), ValueLink::None);
+        out.inline_count.assign(t.size(), 0);
+        out.standing.assign(t.size(), false);
+        out.counting.assign(t.size(), false);
+        for (size_t p = 0; p < t.size(); ++p) {
+            if (t[p].kind != TokenKind::Number) continue;
+            std::optional<UnitReading> u = read_unit_after_number(t, t.size(), p);
+            if (!u || is_dimensionless(u->quantity.dim)) continue;
+            size_t e = std::min(t.size(), p + 1 + u->count);
+            out.value_end[p] = e;
+            for (size_t k = p; k < e; ++k) value_of[k] = p;
+        }
+        engine_word.assign(t.size(), false);
+        for (size_t i = 0; i < t.size(); ++i) {
+            // ("a turboprop", "the booster": one is the vehicle, several are its engines; "a
+            // propeller aircraft", "a 4-engine jet": the word describes the vehicle)
+            engine_word[i] = t[i].kind == TokenKind::Word && value_of[i] == std::string::npos &&
+                             !engine_noun_of(t[i].lower).empty() &&
+                             !(!t[i].lower.ends_with('s') && is_vehicle_noun(t[i].lower)) &&
+                             !(i + 1 < t.size() && t[i + 1].kind == TokenKind::Word &&
+                               is_vehicle_noun(normalize_word(t[i + 1].lower))) &&
+                             !(i > 0 && t[i - 1].raw == "-" && !t[i].space_before);
+            // ("propeller efficiency", "engine thrust": a noun that only says whose the quantity is;
+            // not "engines power the twin")
+            bool modifier = engine_word[i] && !t[i].lower.ends_with('s') && i + 1 < t.size() &&
+                            t[i + 1].kind == TokenKind::Word && names_quantity(normalize_word(t[i + 1].lower));
+            out.standing[i] = engine_word[i] && !modifier;
+        }
+    }
+
+    std::vector<bool> engine_word;  // an engine noun, standing or before a quantity's name
+
+    // (no engine noun ends in "s" but its plural)
+    bool plural(size_t i) const { return tokens[i].lower.ends_with('s'); }
+
+    // The count k, written by the token at.
+    void found(int k, size_t at) {
+        if (k <= 0) return;
+        if (out.count && out.count != static_cast<size_t>(k)) out.conflicting = true;
+        out.count = static_cast<size_t>(k);
+        out.counting[at] = true;
+        if (tokens[at].kind == TokenKind::Number) out.count_tokens.push_back(at);
+    }
+
+    // The count written before the engine noun at i: "two engines", "two 180 hp
+    // engines", "two Rolls-Royce engines", "two of its engines", "a pair of turbofans".
+    void count_before(size_t i) {
+        size_t b = i, skipped = 0;
+        while (b-- > 0 && skipped <= 3) {
+            if (value_of[b] != std::string::npos) {  // a value before the noun ("two 180 hp engines")
+                b = value_of[b];
+                ++skipped;
+                continue;
+            }
+            if (int k = count_at(tokens, b)) {
+                if (tokens[b].lower == "both" && b + 1 < tokens.size() && tokens[b + 1].lower == "of") return;
+                // ("the power of one rotor", "per one engine": one of them picked out, no count)
+                if (k == 1 && b > 0 && lexicon::among(kEachPrepositions, tokens[b - 1].lower)) return;
+                found(k, b);
+                return;
+            }
+            const std::string& w = tokens[b].lower;
+            if (w == "pair" && b + 1 < i && tokens[b + 1].lower == "of") return found(2, b);
+            // "two of its engines", "each of the four engines"
+            if (w == "of" && b > 0 && tokens[b - 1].lower == "pair") return found(2, b - 1);
+            if (w == "of" && b > 0 && b + 1 < i && lexicon::among(lexicon::kDeterminers, tokens[b + 1].lower)) {
+                if (int k = count_at(tokens, b - 1)) {
+                    found(k, b - 1);
+                    return;
+                }
+                if (tokens[b - 1].lower == "pair") return found(2, b - 1);
+                return;
+            }
+            if (lexicon::among(lexicon::kDeterminers, w)) {
+                ++skipped;
+                continue;
+            }
+            if (phrase_break(tokens[b]) || clause_end(tokens[b])) return;
+            ++skipped;
+        }
+    }
+
+    // The count written after the engines are named: "..., and there are two",
+    // "four of them", "engines: 4", "the number of engines is 3".
+    void count_after(size_t first_noun) {
+        for (size_t k = first_noun + 1; k < tokens.size(); ++k) {
+            int n = digit_count(tokens, k);
+            if (!n && tokens[k].kind == TokenKind::Word) n = number_word_count(tokens[k].lower);
+            if (!n) continue;
+            auto word = [&](size_t j) -> std::string_view { return j < tokens.size() ? std::string_view(tokens[j].lower) : ""; };
+            auto ends = [&](size_t j) { return j >= tokens.size() || clause_end(tokens[j]) || tokens[j].raw == ","; };
+            bool them = word(k + 1) == "of" && (word(k + 2) == "them" || word(k + 2) == "these" || word(k + 2) == "those");
+            bool there = k >= 2 && word(k - 2) == "there" && lexicon::finite_be(word(k - 1));
+            bool has = k >= 1 && (word(k - 1) == "has" || word(k - 1) == "have") && ends(k + 1);
+            bool named = k >= 1 && (out.standing[k - 1] || ((tokens[k - 1].raw == ":" || tokens[k - 1].raw == "=" ||
+                                                              lexicon::finite_be(word(k - 1))) &&
+                                                             k >= 2 && out.standing[k - 2]));
+            if (them || (there && ends(k + 1)) || has || (named && ends(k + 1))) found(n, k);
+        }
+    }
+
+    void count() {
+        std::optional<size_t> first;
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (out.standing[i]) {
+                if (!first) first = i;
+                if (out.noun.empty()) out.noun = tokens[i].lower;
+                count_before(i);
+                continue;
+            }
+            if (value_of[i] != std::string::npos) continue;
+            // "4-engine": a number, a dash and an engine noun
+            if (tokens[i].kind == TokenKind::Number && i + 2 < tokens.size() && tokens[i + 1].raw == "-" &&
+                tokens[i].value >= 1.0 && tokens[i].value <= 99.0 && tokens[i].value == std::trunc(tokens[i].value)) {
+                Token joined = tokens[i + 2];
+                joined.lower = "two-" + joined.lower;  // the word joined to any count: an engine's?
+                if (counted_word(joined)) found(static_cast<int>(tokens[i].value), i);
+                continue;
+            }
+            if (int k = counted_word(tokens[i])) {
+                // ("twin engines": a count before the noun, read there)
+                if (i + 1 < tokens.size() && out.standing[i + 1] && count_in(lexicon::kEngineCountWords, tokens[i].lower))
+                    continue;
+                found(k, i);
+            }
+        }
+        if (first) count_after(*first);
+        if (out.conflicting) out.count = 0;
+    }
+
+    // The clause of token i: from after the last sentence end before it to the next.
+    std::pair<size_t, size_t> clause_of(size_t i) const {
+        size_t s = i, e = i;
+        while (s > 0 && !clause_end(tokens[s - 1])) --s;
+        while (e < tokens.size() && !clause_end(tokens[e])) ++e;
+        return {s, e};
+    }
+
+    // "each", "every", "apiece": a word that gives a value for each of several.
+    static bool each_word(const Token& t) {
+        return t.lower == "each" || t.lower == "every" || t.lower == "apiece";
+    }
+
+    // The "each" at k opens a phrase of its own ("each of the engines", "each engine", "every one").
+    bool opens_phrase(size_t k) const {
+        return k + 1 < tokens.size() &&
+               (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "one" || engine_word[k + 1]);
+    }
+
+    // Several engines are counted, so that a value of one of them is not the whole's.
+    bool several() const { return out.count >= 2 || out.conflicting; }
+
+    ValueLink link(size_t p) const {
+        const size_t e = out.value_end[p];
+        auto [cs, ce] = clause_of(p);
+        // back to the value before this one in the clause, or the clause's start
+        size_t from = p;
+        while (from > cs && value_of[from - 1] == std::string::npos) --from;
+        // back to the last comma before this one
+        size_t chunk = p;
+        while (chunk > cs && tokens[chunk - 1].raw != ",") --chunk;
+        // stated as the whole: "total thrust 30 kN", "30 kN combined", "in all", "of all four engines"
+        auto whole_at = [&](size_t k) {
+            const std::string& w = tokens[k].lower;
+            if (lexicon::among(lexicon::kWholeWords, w)) return true;
+            if (w == "all" && k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].lower == "of" ||
+                                        tokens[k - 1].lower == "from"))
+                return true;
+            return w == "between" && k + 1 < tokens.size() && tokens[k + 1].lower == "them";
+        };
+        for (size_t k = std::max(from, p >= 8 ? p - 8 : 0); k < p; ++k)
+            if (whole_at(k)) return ValueLink::Whole;
+        for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k)
+            if (whole_at(k)) return ValueLink::Whole;
+        // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
+        // "15 kN a side", "15 kN from each of its two engines"
+        for (size_t k = e; k < ce && k < e + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+            if (each_word(tokens[k])) {
+                // (not the "each" that opens a phrase of its own: "at 3000 m each of the engines
+                // makes 45 kN", "at 10,000 ft every one of them", but "15 kN from each engine")
+                bool after_preposition = k > e && lexicon::among(kEachPrepositions, tokens[k - 1].lower);
+                if (opens_phrase(k) && !after_preposition) break;
+                return ValueLink::EachEngine;
+            }
+            if (k + 1 < tokens.size() && (tokens[k].lower == "per" || tokens[k].lower == "a") &&
+                (tokens[k + 1].lower == "piece" || tokens[k + 1].lower == "side" ||
+                 (tokens[k].lower == "per" && (engine_word[k + 1] || tokens[k + 1].lower == "unit"))))
+                return ValueLink::EachEngine;
+            if (tokens[k].lower == "and") break;
+        }
+        // the value names the engine: "two 180 hp engines", "15 kN turbofans", "a pair of 1,000 kW
+        // turboprops"; of one engine, "a 119 kW engine" is the aircraft's unless several are counted,
+        // and "200 kW engine power" names the power plant's, the aircraft's
+        for (size_t k = e, words = 0; k < ce && words <= 2; ++k, ++words) {
+            if (engine_word[k]) {
+                if (plural(k)) return ValueLink::EachEngine;
+                return several() && out.standing[k] ? ValueLink::EachEngine : ValueLink::Apart;
+            }
+            if (tokens[k].kind != TokenKind::Word || phrase_break(tokens[k]) ||
+                lexicon::among(lexicon::kDeterminers, tokens[k].lower))
+                break;
+        }
+        // for each engine, said before the value in its phrase: "each engine gives", "each of the
+        // two engines is 0.3 m across and lifts 5 N", "nine engines each burn", "three engines,
+        // each with", "each delivers" (not the "each" that ends another value: "15 kN each and W
+        // 60 kN"); the phrase's other values may be the vehicle's ("each engine gives 15 kN at 3000 m")
+        if (several())
+            for (size_t k = chunk; k < p; ++k)
+                if (each_word(tokens[k]) && tokens[k].lower != "apiece" &&
+                    (opens_phrase(k) || !(k > 0 && value_of[k - 1] != std::string::npos)))
+                    return ValueLink::OneEngine;
+        // after the engine noun, by a word of rating: "two engines of 15 kN", "engines rated at 12 kN"
+        for (size_t k = p; k-- > from && k + 4 >= p;) {
+            const std::string& w = tokens[k].lower;
+            if (w != "of" && w != "rated" && w != "rating") continue;
+            size_t n = k;
+            while (n > from && (tokens[n - 1].lower == "rated" || tokens[n - 1].raw == ",")) --n;
+            if (n > from && engine_word[n - 1] && (several() || plural(n - 1))) return ValueLink::EachEngine;
+        }
+        // the engine named last before the value, in its sentence: one engine of several ("the
+        // engine gives 15 kN", "quadcopter rotor 0.3 m, T = 5 N") is that engine's, while "engine
+        // thrust 15 kN" names the power plant's; engines that label the value ("engines: 15 kN")
+        // leave it unsaid whose; engines that give it ("the two engines give 30 kN", "its engines
+        // make 30 kN") give it together
+        for (size_t k = p; k-- > cs;) {
+            if (!engine_word[k]) continue;
+            if (!plural(k)) return several() && out.standing[k] ? ValueLink::OneEngine : ValueLink::Apart;
+            size_t next = k + 1;
+            while (next < p && (tokens[next].raw == ":" || tokens[next].raw == "=" || tokens[next].raw == ",")) ++next;
+            return next == p ? ValueLink::Unclear : ValueLink::Whole;
+        }
+        return ValueLink::Apart;
+    }
+
+    void links() {
+        for (size_t p = 0; p < tokens.size(); ++p) {
+            if (!out.value_end[p]) continue;
+            // "2 x 15 kN", "4 × 220 hp" (never "2 x 10^5 kg"): a count of its own
+            if (p >= 2 && (tokens[p - 1].lower == "x" || tokens[p - 1].raw == "×" || tokens[p - 1].raw == "*") &&
+                small_count(tokens[p - 2]) && !read_unit_after_number(tokens, tokens.size(), p - 2) &&
+                !(p + 1 < tokens.size() && tokens[p + 1].raw == "^")) {
+                out.inline_count[p] = small_count(tokens[p - 2]);
+                out.links[p] = ValueLink::EachEngine;
+                continue;
+            }
+            out.links[p] = link(p);
+        }
+    }
+};
+
+}  // namespace
+
+EngineReading read_engines(const std::vector<Token>& tokens) {
+    Reading r(tokens);
+    r.count();
+    r.links();
+    return std::move(r.out);
+}
+
+bool engine_noun(std::string_view word) { return !engine_noun_of(word).empty(); }
+
+// The capability is about one engine, propeller or rotor: an engine noun
+// heads its name ("Ideal rocket engine performance", "Ideal hover power of a
+// rotor"), not one that describes a vehicle ("a propeller aircraft").
+bool about_one_engine(const Procedure& p) {
+    const std::vector<Token>& name = model_text_tokens(p.name);
+    for (size_t i = 0; i < name.size(); ++i) {
+        if (name[i].kind != TokenKind::Word || !engine_noun(name[i].lower)) continue;
+        if (i + 1 < name.size() && name[i + 1].kind == TokenKind::Word && is_vehicle_noun(normalize_word(name[i + 1].lower)))
+            continue;
+        return true;
+    }
+    return false;
+}
+
+// An input that several engines add up: a thrust, a power or a flow of mass.
+bool adds_over_engines(const InputSpec& in) {
+    if (in.kind == "power" || in.kind == "mass_flow_rate") return true;
+    return in.kind == "force" && text_lower(in.meaning).find("thrust") != std::string::npos;
+}
+
+namespace {
+
+// The count as the doubt writes it: "two", "four", "33".
+std::string count_text(size_t n) {
+    if (n < std::size(lexicon::kNumberWords)) return std::string(lexicon::kNumberWords[n]);
+    return std::to_string(n);
+}
+
+}  // namespace
+
+}  // namespace qn::reader
+
+namespace qn {
+
+// Before a reading is solved: a thrust, power or flow that the reading placed
+// must stand to the engines the question counts as the reading took it. For a
+// capability about the whole vehicle, a value for each engine is multiplied by
+// the count, and one placed as written is the whole's (stated so, or written
+// apart from the engines); for a capability about one engine, the value is one
+// engine's. Any other way, why the reading is unsure.
+std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
+    const Procedure* proc = find_procedure(pack.procedures, reading.key);
+    if (!proc) return std::nullopt;
+    std::shared_ptr<const EngineReading> held = read_once_per_question<read_engines>(question);
+    const EngineReading& engines = *held;
+    bool counted = engines.count >= 2 || engines.conflicting;
+    bool inline_counts = std::any_of(engines.inline_count.begin(), engines.inline_count.end(), [](size_t n) { return n > 0; });
+    if (!counted && !inline_counts) return std::nullopt;
+    const bool one = about_one_engine(*proc);
+    for (const NamedInput& given : reading.inputs) {
+        const InputSpec* in = nullptr;
+        for (const InputSpec& s : proc->inputs)
+            if (s.symbol == given.name) in = &s;
+        if (!in || !adds_over_engines(*in)) continue;
+        const QuantityKind* kind = pack.find_kind(in->kind);
+        if (!kind) continue;
+        auto placed = read_stated_input(given, in->kind, *kind, false);
+        if (!std::holds_alternative<StatedInput>(placed)) continue;
+        const double si = std::get<StatedInput>(placed).si;
+        std::optional<size_t> wrong;  // the value written that the reading took otherwise than it stands
+        bool right = false;
+        for (size_t p = 0; p < question.size() && !right; ++p) {
+            if (!engines.value_end[p]) continue;
+            std::optional<UnitReading> u = read_unit_after_number(question, question.size(), p);
+            if (!u) continue;
+            std::optional<double> stated = stated_value_in_si(question[p].value, u->quantity, *kind, false);
+            if (!stated || !(*stated > 0.0)) continue;
+            const size_t n = engines.inline_count[p] ? engines.inline_count[p] : engines.count;
+            const bool as_written = numbers_close(*stated, si);
+            const bool multiplied = n >= 2 && numbers_close(*stated * static_cast<double>(n), si);
+            if (!as_written && !multiplied) continue;
+            const ValueLink link = engines.links[p];
+            if (engines.inline_count[p])  // "2 x 15 kN"
+                right = one ? as_written : multiplied;
+            else if (!counted)  // (a value for each of engines not counted is left unplaced)
+                right = one || link != ValueLink::EachEngine;
+            else if (one)
+                right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);
+            else
+                right = multiplied ? link == ValueLink::EachEngine || link == ValueLink::OneEngine
+                                   : link == ValueLink::Whole || link == ValueLink::Apart;
+            if (!right && !wrong) wrong = p;
+        }
+        if (right || !wrong) continue;
+        std::string written;
+        for (size_t k = *wrong; k < engines.value_end[*wrong]; ++k) {
+            if (k > *wrong && question[k].space_before) written += ' ';
+            written += question[k].raw;
+        }
+        std::string noun = engines.noun.empty() ? std::string("engines") : engines.noun;
+        if (normalize_word(noun) == noun) noun += "s";
+        if (engines.count < 2) return doubt(DoubtKind::EngineCountUnclear, noun, written);
+        return doubt(DoubtKind::EngineShareUnclear, count_text(engines.count) + " " + noun, written,
+                     engines.count == 2 ? std::string("both") : "all " + count_text(engines.count));
+    }
+    return std::nullopt;
+}
+
+}  // namespace qn
