@@ -55,8 +55,10 @@ int count_at(const std::vector<Token>& tokens, size_t i) {
 // "quadcopter", "a light twin"): the count; 0 for any other word.
 int counted_word(const Token& t) {
     if (t.kind != TokenKind::Word) return 0;
-    if (int k = count_in(lexicon::kCountedVehicleWords, t.lower)) return k;
-    std::vector<std::string> parts = split_at(t.lower, '-');
+    std::string_view w = t.lower;
+    if (w.ends_with("'s")) w.remove_suffix(2);  // "the twin's engines"
+    if (int k = count_in(lexicon::kCountedVehicleWords, w)) return k;
+    std::vector<std::string> parts = split_at(w, '-');
     if (parts.size() != 2) return 0;
     std::string noun = parts[1];
     if (engine_noun_of(noun).empty() && noun != "jet")
@@ -121,6 +123,44 @@ struct Reading {
                             t[i + 1].kind == TokenKind::Word && names_quantity(normalize_word(t[i + 1].lower));
             out.standing[i] = engine_word[i] && !modifier;
         }
+        // engines by a name of their own ("two Lycomings of 180 hp", "three 14,000 lbf JT8Ds"):
+        // a counted plural noun that a thrust, power or flow is written with
+        for (size_t i = 1; i < t.size(); ++i) {
+            if (engine_word[i] || t[i].kind != TokenKind::Word || value_of[i] != std::string::npos ||
+                !t[i].lower.ends_with('s') || code_point_count(t[i].lower) < 3 ||
+                is_vehicle_noun(normalize_word(t[i].lower)))
+                continue;
+            size_t before = value_of[i - 1] != std::string::npos ? value_of[i - 1] : i;
+            bool valued = before < i && engine_quantity(before);
+            if (!valued && i + 2 < t.size() && (t[i + 1].lower == "of" || t[i + 1].lower == "rated") &&
+                t[i + 2].kind == TokenKind::Number && out.value_end[i + 2])
+                valued = engine_quantity(i + 2);
+            // ("each of its three JT8Ds makes 14,000 lbf", "three Merlins each give 1,000 hp")
+            if (!valued && before == i && count_at(t, i - 1) >= 2 && distributed(i - 1, i))
+                for (size_t k = i + 1; k < t.size() && !clause_end(t[k]) && t[k].raw != "," && !valued; ++k)
+                    valued = out.value_end[k] && engine_quantity(k);
+            if (valued && before > 0 && count_at(t, before - 1) >= 2) engine_word[i] = out.standing[i] = true;
+        }
+    }
+
+    // The things counted at `count`, named at `noun`, are each given their own: "each of (its)
+    // three JT8Ds", "every one of the four Merlins", "three Merlins each".
+    bool distributed(size_t count, size_t noun) const {
+        if (noun + 1 < tokens.size() && each_word(tokens[noun + 1])) return true;
+        size_t b = count;
+        if (b > 0 && lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower)) --b;
+        if (b < 2 || tokens[b - 1].lower != "of") return false;
+        return each_word(tokens[b - 2]) || (tokens[b - 2].lower == "one" && b >= 3 && each_word(tokens[b - 3]));
+    }
+
+    // The value at p is a thrust, a power or a flow of mass, as its unit says.
+    bool engine_quantity(size_t p) const {
+        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
+        if (!u) return false;
+        static const Dimension kForce = Dimension::whole({1, 1, -2, 0, 0, 0, 0, 0});
+        static const Dimension kPower = Dimension::whole({1, 2, -3, 0, 0, 0, 0, 0});
+        static const Dimension kMassFlow = Dimension::whole({1, 0, -1, 0, 0, 0, 0, 0});
+        return u->quantity.dim == kForce || u->quantity.dim == kPower || u->quantity.dim == kMassFlow;
     }
 
     std::vector<bool> engine_word;  // an engine noun, standing or before a quantity's name
@@ -242,6 +282,16 @@ struct Reading {
                (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "one" || engine_word[k + 1]);
     }
 
+    // The sentence [cs, ce) of several engines says "each", "every", "apiece" or "per
+    // engine" of something that no rule gave to a value ("mass flow 250 kg/s and exhaust
+    // velocity 3000 m/s for each engine; the stage has three"): whose its values are is unsaid.
+    bool unattached_each(size_t cs, size_t ce) const {
+        if (!several()) return false;
+        for (size_t k = cs; k < ce; ++k)
+            if (each_word(tokens[k]) || (tokens[k].lower == "per" && k + 1 < ce && engine_word[k + 1])) return true;
+        return false;
+    }
+
     // Several engines are counted, so that a value of one of them is not the whole's.
     bool several() const { return out.count >= 2 || out.conflicting; }
 
@@ -299,7 +349,7 @@ struct Reading {
         // two engines is 0.3 m across and lifts 5 N", "nine engines each burn", "three engines,
         // each with", "each delivers" (not the "each" that ends another value: "15 kN each and W
         // 60 kN"); the phrase's other values may be the vehicle's ("each engine gives 15 kN at 3000 m")
-        if (several())
+        if (several() || !out.noun.empty())
             for (size_t k = chunk; k < p; ++k)
                 if (each_word(tokens[k]) && tokens[k].lower != "apiece" &&
                     (opens_phrase(k) || !(k > 0 && value_of[k - 1] != std::string::npos)))
@@ -322,9 +372,13 @@ struct Reading {
             if (!plural(k)) return several() && out.standing[k] ? ValueLink::OneEngine : ValueLink::Apart;
             size_t next = k + 1;
             while (next < p && (tokens[next].raw == ":" || tokens[next].raw == "=" || tokens[next].raw == ",")) ++next;
-            return next == p ? ValueLink::Unclear : ValueLink::Whole;
+            if (next == p) return ValueLink::Unclear;
+            // ("the two turbofans on our bizjet are rated at 15 kN": a rating is each one's)
+            for (size_t j = k + 1; j < p; ++j)
+                if (tokens[j].lower == "rated" || tokens[j].lower == "rating") return ValueLink::EachEngine;
+            return unattached_each(cs, ce) ? ValueLink::Unclear : ValueLink::Whole;
         }
-        return ValueLink::Apart;
+        return unattached_each(cs, ce) ? ValueLink::Unclear : ValueLink::Apart;
     }
 
     void links() {
@@ -429,7 +483,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
             if (engines.inline_count[p])  // "2 x 15 kN"
                 right = one ? as_written : multiplied;
             else if (!counted)  // (a value for each of engines not counted is left unplaced)
-                right = one || link != ValueLink::EachEngine;
+                right = one || (link != ValueLink::EachEngine && link != ValueLink::OneEngine);
             else if (one)
                 right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);
             else
