@@ -76,6 +76,9 @@ int counted_word(const Token& t) {
 
 bool clause_end(const Token& t) { return is_sentence_end(t); }
 
+// The words that rate an engine ("rated at 15 kN", "a 15 kN class engine").
+constexpr std::string_view kRatingWords[] = {"rated", "rating", "class"};
+
 // The words before an "each" that give a value to each of the engines ("15 kN from each engine").
 constexpr std::string_view kEachPrepositions[] = {"from", "for", "on", "per", "of", "to", "in", "by", "at"};
 
@@ -108,6 +111,7 @@ struct Reading {
             for (size_t k = p; k < e; ++k) value_of[k] = p;
         }
         engine_word.assign(t.size(), false);
+        counted_noun.assign(t.size(), false);
         for (size_t i = 0; i < t.size(); ++i) {
             // ("a turboprop", "the booster": one is the vehicle, several are its engines; "a
             // propeller aircraft", "a 4-engine jet": the word describes the vehicle)
@@ -163,7 +167,8 @@ struct Reading {
         return u->quantity.dim == kForce || u->quantity.dim == kPower || u->quantity.dim == kMassFlow;
     }
 
-    std::vector<bool> engine_word;  // an engine noun, standing or before a quantity's name
+    std::vector<bool> engine_word;   // an engine noun, standing or before a quantity's name
+    std::vector<bool> counted_noun;  // an engine noun with its count before it ("the two engines")
 
     // (no engine noun ends in "s" but its plural)
     bool plural(size_t i) const { return tokens[i].lower.ends_with('s'); }
@@ -240,7 +245,9 @@ struct Reading {
             if (out.standing[i]) {
                 if (!first) first = i;
                 if (out.noun.empty()) out.noun = tokens[i].lower;
+                size_t counts = out.count_tokens.size() + std::count(out.counting.begin(), out.counting.end(), true);
                 count_before(i);
+                counted_noun[i] = out.count_tokens.size() + std::count(out.counting.begin(), out.counting.end(), true) > counts;
                 continue;
             }
             if (value_of[i] != std::string::npos) continue;
@@ -318,7 +325,8 @@ struct Reading {
         for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k)
             if (whole_at(k)) return ValueLink::Whole;
         // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
-        // "15 kN a side", "15 kN from each of its two engines"
+        // "15 kN/engine", "15 kN a side", "15 kN from each of its two engines"
+        if (e + 1 < ce && tokens[e].raw == "/" && engine_word[e + 1]) return ValueLink::EachEngine;
         for (size_t k = e; k < ce && k < e + 5 && tokens[k].kind == TokenKind::Word; ++k) {
             if (each_word(tokens[k])) {
                 // (not the "each" that opens a phrase of its own: "at 3000 m each of the engines
@@ -357,7 +365,7 @@ struct Reading {
         // after the engine noun, by a word of rating: "two engines of 15 kN", "engines rated at 12 kN"
         for (size_t k = p; k-- > from && k + 4 >= p;) {
             const std::string& w = tokens[k].lower;
-            if (w != "of" && w != "rated" && w != "rating") continue;
+            if (w != "of" && !lexicon::among(kRatingWords, w)) continue;
             size_t n = k;
             while (n > from && (tokens[n - 1].lower == "rated" || tokens[n - 1].raw == ",")) --n;
             if (n > from && engine_word[n - 1] && (several() || plural(n - 1))) return ValueLink::EachEngine;
@@ -373,9 +381,13 @@ struct Reading {
             size_t next = k + 1;
             while (next < p && (tokens[next].raw == ":" || tokens[next].raw == "=" || tokens[next].raw == ",")) ++next;
             if (next == p) return ValueLink::Unclear;
-            // ("the two turbofans on our bizjet are rated at 15 kN": a rating is each one's)
-            for (size_t j = k + 1; j < p; ++j)
-                if (tokens[j].lower == "rated" || tokens[j].lower == "rating") return ValueLink::EachEngine;
+            // ("the two turbofans on our bizjet are rated at 15 kN", "the engines are 15 kN class":
+            // a rating is each one's)
+            for (size_t j = k + 1; j < std::min(ce, e + 1); ++j)
+                if (j < p || j == e)
+                    if (lexicon::among(kRatingWords, tokens[j].lower)) return ValueLink::EachEngine;
+            // ("both engines make 15 kN", "the two engines produce 30 kN": each, or together?)
+            if (counted_noun[k]) return ValueLink::Unclear;
             return unattached_each(cs, ce) ? ValueLink::Unclear : ValueLink::Whole;
         }
         return unattached_each(cs, ce) ? ValueLink::Unclear : ValueLink::Apart;
