@@ -106,6 +106,16 @@ inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "b
 // Its finite forms, which join a name to its value ("thrust is 20 kN", "masses were 3 t").
 constexpr bool finite_be(std::string_view w) { return among(kFormsOfBe, w) && w != "be"; }
 
+// ---------------------------------------------------------------- asking
+
+// Words that want a thing done or given, beside the verbs of a request ("I'd
+// like it in kN", "express the answer in feet", "need it in km/s").
+inline constexpr std::string_view kWantingWords[] = {"want", "wanted", "need", "needed", "like", "prefer",
+                                                      "id", "wed", "express", "expressed", "quote", "report",
+                                                      "write", "put", "convert", "converted", "return"};
+// Words of politeness that close a request and ask for nothing ("in kN please").
+inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
+
 // ---------------------------------------------------------------- Greek letters
 
 // The Greek letters by their names, in their order ("lambda", "nu").

@@ -589,5 +589,6 @@ void percent_in_words(std::vector<Token>& tokens);
 // ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
 void fraction_kept_as_ratio(std::vector<Token>& tokens);
 void by_how_much_compared(std::vector<Token>& tokens);
+void unit_of_closing_sentence(std::vector<Token>& tokens);
 
 }  // namespace qn
