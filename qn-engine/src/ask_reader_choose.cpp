@@ -642,7 +642,10 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
     if (called_by_own_name()) return std::nullopt;
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& r = readings[i];
-        if (i == shown || !r.doubts.empty() || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
+        // (an effect its capability leaves out is the question's, not a misfit of its words)
+        bool misfit = std::any_of(r.doubts.begin(), r.doubts.end(),
+                                  [](const Doubt& d) { return d.kind != DoubtKind::EffectLeftOut; });
+        if (i == shown || misfit || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
         // (a result the asked words do not name at all gives way only to a reading
         // that places a value it could not: "250 KCAS" of a stall speed)
         if (!takes && !(unnamed && r.unread < s.unread)) continue;
