@@ -71,6 +71,7 @@ constexpr DoubtTemplate kDoubtTemplates[] = {
     {DoubtKind::CountsLeftOut, "the question counts in {}, which this capability leaves out ({})"},
     {DoubtKind::CountsUnmodelled, "the question counts in {}, which this capability does not model"},
     {DoubtKind::AsksGivenInput, "the question asks for {}, which this capability is given, not a result"},
+    {DoubtKind::EffectLeftOut, "the question names '{}', which this capability leaves out: it assumes {}"},
     {DoubtKind::Negation, "the word '{}' changes the meaning in a way this reader does not read"},
     {DoubtKind::FluidNotAir, "this model's fluid is air, not '{}'"},
     {DoubtKind::UnmodelledShape, "no capability of this model covers the flow about a '{}'"},

@@ -77,6 +77,7 @@ enum class DoubtKind : uint8_t {
     CountsLeftOut,            // the words, what the capability leaves out
     CountsUnmodelled,         // the word
     AsksGivenInput,           // the input
+    EffectLeftOut,            // the effect as written, what the capability assumes instead
     // the question as a whole
     Negation,                 // the negation word
     FluidNotAir,              // the liquid, gas or sea

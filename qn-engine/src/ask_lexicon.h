@@ -1,6 +1,7 @@
 // The question reader's word classes, each defined once, as data: number words,
 // words of degree, determiners, auxiliary verbs, Greek letters, verbs of motion,
-// bodies other than the Earth, liquids and gases other than air.
+// bodies other than the Earth, liquids and gases other than air, effects of the
+// air and the ground (wind, a sloping runway, rising air, a hot day).
 // A rule that reads only part of a class names that part here, made from the
 // class, so that a word added to a class reaches every rule that reads it.
 #pragma once
@@ -107,6 +108,16 @@ inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "b
 // Its finite forms, which join a name to its value ("thrust is 20 kN", "masses were 3 t").
 constexpr bool finite_be(std::string_view w) { return among(kFormsOfBe, w) && w != "be"; }
 
+// ---------------------------------------------------------------- asking
+
+// Words that want a thing done or given, beside the verbs of a request ("I'd
+// like it in kN", "express the answer in feet", "need it in km/s").
+inline constexpr std::string_view kWantingWords[] = {"want", "wanted", "need", "needed", "like", "prefer",
+                                                      "id", "wed", "express", "expressed", "quote", "report",
+                                                      "write", "put", "convert", "converted", "return"};
+// Words of politeness that close a request and ask for nothing ("in kN please").
+inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
+
 // ---------------------------------------------------------------- Greek letters
 
 // The Greek letters by their names, in their order ("lambda", "nu").
@@ -178,5 +189,88 @@ inline constexpr std::string_view kLiquids[] = {"water", "seawater", "steam",   
                                                 "ocean", "underwater", "submarine", "seabed", "lake"};
 // Gases named apart from air, which the flows take only by their stated properties.
 inline constexpr std::string_view kOtherGases[] = {"helium", "argon", "neon", "co2"};
+
+// ---------------------------------------------------------------- effects of the air and the ground
+
+// Effects of the air and the ground on a flight that a capability may leave
+// out: wind, a sloping runway, air rising or sinking, a temperature off the
+// standard one.
+enum class Effect : unsigned char { Wind, RunwaySlope, VerticalAir, Temperature };
+
+// The words that name an effect. `alone`: the word names it by itself
+// ("headwind", "updraft", "downhill"); otherwise only beside a word of its
+// `with` class: a slope beside a runway ("the runway slopes 2%"), rising air
+// beside the air ("sinking air"), lift or sink after "in" ("in lift"), a
+// temperature's adjective before a time of day or year ("a hot day").
+struct EffectWord {
+    std::string_view word;
+    Effect effect;
+    bool alone;
+};
+inline constexpr EffectWord kEffectWords[] = {
+    {"wind", Effect::Wind, true},           {"winds", Effect::Wind, true},
+    {"windy", Effect::Wind, true},          {"headwind", Effect::Wind, true},
+    {"headwinds", Effect::Wind, true},      {"tailwind", Effect::Wind, true},
+    {"tailwinds", Effect::Wind, true},      {"crosswind", Effect::Wind, true},
+    {"crosswinds", Effect::Wind, true},     {"downwind", Effect::Wind, true},
+    {"upwind", Effect::Wind, true},         {"gust", Effect::Wind, true},
+    {"gusts", Effect::Wind, true},          {"gusty", Effect::Wind, true},
+    {"breeze", Effect::Wind, true},
+    {"upslope", Effect::RunwaySlope, true}, {"downslope", Effect::RunwaySlope, true},
+    {"upsloping", Effect::RunwaySlope, true}, {"downsloping", Effect::RunwaySlope, true},
+    {"uphill", Effect::RunwaySlope, true},  {"downhill", Effect::RunwaySlope, true},
+    {"slope", Effect::RunwaySlope, false},  {"slopes", Effect::RunwaySlope, false},
+    {"sloping", Effect::RunwaySlope, false}, {"sloped", Effect::RunwaySlope, false},
+    {"gradient", Effect::RunwaySlope, false}, {"incline", Effect::RunwaySlope, false},
+    {"inclined", Effect::RunwaySlope, false},
+    {"thermal", Effect::VerticalAir, true}, {"thermals", Effect::VerticalAir, true},
+    {"updraft", Effect::VerticalAir, true}, {"updrafts", Effect::VerticalAir, true},
+    {"downdraft", Effect::VerticalAir, true}, {"downdrafts", Effect::VerticalAir, true},
+    {"updraught", Effect::VerticalAir, true}, {"downdraught", Effect::VerticalAir, true},
+    {"rising", Effect::VerticalAir, false}, {"sinking", Effect::VerticalAir, false},
+    {"ascending", Effect::VerticalAir, false}, {"descending", Effect::VerticalAir, false},
+    {"lift", Effect::VerticalAir, false},   {"sink", Effect::VerticalAir, false},
+    {"hot", Effect::Temperature, false},    {"hotter", Effect::Temperature, false},
+    {"cold", Effect::Temperature, false},   {"colder", Effect::Temperature, false},
+    {"warm", Effect::Temperature, false},   {"warmer", Effect::Temperature, false},
+    {"cool", Effect::Temperature, false},   {"cooler", Effect::Temperature, false},
+    {"chilly", Effect::Temperature, false}, {"freezing", Effect::Temperature, false},
+    {"sweltering", Effect::Temperature, false}, {"scorching", Effect::Temperature, false},
+};
+// The words beside which a word of an effect that does not name it alone does:
+// the runway a slope is of, the air that rises, the times of day or year a
+// temperature is told of.
+inline constexpr std::string_view kRunwayWords[] = {"runway", "runways", "strip", "airstrip", "rwy"};
+inline constexpr std::string_view kAirWords[] = {"air", "airmass", "mass"};
+inline constexpr std::string_view kTimesOfDay[] = {"day",     "days",    "morning", "afternoon", "evening",
+                                                   "night",   "summer",  "winter",  "weather",   "conditions",
+                                                   "climate", "season",  "noon",    "midday",    "dawn"};
+// Words after an effect's word that make it the name of a thing, not of the
+// air or the day ("wind tunnel", "wind turbine").
+inline constexpr std::string_view kNotEffectsAfter[] = {"tunnel", "tunnels", "turbine", "turbines", "sock", "vane"};
+// Words that say an effect is not there ("calm wind", "nil wind", "no wind",
+// "wind neglected"), beside the negations and the words that leave an amount out.
+inline constexpr std::string_view kEffectAbsent[] = {"calm", "nil", "zero", "without", "neglecting",
+                                                     "ignoring", "ignore", "neglect", "no", "windless"};
+// The words of an assumption that leaves an effect out: still air and no wind
+// leave out wind, still air leaves out air rising or sinking, a level runway a
+// slope; the standard atmosphere, a temperature off it.
+struct EffectAssumed {
+    Effect effect;
+    std::string_view words;
+};
+inline constexpr EffectAssumed kEffectsAssumedAway[] = {
+    {Effect::Wind, "still air"},         {Effect::Wind, "no wind"},       {Effect::Wind, "calm"},
+    {Effect::VerticalAir, "still air"},  {Effect::RunwaySlope, "level runway"},
+    {Effect::Temperature, "standard atmosphere"}, {Effect::Temperature, "standard temperature"},
+    {Effect::Temperature, "isa"},
+};
+
+// The effect a word names, and whether alone; none for a word of no effect.
+constexpr const EffectWord* effect_word(std::string_view w) {
+    for (const EffectWord& e : kEffectWords)
+        if (e.word == w) return &e;
+    return nullptr;
+}
 
 }  // namespace qn::lexicon

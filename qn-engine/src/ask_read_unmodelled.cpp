@@ -1440,6 +1440,9 @@ namespace qn {
 // no drag", "gravity and lift neglected").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i) {
     static constexpr std::string_view kAbsent[] = {"no", "neglected", "neglecting", "without", "ignored", "negligible", "zero"};
+    // ("no wind", "no-wind" of a glide in still air: an effect its assumptions leave out)
+    for (size_t k = i; k < tokens.size() && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
+        if (negated_effect_assumed_away(procedure, tokens, k)) return true;
     for (size_t k = i + 1, n = 0; k < tokens.size() && n < 2 && tokens[k].kind == TokenKind::Word; ++k) {
         const std::string& w = tokens[k].lower;
         if (w == "any" || w == "the" || w == "air") continue;

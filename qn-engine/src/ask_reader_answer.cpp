@@ -533,6 +533,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     required_before_noun(tokens);
     fraction_kept_as_ratio(tokens);  // ask_rewrite_asked.cpp
     by_how_much_compared(tokens);    // ask_rewrite_asked.cpp
+    unit_of_closing_sentence(tokens);  // ask_rewrite_asked.cpp
     differences_named(tokens);
     shortened_before_noun(tokens);
 }

@@ -252,6 +252,8 @@ Candidate read_capability(const QuestionIndex& index, const Pack& pack, const Pr
     trace_doubts(c, "stated_power_law");
     counted_in_but_left_out(procedure, question, c);
     trace_doubts(c, "counted_in_but_left_out");
+    effects_left_out(pack, procedure, question, c);  // ask_read_effects.cpp
+    trace_doubts(c, "effects_left_out");
     if (asks_for_a_given_input(procedure, question, tokens, c)) return c;
     if (rewritten)
         if (std::optional<std::string> w = subject_unknown_to(index, procedure, question))

@@ -354,6 +354,23 @@ bool fits_asked_words_better(const Pack& pack, const Candidate& b, const Candida
 
 size_t unwritten_result_words(const Pack& pack, const Candidate& r, const WordSet& question);
 
+// The word at k stands as a verb ("a rocket burns from 500 t down to 150 t",
+// "the engine burned for 2 min"): written in an inflected form of its normal
+// one, with no determiner, count, number or preposition before it that would
+// make it a noun ("two burns", "the burns", "with burns at perigee").
+bool written_as_verb(const std::vector<Token>& tokens, size_t k) {
+    const std::string& w = tokens[k].lower;
+    if (k == 0 || tokens[k].kind != TokenKind::Word || w.find('-') != std::string::npos) return false;
+    std::string base = normalize_word(w);
+    if (base == w || !(w.ends_with("s") || w.ends_with("ed") || w.ends_with("ing") || w.ends_with("t"))) return false;
+    const Token& before = tokens[k - 1];
+    if (before.kind == TokenKind::Number || before.kind == TokenKind::List) return false;
+    if (before.kind != TokenKind::Word) return true;
+    const std::string& b = before.lower;
+    return !lexicon::among(lexicon::kDeterminers, b) && !lexicon::number_word(b, 0, 19) &&
+           !lexicon::among(lexicon::kIndefiniteCounts, b) && !is_connector_word(b);
+}
+
 std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
                                           const std::vector<Candidate>& readings, size_t ci,
                                           const std::vector<Token>& tokens) {
@@ -365,10 +382,13 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     WordSet question;
     for (const std::string& w : token_words(tokens)) question.insert(normalize_word(w));
     // (not a word the question denies: "ideal delta-v, no gravity"; nor the "level" of
-    // a "sea level", which is an altitude, not a level flight)
+    // a "sea level", which is an altitude, not a level flight; nor a verb, which
+    // tells what is done, not which capability's thing it is: a rocket that "burns"
+    // from one mass to another is no vertical rocket burn of a given time)
     std::vector<std::string> words;
     for (size_t k = 0; k < tokens.size(); ++k)
-        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower))) {
+        if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower)) &&
+            !written_as_verb(tokens, k)) {
             bool sea = tokens[k].lower.starts_with("sea-") || (k > 0 && tokens[k - 1].lower == "sea");
             for (const std::string& w : token_words({tokens[k]}))
                 if (!(sea && w == "level")) words.push_back(normalize_word(w));
@@ -622,7 +642,10 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
     if (called_by_own_name()) return std::nullopt;
     for (size_t i = 0; i < readings.size(); ++i) {
         const Candidate& r = readings[i];
-        if (i == shown || !r.doubts.empty() || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
+        // (an effect its capability leaves out is the question's, not a misfit of its words)
+        bool misfit = std::any_of(r.doubts.begin(), r.doubts.end(),
+                                  [](const Doubt& d) { return d.kind != DoubtKind::EffectLeftOut; });
+        if (i == shown || misfit || r.unread > s.unread || r.inputs.size() < s.inputs.size()) continue;
         // (a result the asked words do not name at all gives way only to a reading
         // that places a value it could not: "250 KCAS" of a stall speed)
         if (!takes && !(unnamed && r.unread < s.unread)) continue;

@@ -302,6 +302,15 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 // ask_read_unmodelled.cpp
 std::string without_hyphens(std::string_view w);
 
+// ask_read_effects.cpp
+// An effect of the air or the ground the question names, with its words as written.
+struct NamedEffect {
+    lexicon::Effect effect;
+    std::string written;
+};
+std::vector<NamedEffect> read_named_effects(const std::vector<Token>& tokens);
+std::optional<std::string> assumed_instead(const Pack& pack, const Procedure& p, lexicon::Effect e);
+
 // ask_read_rivals.cpp
 // The asked phrase with its complements is a name the capability is known by.
 bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens);
@@ -586,6 +595,8 @@ std::optional<Doubt> level_flight_of_another(const Procedure* p, const OutputSpe
 // (the steps of read_capability after read_with, in their order)
 void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
 void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+void effects_left_out(const Pack& pack, const Procedure& procedure, const std::vector<Token>& question, Candidate& c);
+bool negated_effect_assumed_away(const Procedure& procedure, const std::vector<Token>& tokens, size_t k);
 Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                                     const std::vector<Token>& question, bool names, bool requested, Candidate c);
 
@@ -620,5 +631,6 @@ void percent_in_words(std::vector<Token>& tokens);
 // ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
 void fraction_kept_as_ratio(std::vector<Token>& tokens);
 void by_how_much_compared(std::vector<Token>& tokens);
+void unit_of_closing_sentence(std::vector<Token>& tokens);
 
 }  // namespace qn

@@ -78,10 +78,10 @@ constexpr std::array<std::string_view, 30> kArithmetic = {
     "difference", "quotient", "reciprocal", "inverse", "percent", "percentage", "fraction", "proportion", "total",
     "combined"};
 
-constexpr std::array<std::string_view, 27> kNegations = {
+constexpr std::array<std::string_view, 24> kNegations = {
     "no", "not", "nor", "cant", "dont", "isnt", "wont", "omit", "never", "arent",
     "except", "ignore", "rather", "cannot", "doesnt", "without", "neither", "instead", "neglect", "ignoring",
-    "shouldnt", "omitting", "excluding", "clockwise", "neglecting", "anticlockwise", "counterclockwise"};
+    "shouldnt", "omitting", "excluding", "neglecting"};
 
 bool is_sentence_mark(const Token& t) {
     return t.kind == TokenKind::Symbol && !t.raw.empty() && std::string_view(".?!;").find(t.raw) != std::string_view::npos;

@@ -104,4 +104,41 @@ void by_how_much_compared(std::vector<Token>& tokens) {
     }
 }
 
+// "Delta-v? Answer in km/s.", "What thrust? In kN please.", "Give it in feet.":
+// a closing sentence that says only the unit the result is wanted in asks for
+// nothing of its own. Its unit is the asked result's, written at the end of the
+// sentence before it ("Delta-v in km/s?"); the closing sentence goes. Its words
+// before "in" are all words of asking or wanting ("I'd like it", "express the
+// answer"), never a quantity's name ("Speed in knots?" asks for the speed).
+void unit_of_closing_sentence(std::vector<Token>& tokens) {
+    auto closing = [&](const Token& t) {
+        return is_sentence_end(t) || (t.kind == TokenKind::Word && lexicon::among(lexicon::kPoliteWords, t.lower));
+    };
+    size_t end = tokens.size();
+    while (end > 0 && closing(tokens[end - 1])) --end;
+    size_t start = end;
+    while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
+    if (start < 2 || start >= end) return;  // (one sentence, or nothing after the last mark)
+    size_t in = start;
+    for (; in < end && tokens[in].lower != "in"; ++in) {
+        const Token& t = tokens[in];
+        if (t.raw == ",") continue;
+        if (t.kind != TokenKind::Word) return;
+        std::string w = without_apostrophes(t.lower);
+        if (!is_stop_word(w) && !is_request_verb(w) && !lexicon::among(lexicon::kWantingWords, w) &&
+            !lexicon::among(lexicon::kPoliteWords, w))
+            return;
+    }
+    if (in >= end || in + 1 >= end || tokens[in + 1].kind != TokenKind::Word) return;
+    std::optional<UnitReading> u = read_unit_after_number(tokens, end, in);
+    if (!u) return;
+    for (size_t k = in + 1 + u->count; k < end; ++k)
+        if (tokens[k].raw != "," && !closing(tokens[k])) return;
+    std::vector<Token> unit(tokens.begin() + static_cast<std::ptrdiff_t>(in),
+                            tokens.begin() + static_cast<std::ptrdiff_t>(in + 1 + u->count));
+    unit.front().space_before = true;
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(start), tokens.end());
+    tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(start - 1), unit.begin(), unit.end());
+}
+
 }  // namespace qn
