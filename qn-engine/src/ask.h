@@ -130,6 +130,10 @@ bool list_shape_ok(const Json& value, int level);
 bool values_close(const Json& a, const Json& b);
 // A JSON number whose value is a finite double; none otherwise.
 std::optional<double> finite_json_number(const Json& j);
+// A whole number within 9e15 (every whole number to there is a double) as an
+// integer input value; none for any other number, so that no conversion to an
+// integer leaves its range.
+std::optional<InputValue> whole_input(double v);
 // Both finite and within 1e-9 of each other, relative to the larger.
 bool numbers_close(double x, double y);
 bool same_dimension(const Dimension& a, const Dimension& b);

@@ -42,12 +42,6 @@ size_t list_depth(const Json& v) {
     return 1 + list_depth(v.items().front());
 }
 
-// A whole number within 9e15 as Int.
-std::optional<InputValue> whole_input(double v) {
-    if (!std::isfinite(v) || std::floor(v) != v || std::fabs(v) > 9e15) return std::nullopt;
-    return InputValue::integer(static_cast<int64_t>(v));
-}
-
 struct SlotCandidate {
     std::string name;
     size_t token = 0;

@@ -4,13 +4,6 @@
 
 namespace qn::reader {
 
-int64_t saturating_trunc(double x) {
-    if (std::isnan(x)) return 0;
-    if (x >= 9223372036854775807.0) return std::numeric_limits<int64_t>::max();
-    if (x <= -9223372036854775808.0) return std::numeric_limits<int64_t>::min();
-    return static_cast<int64_t>(x);
-}
-
 // The input's own words (its meaning and symbol pieces), remembered as above;
 // not the ends of a "from ... to ..." in its meaning, which name other things
 // ("distance from the wing aerodynamic centre to the tail ..." is no centre).
@@ -560,14 +553,21 @@ void ByWording::read_value_at(size_t p) {
     plain_value(p);
 }
 
-// "FL350": a pressure altitude of 35,000 ft
+// "FL350": a pressure altitude of 35,000 ft. A level of more feet than the whole
+// numbers a double holds exactly (far beyond any altitude) is a value the reading
+// cannot take: it is told as not placed, as written.
 bool ByWording::flight_level_value(size_t p) {
     if (tokens[p].kind != TokenKind::Word || !flight_level(tokens[p]) || used[p]) return false;
     PyResult<Quantity> ft = parse_quantity("ft");
     std::string digits = tokens[p].raw.substr(2);
     double x = std::strtod(digits.c_str(), nullptr) * 100.0;
+    std::optional<InputValue> feet = whole_input(x);
+    if (!feet) {
+        rd.not_placed(p, p + 1);
+        return true;
+    }
     if (ft) {
-        add_free({.pos = p, .x = x, .unit = UnitReading{"ft", 0, *ft}, .number = std::to_string(int64_t(x))});
+        add_free({.pos = p, .x = x, .unit = UnitReading{"ft", 0, *ft}, .number = std::to_string(feet->as_int())});
         // it names its own quantity: the words of a neighbour's ("CAS 280 kt FL350 TAS?") are not its
         std::erase_if(free.back().ctx, [](const ContextWord& w) {
             return names_quantity(w.word) && !same_quantity_words(w.word, "altitude") &&
@@ -939,7 +939,6 @@ void ByWording::score_for_input(size_t r, size_t b, const ValueSide& side) {
 // offset only where words name the input: "ambient pressure 0")
 bool ByWording::fits_by_kind(const Free& f, size_t b) const {
     const InputSpec& in = *open[b];
-    auto whole = [](double x) { return !std::isnan(x) && x - std::trunc(x) == 0.0; };
     bool ok;
     if (rd.dimensioned(in))
         ok = (f.unit && rd.fits(*f.unit, in)) ||
@@ -949,7 +948,7 @@ bool ByWording::fits_by_kind(const Free& f, size_t b) const {
                            rd.nothing_after(f.pos + f.extra) && rd.named_next_to(f.pos, f.extra, *sets[b]))));
     else
         ok = f.unitless || Reader::per_angle(f.unit, in) || Reader::load_in_g(f.unit, in);
-    if (in.type == "integer") ok = ok && whole(f.x) && !f.percent;
+    if (in.type == "integer") ok = ok && whole_input(f.x) && !f.percent;
     if (f.in_words && in.type != "integer") ok = false;
     if (f.of_chord && !own_sets[b]->contains("chord") && !own_sets[b]->contains("chordwise")) ok = false;
     return ok;
@@ -1309,8 +1308,8 @@ void ByWording::place_value(const Free& f, const InputSpec& in) {
         rd.place(in.symbol, InputValue::floating(f.x * f.unit->quantity.factor));  // per rad
     else if (f.percent && text_lower(in.meaning).find("percent") == std::string::npos)
         rd.place(in.symbol, InputValue::floating(f.x / 100.0));
-    else if (in.type == "integer")
-        rd.place(in.symbol, InputValue::integer(saturating_trunc(f.x)));
+    else if (std::optional<InputValue> whole = in.type == "integer" ? whole_input(f.x) : std::nullopt)
+        rd.place(in.symbol, std::move(*whole));  // fits_by_kind gives an integer input no other
     else
         rd.place(in.symbol, InputValue::floating(f.x));
 }

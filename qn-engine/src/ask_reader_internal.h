@@ -252,7 +252,6 @@ std::optional<Json> in_element_unit(const Json& list, const std::optional<UnitRe
 bool length_fits(const InputSpec& in, const Json& v);
 
 // ask_read_wording.cpp
-int64_t saturating_trunc(double x);
 bool names_a_position(const InputSpec& in);
 float evidence_score(const std::vector<ContextWord>& ctx, const WordSet& own, const WordSet& evidence,
                      const TermWeights& weights);

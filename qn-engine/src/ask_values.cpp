@@ -83,6 +83,11 @@ std::optional<double> finite_json_number(const Json& j) {
     return d;
 }
 
+std::optional<InputValue> whole_input(double v) {
+    if (!std::isfinite(v) || std::floor(v) != v || std::fabs(v) > 9e15) return std::nullopt;
+    return InputValue::integer(static_cast<int64_t>(v));
+}
+
 bool numbers_close(double x, double y) {
     if (!std::isfinite(x) || !std::isfinite(y)) return false;
     return std::fabs(x - y) <= 1e-9 * std::max({std::fabs(x), std::fabs(y), 1e-300});

@@ -531,10 +531,11 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
         const std::string& type = decl->type;
         if (!type.empty() && type != "number") {
             if (type != "choice" && !proc.native)
-                return fail_result(kInvalidInput, in.name + ": a " + type + " input is not supported by this build.");
+                return fail_result(kInvalidInput, in.name + ": " + with_indefinite_article(type) +
+                                                      " input is not supported by this build.");
             Coerced c = coerce_input(*decl, in.value);
             if (!c.ok() && is_null_value(in.value)) {
-                std::string wanted = "a " + type;
+                std::string wanted = with_indefinite_article(type);
                 if (!decl->choices.empty()) {
                     wanted = "one of ";
                     for (size_t i = 0; i < decl->choices.size(); ++i) wanted += (i ? ", " : "") + decl->choices[i];
@@ -544,7 +545,8 @@ RunResult run_procedure(const ModelRecord& model, std::string_view key, const st
             if (!c.ok()) {
                 if (c.message()) return fail_result(kInvalidInput, *c.message() + ".");
                 return fail_result(kInvalidInput,
-                                   in.name + ": expected a " + type + ", got " + input_value_repr(in.value) + ".");
+                                   in.name + ": expected " + with_indefinite_article(type) + ", got " +
+                                       input_value_repr(in.value) + ".");
             }
             if (c.value().kind() == CoercedInput::Kind::Text) put(texts, in.name, c.value().as_text());
             accepted.insert_or_assign(in.name, c.take());

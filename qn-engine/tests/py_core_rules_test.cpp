@@ -388,7 +388,8 @@ TEST(PyCoreRules, JsonDisplay) {
         return json_display(*j);
     };
     EXPECT_EQ(show_json("12345678901234567890"), "1.2345678901234567e+19");
-    EXPECT_EQ(show_json("1E400"), "nan");
+    EXPECT_EQ(show_json("1E400"), "1E400");
+    EXPECT_EQ(show_json("[-1e999, 1]"), "[-1e999, 1]");
     EXPECT_EQ(show_json("2.50"), "2.5");
     EXPECT_EQ(show_json("-0"), "0");
     EXPECT_EQ(show_json("[null, true, \"a'\", {\"k\": 1.0}]"), "[None, True, \"a'\", {'k': 1.0}]");

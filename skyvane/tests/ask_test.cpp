@@ -100,6 +100,34 @@ TEST(ModelAsk, RefusedQuestions) {
     EXPECT_EQ(ask(many + "x, x")["message"].text(), "The question is too long to read.");
 }
 
+// A number the reading would take as a whole number beyond the range where
+// doubles hold every one (a flight level of more feet than that, a count of
+// 1e30) is a value it cannot take: it says so with the value as written, never
+// answers, and never quotes a number the question does not write.
+TEST(ModelAsk, WholeNumbersBeyondTheirRangeAreNotPlaced) {
+    struct Case {
+        const char* question;
+        const char* unplaced;
+    } cases[] = {
+        {"What is the pressure at FL99999999999999999999?", "FL99999999999999999999"},
+        {"What is the true airspeed at FL99999999999999999999 with a CAS of 250 kt?", "FL99999999999999999999"},
+        {"Payload fraction of 1e30 identical stages: dv = 9 km/s, Isp = 300 s, eps = 0.1", "1e30"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.question);
+        qn::Json r = ask(c.question);
+        std::string reply = qn::json_write(r);
+        EXPECT_EQ(r["outcome"].text(), "NEEDS_INPUT") << reply;
+        EXPECT_NE(r["message"].text().find("could not place '" + std::string(c.unplaced) + "'"), std::string::npos)
+            << reply;
+        EXPECT_EQ(reply.find("922337203685477580"), std::string::npos) << reply;
+    }
+    // A flight level within that range is its feet, exactly.
+    qn::Json r = ask("What is the true airspeed at FL350 with a CAS of 250 kt?");
+    EXPECT_EQ(r["outcome"].text(), "SOLVED") << qn::json_write(r);
+    EXPECT_EQ(r["inputs"]["hp"].text(), "35000 ft");
+}
+
 TEST(ModelAsk, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
     // Each worked question and template of a capability ("Name: x = 1, y = 2")
     // asked three other ways.

@@ -613,7 +613,7 @@ TEST(SpaceHelpers, Rockets) {
     const double c = 300.0 * 9.80665, mf = 1000.0, tb = 100.0, g = 9.80665;
     const double m0 = (c * mf / tb) / (c / tb - 1.0005 * g);
     expect_value_error([&] { return vertical_ascent_setup(300.0, m0, mf, tb, g); },
-                       "the thrust must exceed the initial weight (thrust-to-weight above 1)");
+                       "the thrust must exceed the initial weight (thrust-to-weight above 1.001)");
 
     EXPECT_TRUE(run([] { return chamber_gas_constant(1e6, 3000.0, 1.2, 0.001); }).ok());
     EXPECT_TRUE(run([] { return chamber_gas_constant(1e6, 3000.0, 1.2, 0.3); }).ok());

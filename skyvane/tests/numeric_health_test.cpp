@@ -286,4 +286,70 @@ TEST(NumericHealth, EveryNumberInputAtItsLimitsAndExtremes) {
     EXPECT_GT(runs, 0);
 }
 
+// Outputs that cannot be negative (a burn, a height gained, a distance, a time)
+// where the formula's plain form is a difference of two nearly equal numbers:
+// each comes out exactly 0 where theory makes it so, above 0 where the inputs
+// make it so, and in every one of its 12 digits where its value is known (here
+// computed to 50 digits).
+struct EdgeCase {
+    const char* what;
+    const char* request;
+    std::vector<std::pair<const char*, double>> exact;  // compared exactly (+0.0 for a zero)
+    std::vector<const char*> positive;
+};
+
+const EdgeCase kEdgeCases[] = {
+    {"a third burn onto the final orbit at the apoapsis is none",
+     R"({"key":"skyv_bielliptic_transfer","inputs":{"h1":"300 km","h2":"800 km","hb":"800 km"}})",
+     {{"dv3", 0.0}}, {"dv1", "dv2"}},
+    {"a bi-elliptic transfer of 1 cm at geostationary height is the Hohmann one",
+     R"({"key":"skyv_bielliptic_transfer","inputs":{"h1":35786000,"h2":35786000.01,"hb":35786000.01}})",
+     {{"dv3", 0.0}, {"dv1", 1.82303072566e-07}, {"dv2", 1.82303072556e-07}, {"dv", 3.64606145122e-07},
+      {"dv_hohmann", 3.64606145122e-07}},
+     {}},
+    {"the burnout height of a mass ratio of 1 + 1e-8",
+     R"({"key":"skyv_vertical_rocket_trajectory","inputs":{"Isp":300,"m0":1000.00001,"mf":1000,"tb":1e-06}})",
+     {{"h_b", 9.80664986479e-12}, {"h_max", 2.94199494220e-11}}, {"v_b"}},
+    {"the best climb of a thrust a few doubles above the minimum drag",
+     R"({"key":"skyv_max_rate_of_climb_jet","inputs":{"W":627.965242733209,"S":79.56670816132659,"h":0,)"
+     R"("T":63.342409513556305,"CD0":0.055229283503197765,"AR":14.434270360448803,"e":0.47881389614825703}})",
+     {}, {"RC_max", "gamma_deg"}},
+    {"the range of a cruise that burns one double of its weight",
+     R"({"key":"skyv_jet_range_constant_altitude","inputs":{"W0":50000,"W1":49999.99999999999,"S":30,)"
+     R"("h":10000,"CL":0.5,"CD":0.03,"c":2e-5}})",
+     {}, {"R", "R_km", "t"}},
+    {"the endurance of a flight that burns one double of its weight",
+     R"({"key":"skyv_prop_endurance_constant_altitude","inputs":{"eta":0.8,"c":2.8e-9,"CL":0.5,"CD":0.03,)"
+     R"("S":30,"h":3000,"W0":50000,"W1":49999.99999999999}})",
+     {}, {"E", "E_h"}},
+    {"the coverage of a cap 0.16 degrees wide",
+     R"({"key":"skyv_satellite_coverage","inputs":{"h":"100 km","eps_min":"80 deg"}})",
+     {{"coverage", 1.85127011738e-06}}, {}},
+};
+
+TEST(NumericHealth, OutputsThatCannotBeNegativeAtTheEdges) {
+    const qn::ModelRecord& model = skyvane::model_record();
+    for (const EdgeCase& c : kEdgeCases) {
+        SCOPED_TRACE(c.what);
+        std::string reply_text = qn::run_json(model, c.request);
+        auto reply = qn::json_parse(reply_text);
+        ASSERT_TRUE(reply.ok()) << reply_text;
+        ASSERT_EQ((*reply)["outcome"].text(), "SOLVED") << reply_text;
+        std::map<std::string, double> values;
+        for (const qn::Json& entry : (*reply)["values"].items())
+            values[entry[0].text()] = entry[1].number_as_double().value_or(std::nan(""));
+        auto value = [&](const char* symbol) {
+            auto it = values.find(symbol);
+            EXPECT_NE(it, values.end()) << symbol;
+            return it == values.end() ? std::nan("") : it->second;
+        };
+        for (const auto& [symbol, want] : c.exact) {
+            double got = value(symbol);
+            EXPECT_EQ(got, want) << symbol << "\n" << reply_text;
+            EXPECT_FALSE(std::signbit(got)) << symbol;
+        }
+        for (const char* symbol : c.positive) EXPECT_GT(value(symbol), 0.0) << symbol << "\n" << reply_text;
+    }
+}
+
 }  // namespace

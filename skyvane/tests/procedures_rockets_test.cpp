@@ -95,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"documented three stages", "skyv_identical_stages_payload", {{"n", I(3)}, {"dv", N(9500.0)}, {"Isp", N(320.0)}, {"eps", N(0.08)}}, {{"lam", {0.447790737877}}, {"payload_fraction", {0.0295874772698}}, {"R", {2.74311509084}}, {"gross_per_payload", {33.7980825766}}}},
         Row{"six stages eps 0.5", "skyv_identical_stages_payload", {{"n", I(6)}, {"dv", N(9000.0)}, {"Isp", N(300.0)}, {"eps", N(0.5)}}, {{"lam", {0.251817611894}}, {"payload_fraction", {6.62628729687e-05}}, {"R", {1.66505491769}}, {"gross_per_payload", {15091.407227}}}},
         Row{"eps 0.01", "skyv_identical_stages_payload", {{"n", I(2)}, {"dv", N(9000.0)}, {"Isp", N(350.0)}, {"eps", N(0.01)}}, {{"lam", {0.355297737003}}, {"payload_fraction", {0.0687251120126}}, {"R", {3.71011807553}}, {"gross_per_payload", {14.55072201}}}},
-        Row{"documented 20 km/s unreachable", "skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(20000.0)}, {"Isp", N(300.0)}, {"eps", N(0.1)}}, {}, "the velocity change is not reachable with this structural coefficient (eps R >= 1)"},
+        Row{"documented 20 km/s unreachable", "skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(20000.0)}, {"Isp", N(300.0)}, {"eps", N(0.1)}}, {}, "the velocity change is not reachable with this structural coefficient (eps R must be below 0.999999)"},
+        Row{"eps R of 1 - 5e-7 refused", "skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(6774.1923596651495)}, {"Isp", N(300.0)}, {"eps", N(0.1)}}, {}, "the velocity change is not reachable with this structural coefficient (eps R must be below 0.999999)"},
         Row{"more stages reach it", "skyv_identical_stages_payload", {{"n", I(4)}, {"dv", N(12000.0)}, {"Isp", N(300.0)}, {"eps", N(0.1)}}, {{"lam", {0.407783795533}}, {"payload_fraction", {0.00704005428214}}, {"R", {2.77240787894}}, {"gross_per_payload", {142.044359308}}}},
         Row{"eps below 0.01", "skyv_identical_stages_payload", {{"n", I(2)}, {"dv", N(9000.0)}, {"Isp", N(350.0)}, {"eps", N(0.009)}}, {}, "the structural coefficient must lie between 0.01 and 0.5"},
         Row{"eps above 0.5", "skyv_identical_stages_payload", {{"n", I(2)}, {"dv", N(9000.0)}, {"Isp", N(350.0)}, {"eps", N(0.51)}}, {}, "the structural coefficient must lie between 0.01 and 0.5"},
@@ -142,7 +143,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"standard g given equals the default", "skyv_vertical_rocket_trajectory", {{"Isp", N(300.0)}, {"m0", N(2718.2818284590453)}, {"mf", N(1000.0)}, {"tb", N(100.0)}, {"g", N(9.80665)}}, {{"v_b", {1961.33}}, {"h_b", {73948.9938274}}, {"h_max", {270081.993827}}, {"t_apex", {300.0}}}},
         Row{"documented 250 s", "skyv_vertical_rocket_trajectory", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}}, {{"v_b", {1854.16962643}}, {"h_b", {30316.2299618}}, {"h_max", {205602.642936}}, {"t_apex", {229.072682969}}}},
         Row{"documented moon gravity", "skyv_vertical_rocket_trajectory", {{"Isp", N(250.0)}, {"m0", N(500.0)}, {"mf", N(200.0)}, {"tb", N(30.0)}, {"g", N(1.62)}}, {{"v_b", {2197.83562643}}, {"h_b", {27892.1624713}}, {"h_max", {1518781.49606}}, {"t_apex", {1386.68865829}}}},
-        Row{"documented long burn is too weak", "skyv_vertical_rocket_trajectory", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(1000.0)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1)"},
+        Row{"documented long burn is too weak", "skyv_vertical_rocket_trajectory", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(1000.0)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1.001)"},
         Row{"Isp first", "skyv_vertical_rocket_trajectory", {{"Isp", N(0.5)}, {"m0", N(-1.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}}, {}, "the specific impulse must lie between 1 s and 10000 s"},
         Row{"zero burn time", "skyv_vertical_rocket_trajectory", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(0.0)}}, {}, "the masses, burn time and gravity must be a positive number"},
         Row{"negative gravity", "skyv_vertical_rocket_trajectory", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}, {"g", N(-9.8)}}, {}, "the masses, burn time and gravity must be a positive number"},
@@ -151,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"standard g given equals the default", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(2718.2818284590453)}, {"mf", N(1000.0)}, {"tb", N(100.0)}, {"g", N(9.80665)}}, {{"v_b", {1961.33}}, {"dv_ideal", {2941.995}}, {"loss", {980.665}}}},
         Row{"documented 250 s", "skyv_delta_v_gravity_loss", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}}, {{"v_b", {1854.16962643}}, {"dv_ideal", {2246.43562643}}, {"loss", {392.266}}}},
         Row{"documented moon gravity", "skyv_delta_v_gravity_loss", {{"Isp", N(250.0)}, {"m0", N(500.0)}, {"mf", N(200.0)}, {"tb", N(30.0)}, {"g", N(1.62)}}, {{"v_b", {2197.83562643}}, {"dv_ideal", {2246.43562643}}, {"loss", {48.6}}}},
-        Row{"documented long burn is too weak", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(1000.0)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1)"},
+        Row{"documented long burn is too weak", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(1000.0)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1.001)"},
         Row{"Isp first", "skyv_delta_v_gravity_loss", {{"Isp", N(0.5)}, {"m0", N(-1.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}}, {}, "the specific impulse must lie between 1 s and 10000 s"},
         Row{"zero burn time", "skyv_delta_v_gravity_loss", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(0.0)}}, {}, "the masses, burn time and gravity must be a positive number"},
         Row{"negative gravity", "skyv_delta_v_gravity_loss", {{"Isp", N(250.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(40.0)}, {"g", N(-9.8)}}, {}, "the masses, burn time and gravity must be a positive number"},
@@ -159,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         Row{"documented 220 s", "skyv_vertical_rocket_trajectory", {{"Isp", N(220.0)}, {"m0", N(50.0)}, {"mf", N(20.0)}, {"tb", N(10.0)}}, {{"v_b", {1878.79685126}}, {"h_b", {7905.20849159}}, {"h_max", {187878.879843}}, {"t_apex", {201.583961012}}}},
         Row{"documented 100 t", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(100000.0)}, {"mf", N(30000.0)}, {"tb", N(120.0)}}, {{"v_b", {2365.28397046}}, {"dv_ideal", {3542.08197046}}, {"loss", {1176.798}}}},
         Row{"documented 4 t", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(4000.0)}, {"mf", N(1000.0)}, {"tb", N(100.0)}}, {{"v_b", {3097.80607894}}, {"dv_ideal", {4078.47107894}}, {"loss", {980.665}}}},
-        Row{"thrust 1.001 weight refused", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(179.82017982017985)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1)"}),
+        Row{"thrust 1.001 weight refused", "skyv_delta_v_gravity_loss", {{"Isp", N(300.0)}, {"m0", N(1000.0)}, {"mf", N(400.0)}, {"tb", N(179.82017982017985)}}, {}, "the thrust must exceed the initial weight (thrust-to-weight above 1.001)"}),
     row_name);
 
 class RocketThrustTable : public ::testing::TestWithParam<Row> {};
@@ -293,7 +294,7 @@ TEST(RocketHelpers, ExtremeDeltaVGetsTheCapabilitysOwnAnswer) {
     EXPECT_EQ(out.message, "the mass ratio would exceed 10000");
     out = solve("skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(3e7)}, {"Isp", N(300.0)}, {"eps", N(0.1)}});
     EXPECT_EQ(out.kind, qn::NativeOutcome::Kind::Failed);
-    EXPECT_EQ(out.message, "the velocity change is not reachable with this structural coefficient (eps R >= 1)");
+    EXPECT_EQ(out.message, "the velocity change is not reachable with this structural coefficient (eps R must be below 0.999999)");
     // A tiny delta-v: R rounds to 1, R - 1 keeps its digits (expm1).
     out = solve("skyv_identical_stages_payload", {{"n", I(1)}, {"dv", N(1e-300)}, {"Isp", N(300.0)}, {"eps", N(0.1)}});
     ASSERT_EQ(out.kind, qn::NativeOutcome::Kind::Solved);
@@ -535,14 +536,14 @@ TEST(RocketRequests, DocumentedQuestions) {
          "Delta-v of a multistage rocket: stage 2: its ignition mass must be below the burnout mass of stage 1 (a stage is dropped)."},
         {R"({"key":"skyv_identical_stages_payload","inputs":{"n":1,"dv":"20 km/s","Isp":"300 s","eps":0.1}})", "INVALID_INPUT",
          "Payload fraction of a rocket with identical stages: the velocity change is not reachable with this structural "
-         "coefficient (eps R >= 1)."},
+         "coefficient (eps R must be below 0.999999)."},
         {R"({"key":"skyv_optimal_staging","inputs":{"Isp":"300, 300","eps":"0.1, 0.1","dv":"20 km/s","m_pl":"1000 kg"}})",
          "INVALID_INPUT", "Optimal staging of a multistage rocket: the delta-v is not reachable with these stages."},
         {R"({"key":"skyv_delta_v_gravity_loss","inputs":{"Isp":"250 s","m0":"500 kg","mf":"200 kg","tb":"30 s","g":"1.62 m/s^2"}})",
          "SOLVED", nullptr},
         {R"({"key":"skyv_vertical_rocket_trajectory","inputs":{"Isp":"300 s","m0":"1000 kg","mf":"400 kg","tb":"1000 s"}})",
          "INVALID_INPUT",
-         "Burnout height and apogee of a vertical rocket: the thrust must exceed the initial weight (thrust-to-weight above 1)."},
+         "Burnout height and apogee of a vertical rocket: the thrust must exceed the initial weight (thrust-to-weight above 1.001)."},
         {R"({"key":"skyv_rocket_thrust","inputs":{"mdot":"250 kg/s","ve":"3000 m/s","pe":"70 kPa"}})", "INVALID_INPUT",
          "Rocket thrust and specific impulse from mass flow and exhaust velocity: give the exit pressure, ambient pressure and "
          "exit area together (or none of them)."},

@@ -41,6 +41,16 @@ TEST(RunJson, RefusalsThroughTheModel) {
               "solve('skyv_density_altitude', hp='0 m', T='288.15 K').");
     EXPECT_EQ(outcome(R"({"key":"skyv_density_altitude","inputs":{"hp":"0 m","T":"15 m"}})"),
               "T is a temperature: its unit must be like K, not 'm'.");
+    // The article goes with the word of the input's type; a number beyond the
+    // doubles inside a list is quoted as written.
+    EXPECT_EQ(outcome(R"({"key":"skyv_identical_stages_payload","inputs":{"n":null,"dv":"9 km/s","Isp":"300 s","eps":0.1}})"),
+              "the value of n is missing (null): give an integer.");
+    EXPECT_EQ(outcome(R"({"key":"skyv_multistage_delta_v","inputs":{"Isp":null,"m0":"2, 1","mf":"1, 0.5"}})"),
+              "the value of Isp is missing (null): give a vector.");
+    EXPECT_EQ(outcome(R"({"key":"skyv_wing_loading","inputs":{"W":[1e999, 1],"S":"10 m^2"}})"),
+              "cannot read W=[1e999, 1]: give a number and a unit of force (e.g. '3 N').");
+    EXPECT_EQ(outcome(R"({"key":"skyv_isentropic_flow","inputs":{"M":[-1E400, 2.5],"gamma":1.4}})"),
+              "M=[-1E400, 2.5] is not a number.");
 }
 
 }  // namespace

@@ -147,7 +147,7 @@ std::vector<std::string> repr_list(const PyValue& v);
 // The error message of the integer text limit.
 PyError int_text_limit_error();
 // A JSON value written in the style of repr() (numbers by their text: integers exactly, others
-// through float_repr; "nan" for text that does not read as a finite double).
+// through float_repr; a number that does not read as a finite double as it is written).
 std::string json_display(const Json& j);
 
 // ---------------------------------------------------------------- arithmetic

@@ -311,8 +311,9 @@ void json_display_into(std::string& out, const Json& j) {
                     return;
                 }
             }
+            // A number beyond the doubles ("1e999") is shown as written, not as what it reads to.
             auto d = j.number_as_double();
-            if (!d || std::isinf(*d)) out += "nan";
+            if (!d || std::isinf(*d)) out += t;
             else out += float_repr(*d);
             return;
         }

@@ -292,19 +292,6 @@ qn::PyResult<qn::PyValue> skyv_expansion_fan(Py M1, Py theta, Py gamma) {
 
 namespace {
 
-// log(1 + u) - u by its series, for |u| < 1/16 (terms to u^13: the first left
-// out is below 1e-16 of the sum).
-Py log1p_minus_identity(const Py& u) {
-    Py sum = 0.0;
-    Py power = u * u;
-    for (int n = 2; n <= 13; ++n) {
-        Py term = power / Py(static_cast<double>(n));
-        sum = n % 2 == 0 ? sum - term : sum + term;
-        power = power * u;
-    }
-    return sum;
-}
-
 // 4f L*/D of Fanno flow, (1 - M^2)/(g M^2) + (g + 1)/(2g) ln((g + 1) M^2 / (2 + (g - 1) M^2)).
 // Next to M = 1 both terms are of the size of M^2 - 1 and cancel to a length of
 // the size of its square; there, with x = M^2 - 1 (formed as (M - 1)(M + 1), so

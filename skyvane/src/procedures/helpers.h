@@ -94,6 +94,10 @@ void check_lift_drag_coefficients(const Py& CL, const Py& CD);
 // keeps the digits that the rounded quotient loses; ln a - ln b where the
 // quotient leaves the normal doubles.
 Py log_ratio(const Py& a, const Py& b);
+// log(1 + u) - u by its series, for |u| < 1/16 (terms to u^13: the first left
+// out is below 1e-16 of the sum): the plain difference cancels to nothing
+// where it is of the size of u^2.
+Py log1p_minus_identity(const Py& u);
 // sqrt(a / b) for a >= 0, b > 0, right also where the quotient itself falls
 // below the normal doubles or beyond the largest.
 Py sqrt_quotient(const Py& a, const Py& b);
@@ -251,6 +255,12 @@ Py ground_roll_setup(const Py& W, const Py& S, const Py& h, const Py& mu, const 
 void check_on_wheels(const Py& W, const Py& S, const Py& h, const Py& CL, const Py& V, std::string_view speed);
 // The rounded result dict of the level-turn procedures.
 Py level_turn_outputs(const Py& V, const Py& n, const Py& g);
+// sqrt(W0) - sqrt(W1) for W0 > W1, as (W0 - W1) / (sqrt(W0) + sqrt(W1)): for
+// weights next to each other the plain difference of the roots keeps few of
+// its digits, or none (a range or an endurance of 0 for a flight that burns fuel).
+Py root_difference(const Py& W0, const Py& W1);
+// The minimum drag of level flight, (2 W) sqrt(K CD0).
+Py minimum_drag(const Py& W, const Py& K, const Py& CD0);
 // tuple (V, RC): speed and rate of the maximum rate of climb.
 Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, const Py& CD0, const Py& K);
 // The drag of level flight at the speed V: (q S) CD0 + (K W) W / (q S).

@@ -32,6 +32,22 @@ Py vis_viva(const Py& mu, const Py& r, const Py& a) {
 // sqrt(mu / r): the circular orbital speed at radius r.
 Py circular_speed(const Py& mu, const Py& r) { return math::sqrt(mu / r); }
 
+// The burn between the circular orbit of radius r and the ellipse with an apsis
+// there and its other apsis at radius `other`, gap = other - r as the inputs
+// give it. The two speeds differ by (mu / r) |gap| / (r + other) over their sum:
+// written so, the burn is exactly 0 between equal radii and never negative,
+// where the plain difference of the speeds is rounding of either sign.
+Py apsis_burn(const Py& mu, const Py& r, const Py& other, const Py& gap) {
+    Py a = (r + other) / 2;
+    Py v_ellipse = vis_viva(mu, r, a);
+    Py v_circle = circular_speed(mu, r);
+    Py speeds = v_ellipse + v_circle;
+    Py per_r = mu / r;
+    Py share = abs(gap) / (r + other);
+    Py squares = per_r * share;
+    return squares / speeds;
+}
+
 // sqrt(sum(x*x for x in v)).
 Py magnitude(const Py& v) {
     std::vector<Py> squares;
@@ -112,13 +128,18 @@ qn::PyResult<qn::PyValue> skyv_bielliptic_transfer(Py h1, Py h2, Py hb) {
         Py a1 = (r1 + rb) / 2;
         Py a2 = (r2 + rb) / 2;
 
-        Py depart = vis_viva(mu, r1, a1);
-        Py dv1 = depart - circular_speed(mu, r1);
+        // Each burn from the difference of the radii it spans (of the altitudes
+        // as given), so that hb = h2 leaves no third burn.
+        Py dv1 = apsis_burn(mu, r1, rb, hb - h1);
+        // At rb, between the two ellipses: the squared speeds differ by mu (a2 - a1) / (a1 a2).
         Py outer2 = vis_viva(mu, rb, a2);
         Py outer1 = vis_viva(mu, rb, a1);
-        Py dv2 = outer2 - outer1;
-        Py arrive = vis_viva(mu, r2, a2);
-        Py dv3 = arrive - circular_speed(mu, r2);
+        Py outer = outer2 + outer1;
+        Py half_gap = (h2 - h1) / 2;
+        Py per_a = mu * half_gap;
+        Py a12 = a1 * a2;
+        Py dv2 = (per_a / a12) / outer;
+        Py dv3 = apsis_burn(mu, r2, rb, hb - h2);
 
         Py half1 = math::sqrt(pow(a1, 3) / mu);
         Py half2 = math::sqrt(pow(a2, 3) / mu);
@@ -126,11 +147,8 @@ qn::PyResult<qn::PyValue> skyv_bielliptic_transfer(Py h1, Py h2, Py hb) {
         Py t = Py(pi) * halves;
 
         // The two-burn Hohmann transfer between the same circles, for comparison.
-        Py at = (r1 + r2) / 2;
-        Py h_depart = vis_viva(mu, r1, at);
-        Py burn1 = h_depart - circular_speed(mu, r1);
-        Py h_circ = circular_speed(mu, r2);
-        Py burn2 = h_circ - vis_viva(mu, r2, at);
+        Py burn1 = apsis_burn(mu, r1, r2, h2 - h1);
+        Py burn2 = apsis_burn(mu, r2, r1, h2 - h1);
         Py dv_hohmann = burn1 + burn2;
 
         Py dv12 = dv1 + dv2;
@@ -161,8 +179,9 @@ qn::PyResult<qn::PyValue> skyv_satellite_coverage(Py h, Py eps_min) {
         Py d = chord / math::sin(eta);
         Py lambda_deg = math::degrees(lam);
         Py nadir_deg = math::degrees(eta);
-        Py cap = Py(1) - math::cos(lam);
-        Py coverage = cap / 2;
+        // (1 - cos lam) / 2 as sin^2(lam / 2): a small cap keeps its digits.
+        Py half_sin = math::sin(lam / 2);
+        Py coverage = pow(half_sin, 2);
         return round_result(dict(
             {{"lambda_deg", lambda_deg}, {"nadir_deg", nadir_deg}, {"slant_range", d}, {"coverage", coverage}}));
     });
@@ -189,7 +208,8 @@ qn::PyResult<qn::PyValue> skyv_j2_nodal_regression(Py hp, Py i, Py ha) {
 qn::PyResult<qn::PyValue> skyv_j2_apsidal_rotation(Py hp, Py ha, Py i) {
     return guarded([&]() -> Py {
         auto [a, e, p, n] = unpack<4>(j2_orbit_geometry(hp, ha, i));
-        require(0.0001 <= e, "the orbit must be eccentric (apogee above perigee) for its perigee to be defined");
+        require(0.0001 <= e, "the orbit must be eccentric (an eccentricity of at least 0.0001, apogee above perigee) "
+                             "for its perigee to be defined; this orbit's is " + format(e, ".3g"));
         Py k = 0.75 * n;
         Py kj = k * earth_j2();
         Py ratio = earth_radius() / p;

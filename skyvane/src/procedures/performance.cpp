@@ -33,13 +33,6 @@ Py polar_checks(const Py& W, const Py& S, const Py& CD0, const Py& AR, const Py&
     return induced_drag_factor(AR, e);
 }
 
-// The minimum drag of level flight, (2 W) sqrt(K CD0).
-Py minimum_drag(const Py& W, const Py& K, const Py& CD0) {
-    Py twice_w = 2 * W;
-    Py root = math::sqrt(K * CD0);
-    return twice_w * root;
-}
-
 // log(1 + x) of the ground rolls for x = n / A (A > 0); when a tiny A makes
 // the quotient overflow, log(n) - log(A), equal to it in every digit there.
 Py log1p_quotient(const Py& x, const Py& n, const Py& A) {
@@ -296,9 +289,11 @@ qn::PyResult<qn::PyValue> skyv_prop_endurance_constant_altitude(Py eta, Py c, Py
         // its root and the endurance do not.
         Scaled density_term = sqrt((Scaled(2.0) * Scaled(rho)) * Scaled(S));
         Scaled factor = Scaled(ratio) * density_term;
-        Py inv_w1 = 1 / math::sqrt(W1);
-        Py inv_w0 = 1 / math::sqrt(W0);
-        Scaled endurance = factor * Scaled(inv_w1 - inv_w0);
+        // 1/sqrt(W1) - 1/sqrt(W0) as (sqrt(W0) - sqrt(W1)) / (sqrt(W0) sqrt(W1)), the
+        // difference of the roots kept whole for weights next to each other.
+        Py roots = root_difference(W0, W1);
+        Py over_root0 = roots / math::sqrt(W0);
+        Scaled endurance = factor * Scaled(over_root0 / math::sqrt(W1));
         Py E = endurance.value("E");
         return round_result(dict({{"E", E}, {"E_h", (endurance / Scaled(3600.0)).value("E_h")}}));
     });

@@ -169,9 +169,7 @@ qn::PyResult<qn::PyValue> skyv_jet_range_constant_altitude(Py W0, Py W1, Py S, P
         Scaled k = Scaled(b) * f;
         Scaled m = k * Scaled(math::sqrt(CL));
         Scaled n = m / Scaled(CD);
-        Py root0 = math::sqrt(W0);
-        Py root1 = math::sqrt(W1);
-        Py p = root0 - root1;
+        Py p = root_difference(W0, W1);
         Scaled range = n * Scaled(p);
         Py R = range.value("R");
         // t = ((CL / CD) / (g0 c)) ln(W0 / W1)
@@ -225,11 +223,8 @@ qn::PyResult<qn::PyValue> skyv_absolute_ceiling_jet(Py W, Py S, Py T0, Py CD0, P
         check_zero_lift_drag(CD0);
         Py K = induced_drag_factor(AR, e);
         check_positive("the sea-level thrust", tuple({T0}));
-        // Minimum drag (2 W) sqrt(K CD0); the thrust falls with the density.
-        Py a = 2 * W;
-        Py b = K * CD0;
-        Py d = math::sqrt(b);
-        Py Dmin = a * d;
+        // The thrust falls with the density.
+        Py Dmin = minimum_drag(W, K, CD0);
         Py sigma = Dmin / T0;
         require(sigma < Py(1.0),
                 "the sea-level thrust is below the minimum drag: the aircraft cannot fly level even at sea level");

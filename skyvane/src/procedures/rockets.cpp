@@ -17,8 +17,10 @@ namespace skyvane {
 namespace {
 
 constexpr const char* kMassRatioLimit = "the mass ratio would exceed 10000";
+// eps R must stay below 1 - 1e-6: nearer 1 the difference 1 - eps R, and with
+// it the payload ratio, is mostly rounding.
 constexpr const char* kNotReachable =
-    "the velocity change is not reachable with this structural coefficient (eps R >= 1)";
+    "the velocity change is not reachable with this structural coefficient (eps R must be below 0.999999)";
 
 // An int value of the runtime (bool, int or big int), as `isinstance(n, int)`.
 bool is_integer(const Py& x) {
@@ -94,6 +96,23 @@ Scaled ideal_exhaust_speed(const Py& g, const Py& R, const Py& Tc, const Py& x) 
 Scaled characteristic_speed(const Py& R, const Py& Tc, const Py& Gamma) {
     Scaled root = sqrt(Scaled(R) * Scaled(Tc));
     return root / Scaled(Gamma);
+}
+
+// 1 - ln R / (R - 1), the share of c tb that a vertical burn climbs beyond the
+// drop under gravity. For a mass ratio next to 1 both terms are next to 1 and
+// the difference is of the size of (R - 1)/2: there it is taken from the
+// series of log(1 + x) - x with x = (m0 - mf)/mf (m0 - mf exact there), so it
+// never cancels to 0 or below (a burnout height under the ground).
+Py burn_height_share(const Py& m0, const Py& mf, const Py& R) {
+    Py x = (m0 - mf) / mf;
+    if (x < Py(0.0625)) {
+        Py below = log1p_minus_identity(x);
+        return -below / x;
+    }
+    Py lnR = log_ratio(m0, mf);
+    Py Rm1 = R - 1.0;
+    Py quotient = lnR / Rm1;
+    return 1.0 - quotient;
 }
 
 // The sentence that says which stages the lightest staging leaves out (stage
@@ -293,10 +312,7 @@ qn::PyResult<qn::PyValue> skyv_vertical_rocket_trajectory(Py Isp, Py m0, Py mf, 
         Py v_b = c_lnR - gtb;
 
         Py ctb = c * tb;
-        Py lnR = log_ratio(m0, mf);
-        Py Rm1 = R - 1.0;
-        Py quotient = lnR / Rm1;
-        Py burn_share = 1.0 - quotient;
+        Py burn_share = burn_height_share(m0, mf, R);
         Py powered = ctb * burn_share;
         Py half_g = 0.5 * g;
         Py half_gt = half_g * tb;

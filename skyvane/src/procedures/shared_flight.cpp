@@ -72,6 +72,19 @@ Py level_turn_outputs(const Py& V, const Py& n, const Py& g) {
         dict({{"n", n}, {"phi_deg", phi_deg}, {"R", R}, {"omega", omega}, {"omega_deg", omega_deg}, {"t_360", t_360}}));
 }
 
+Py minimum_drag(const Py& W, const Py& K, const Py& CD0) {
+    Py twice_w = 2 * W;
+    Py root = math::sqrt(K * CD0);
+    return twice_w * root;
+}
+
+Py root_difference(const Py& W0, const Py& W1) {
+    Py root0 = math::sqrt(W0);
+    Py root1 = math::sqrt(W1);
+    Py burned = W0 - W1;
+    return burned / (root0 + root1);
+}
+
 Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, const Py& CD0, const Py& K) {
     Py a = ((0.5 * rho) * S) * CD0;
     Py bn = ((2 * K) * W) * W;
@@ -82,10 +95,17 @@ Py jet_max_climb_rate(const Py& W, const Py& S, const Py& rho, const Py& T, cons
     Py num = T + disc;
     Py V2 = num / (6 * a);
     Py V = math::sqrt(V2);
-    Py drag_a = (a * V) * V;
-    Py excess = T - drag_a;
-    Py drag_b = b / (V * V);
-    Py net = excess - drag_b;
+    // The excess thrust T - a V^2 - b / V^2 at this speed is 2 (T^2 - 4ab) / (2T + disc),
+    // and 4ab is the square of the minimum drag: written with T - D_min it has the
+    // sign of that difference, where the plain one is rounding of either sign for
+    // a thrust just above the minimum drag.
+    Py D_min = minimum_drag(W, K, CD0);
+    Py above = T - D_min;
+    Py both = T + D_min;
+    Py twice = 2 * above;
+    Py top = twice * both;
+    Py bottom = 2 * T + disc;
+    Py net = top / bottom;
     Py RC = (V * net) / W;
     return tuple({V, RC});
 }

@@ -38,6 +38,17 @@ Py log_ratio(const Py& a, const Py& b) {
     return math::log(q);
 }
 
+Py log1p_minus_identity(const Py& u) {
+    Py sum = 0.0;
+    Py power = u * u;
+    for (int n = 2; n <= 13; ++n) {
+        Py term = power / Py(static_cast<double>(n));
+        sum = n % 2 == 0 ? sum - term : sum + term;
+        power = power * u;
+    }
+    return sum;
+}
+
 Py sqrt_quotient(const Py& a, const Py& b) {
     // A quotient below the normal doubles has lost digits (or every digit) to
     // underflow, and one beyond the largest its value, although its root is an

@@ -142,8 +142,11 @@ Py vertical_ascent_setup(const Py& Isp, const Py& m0, const Py& mf, const Py& tb
     Py c = Isp * standard_gravity();
     Py mp = m0 - mf;
     Py T = (c * mp) / tb;
+    // A margin above the weight: with the thrust just above it, the burnout height
+    // of a mass ratio next to 1 is the difference of two nearly equal numbers, and
+    // rounding alone could put it below the ground.
     Py W = (1.001 * m0) * g;
-    require(W < T, "the thrust must exceed the initial weight (thrust-to-weight above 1)");
+    require(W < T, "the thrust must exceed the initial weight (thrust-to-weight above 1.001)");
     Py R = m0 / mf;
     return tuple({c, R});
 }
