@@ -399,11 +399,15 @@ void svg_document(std::string_view note, std::string_view slug_stem, std::vector
 
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
 // The points with the line broken where the answer jumps: a step between neighbouring samples
-// that is a quarter of the whole rise and ten times the steps on either side is no part of the
-// curve (two branches meeting where the answer is undefined), so nothing is drawn across it;
-// unless the curve's own trend leads into it, steepening towards it from one side in its
-// direction (1/V^2 at the start of a sweep that begins near V = 0).
-std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points);
+// that is a quarter of the whole rise and ten times as steep as the steps on either side is no
+// part of the curve (two branches meeting where the answer is undefined), so nothing is drawn
+// across it; unless the curve's own trend leads into it, steepening towards it from one side in
+// its direction (1/V^2 at the start of a sweep that begins near V = 0). A step against the curve
+// on both sides, where it steepens away from the step towards opposite ends, is broken however
+// steep the curve beside it: a pole lies between the two samples (1/(x - c)). Steepness is the step
+// over the distance between the samples along the x axis as drawn (logarithmic with `log_x`), as
+// the samples need not be evenly spaced.
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points, bool log_x = false);
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);
 std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t minimum);

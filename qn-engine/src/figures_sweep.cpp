@@ -88,38 +88,60 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
 
 }  // namespace
 
-std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts, bool log_x) {
     double lo = INFINITY, hi = -INFINITY;
     for (const PlotPoint& p : pts)
         if (p.defined) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
     if (!(hi > lo) || !std::isfinite(hi - lo)) return pts;
+    // Where each sample stands along the axis as drawn. The sweep's grid is even there, but the
+    // entered value and the values tried past an end of what was answered stand between its
+    // points, so steps are compared as slopes: a short step beside a long one is no flatter for
+    // being short. Long double keeps a step over a tiny width finite.
+    const bool logged = log_x && std::all_of(pts.begin(), pts.end(), [](const PlotPoint& p) { return p.x > 0; });
+    std::vector<long double> at;
+    for (const PlotPoint& p : pts) at.push_back(logged ? std::log(static_cast<long double>(p.x)) : p.x);
+    bool spaced = true;
+    for (size_t i = 0; i + 1 < at.size(); ++i) spaced = spaced && at[i + 1] > at[i] && std::isfinite(at[i + 1] - at[i]);
+    auto width = [&](ptrdiff_t i) -> long double { return spaced ? at[i + 1] - at[i] : 1.0L; };
     auto step = [&](ptrdiff_t i) -> std::optional<double> {  // from point i to i + 1, both defined
         if (i < 0 || static_cast<size_t>(i) + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined)
             return std::nullopt;
         return pts[i + 1].y - pts[i].y;
     };
+    auto slope = [&](ptrdiff_t i) -> std::optional<long double> {
+        auto s = step(i);
+        if (!s) return std::nullopt;
+        return *s / width(i);
+    };
     // The curve steepens into the step from one side: the two steps before it (dir -1) or after
     // it (dir +1) go its way and the nearer one is the steeper, beyond the rounding of the values
     // (a curve running up to a pole, or down from one at the start of the sweep).
     auto steepens_into = [&](ptrdiff_t i, double d, ptrdiff_t dir) {
-        auto near = step(i + dir), far = step(i + 2 * dir);
+        auto near = slope(i + dir), far = slope(i + 2 * dir);
         if (!near || !far || !(*near * d > 0) || !(*far * d > 0)) return false;
         size_t a = static_cast<size_t>(dir < 0 ? i - 2 : i + 1);
         double scale = 0;
         for (size_t k = a; k <= a + 2; ++k) scale = std::max(scale, std::fabs(pts[k].y));
-        return std::fabs(*near) > 1.2 * std::fabs(*far) + 1e-9 * scale;
+        const long double rounding = 1e-9L * scale / std::min(width(i + dir), width(i + 2 * dir));
+        return std::fabs(*near) > 1.2L * std::fabs(*far) + rounding;
     };
     std::vector<PlotPoint> out;
     for (size_t i = 0; i < pts.size(); ++i) {
         out.push_back(pts[i]);
-        const ptrdiff_t at = static_cast<ptrdiff_t>(i);
-        auto d = step(at);
+        const ptrdiff_t at_i = static_cast<ptrdiff_t>(i);
+        auto d = step(at_i);
         if (!d || std::fabs(*d) < 0.25 * (hi - lo)) continue;
-        auto before = step(at - 1), after = step(at + 1);
-        if (!before && !after) continue;
-        if ((before && std::fabs(*d) <= 10 * std::fabs(*before)) || (after && std::fabs(*d) <= 10 * std::fabs(*after)))
-            continue;
-        if (steepens_into(at, *d, -1) || steepens_into(at, *d, 1)) continue;
+        // The curve steepening away from the step on both sides, against it: the answer runs off
+        // to opposite ends on either side of a pole between the two samples (1/(x - c), tan x),
+        // however steep the steps beside it.
+        const bool pole = steepens_into(at_i, -*d, -1) && steepens_into(at_i, -*d, 1);
+        if (!pole) {
+            const long double steep = std::fabs(*d / width(at_i));
+            auto before = slope(at_i - 1), after = slope(at_i + 1);
+            if (!before && !after) continue;
+            if ((before && steep <= 10 * std::fabs(*before)) || (after && steep <= 10 * std::fabs(*after))) continue;
+            if (steepens_into(at_i, *d, -1) || steepens_into(at_i, *d, 1)) continue;
+        }
         PlotPoint gap;
         gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
         out.push_back(gap);
@@ -280,7 +302,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             }
             if (defined >= 2) series.push_back(std::move(ps));
         }
-        for (PlotSeries& ps : series) ps.points = broken_at_jumps(ps.points);
+        for (PlotSeries& ps : series) ps.points = broken_at_jumps(ps.points, axis.log);
     }
     std::vector<BandSample> bands;
     if (shading)

@@ -1,6 +1,7 @@
 // Figure drawing primitives, texts, sample grids and the SVG document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -342,6 +343,62 @@ TEST(FigureDrawing, SteepCurvesJoinedAndBranchJumpsBroken) {
     };
     for (const Row& r : rows) {
         auto broken = broken_at_jumps(r.points);
+        int gaps = static_cast<int>(std::count_if(broken.begin(), broken.end(), [](const PlotPoint& q) { return !q.defined; }));
+        EXPECT_EQ(gaps, r.gaps) << r.what;
+    }
+}
+
+TEST(FigureDrawing, JumpsJudgedBySlopeWhereTheEnteredValueStandsBetweenGridPoints) {
+    // A sweep's grid with the entered value put in it, next to a grid point: the short step to
+    // that point is as steep as the curve there, and the long step before it no jump for being
+    // longer. A steep continuous curve stays one line, not a lone first sample and the rest; a
+    // jump between branches, or across a pole, is broken wherever the entered value stands.
+    auto with_entered = [](double first, int n, double h, double entered, double (*f)(double)) {
+        std::vector<PlotPoint> p;
+        for (int i = 0; i < n; ++i) p.push_back({true, first + h * i, f(first + h * i)});
+        p.push_back({true, entered, f(entered)});
+        std::sort(p.begin(), p.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+        return p;
+    };
+    auto inv = [](double x) { return 1e4 / x; };
+    auto inv_sq = [](double x) { return 1e3 / (x * x); };
+    auto branches = [](double x) { return x < 2 ? 5.0 : 90.0; };
+    auto lone_first = [](double x) { return x < 0.1 ? 500.0 : 5.0; };
+    auto pole = [](double x) { return 1 / (x - 2.1); };
+    auto pole_mid = [](double x) { return 1 / (x - 2.125); };
+    struct Row {
+        const char* what;
+        std::vector<PlotPoint> points;
+        bool log_x;
+        int gaps;
+    } rows[] = {
+        // Time to climb over the rate of climb, 1/x, from 0.2625 with 0.5 entered.
+        {"1/x from 0.2625, 0.5 beside 0.525", with_entered(0.2625, 40, 0.2625, 0.5, inv), false, 0},
+        // Lift coefficient and induced drag over the airspeed, 1/V^2.
+        {"1/V^2 from 0.2625, 0.5 beside 0.525", with_entered(0.2625, 40, 0.2625, 0.5, inv_sq), false, 0},
+        {"1/V^2 from 0.265, 0.6 after 0.53", with_entered(0.265, 40, 0.265, 0.6, inv_sq), false, 0},
+        {"1/V^2 from 0.265, 0.3 beside the first point", with_entered(0.265, 40, 0.265, 0.3, inv_sq), false, 0},
+        {"1/V^2 from 1e-3 on a logarithmic axis, 0.0104 beside a point",
+         [&] {
+             std::vector<PlotPoint> p;
+             for (int i = 0; i < 40; ++i) p.push_back({true, 1e-3 * std::pow(1e3, i / 39.0), inv_sq(1e-3 * std::pow(1e3, i / 39.0))});
+             p.push_back({true, 0.0104, inv_sq(0.0104)});
+             std::sort(p.begin(), p.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+             return p;
+         }(),
+         true, 0},
+        {"two branches, the entered value just before the jump", with_entered(0, 20, 0.25, 1.999, branches), false, 1},
+        {"two branches, the entered value just after the jump", with_entered(0, 20, 0.25, 2.001, branches), false, 1},
+        {"two branches, the entered value beside the point before", with_entered(0, 20, 0.25, 1.76, branches), false, 1},
+        {"the first sample on a branch of its own, the entered value beside the next",
+         with_entered(0, 20, 0.25, 0.26, lone_first), false, 1},
+        // A pole inside the sweep: the steps beside it are steep too, but run the other way.
+        {"1/(x - 2.1), the entered value beside the pole", with_entered(0, 21, 0.25, 2.05, pole), false, 1},
+        {"1/(x - 2.125), midway between two samples", with_entered(0, 21, 0.25, 3, pole_mid), false, 1},
+        {"tan x across pi/2", with_entered(0, 41, 0.1, 1.55, [](double x) { return std::tan(x); }), false, 1},
+    };
+    for (const Row& r : rows) {
+        auto broken = broken_at_jumps(r.points, r.log_x);
         int gaps = static_cast<int>(std::count_if(broken.begin(), broken.end(), [](const PlotPoint& q) { return !q.defined; }));
         EXPECT_EQ(gaps, r.gaps) << r.what;
     }

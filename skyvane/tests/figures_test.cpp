@@ -223,6 +223,29 @@ TEST(Figures, UnitsWrittenAfterACommaAndChoiceNames) {
     EXPECT_TRUE(bars);
 }
 
+TEST(Figures, SteepCurveNearZeroDrawnAsOneLine) {
+    // A small entered value: the sweep starts near zero and the entered value stands between its
+    // first grid points. The steep start of the curve (1/x, 1/V^2) is drawn joined to the rest,
+    // not as a lone dot in the corner.
+    const std::string climb = R"("Hc":"10000 m","h1":"0 m","h2":"6321.205588285577 m")";
+    const std::string wing = R"("W":"10 kN","S":"16 m^2","h":"0 m")";
+    const std::string drag = R"("W":"600 kN","S":"120 m^2","h":"11 km","AR":9.5,"e":0.85)";
+    for (const std::string& r : {request("skyv_time_to_climb", R"("RC0":"0.5 m/s",)" + climb),
+                                 request("skyv_level_flight_lift_coefficient", R"("V":"0.5 m/s",)" + wing),
+                                 request("skyv_level_flight_lift_coefficient", R"("V":"0.6 m/s",)" + wing),
+                                 request("skyv_induced_drag", R"("V":"0.5 m/s",)" + drag),
+                                 request("skyv_induced_drag", R"("V":"0.6 m/s",)" + drag)}) {
+        auto figs = figure_list(r);
+        ASSERT_FALSE(figs.empty()) << r;
+        const std::string& svg = figs[0]["svg"].text();
+        size_t path = svg.find("<path class=\"qnp-c\" d=\"");
+        ASSERT_NE(path, std::string::npos) << r;
+        const std::string d = svg.substr(path, svg.find("\"/>", path) - path);
+        EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 1) << r << "\n" << d;
+        EXPECT_EQ(svg.find("<circle class=\"qnp-d\""), std::string::npos) << r;
+    }
+}
+
 TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
     // The first figure (the sweep) of each request: whether one line is drawn for two series and
     // under which legend, and texts the figure must or must not hold.
