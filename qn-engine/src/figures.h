@@ -212,6 +212,12 @@ std::string words_of_name(std::string_view name);
 // A value with the digits that tell it: four significant, or up to seven where these write it
 // exactly (288.15, 101325), as a heading shows a value.
 std::string telling_digits(double x);
+// A value with the fewest significant digits (four or more, `most` at most) that read back as
+// exactly it, as an entered value is written so that no digit typed is rounded away (1.013586421,
+// not 1.014); none when not finite or `most` are too few. Seventeen write every double; up to
+// fifteen, a value that reads back exactly was written so, not carried off its decimal by the
+// last-digit error of a unit conversion.
+std::optional<std::string> exact_digits(double x, uint32_t most = 17);
 // Values of one unit shown together, each as `telling_digits` writes it unless two of them would
 // then read in the wrong order (a smaller value written with fewer digits looking larger): those
 // two show with equal digits, which keep their order or show that they agree to those digits.

@@ -21,6 +21,14 @@ std::string unit_suffix(const std::string& unit) {
 
 double round_half_away(double x) { return std::round(x); }
 
+// The swept input's value as a marker and a caption write it: every digit typed, as the value is
+// read from the entered text (1.013586421, not 1.014, where the answer is steep in it); an entry
+// of a list, which may have been converted from the unit it was typed in, with the digits that
+// write it exactly up to fifteen, else those that tell it.
+std::string entered_value_text(const SweepAxis& axis) {
+    return exact_digits(axis.value, axis.element ? 15 : 17).value_or(telling_digits(axis.value));
+}
+
 struct Sample {
     std::vector<std::optional<double>> values;
     double x = 0;
@@ -337,11 +345,11 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         marker = Marker{true, v, *bval};
         // The answer and the input in words where the text stays short, else by their symbols.
         const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
-        const std::string answer_text = series_value_text(ctx, *r1, *bval);
+        const std::string answer_text = series_value_text(ctx, *r1, *bval), entered = entered_value_text(axis);
         auto text = [&](bool answer_words, bool input_words) {
             const std::string& name = answer.fitting(answer_words);
             return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + answer_text + ys + " at " +
-                   input.fitting(input_words) + " = " + telling_digits(v) + us;
+                   input.fitting(input_words) + " = " + entered + us;
         };
         marker_text = text(false, false);
         for (auto [a, i] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}})
@@ -395,7 +403,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         out.caption += " " + std::to_string(t) + " value" + (t == 1 ? "" : "s") +
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
-        out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
+        out.caption += " Marked: your " + axis_name(axis) + " = " + entered_value_text(axis) + us + " gives " +
                        series_name(*r1) + " = " + series_value_text(ctx, *r1, *bval) + ys + ".";
     // A curve that runs out of the range shown says so, and how far it goes.
     for (const auto& [beyond, side, verb] : {std::tuple{&cut.above, "above", " reaches "}, std::tuple{&cut.below, "below", " falls to "}}) {

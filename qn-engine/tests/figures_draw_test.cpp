@@ -727,6 +727,29 @@ TEST(FigureMetrics, HeadingValuesKeepTheDigitsThatTellThem) {
     EXPECT_EQ(output_line(t), "T = 288.15 K");
 }
 
+TEST(FigureMetrics, EnteredValuesWrittenWithEveryDigit) {
+    // The fewest digits, four or more, that read back as exactly the value: a value typed with
+    // eight or more digits is not rounded to four. Fifteen digits at most leave out a value
+    // carried off its decimal by a last-digit error (0.1 + 0.2).
+    struct Row {
+        double value;
+        uint32_t most;
+        std::optional<std::string> text;
+    } rows[] = {
+        {1.013586421, 17, "1.013586421"},
+        {1.000100001, 17, "1.000100001"},
+        {6321.205588285577, 17, "6321.205588285577"},
+        {-2.5e-7, 17, "-2.5e-07"},
+        {288.15, 17, "288.15"},
+        {10000, 17, "1e+04"},
+        {0.1 + 0.2, 17, "0.30000000000000004"},
+        {0.1 + 0.2, 15, std::nullopt},
+        {1.013586421, 15, "1.013586421"},
+        {NAN, 17, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(exact_digits(r.value, r.most), r.text) << r.value << " " << r.most;
+}
+
 TEST(FigureMetrics, ValuesShownTogetherKeepTheirOrder) {
     // Each value with its own telling digits, unless a smaller one would then read larger: the
     // pair takes the larger count of digits, which keeps the order (or shows them equal to it).

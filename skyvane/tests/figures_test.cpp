@@ -246,6 +246,25 @@ TEST(Figures, SteepCurveNearZeroDrawnAsOneLine) {
     }
 }
 
+TEST(Figures, MarkerWritesTheInputAsEntered) {
+    // Where the answer is steep in the input, the input rounded to four digits names another
+    // point of the curve ("at M = 1.014"), or one with no answer at all ("at M1 = 1"): the marker
+    // and the caption write every digit entered.
+    struct Row {
+        std::string request, marker, caption;
+    } rows[] = {
+        {request("skyv_fanno_flow", R"("M":"1.013586421")"), " at M = 1.013586421<", "your M = 1.013586421 gives"},
+        {request("skyv_normal_shock", R"("M1":"1.000100001")"), " at M1 = 1.000100001<", "your M1 = 1.000100001 gives"},
+        {request("skyv_normal_shock", R"("M1":"1.0001")"), " at M1 = 1.0001<", "your M1 = 1.0001 gives"},
+    };
+    for (const Row& r : rows) {
+        auto figs = figure_list(r.request);
+        ASSERT_FALSE(figs.empty()) << r.request;
+        EXPECT_NE(figs[0]["svg"].text().find(r.marker), std::string::npos) << r.request;
+        EXPECT_NE(figs[0]["caption"].text().find(r.caption), std::string::npos) << figs[0]["caption"].text();
+    }
+}
+
 TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
     // The first figure (the sweep) of each request: whether one line is drawn for two series and
     // under which legend, and texts the figure must or must not hold.
