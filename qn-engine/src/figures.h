@@ -388,10 +388,13 @@ struct PlotCut {
     };
     std::vector<Beyond> above, below;
 };
+// The marker's texts are tried in the order given (its input as entered, then rounded, the most
+// digits first): the first that fits whole and clear of the curves is written; else the text
+// without its input's value, clear of them; else the first whole one where it crosses the fewest.
 PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
                   double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-                  bool log_x);
+                  const Marker& marker, const std::vector<std::string>& marker_labels, std::string_view note,
+                  bool discrete, bool log_x);
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note);

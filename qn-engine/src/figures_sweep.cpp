@@ -22,11 +22,54 @@ std::string unit_suffix(const std::string& unit) {
 double round_half_away(double x) { return std::round(x); }
 
 // The swept input's value as a marker and a caption write it: every digit typed, as the value is
-// read from the entered text (1.013586421, not 1.014, where the answer is steep in it); an entry
-// of a list, which may have been converted from the unit it was typed in, with the digits that
-// write it exactly up to fifteen, else those that tell it.
+// read from the entered text (1.013586421, not 1.014, where the answer is steep in it). An entry
+// of a list may have been converted from the unit it was typed in, which carries it off its
+// decimal by a last-digit error (0.61234567 t is 612.3456699999999 kg): it is written with the
+// fewest digits, up to fifteen, that write it exactly, else that read back within that error of
+// it, else with every digit.
 std::string entered_value_text(const SweepAxis& axis) {
-    return exact_digits(axis.value, axis.element ? 15 : 17).value_or(telling_digits(axis.value));
+    const double v = axis.value;
+    if (axis.element && std::isfinite(v)) {
+        if (auto exact = exact_digits(v, 15)) return *exact;
+        const double error = 4 * (std::nextafter(std::fabs(v), INFINITY) - std::fabs(v));
+        for (uint32_t n = 4; n <= 15; ++n) {
+            std::string text = format_sig(v, n);
+            if (std::optional<double> back = parse_decimal_text(text); back && std::fabs(*back - v) <= error) return text;
+        }
+    }
+    return exact_digits(v).value_or(telling_digits(v));
+}
+
+// A rounded value written with four significant digits at least, trailing zeros kept ("1.000",
+// "317.0", "2.000e+04"), so that it tells how near it is.
+std::string four_digits_at_least(const std::string& text) {
+    const size_t e = std::min(text.find('e'), text.size());
+    size_t digits = 0;
+    bool leading = true;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') {
+            leading = leading && text[i] == '0';
+            digits += leading ? 0 : 1;
+        }
+    if (digits >= 4) return text;
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') == std::string::npos) mantissa += '.';
+    return mantissa + std::string(4 - digits, '0') + text.substr(e);
+}
+
+// The swept input's value in a marker's text: as entered (" = 2718.2818284590453"), then rounded
+// and marked so (" \u2248 2718.28"), the most digits first, down to four, for where the whole
+// value leaves the text too wide.
+std::vector<std::string> marker_value_texts(const SweepAxis& axis) {
+    const std::string entered = entered_value_text(axis);
+    std::vector<std::string> out{" = " + entered};
+    if (!std::isfinite(axis.value)) return out;
+    uint32_t digits = 4;
+    while (digits < 17 && format_sig(axis.value, digits) != entered) ++digits;
+    for (uint32_t n = digits; n-- > 4;)
+        if (std::string t = " \u2248 " + four_digits_at_least(format_sig(axis.value, n)); t != out.back())
+            out.push_back(std::move(t));
+    return out;
 }
 
 struct Sample {
@@ -339,24 +382,33 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     if (r1) bval = series_value(ctx.outputs, *r1);
     const std::string us = unit_suffix(axis.unit), ys = unit_suffix(r1_unit);
     Marker marker;
-    std::string marker_text;
+    std::vector<std::string> marker_texts;
     // The marker sits on the first series drawn, which must be the answer it marks.
     if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        // The answer and the input in words where the text stays short, else by their symbols.
+        // The answer and the input in words where the text stays short with the input's value
+        // written in the digits that tell it, else by their symbols; with these names, the input
+        // as entered where the text has room for it, else rounded to the most digits it has room
+        // for (line_plot takes the first of them that it places).
         const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
-        const std::string answer_text = series_value_text(ctx, *r1, *bval), entered = entered_value_text(axis);
-        auto text = [&](bool answer_words, bool input_words) {
+        const std::string answer_text = series_value_text(ctx, *r1, *bval);
+        const std::vector<std::string> values = marker_value_texts(axis);
+        const std::string& telling = values.front() == " = " + telling_digits(v) ? values.front() : values.back();
+        auto text = [&](bool answer_words, bool input_words, const std::string& value) {
             const std::string& name = answer.fitting(answer_words);
             return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + answer_text + ys + " at " +
-                   input.fitting(input_words) + " = " + entered + us;
+                   input.fitting(input_words) + value + us;
         };
-        marker_text = text(false, false);
+        auto short_enough = [&](const std::string& t) { return text_width(class_font("qnp-mk"), t) <= kMarkerWordsRoom; };
+        bool answer_words = false, input_words = false;
         for (auto [a, i] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}})
-            if (std::string t = text(a, i); text_width(class_font("qnp-mk"), t) <= kMarkerWordsRoom) {
-                marker_text = t;
+            if (short_enough(text(a, i, telling))) {
+                answer_words = a, input_words = i;
                 break;
             }
+        const bool words = (answer_words && !answer.words.empty()) || (input_words && !input.words.empty());
+        for (const std::string& value : values)
+            if (std::string t = text(answer_words, input_words, value); !words || short_enough(t)) marker_texts.push_back(std::move(t));
     }
     // The lines named in the legend in words where every name fits, else by their symbols.
     {
@@ -380,7 +432,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         series = all_words && each_fits && need <= kLegendWordsRoom ? words : symbols;
     }
     FigureBody out;
-    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text,
+    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_texts,
                                   ctx.heading, axis.integer || axis.step.has_value(), axis.log);
 
     // Texts.

@@ -172,20 +172,20 @@ TEST(FigureDrawing, PathDataBreaksAndJumps) {
 TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     std::string out;
     PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
-    line_plot(out, {a}, {}, 1, 3, "x", "y", Marker{}, "", "", true, false);
+    line_plot(out, {a}, {}, 1, 3, "x", "y", Marker{}, {}, "", true, false);
     EXPECT_EQ(std::count(out.begin(), out.end(), 'c') > 0, true);
     EXPECT_NE(out.find("<circle class=\"qnp-d\""), std::string::npos);
     EXPECT_EQ(out.find("qnp-lt"), std::string::npos);  // one series: no legend
     std::string two;
     PlotSeries b{"beta", {{true, 1, 2}, {true, 2, 3}}};
-    line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
+    line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, {"marker"}, "", false, false);
     EXPECT_NE(two.find("<rect class=\"qnp-d2\""), std::string::npos);  // the swatch in the line's own colour
     EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
     EXPECT_NE(two.find("<circle class=\"qnp-mc\""), std::string::npos);
     // A series lying on another is drawn once and named with it.
     std::string same;
     PlotSeries a2{"alpha_eas", a.points};
-    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_EQ(same.find("qnp-c2"), std::string::npos);
     EXPECT_NE(same.find(">alpha = alpha_eas</text>"), std::string::npos) << same;
 }
@@ -219,7 +219,7 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             a.points.push_back({true, double(i), y});
             b.points.push_back({true, double(i), r.other(y, i)});
         }
-        line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, "", "", false, false);
+        line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, {}, "", false, false);
         if (r.legend) {
             EXPECT_NE(out.find(std::string(">") + r.legend + "</text>"), std::string::npos) << r.what;
             EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << r.what;
@@ -239,12 +239,12 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             m0.points.push_back({true, double(i), y + 1000});
         }
         std::string out;
-        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, "", "", false, false);
+        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, {}, "", false, false);
         EXPECT_NE(out.find("<path class=\"qnp-c2\" stroke-dasharray="), std::string::npos) << out;
     }
     std::string apart;
     PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
-    line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, "", "", false, false);
+    line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_NE(apart.find("qnp-c2"), std::string::npos);
 }
 
@@ -260,8 +260,8 @@ TEST(FigureDrawing, LogarithmicScaleOnlyWhereALinearOneCrowds) {
                out.find(">100</text>") != std::string::npos;
     };
     std::string a, b;
-    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
-    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, {}, "", false, false);
+    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_TRUE(log_y(a)) << a;
     EXPECT_FALSE(log_y(b)) << b;
 }
@@ -409,7 +409,7 @@ TEST(FigureDrawing, ASampleCutOffFromBothNeighboursIsADot) {
     PlotSeries s{"y", {}};
     for (int i = 0; i < 20; ++i) s.points.push_back({i != 9 && i != 11, double(i), double(i)});
     std::string out;
-    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 10}, "y = 10", "", false, false);
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 10}, {"y = 10"}, "", false, false);
     EXPECT_EQ(std::count(out.begin(), out.end(), 'M'), 3) << out;
     size_t dot = out.find("<circle class=\"qnp-d\"");
     ASSERT_NE(dot, std::string::npos) << out;
@@ -445,8 +445,36 @@ TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
         p.points.push_back({true, double(i), 50.0 - 9.0 * i});
     }
     std::string plot;
-    line_plot(plot, {f, p}, {}, 0, 20, "x", "y", Marker{true, 10, 750}, "F = 750 N at pa = 1e+05 Pa", "", false, false);
+    line_plot(plot, {f, p}, {}, 0, 20, "x", "y", Marker{true, 10, 750}, {"F = 750 N at pa = 1e+05 Pa"}, "", false, false);
     EXPECT_NE(plot.find(">F = 750 N at pa = 1e+05 Pa</text>"), std::string::npos);
+}
+
+TEST(FigureDrawing, MarkerTextRoundsItsInputBeforeLeavingItOut) {
+    // A dip to the bottom near each side crosses every row there, so a text nearly as wide as
+    // the box finds no clear place. The texts are tried in the order given, the input as entered,
+    // then rounded; one with the input rounded, placed clear, goes before the answer alone.
+    PlotSeries s{"y", {}};
+    for (int i = 0; i <= 8; ++i) s.points.push_back({true, double(i), i == 1 || i == 7 ? 0.0 : 100.0});
+    const std::string whole = "y = 100 at x = 4.000000000000000888178",
+                      rounded = "y = 100 at x \u2248 4.000", too_wide = whole + "41999999999";
+    const TextFont f = class_font("qnp-mk");
+    ASSERT_LT(text_width(f, whole), 400);
+    ASSERT_GT(text_width(f, too_wide), 400);
+    struct Row {
+        const char* what;
+        std::vector<std::string> labels;
+        std::string written;
+    } rows[] = {
+        {"the whole text fits, but not clear of the curve", {whole, rounded}, rounded},
+        {"the whole text is too wide", {too_wide, rounded}, rounded},
+        {"no rounded text given: the answer alone", {whole}, "y = 100"},
+        {"room for the whole text", {"y = 100 at x = 4.5", "y = 100 at x \u2248 4"}, "y = 100 at x = 4.5"},
+    };
+    for (const Row& r : rows) {
+        std::string out;
+        line_plot(out, {s}, {}, 0, 8, "x", "y", Marker{true, 4, 100}, r.labels, "", false, false);
+        EXPECT_NE(out.find(">" + r.written + "</text>"), std::string::npos) << r.what << "\n" << out;
+    }
 }
 
 QN_RESTRICT_WARNING_OFF
@@ -509,7 +537,7 @@ TEST(FigureDrawing, MarkerTextBesideItsMarkerAcrossABreak) {
     for (int i = 0; i < 20; ++i) s.points.push_back(i == 4 ? PlotPoint{} : PlotPoint{true, double(i), i < 4 ? 270.0 : 90.0});
     s.points[4].x = 4;
     std::string out;
-    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 90}, "dtheta = 90 deg at r1[1] = 7000 km", "", false, false);
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 90}, {"dtheta = 90 deg at r1[1] = 7000 km"}, "", false, false);
     std::vector<TextBox> boxes = svg_text_boxes(out);
     auto text = std::find_if(boxes.begin(), boxes.end(), [](const TextBox& b) { return b.cls == "qnp-mk"; });
     ASSERT_NE(text, boxes.end()) << out;
@@ -530,7 +558,7 @@ TEST(FigureDrawing, TickLabelUnderTheMarkerRingIsDropped) {
     };
     for (const Row& r : rows) {
         std::string out;
-        line_plot(out, {s}, {}, 0, 1000, "x", "y", r.marker, "h = 0 m", "", false, false);
+        line_plot(out, {s}, {}, 0, 1000, "x", "y", r.marker, {"h = 0 m"}, "", false, false);
         EXPECT_EQ(out.find("text-anchor=\"end\">0</text>") != std::string::npos, r.zero_y_label) << r.what;
         EXPECT_NE(out.find(">200</text>"), std::string::npos) << r.what;  // the others stay
     }
@@ -544,12 +572,12 @@ TEST(FigureDrawing, ACurveCutOffByTheRangeIsReported) {
         plain.points.push_back({true, double(i), 1e5 + 1e4 * i});
     }
     std::string a, b;
-    PlotCut cut = line_plot(a, {spike}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    PlotCut cut = line_plot(a, {spike}, {}, 0, 19, "x", "y", Marker{}, {}, "", false, false);
     ASSERT_EQ(cut.above.size(), 1u);
     EXPECT_EQ(cut.above[0].name, "m0");
     EXPECT_EQ(cut.above[0].value, 6.3e6);
     EXPECT_TRUE(cut.below.empty());
-    cut = line_plot(b, {plain}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    cut = line_plot(b, {plain}, {}, 0, 19, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_TRUE(cut.above.empty() && cut.below.empty());
 }
 
@@ -1009,7 +1037,7 @@ TEST(FigureDrawing, BandLegendOnAnOpaqueGroundAboveTheCurves) {
     std::string out;
     PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
     std::vector<BandSample> bands{{1, "subsonic"}, {2, "subsonic"}, {3, "supersonic flow with a long name"}};
-    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, {}, "", false, false);
     size_t ground = out.find("<rect class=\"qnp-lg\"");
     ASSERT_NE(ground, std::string::npos);
     EXPECT_GT(ground, out.find("</g>"));                        // drawn after the curves
