@@ -733,7 +733,17 @@ std::vector<std::string> merge_and_marker_faults(const Case& c) {
     });
     for (const qn::Json& f : list->items()) {
         const std::string& svg = f["svg"].text();
-        if (!joined && svg.find("\u2248") != std::string::npos)
+        // The marker's text may round its input ("at m0 \u2248 2718 kg"); nothing else says \u2248
+        // unless lines were joined.
+        auto approx = [](std::string_view t) {
+            size_t n = 0;
+            for (size_t at = t.find("\u2248"); at != std::string_view::npos; at = t.find("\u2248", at + 1)) ++n;
+            return n;
+        };
+        size_t in_marker = 0;
+        for (const qn::TextBox& b : qn::svg_text_boxes(svg))
+            if (b.cls == "qnp-mk") in_marker += approx(b.text);
+        if (!joined && approx(svg) > in_marker)
             faults.push_back(c.name + " / " + f["slug"].text() + ": \u2248 drawn with no line joined");
         auto d = marker_distance(svg);
         if (d && !(*d <= 1.0))

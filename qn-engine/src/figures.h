@@ -212,6 +212,12 @@ std::string words_of_name(std::string_view name);
 // A value with the digits that tell it: four significant, or up to seven where these write it
 // exactly (288.15, 101325), as a heading shows a value.
 std::string telling_digits(double x);
+// A value with the fewest significant digits (four or more, `most` at most) that read back as
+// exactly it, as an entered value is written so that no digit typed is rounded away (1.013586421,
+// not 1.014); none when not finite or `most` are too few. Seventeen write every double; up to
+// fifteen, a value that reads back exactly was written so, not carried off its decimal by the
+// last-digit error of a unit conversion.
+std::optional<std::string> exact_digits(double x, uint32_t most = 17);
 // Values of one unit shown together, each as `telling_digits` writes it unless two of them would
 // then read in the wrong order (a smaller value written with fewer digits looking larger): those
 // two show with equal digits, which keep their order or show that they agree to those digits.
@@ -382,10 +388,13 @@ struct PlotCut {
     };
     std::vector<Beyond> above, below;
 };
+// The marker's texts are tried in the order given (its input as entered, then rounded, the most
+// digits first): the first that fits whole and clear of the curves is written; else the text
+// without its input's value, clear of them; else the first whole one where it crosses the fewest.
 PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& series, const std::vector<BandSample>& bands,
                   double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-                  bool log_x);
+                  const Marker& marker, const std::vector<std::string>& marker_labels, std::string_view note,
+                  bool discrete, bool log_x);
 void bar_chart(std::string& out, const std::vector<std::string>& categories, const std::vector<BarSeries>& series,
                const std::vector<size_t>& highlighted, std::string_view x_title, std::string_view y_title,
                std::string_view note);
@@ -399,11 +408,15 @@ void svg_document(std::string_view note, std::string_view slug_stem, std::vector
 
 std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, const SweepAxis& axis, size_t n);
 // The points with the line broken where the answer jumps: a step between neighbouring samples
-// that is a quarter of the whole rise and ten times the steps on either side is no part of the
-// curve (two branches meeting where the answer is undefined), so nothing is drawn across it;
-// unless the curve's own trend leads into it, steepening towards it from one side in its
-// direction (1/V^2 at the start of a sweep that begins near V = 0).
-std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points);
+// that is a quarter of the whole rise and ten times as steep as the steps on either side is no
+// part of the curve (two branches meeting where the answer is undefined), so nothing is drawn
+// across it; unless the curve's own trend leads into it, steepening towards it from one side in
+// its direction (1/V^2 at the start of a sweep that begins near V = 0). A step against the curve
+// on both sides, where it steepens away from the step towards opposite ends, is broken however
+// steep the curve beside it: a pole lies between the two samples (1/(x - c)). Steepness is the step
+// over the distance between the samples along the x axis as drawn (logarithmic with `log_x`), as
+// the samples need not be evenly spaced.
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& points, bool log_x = false);
 std::optional<FigureBody> entries_figure(const FigureContext& ctx);
 std::optional<FigureBody> side_by_side_figure(const FigureContext& ctx, size_t minimum);
 std::optional<FigureBody> mapping_bars_figure(const FigureContext& ctx, size_t minimum);

@@ -145,7 +145,7 @@ std::optional<FigureBody> entries_figure(const FigureContext& ctx) {
             for (size_t i = 0; i < g->values.size(); ++i) s.points.push_back({true, double(i + 1), g->values[i]});
             ps.push_back(std::move(s));
         }
-        line_plot(fb.body, ps, {}, 1, double(n), entry, yt, Marker{}, "", ctx.heading, true, false);
+        line_plot(fb.body, ps, {}, 1, double(n), entry, yt, Marker{}, {}, ctx.heading, true, false);
     }
     std::string syms;
     for (size_t j = 0; j < group.size(); ++j) syms += (j ? ", " : "") + group[j]->out->symbol;

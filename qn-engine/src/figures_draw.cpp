@@ -679,8 +679,8 @@ void record_line_plots(std::vector<DrawnLinePlot>* sink) { line_plot_record = si
 
 PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& given, const std::vector<BandSample>& bands,
                   double x_min, double x_max, std::string_view x_title, std::string_view y_title,
-                  const Marker& marker, std::string_view marker_label, std::string_view note, bool discrete,
-                  bool log_x) {
+                  const Marker& marker, const std::vector<std::string>& marker_labels, std::string_view note,
+                  bool discrete, bool log_x) {
     PlotCut cut;
     const std::vector<PlotSeries> series = merge_coincident(given);
     if (line_plot_record) line_plot_record->push_back({given, series, marker});
@@ -867,9 +867,15 @@ PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& given, const 
         out += "<circle class=\"qnp-mc\" cx=\"" + fixed1(px) + "\" cy=\"" + fixed1(py) + "\" r=\"6\"/>";
         drop_tick_labels_under(out, TextBox{std::string(), std::string(), px - 8, py - 8, px + 8, py + 8});
         const TextFont f = class_font("qnp-mk");
+        // The texts that fit whole, in the order given (the input as entered, then rounded).
+        std::vector<std::string> whole;
+        for (const std::string& l : marker_labels)
+            if (text_width(f, l) <= 400) whole.push_back(l);
+        const std::string first = marker_labels.empty() ? std::string() : marker_labels.front(),
+                          last = marker_labels.empty() ? std::string() : marker_labels.back();
         // Shortened in the output's name, so that both values stay ("argp_r… = -0.04428 at i = 1.047").
-        size_t eq = marker_label.find(" = ");
-        std::string label = fit_text_keeping(marker_label, eq == std::string_view::npos ? 0 : eq, f, 400);
+        size_t eq = last.find(" = ");
+        std::string label = whole.empty() ? fit_text_keeping(last, eq == std::string::npos ? 0 : eq, f, 400) : whole.front();
         curves.push_back({{px - 6, py}, {px + 6, py}});
         curves.push_back({{px, py - 6}, {px, py + 6}});
         std::vector<TextSpot> spots;
@@ -881,15 +887,16 @@ PlotCut line_plot(std::string& out, const std::vector<PlotSeries>& given, const 
             spots.push_back({500, y, "end"});
             spots.push_back({300, y, "middle"});
         }
-        // Clear of every curve if anywhere it can be; else without the input's value (the caption
-        // gives it); else where it crosses the fewest.
-        size_t at = marker_label.find(" at ");
-        std::string short_label =
-            at == std::string_view::npos ? std::string() : fit_text(marker_label.substr(0, at), f, 400);
+        // Clear of every curve if anywhere it can be, each whole text in turn; else without the
+        // input's value (the caption gives it); else where it crosses the fewest.
+        size_t at = first.find(" at ");
+        std::string short_label = at == std::string::npos ? std::string() : fit_text(first.substr(0, at), f, 400);
         // Whole without the input's value rather than cut.
-        if (label != marker_label && !short_label.empty() && short_label == marker_label.substr(0, at)) label = short_label;
-        if (!place_text(out, "qnp-mk", label, spots, kPlotArea, curves, true) &&
-            (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
+        if (whole.empty() && !short_label.empty() && short_label == first.substr(0, at)) label = short_label;
+        bool placed = false;
+        for (const std::string& l : whole.empty() ? std::vector<std::string>{label} : whole)
+            if ((placed = place_text(out, "qnp-mk", l, spots, kPlotArea, curves, true))) break;
+        if (!placed && (short_label.empty() || !place_text(out, "qnp-mk", short_label, spots, kPlotArea, curves, true)) &&
             !place_text(out, "qnp-mk", label, spots, kPlotArea, curves))
             place_text(out, "qnp-mk", label, {{300, 62, "middle"}, {300, 270, "middle"}}, kPlotArea, {});
     }

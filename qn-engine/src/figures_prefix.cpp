@@ -166,7 +166,7 @@ std::optional<FigureBody> prefix_figure(EvalBudget& b, const FigureContext& ctx)
     if (present <= 2 || !base || !(hi - lo > 1e-12 * std::max(std::fabs(lo), std::fabs(hi)))) return std::nullopt;
     FigureBody fb;
     line_plot(fb.body, {series}, {}, 1, static_cast<double>(N), "Length of the prefix of " + p.name, label,
-              Marker{true, static_cast<double>(N), *base}, "your full input", ctx.heading, false, false);
+              Marker{true, static_cast<double>(N), *base}, {"your full input"}, ctx.heading, false, false);
     fb.title = truncate_label(bare, 50) + " for growing prefixes of " + p.name;
     fb.caption = upper_first(bare) + " for the first 1, 2, ... letters of " + p.name +
                  "; the last point is your full input (" + series_name(ref) + " = " + format_sig(*base, 4) + ").";

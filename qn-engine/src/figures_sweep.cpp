@@ -21,6 +21,57 @@ std::string unit_suffix(const std::string& unit) {
 
 double round_half_away(double x) { return std::round(x); }
 
+// The swept input's value as a marker and a caption write it: every digit typed, as the value is
+// read from the entered text (1.013586421, not 1.014, where the answer is steep in it). An entry
+// of a list may have been converted from the unit it was typed in, which carries it off its
+// decimal by a last-digit error (0.61234567 t is 612.3456699999999 kg): it is written with the
+// fewest digits, up to fifteen, that write it exactly, else that read back within that error of
+// it, else with every digit.
+std::string entered_value_text(const SweepAxis& axis) {
+    const double v = axis.value;
+    if (axis.element && std::isfinite(v)) {
+        if (auto exact = exact_digits(v, 15)) return *exact;
+        const double error = 4 * (std::nextafter(std::fabs(v), INFINITY) - std::fabs(v));
+        for (uint32_t n = 4; n <= 15; ++n) {
+            std::string text = format_sig(v, n);
+            if (std::optional<double> back = parse_decimal_text(text); back && std::fabs(*back - v) <= error) return text;
+        }
+    }
+    return exact_digits(v).value_or(telling_digits(v));
+}
+
+// A rounded value written with four significant digits at least, trailing zeros kept ("1.000",
+// "317.0", "2.000e+04"), so that it tells how near it is.
+std::string four_digits_at_least(const std::string& text) {
+    const size_t e = std::min(text.find('e'), text.size());
+    size_t digits = 0;
+    bool leading = true;
+    for (size_t i = 0; i < e; ++i)
+        if (text[i] >= '0' && text[i] <= '9') {
+            leading = leading && text[i] == '0';
+            digits += leading ? 0 : 1;
+        }
+    if (digits >= 4) return text;
+    std::string mantissa = text.substr(0, e);
+    if (mantissa.find('.') == std::string::npos) mantissa += '.';
+    return mantissa + std::string(4 - digits, '0') + text.substr(e);
+}
+
+// The swept input's value in a marker's text: as entered (" = 2718.2818284590453"), then rounded
+// and marked so (" \u2248 2718.28"), the most digits first, down to four, for where the whole
+// value leaves the text too wide.
+std::vector<std::string> marker_value_texts(const SweepAxis& axis) {
+    const std::string entered = entered_value_text(axis);
+    std::vector<std::string> out{" = " + entered};
+    if (!std::isfinite(axis.value)) return out;
+    uint32_t digits = 4;
+    while (digits < 17 && format_sig(axis.value, digits) != entered) ++digits;
+    for (uint32_t n = digits; n-- > 4;)
+        if (std::string t = " \u2248 " + four_digits_at_least(format_sig(axis.value, n)); t != out.back())
+            out.push_back(std::move(t));
+    return out;
+}
+
 struct Sample {
     std::vector<std::optional<double>> values;
     double x = 0;
@@ -88,38 +139,60 @@ std::string joined_y_title(const std::vector<RunOutput>& outputs, const std::vec
 
 }  // namespace
 
-std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts) {
+std::vector<PlotPoint> broken_at_jumps(const std::vector<PlotPoint>& pts, bool log_x) {
     double lo = INFINITY, hi = -INFINITY;
     for (const PlotPoint& p : pts)
         if (p.defined) lo = std::min(lo, p.y), hi = std::max(hi, p.y);
     if (!(hi > lo) || !std::isfinite(hi - lo)) return pts;
+    // Where each sample stands along the axis as drawn. The sweep's grid is even there, but the
+    // entered value and the values tried past an end of what was answered stand between its
+    // points, so steps are compared as slopes: a short step beside a long one is no flatter for
+    // being short. Long double keeps a step over a tiny width finite.
+    const bool logged = log_x && std::all_of(pts.begin(), pts.end(), [](const PlotPoint& p) { return p.x > 0; });
+    std::vector<long double> at;
+    for (const PlotPoint& p : pts) at.push_back(logged ? std::log(static_cast<long double>(p.x)) : p.x);
+    bool spaced = true;
+    for (size_t i = 0; i + 1 < at.size(); ++i) spaced = spaced && at[i + 1] > at[i] && std::isfinite(at[i + 1] - at[i]);
+    auto width = [&](ptrdiff_t i) -> long double { return spaced ? at[i + 1] - at[i] : 1.0L; };
     auto step = [&](ptrdiff_t i) -> std::optional<double> {  // from point i to i + 1, both defined
         if (i < 0 || static_cast<size_t>(i) + 1 >= pts.size() || !pts[i].defined || !pts[i + 1].defined)
             return std::nullopt;
         return pts[i + 1].y - pts[i].y;
     };
+    auto slope = [&](ptrdiff_t i) -> std::optional<long double> {
+        auto s = step(i);
+        if (!s) return std::nullopt;
+        return *s / width(i);
+    };
     // The curve steepens into the step from one side: the two steps before it (dir -1) or after
     // it (dir +1) go its way and the nearer one is the steeper, beyond the rounding of the values
     // (a curve running up to a pole, or down from one at the start of the sweep).
     auto steepens_into = [&](ptrdiff_t i, double d, ptrdiff_t dir) {
-        auto near = step(i + dir), far = step(i + 2 * dir);
+        auto near = slope(i + dir), far = slope(i + 2 * dir);
         if (!near || !far || !(*near * d > 0) || !(*far * d > 0)) return false;
         size_t a = static_cast<size_t>(dir < 0 ? i - 2 : i + 1);
         double scale = 0;
         for (size_t k = a; k <= a + 2; ++k) scale = std::max(scale, std::fabs(pts[k].y));
-        return std::fabs(*near) > 1.2 * std::fabs(*far) + 1e-9 * scale;
+        const long double rounding = 1e-9L * scale / std::min(width(i + dir), width(i + 2 * dir));
+        return std::fabs(*near) > 1.2L * std::fabs(*far) + rounding;
     };
     std::vector<PlotPoint> out;
     for (size_t i = 0; i < pts.size(); ++i) {
         out.push_back(pts[i]);
-        const ptrdiff_t at = static_cast<ptrdiff_t>(i);
-        auto d = step(at);
+        const ptrdiff_t at_i = static_cast<ptrdiff_t>(i);
+        auto d = step(at_i);
         if (!d || std::fabs(*d) < 0.25 * (hi - lo)) continue;
-        auto before = step(at - 1), after = step(at + 1);
-        if (!before && !after) continue;
-        if ((before && std::fabs(*d) <= 10 * std::fabs(*before)) || (after && std::fabs(*d) <= 10 * std::fabs(*after)))
-            continue;
-        if (steepens_into(at, *d, -1) || steepens_into(at, *d, 1)) continue;
+        // The curve steepening away from the step on both sides, against it: the answer runs off
+        // to opposite ends on either side of a pole between the two samples (1/(x - c), tan x),
+        // however steep the steps beside it.
+        const bool pole = steepens_into(at_i, -*d, -1) && steepens_into(at_i, -*d, 1);
+        if (!pole) {
+            const long double steep = std::fabs(*d / width(at_i));
+            auto before = slope(at_i - 1), after = slope(at_i + 1);
+            if (!before && !after) continue;
+            if ((before && steep <= 10 * std::fabs(*before)) || (after && steep <= 10 * std::fabs(*after))) continue;
+            if (steepens_into(at_i, *d, -1) || steepens_into(at_i, *d, 1)) continue;
+        }
         PlotPoint gap;
         gap.x = 0.5 * (pts[i].x + pts[i + 1].x);
         out.push_back(gap);
@@ -280,7 +353,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
             }
             if (defined >= 2) series.push_back(std::move(ps));
         }
-        for (PlotSeries& ps : series) ps.points = broken_at_jumps(ps.points);
+        for (PlotSeries& ps : series) ps.points = broken_at_jumps(ps.points, axis.log);
     }
     std::vector<BandSample> bands;
     if (shading)
@@ -309,24 +382,33 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
     if (r1) bval = series_value(ctx.outputs, *r1);
     const std::string us = unit_suffix(axis.unit), ys = unit_suffix(r1_unit);
     Marker marker;
-    std::string marker_text;
+    std::vector<std::string> marker_texts;
     // The marker sits on the first series drawn, which must be the answer it marks.
     if (!flat && bval && !series.empty() && series.front().name == series_name(*r1)) {
         marker = Marker{true, v, *bval};
-        // The answer and the input in words where the text stays short, else by their symbols.
+        // The answer and the input in words where the text stays short with the input's value
+        // written in the digits that tell it, else by their symbols; with these names, the input
+        // as entered where the text has room for it, else rounded to the most digits it has room
+        // for (line_plot takes the first of them that it places).
         const ReaderName answer = series_reader_name(ctx.outputs, *r1), input = input_reader_name(ctx, axis);
         const std::string answer_text = series_value_text(ctx, *r1, *bval);
-        auto text = [&](bool answer_words, bool input_words) {
+        const std::vector<std::string> values = marker_value_texts(axis);
+        const std::string& telling = values.front() == " = " + telling_digits(v) ? values.front() : values.back();
+        auto text = [&](bool answer_words, bool input_words, const std::string& value) {
             const std::string& name = answer.fitting(answer_words);
             return (answer_words && !answer.words.empty() ? upper_first(name) : name) + " = " + answer_text + ys + " at " +
-                   input.fitting(input_words) + " = " + telling_digits(v) + us;
+                   input.fitting(input_words) + value + us;
         };
-        marker_text = text(false, false);
+        auto short_enough = [&](const std::string& t) { return text_width(class_font("qnp-mk"), t) <= kMarkerWordsRoom; };
+        bool answer_words = false, input_words = false;
         for (auto [a, i] : {std::pair{true, true}, std::pair{true, false}, std::pair{false, true}})
-            if (std::string t = text(a, i); text_width(class_font("qnp-mk"), t) <= kMarkerWordsRoom) {
-                marker_text = t;
+            if (short_enough(text(a, i, telling))) {
+                answer_words = a, input_words = i;
                 break;
             }
+        const bool words = (answer_words && !answer.words.empty()) || (input_words && !input.words.empty());
+        for (const std::string& value : values)
+            if (std::string t = text(answer_words, input_words, value); !words || short_enough(t)) marker_texts.push_back(std::move(t));
     }
     // The lines named in the legend in words where every name fits, else by their symbols.
     {
@@ -350,7 +432,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         series = all_words && each_fits && need <= kLegendWordsRoom ? words : symbols;
     }
     FigureBody out;
-    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_text,
+    const PlotCut cut = line_plot(out.body, series, bands, lo, hi, axis_title(axis), y_title, marker, marker_texts,
                                   ctx.heading, axis.integer || axis.step.has_value(), axis.log);
 
     // Texts.
@@ -373,7 +455,7 @@ std::optional<FigureBody> sweep_chart(EvalBudget& b, const FigureContext& ctx, c
         out.caption += " " + std::to_string(t) + " value" + (t == 1 ? "" : "s") +
                        " that would take too long to compute here " + (t == 1 ? "is" : "are") + " left out.";
     if (marker.shown)
-        out.caption += " Marked: your " + axis_name(axis) + " = " + telling_digits(v) + us + " gives " +
+        out.caption += " Marked: your " + axis_name(axis) + " = " + entered_value_text(axis) + us + " gives " +
                        series_name(*r1) + " = " + series_value_text(ctx, *r1, *bval) + ys + ".";
     // A curve that runs out of the range shown says so, and how far it goes.
     for (const auto& [beyond, side, verb] : {std::tuple{&cut.above, "above", " reaches "}, std::tuple{&cut.below, "below", " falls to "}}) {

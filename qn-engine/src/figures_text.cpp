@@ -555,6 +555,15 @@ uint32_t telling_count(double x) {
 
 std::string telling_digits(double x) { return format_sig(x, telling_count(x)); }
 
+std::optional<std::string> exact_digits(double x, uint32_t most) {
+    if (!std::isfinite(x)) return std::nullopt;
+    for (uint32_t n = 4; n <= most; ++n) {
+        std::string text = format_sig(x, n);
+        if (parse_decimal_text(text) == x) return text;
+    }
+    return std::nullopt;
+}
+
 std::vector<std::string> telling_digits_together(const std::vector<double>& xs) {
     std::vector<uint32_t> n;
     for (double x : xs) n.push_back(telling_count(x));

@@ -1,6 +1,7 @@
 // Figure drawing primitives, texts, sample grids and the SVG document.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -171,20 +172,20 @@ TEST(FigureDrawing, PathDataBreaksAndJumps) {
 TEST(FigureDrawing, LinePlotDiscreteRangeAndLegend) {
     std::string out;
     PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
-    line_plot(out, {a}, {}, 1, 3, "x", "y", Marker{}, "", "", true, false);
+    line_plot(out, {a}, {}, 1, 3, "x", "y", Marker{}, {}, "", true, false);
     EXPECT_EQ(std::count(out.begin(), out.end(), 'c') > 0, true);
     EXPECT_NE(out.find("<circle class=\"qnp-d\""), std::string::npos);
     EXPECT_EQ(out.find("qnp-lt"), std::string::npos);  // one series: no legend
     std::string two;
     PlotSeries b{"beta", {{true, 1, 2}, {true, 2, 3}}};
-    line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, "marker", "", false, false);
+    line_plot(two, {a, b}, {}, 1, 3, "x", "y", Marker{true, 2, 2}, {"marker"}, "", false, false);
     EXPECT_NE(two.find("<rect class=\"qnp-d2\""), std::string::npos);  // the swatch in the line's own colour
     EXPECT_NE(two.find("clip-path=\"url(#CLIPID)\""), std::string::npos);
     EXPECT_NE(two.find("<circle class=\"qnp-mc\""), std::string::npos);
     // A series lying on another is drawn once and named with it.
     std::string same;
     PlotSeries a2{"alpha_eas", a.points};
-    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    line_plot(same, {a, a2}, {}, 1, 3, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_EQ(same.find("qnp-c2"), std::string::npos);
     EXPECT_NE(same.find(">alpha = alpha_eas</text>"), std::string::npos) << same;
 }
@@ -218,7 +219,7 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             a.points.push_back({true, double(i), y});
             b.points.push_back({true, double(i), r.other(y, i)});
         }
-        line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, "", "", false, false);
+        line_plot(out, {a, b}, {}, 0, 20, "x", "y", Marker{}, {}, "", false, false);
         if (r.legend) {
             EXPECT_NE(out.find(std::string(">") + r.legend + "</text>"), std::string::npos) << r.what;
             EXPECT_EQ(out.find("qnp-c2"), std::string::npos) << r.what;
@@ -238,12 +239,12 @@ TEST(FigureDrawing, NearlyCoincidentSeriesAreNamedTogether) {
             m0.points.push_back({true, double(i), y + 1000});
         }
         std::string out;
-        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, "", "", false, false);
+        line_plot(out, {mp, m0}, {}, 0, 40, "x", "y", Marker{}, {}, "", false, false);
         EXPECT_NE(out.find("<path class=\"qnp-c2\" stroke-dasharray="), std::string::npos) << out;
     }
     std::string apart;
     PlotSeries a{"h", {{true, 0, 0}, {true, 1, 100}}}, b{"H", {{true, 0, 0}, {true, 1, 95}}};
-    line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, "", "", false, false);
+    line_plot(apart, {a, b}, {}, 0, 1, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_NE(apart.find("qnp-c2"), std::string::npos);
 }
 
@@ -259,8 +260,8 @@ TEST(FigureDrawing, LogarithmicScaleOnlyWhereALinearOneCrowds) {
                out.find(">100</text>") != std::string::npos;
     };
     std::string a, b;
-    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
-    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, "", "", false, false);
+    line_plot(a, {growth}, {}, 0, 30, "x", "y", Marker{}, {}, "", false, false);
+    line_plot(b, {fall}, {}, 0, 30, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_TRUE(log_y(a)) << a;
     EXPECT_FALSE(log_y(b)) << b;
 }
@@ -347,12 +348,68 @@ TEST(FigureDrawing, SteepCurvesJoinedAndBranchJumpsBroken) {
     }
 }
 
+TEST(FigureDrawing, JumpsJudgedBySlopeWhereTheEnteredValueStandsBetweenGridPoints) {
+    // A sweep's grid with the entered value put in it, next to a grid point: the short step to
+    // that point is as steep as the curve there, and the long step before it no jump for being
+    // longer. A steep continuous curve stays one line, not a lone first sample and the rest; a
+    // jump between branches, or across a pole, is broken wherever the entered value stands.
+    auto with_entered = [](double first, int n, double h, double entered, double (*f)(double)) {
+        std::vector<PlotPoint> p;
+        for (int i = 0; i < n; ++i) p.push_back({true, first + h * i, f(first + h * i)});
+        p.push_back({true, entered, f(entered)});
+        std::sort(p.begin(), p.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+        return p;
+    };
+    auto inv = [](double x) { return 1e4 / x; };
+    auto inv_sq = [](double x) { return 1e3 / (x * x); };
+    auto branches = [](double x) { return x < 2 ? 5.0 : 90.0; };
+    auto lone_first = [](double x) { return x < 0.1 ? 500.0 : 5.0; };
+    auto pole = [](double x) { return 1 / (x - 2.1); };
+    auto pole_mid = [](double x) { return 1 / (x - 2.125); };
+    struct Row {
+        const char* what;
+        std::vector<PlotPoint> points;
+        bool log_x;
+        int gaps;
+    } rows[] = {
+        // Time to climb over the rate of climb, 1/x, from 0.2625 with 0.5 entered.
+        {"1/x from 0.2625, 0.5 beside 0.525", with_entered(0.2625, 40, 0.2625, 0.5, inv), false, 0},
+        // Lift coefficient and induced drag over the airspeed, 1/V^2.
+        {"1/V^2 from 0.2625, 0.5 beside 0.525", with_entered(0.2625, 40, 0.2625, 0.5, inv_sq), false, 0},
+        {"1/V^2 from 0.265, 0.6 after 0.53", with_entered(0.265, 40, 0.265, 0.6, inv_sq), false, 0},
+        {"1/V^2 from 0.265, 0.3 beside the first point", with_entered(0.265, 40, 0.265, 0.3, inv_sq), false, 0},
+        {"1/V^2 from 1e-3 on a logarithmic axis, 0.0104 beside a point",
+         [&] {
+             std::vector<PlotPoint> p;
+             for (int i = 0; i < 40; ++i) p.push_back({true, 1e-3 * std::pow(1e3, i / 39.0), inv_sq(1e-3 * std::pow(1e3, i / 39.0))});
+             p.push_back({true, 0.0104, inv_sq(0.0104)});
+             std::sort(p.begin(), p.end(), [](const PlotPoint& a, const PlotPoint& b) { return a.x < b.x; });
+             return p;
+         }(),
+         true, 0},
+        {"two branches, the entered value just before the jump", with_entered(0, 20, 0.25, 1.999, branches), false, 1},
+        {"two branches, the entered value just after the jump", with_entered(0, 20, 0.25, 2.001, branches), false, 1},
+        {"two branches, the entered value beside the point before", with_entered(0, 20, 0.25, 1.76, branches), false, 1},
+        {"the first sample on a branch of its own, the entered value beside the next",
+         with_entered(0, 20, 0.25, 0.26, lone_first), false, 1},
+        // A pole inside the sweep: the steps beside it are steep too, but run the other way.
+        {"1/(x - 2.1), the entered value beside the pole", with_entered(0, 21, 0.25, 2.05, pole), false, 1},
+        {"1/(x - 2.125), midway between two samples", with_entered(0, 21, 0.25, 3, pole_mid), false, 1},
+        {"tan x across pi/2", with_entered(0, 41, 0.1, 1.55, [](double x) { return std::tan(x); }), false, 1},
+    };
+    for (const Row& r : rows) {
+        auto broken = broken_at_jumps(r.points, r.log_x);
+        int gaps = static_cast<int>(std::count_if(broken.begin(), broken.end(), [](const PlotPoint& q) { return !q.defined; }));
+        EXPECT_EQ(gaps, r.gaps) << r.what;
+    }
+}
+
 TEST(FigureDrawing, ASampleCutOffFromBothNeighboursIsADot) {
     // Twenty samples draw no dots, but one with no answer on either side would vanish.
     PlotSeries s{"y", {}};
     for (int i = 0; i < 20; ++i) s.points.push_back({i != 9 && i != 11, double(i), double(i)});
     std::string out;
-    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 10}, "y = 10", "", false, false);
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 10}, {"y = 10"}, "", false, false);
     EXPECT_EQ(std::count(out.begin(), out.end(), 'M'), 3) << out;
     size_t dot = out.find("<circle class=\"qnp-d\"");
     ASSERT_NE(dot, std::string::npos) << out;
@@ -388,8 +445,36 @@ TEST(FigureDrawing, MarkerTextStaysOffTheCurves) {
         p.points.push_back({true, double(i), 50.0 - 9.0 * i});
     }
     std::string plot;
-    line_plot(plot, {f, p}, {}, 0, 20, "x", "y", Marker{true, 10, 750}, "F = 750 N at pa = 1e+05 Pa", "", false, false);
+    line_plot(plot, {f, p}, {}, 0, 20, "x", "y", Marker{true, 10, 750}, {"F = 750 N at pa = 1e+05 Pa"}, "", false, false);
     EXPECT_NE(plot.find(">F = 750 N at pa = 1e+05 Pa</text>"), std::string::npos);
+}
+
+TEST(FigureDrawing, MarkerTextRoundsItsInputBeforeLeavingItOut) {
+    // A dip to the bottom near each side crosses every row there, so a text nearly as wide as
+    // the box finds no clear place. The texts are tried in the order given, the input as entered,
+    // then rounded; one with the input rounded, placed clear, goes before the answer alone.
+    PlotSeries s{"y", {}};
+    for (int i = 0; i <= 8; ++i) s.points.push_back({true, double(i), i == 1 || i == 7 ? 0.0 : 100.0});
+    const std::string whole = "y = 100 at x = 4.000000000000000888178",
+                      rounded = "y = 100 at x \u2248 4.000", too_wide = whole + "41999999999";
+    const TextFont f = class_font("qnp-mk");
+    ASSERT_LT(text_width(f, whole), 400);
+    ASSERT_GT(text_width(f, too_wide), 400);
+    struct Row {
+        const char* what;
+        std::vector<std::string> labels;
+        std::string written;
+    } rows[] = {
+        {"the whole text fits, but not clear of the curve", {whole, rounded}, rounded},
+        {"the whole text is too wide", {too_wide, rounded}, rounded},
+        {"no rounded text given: the answer alone", {whole}, "y = 100"},
+        {"room for the whole text", {"y = 100 at x = 4.5", "y = 100 at x \u2248 4"}, "y = 100 at x = 4.5"},
+    };
+    for (const Row& r : rows) {
+        std::string out;
+        line_plot(out, {s}, {}, 0, 8, "x", "y", Marker{true, 4, 100}, r.labels, "", false, false);
+        EXPECT_NE(out.find(">" + r.written + "</text>"), std::string::npos) << r.what << "\n" << out;
+    }
 }
 
 QN_RESTRICT_WARNING_OFF
@@ -452,7 +537,7 @@ TEST(FigureDrawing, MarkerTextBesideItsMarkerAcrossABreak) {
     for (int i = 0; i < 20; ++i) s.points.push_back(i == 4 ? PlotPoint{} : PlotPoint{true, double(i), i < 4 ? 270.0 : 90.0});
     s.points[4].x = 4;
     std::string out;
-    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 90}, "dtheta = 90 deg at r1[1] = 7000 km", "", false, false);
+    line_plot(out, {s}, {}, 0, 19, "x", "y", Marker{true, 10, 90}, {"dtheta = 90 deg at r1[1] = 7000 km"}, "", false, false);
     std::vector<TextBox> boxes = svg_text_boxes(out);
     auto text = std::find_if(boxes.begin(), boxes.end(), [](const TextBox& b) { return b.cls == "qnp-mk"; });
     ASSERT_NE(text, boxes.end()) << out;
@@ -473,7 +558,7 @@ TEST(FigureDrawing, TickLabelUnderTheMarkerRingIsDropped) {
     };
     for (const Row& r : rows) {
         std::string out;
-        line_plot(out, {s}, {}, 0, 1000, "x", "y", r.marker, "h = 0 m", "", false, false);
+        line_plot(out, {s}, {}, 0, 1000, "x", "y", r.marker, {"h = 0 m"}, "", false, false);
         EXPECT_EQ(out.find("text-anchor=\"end\">0</text>") != std::string::npos, r.zero_y_label) << r.what;
         EXPECT_NE(out.find(">200</text>"), std::string::npos) << r.what;  // the others stay
     }
@@ -487,12 +572,12 @@ TEST(FigureDrawing, ACurveCutOffByTheRangeIsReported) {
         plain.points.push_back({true, double(i), 1e5 + 1e4 * i});
     }
     std::string a, b;
-    PlotCut cut = line_plot(a, {spike}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    PlotCut cut = line_plot(a, {spike}, {}, 0, 19, "x", "y", Marker{}, {}, "", false, false);
     ASSERT_EQ(cut.above.size(), 1u);
     EXPECT_EQ(cut.above[0].name, "m0");
     EXPECT_EQ(cut.above[0].value, 6.3e6);
     EXPECT_TRUE(cut.below.empty());
-    cut = line_plot(b, {plain}, {}, 0, 19, "x", "y", Marker{}, "", "", false, false);
+    cut = line_plot(b, {plain}, {}, 0, 19, "x", "y", Marker{}, {}, "", false, false);
     EXPECT_TRUE(cut.above.empty() && cut.below.empty());
 }
 
@@ -668,6 +753,29 @@ TEST(FigureMetrics, HeadingValuesKeepTheDigitsThatTellThem) {
     for (const Row& r : rows) EXPECT_EQ(telling_digits(r.value), r.text) << r.value;
     RunOutput t{"T", "K", "temperature", *json_parse("288.15")};
     EXPECT_EQ(output_line(t), "T = 288.15 K");
+}
+
+TEST(FigureMetrics, EnteredValuesWrittenWithEveryDigit) {
+    // The fewest digits, four or more, that read back as exactly the value: a value typed with
+    // eight or more digits is not rounded to four. Fifteen digits at most leave out a value
+    // carried off its decimal by a last-digit error (0.1 + 0.2).
+    struct Row {
+        double value;
+        uint32_t most;
+        std::optional<std::string> text;
+    } rows[] = {
+        {1.013586421, 17, "1.013586421"},
+        {1.000100001, 17, "1.000100001"},
+        {6321.205588285577, 17, "6321.205588285577"},
+        {-2.5e-7, 17, "-2.5e-07"},
+        {288.15, 17, "288.15"},
+        {10000, 17, "1e+04"},
+        {0.1 + 0.2, 17, "0.30000000000000004"},
+        {0.1 + 0.2, 15, std::nullopt},
+        {1.013586421, 15, "1.013586421"},
+        {NAN, 17, std::nullopt},
+    };
+    for (const Row& r : rows) EXPECT_EQ(exact_digits(r.value, r.most), r.text) << r.value << " " << r.most;
 }
 
 TEST(FigureMetrics, ValuesShownTogetherKeepTheirOrder) {
@@ -929,7 +1037,7 @@ TEST(FigureDrawing, BandLegendOnAnOpaqueGroundAboveTheCurves) {
     std::string out;
     PlotSeries a{"alpha", {{true, 1, 1}, {true, 2, 2}, {true, 3, 3}}};
     std::vector<BandSample> bands{{1, "subsonic"}, {2, "subsonic"}, {3, "supersonic flow with a long name"}};
-    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, "", "", false, false);
+    line_plot(out, {a}, bands, 1, 3, "x", "y", Marker{}, {}, "", false, false);
     size_t ground = out.find("<rect class=\"qnp-lg\"");
     ASSERT_NE(ground, std::string::npos);
     EXPECT_GT(ground, out.find("</g>"));                        // drawn after the curves

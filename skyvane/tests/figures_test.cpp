@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -9,6 +10,7 @@
 
 #include "figures.h"
 #include "json.h"
+#include "num.h"
 #include "skyvane.h"
 #include "py/py.h"
 
@@ -221,6 +223,87 @@ TEST(Figures, UnitsWrittenAfterACommaAndChoiceNames) {
             EXPECT_EQ(f["svg"].text().find("prandtl-glauert or"), std::string::npos);
         }
     EXPECT_TRUE(bars);
+}
+
+TEST(Figures, SteepCurveNearZeroDrawnAsOneLine) {
+    // A small entered value: the sweep starts near zero and the entered value stands between its
+    // first grid points. The steep start of the curve (1/x, 1/V^2) is drawn joined to the rest,
+    // not as a lone dot in the corner.
+    const std::string climb = R"("Hc":"10000 m","h1":"0 m","h2":"6321.205588285577 m")";
+    const std::string wing = R"("W":"10 kN","S":"16 m^2","h":"0 m")";
+    const std::string drag = R"("W":"600 kN","S":"120 m^2","h":"11 km","AR":9.5,"e":0.85)";
+    for (const std::string& r : {request("skyv_time_to_climb", R"("RC0":"0.5 m/s",)" + climb),
+                                 request("skyv_level_flight_lift_coefficient", R"("V":"0.5 m/s",)" + wing),
+                                 request("skyv_level_flight_lift_coefficient", R"("V":"0.6 m/s",)" + wing),
+                                 request("skyv_induced_drag", R"("V":"0.5 m/s",)" + drag),
+                                 request("skyv_induced_drag", R"("V":"0.6 m/s",)" + drag)}) {
+        auto figs = figure_list(r);
+        ASSERT_FALSE(figs.empty()) << r;
+        const std::string& svg = figs[0]["svg"].text();
+        size_t path = svg.find("<path class=\"qnp-c\" d=\"");
+        ASSERT_NE(path, std::string::npos) << r;
+        const std::string d = svg.substr(path, svg.find("\"/>", path) - path);
+        EXPECT_EQ(std::count(d.begin(), d.end(), 'M'), 1) << r << "\n" << d;
+        EXPECT_EQ(svg.find("<circle class=\"qnp-d\""), std::string::npos) << r;
+    }
+}
+
+TEST(Figures, MarkerWritesTheInputAsEntered) {
+    // Where the answer is steep in the input, the input rounded to four digits names another
+    // point of the curve ("at M = 1.014"), or one with no answer at all ("at M1 = 1"): the marker
+    // and the caption write every digit entered. Where the marker's text is too wide with every
+    // digit (m0 = 2718.2818284590453 kg), it writes the input rounded to the most digits it has
+    // room for, four or more, with "\u2248" and never "=", rather than leave the input out; the
+    // caption still writes it whole.
+    struct Row {
+        std::string request;
+        std::string at;       // the marker's text up to the input's value
+        std::string entered;  // the input's value as entered
+        std::string caption;
+        bool whole;  // the marker writes the value as entered
+    } rows[] = {
+        {request("skyv_fanno_flow", R"("M":"1.013586421")"), " at M", "1.013586421", "your M = 1.013586421 gives", true},
+        // Named in words, the text has no room for every digit: M1 rounded to four, and said so.
+        {request("skyv_normal_shock", R"("M1":"1.000100001")"), "ratio = 1 at M1", "1.000100001", "your M1 = 1.000100001 gives", false},
+        {request("skyv_normal_shock", R"("M1":"1.0001")"), " at M1", "1.0001", "your M1 = 1.0001 gives", true},
+        {request("skyv_rocket_delta_v", R"("Isp":"300 s","m0":"2718.2818284590453 kg","mf":"1000 kg")"), " at m0",
+         "2718.2818284590453", "your m0 = 2718.2818284590453 kg gives", false},
+        // An entry of a list: every digit as well, in the caption (not the four that tell it).
+        {request("skyv_multistage_delta_v", R"("Isp":"300, 300","m0":"2718.2818284590453, 500","mf":"1000, 183.93972058572118")"),
+         " at m0[1]", "2718.2818284590453", "your m0[1] = 2718.2818284590453 kg gives", false},
+        // Typed in tonnes, it is 612.3456699999999 kg: the last digit's error of the conversion is
+        // no digit entered, nor is the value written with the four digits that tell it (612.3).
+        {request("skyv_multistage_delta_v", R"("Isp":"300, 300","m0":"[1.23456, 0.61234567] t","mf":"1000, 183.93972058572118")"),
+         " at m0[2]", "612.34567", "your m0[2] = 612.34567 kg gives", true},
+    };
+    for (const Row& r : rows) {
+        auto figs = figure_list(r.request);
+        ASSERT_FALSE(figs.empty()) << r.request;
+        const std::string& svg = figs[0]["svg"].text();
+        EXPECT_NE(figs[0]["caption"].text().find(r.caption), std::string::npos) << figs[0]["caption"].text();
+        size_t at = svg.find(r.at + " ");
+        EXPECT_NE(at, std::string::npos) << r.request << "\n" << svg;
+        if (at == std::string::npos) continue;
+        at += r.at.size();
+        const std::string value_and_unit = svg.substr(at, svg.find('<', at) - at);
+        if (r.whole) {
+            EXPECT_EQ(value_and_unit.rfind(" = " + r.entered, 0), 0u) << value_and_unit;
+            continue;
+        }
+        const std::string approx = " \u2248 ";
+        EXPECT_EQ(value_and_unit.rfind(approx, 0), 0u) << value_and_unit;
+        if (value_and_unit.rfind(approx, 0) != 0) continue;
+        const std::string shown = value_and_unit.substr(approx.size(), value_and_unit.find(' ', approx.size()) - approx.size());
+        // The entered value rounded to the digits shown, four or more ("1.000"), not all of them.
+        size_t digits = 0;
+        for (char c : shown.substr(0, shown.find('e')))
+            if (std::isdigit(static_cast<unsigned char>(c)) && (digits > 0 || c != '0')) ++digits;
+        const double entered = std::strtod(r.entered.c_str(), nullptr), value = std::strtod(shown.c_str(), nullptr);
+        EXPECT_GE(digits, 4u) << shown;
+        EXPECT_EQ(value, std::strtod(qn::format_sig(entered, static_cast<uint32_t>(digits)).c_str(), nullptr)) << shown;
+        EXPECT_NE(value, entered) << shown;
+        EXPECT_EQ(svg.find(r.at + " = "), std::string::npos) << value_and_unit;
+    }
 }
 
 TEST(Figures, MergedLinesTitlesAndHeadingsSayWhatTheValuesAre) {
