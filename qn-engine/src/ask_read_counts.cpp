@@ -28,13 +28,18 @@ bool same_for_the_whole(const InputSpec& in) {
 
 }  // namespace
 
+// The engines the question counts, read once for the reading.
+const EngineReading& Reader::engines_read() {
+    if (!engines_memo) engines_memo = read_once_per_question<read_engines>(tokens);
+    return *engines_memo;
+}
+
 // The values the question states for each engine, with the count it multiplies
 // them by (0 when it counts none, or counts them two ways); "2 x 15 kN" carries
 // its own count.
-std::vector<Reader::CountedValue> Reader::values_for_each_engine() const {
+std::vector<Reader::CountedValue> Reader::values_for_each_engine() {
     std::vector<CountedValue> out;
-    const auto held = read_once_per_question<read_engines>(tokens);
-    const EngineReading& engines = *held;
+    const EngineReading& engines = engines_read();
     for (size_t p = 0; p < tokens.size(); ++p) {
         if (engines.links[p] != ValueLink::EachEngine && engines.links[p] != ValueLink::OneEngine) continue;
         size_t count = engines.inline_count[p] ? engines.inline_count[p] : engines.count;
@@ -49,8 +54,7 @@ std::vector<Reader::CountedValue> Reader::values_for_each_engine() const {
 // with no count of the engines is left unplaced ("engines of 15 kN each").
 void Reader::engine_counts() {
     if (about_one_engine(proc)) return;
-    const auto held = read_once_per_question<read_engines>(tokens);
-    const EngineReading& engines = *held;
+    const EngineReading& engines = engines_read();
     std::vector<CountedValue> each = values_for_each_engine();
     if (!each.empty() && engines.count >= 2)
         for (size_t k : engines.count_tokens) used[k] = true;
@@ -107,13 +111,13 @@ void Reader::engine_totals() {
 // The word at i (normalised w) sums what the question gives for each of
 // several engines it counts ("combined", "total", "add", "together"), or
 // counts them ("two"), of a capability about the whole vehicle.
-bool Reader::sums_over_engines(size_t i, std::string_view w) const {
-    if (about_one_engine(proc)) return false;
-    const auto held = read_once_per_question<read_engines>(tokens);
-    if (held->count < 2) return false;
+bool Reader::sums_over_engines(size_t i, std::string_view w) {
+    const EngineReading& engines = engines_read();
+    if (engines.count < 2) return false;
     // (the count itself: "do the two boosters add up to")
-    if (held->counting[i]) return true;
-    return lexicon::among(lexicon::kWholeWords, w) || w == "add" || w == "added" || w == "adds";
+    bool sums = engines.counting[i] || lexicon::among(lexicon::kWholeWords, w) || w == "add" || w == "added" ||
+                w == "adds";
+    return sums && !about_one_engine(proc);
 }
 
 }  // namespace qn::reader

@@ -132,9 +132,10 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
         if (!lexicon::asks_what_is_done(tokens[k].lower) && !lexicon::among(lexicon::kFormsOfBe, tokens[k].lower))
             return std::nullopt;
         std::shared_ptr<const WordSet> own;
+        std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
         for (size_t e = k + 1; e < tokens.size() && e < k + 7 && tokens[e].kind == TokenKind::Word; ++e) {
             if (is_connector_word(tokens[e].lower)) break;
-            if (read_once_per_question<read_engines>(tokens)->counting[e]) continue;  // "do the two boosters add up to"
+            if (engines->counting[e]) continue;  // "do the two boosters add up to"
             for (const std::string& piece : split_at(without_apostrophes(tokens[e].lower), '-')) {
                 std::string w = normalize_word(piece);
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))

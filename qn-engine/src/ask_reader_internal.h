@@ -461,7 +461,7 @@ struct Reader {
     bool names_another_result(const std::string& w, const WordSet& own) const;
     bool piece_of_own_symbol(std::string_view w) const;
     bool uses_standard_atmosphere() const;
-    bool sums_over_engines(size_t i, std::string_view w) const;  // ask_read_counts.cpp
+    bool sums_over_engines(size_t i, std::string_view w);  // ask_read_counts.cpp
     bool counts_repeated_motion(size_t p) const;
     bool input_given_word(std::string_view w) const;
     bool written_before_head(std::string_view word) const;
@@ -508,7 +508,9 @@ struct Reader {
     void geocentric_words();  // ask_read_geocentric.cpp
     bool geocentric_read = false;  // a distance from the Earth's centre was read (ask_read_geocentric.cpp)
     struct CountedValue { size_t value, end, count; bool each; };  // ask_read_counts.cpp
-    std::vector<CountedValue> values_for_each_engine() const;  // ask_read_counts.cpp
+    std::vector<CountedValue> values_for_each_engine();  // ask_read_counts.cpp
+    const EngineReading& engines_read();  // ask_read_counts.cpp
+    std::shared_ptr<const EngineReading> engines_memo;
     void engine_counts();  // ask_read_counts.cpp
     void engine_totals();  // ask_read_counts.cpp
     void numbers_by_wording();

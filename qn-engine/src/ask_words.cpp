@@ -783,6 +783,8 @@ constexpr std::pair<std::string_view, std::string_view> kLeadingGreek[] = {
 }  // namespace
 
 std::string spell_leading_greek(std::string s) {
+    // (every Greek letter begins with a byte beyond ASCII)
+    if (s.empty() || static_cast<unsigned char>(s[0]) < 0x80) return s;
     for (const auto& table : {std::span(kGreek), std::span(kLeadingGreek)})
         for (const auto& [letter, name] : table)
             if (s.size() > letter.size() && s.compare(0, letter.size(), letter) == 0)
