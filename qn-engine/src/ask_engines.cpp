@@ -143,7 +143,9 @@ struct Reading {
             if (!valued && before == i && count_at(t, i - 1) >= 2 && distributed(i - 1, i))
                 for (size_t k = i + 1; k < t.size() && !clause_end(t[k]) && t[k].raw != "," && !valued; ++k)
                     valued = out.value_end[k] && engine_quantity(k);
-            if (valued && before > 0 && count_at(t, before - 1) >= 2) engine_word[i] = out.standing[i] = true;
+            // ("a pair of 11 kN fans")
+            bool pair = before >= 2 && t[before - 1].lower == "of" && t[before - 2].lower == "pair";
+            if (valued && before > 0 && (count_at(t, before - 1) >= 2 || pair)) engine_word[i] = out.standing[i] = true;
         }
     }
 
@@ -268,6 +270,16 @@ struct Reading {
         }
         if (first) count_after(*first);
         if (out.conflicting) out.count = 0;
+        asked_of_one();
+    }
+
+    // The asked phrase names one engine: "the thrust of one engine", "the thrust per
+    // engine", "how much does each engine produce", "of a single motor".
+    void asked_of_one() {
+        auto [from, to] = asked_phrase_span(tokens);
+        static constexpr std::string_view kOne[] = {"one", "each", "every", "single", "per"};
+        for (size_t k = std::max<size_t>(from, 1); k < to && k < tokens.size(); ++k)
+            if (engine_word[k] && !plural(k) && lexicon::among(kOne, tokens[k - 1].lower)) out.asked_of_one = true;
     }
 
     // The clause of token i: from after the last sentence end before it to the next.
@@ -468,7 +480,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
     bool counted = engines.count >= 2 || engines.conflicting;
     bool inline_counts = std::any_of(engines.inline_count.begin(), engines.inline_count.end(), [](size_t n) { return n > 0; });
     if (!counted && !inline_counts) return std::nullopt;
-    const bool one = about_one_engine(*proc);
+    const bool one = about_one_engine(*proc) || engines.asked_of_one;
     for (const NamedInput& given : reading.inputs) {
         const InputSpec* in = nullptr;
         for (const InputSpec& s : proc->inputs)

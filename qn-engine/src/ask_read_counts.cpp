@@ -53,7 +53,7 @@ std::vector<Reader::CountedValue> Reader::values_for_each_engine() {
 // own with the sign before the value ("2 * 15 kN"), and a value for each engine
 // with no count of the engines is left unplaced ("engines of 15 kN each").
 void Reader::engine_counts() {
-    if (about_one_engine(proc)) return;
+    if (about_one_engine(proc) || engines_read().asked_of_one) return;
     const EngineReading& engines = engines_read();
     std::vector<CountedValue> each = values_for_each_engine();
     if (!each.empty() && engines.count >= 2)
@@ -84,7 +84,7 @@ void Reader::engine_counts() {
 // the whole's as it is; any other input that took such a value gives it back
 // unplaced (it is not the capability's for the whole aircraft).
 void Reader::engine_totals() {
-    if (about_one_engine(proc)) return;
+    if (about_one_engine(proc) || engines_read().asked_of_one) return;
     for (const CountedValue& v : values_for_each_engine()) {
         if (v.count == 0) continue;
         for (const auto& [symbol, span] : spans) {
@@ -117,7 +117,7 @@ bool Reader::sums_over_engines(size_t i, std::string_view w) {
     // (the count itself: "do the two boosters add up to")
     bool sums = engines.counting[i] || lexicon::among(lexicon::kWholeWords, w) || w == "add" || w == "added" ||
                 w == "adds";
-    return sums && !about_one_engine(proc);
+    return sums && !about_one_engine(proc) && !engines.asked_of_one;
 }
 
 }  // namespace qn::reader

@@ -239,19 +239,31 @@ bool reads_standard_atmosphere(const Procedure& p) {
 
 const Dimension kDensity = Dimension::whole({1, -3, 0, 0, 0, 0, 0, 0});
 
-// The capability reads the air's density at an altitude it is given: its method
-// writes a density (rho, sigma) that no input gives, and an input is an altitude
-// ("airfield altitude", "cruise altitude"), so the density is the standard one.
+// The capability reads the air's density at an altitude it is given or finds:
+// its method writes a density (rho, sigma), or it is an aircraft's performance
+// from its wing area, and no input gives the density, and an input is an altitude ("airfield
+// altitude", "cruise altitude") or a result is one (a ceiling), so the density
+// is the standard one.
 bool reads_density_at_altitude(const Pack& pack, const Procedure& p) {
     std::string method = " " + text_lower(p.method) + " ";
     for (char& ch : method)
         if (!std::isalnum(static_cast<unsigned char>(ch))) ch = ' ';
-    if (method.find(" rho ") == std::string::npos && method.find(" sigma ") == std::string::npos) return false;
+    // (an aircraft's performance from its wing at an altitude is its performance in
+    // the standard atmosphere there, whether or not its method writes the density:
+    // the speed for the steepest climb; not a stated model's, as a linear climb's)
+    bool performance = p.topic.starts_with("aircraft performance") &&
+                       std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) {
+                           return of_dimension(pack, in.kind, Dimension::whole({0, 2, 0, 0, 0, 0, 0, 0}));
+                       });
+    if (!performance && method.find(" rho ") == std::string::npos && method.find(" sigma ") == std::string::npos)
+        return false;
     bool altitude = false;
     for (const InputSpec& in : p.inputs) {
         if (of_dimension(pack, in.kind, kDensity)) return false;
         altitude = altitude || (of_dimension(pack, in.kind, kLength) && meaning_says(in.meaning, {"altitude"}));
     }
+    for (const OutputSpec& o : p.outputs)
+        altitude = altitude || (of_dimension(pack, o.kind, kLength) && meaning_says(o.meaning, {"altitude", "ceiling"}));
     return altitude;
 }
 

@@ -226,6 +226,7 @@ enum class ValueLink : uint8_t { None, EachEngine, OneEngine, Whole, Apart, Uncl
 struct EngineReading {
     size_t count = 0;          // 0: none counted, or counted two ways
     bool conflicting = false;  // counted two ways ("a twin ... with one engine out")
+    bool asked_of_one = false; // the asked phrase names one engine ("the thrust of one engine")
     std::string noun;          // the first engine noun as written ("turboprops")
     std::vector<size_t> count_tokens;  // the numbers that count the engines
     std::vector<bool> counting;        // the tokens that count the engines ("two", "twin", "pair")
