@@ -134,7 +134,8 @@ struct Reading {
                 !t[i].lower.ends_with('s') || code_point_count(t[i].lower) < 3 ||
                 is_vehicle_noun(normalize_word(t[i].lower)))
                 continue;
-            size_t before = value_of[i - 1] != std::string::npos ? value_of[i - 1] : i;
+            size_t b = before_remark(i);
+            size_t before = b > 0 && value_of[b - 1] != std::string::npos ? value_of[b - 1] : i;
             bool valued = before < i && engine_quantity(before);
             if (!valued && i + 2 < t.size() && (t[i + 1].lower == "of" || t[i + 1].lower == "rated") &&
                 t[i + 2].kind == TokenKind::Number && out.value_end[i + 2])
@@ -184,10 +185,26 @@ struct Reading {
         if (tokens[at].kind == TokenKind::Number) out.count_tokens.push_back(at);
     }
 
+    // A remark in brackets from k on ("7,000 lbf (SL static) fans") is read past: the
+    // token after it, or k.
+    size_t after_remark(size_t k) const {
+        if (k >= tokens.size() || tokens[k].raw != "(") return k;
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 6; ++j)
+            if (tokens[j].raw == ")") return j + 1;
+        return k;
+    }
+    // ... and one that ends just before k: where it begins, or k.
+    size_t before_remark(size_t k) const {
+        if (k == 0 || tokens[k - 1].raw != ")") return k;
+        for (size_t j = k - 1; j-- > 0 && j + 7 >= k;)
+            if (tokens[j].raw == "(") return j;
+        return k;
+    }
+
     // The count written before the engine noun at i: "two engines", "two 180 hp
     // engines", "two Rolls-Royce engines", "two of its engines", "a pair of turbofans".
     void count_before(size_t i) {
-        size_t b = i, skipped = 0;
+        size_t b = before_remark(i), skipped = 0;
         while (b-- > 0 && skipped <= 3) {
             if (value_of[b] != std::string::npos) {  // a value before the noun ("two 180 hp engines")
                 b = value_of[b];
@@ -356,7 +373,7 @@ struct Reading {
         // the value names the engine: "two 180 hp engines", "15 kN turbofans", "a pair of 1,000 kW
         // turboprops"; of one engine, "a 119 kW engine" is the aircraft's unless several are counted,
         // and "200 kW engine power" names the power plant's, the aircraft's
-        for (size_t k = e, words = 0; k < ce && words <= 2; ++k, ++words) {
+        for (size_t k = after_remark(e), words = 0; k < ce && words <= 2; k = after_remark(k + 1), ++words) {
             if (engine_word[k]) {
                 if (plural(k)) return ValueLink::EachEngine;
                 return several() && out.standing[k] ? ValueLink::EachEngine : ValueLink::Apart;

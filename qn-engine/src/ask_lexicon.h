@@ -156,7 +156,7 @@ inline constexpr std::string_view kOverTheGround[] = {"ground"};
 // The nouns of a power plant, each as normalize_word gives it ("engines": "engine").
 inline constexpr std::string_view kEngineNouns[] = {"engine",    "motor",      "propeller", "prop",     "rotor",
                                                     "turbofan",  "turbojet",   "turboprop", "turboshaft", "booster",
-                                                    "thruster",  "powerplant", "chamber",   "nozzle",   "reverser"};
+                                                    "thruster",  "powerplant", "chamber",   "nozzle",   "reverser", "fan"};
 // Words that count the engines before their noun ("twin engines", "both
 // motors", "quad rotors"), with their counts; number words and digits count too.
 inline constexpr std::pair<std::string_view, int> kEngineCountWords[] = {
