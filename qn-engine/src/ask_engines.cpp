@@ -50,6 +50,16 @@ int count_at(const std::vector<Token>& tokens, size_t i) {
     return count_in(lexicon::kEngineCountWords, tokens[i].lower);
 }
 
+// The part of a joined word after its count names engines: an engine noun, one
+// made an adjective ("engined", "motored"), or "jet" ("twin-jet").
+bool engine_part(std::string_view w) {
+    if (w == "jet" || !engine_noun_of(w).empty()) return true;
+    for (std::string_view end : lexicon::kEngineAdjectiveEndings)
+        if (w.size() > end.size() && w.ends_with(end) && !engine_noun_of(w.substr(0, w.size() - end.size())).empty())
+            return true;
+    return false;
+}
+
 // A word joined of a count and an engine noun ("twin-engine", "four-engined",
 // "twin-turboprop", "3-rotor") or a vehicle named by its count ("trijet",
 // "quadcopter", "a light twin"): the count; 0 for any other word.
@@ -59,22 +69,11 @@ int counted_word(const Token& t) {
     if (w.ends_with("'s")) w.remove_suffix(2);  // "the twin's engines"
     if (int k = count_in(lexicon::kCountedVehicleWords, w)) return k;
     std::vector<std::string> parts = split_at(w, '-');
-    if (parts.size() != 2) return 0;
-    std::string noun = parts[1];
-    if (engine_noun_of(noun).empty() && noun != "jet")
-        for (std::string_view end : lexicon::kEngineAdjectiveEndings)
-            if (noun.size() > end.size() && noun.ends_with(end) &&
-                !engine_noun_of(noun.substr(0, noun.size() - end.size())).empty()) {
-                noun = noun.substr(0, noun.size() - end.size());
-                break;
-            }
-    if (engine_noun_of(noun).empty() && noun != "jet") return 0;
+    if (parts.size() != 2 || !engine_part(parts[1])) return 0;
     if (int k = number_word_count(parts[0])) return k;
     if (int k = count_in(lexicon::kEngineCountWords, parts[0])) return k;
     return count_in(lexicon::kCountedVehicleWords, parts[0]);
 }
-
-bool clause_end(const Token& t) { return is_sentence_end(t); }
 
 // The words that rate an engine ("rated at 15 kN", "a 15 kN class engine").
 constexpr std::string_view kRatingWords[] = {"rated", "rating", "class"};
@@ -102,6 +101,7 @@ struct Reading {
         out.inline_count.assign(t.size(), 0);
         out.standing.assign(t.size(), false);
         out.counting.assign(t.size(), false);
+        out.units.assign(t.size(), std::nullopt);
         for (size_t p = 0; p < t.size(); ++p) {
             if (t[p].kind != TokenKind::Number) continue;
             std::optional<UnitReading> u = read_unit_after_number(t, t.size(), p);
@@ -109,6 +109,7 @@ struct Reading {
             size_t e = std::min(t.size(), p + 1 + u->count);
             out.value_end[p] = e;
             for (size_t k = p; k < e; ++k) value_of[k] = p;
+            out.units[p] = std::move(u);
         }
         engine_word.assign(t.size(), false);
         counted_noun.assign(t.size(), false);
@@ -142,7 +143,7 @@ struct Reading {
                 valued = engine_quantity(i + 2);
             // ("each of its three JT8Ds makes 14,000 lbf", "three Merlins each give 1,000 hp")
             if (!valued && before == i && count_at(t, i - 1) >= 2 && distributed(i - 1, i))
-                for (size_t k = i + 1; k < t.size() && !clause_end(t[k]) && t[k].raw != "," && !valued; ++k)
+                for (size_t k = i + 1; k < t.size() && !is_sentence_end(t[k]) && t[k].raw != "," && !valued; ++k)
                     valued = out.value_end[k] && engine_quantity(k);
             // ("a pair of 11 kN fans")
             bool pair = before >= 2 && t[before - 1].lower == "of" && t[before - 2].lower == "pair";
@@ -162,7 +163,7 @@ struct Reading {
 
     // The value at p is a thrust, a power or a flow of mass, as its unit says.
     bool engine_quantity(size_t p) const {
-        std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), p);
+        const std::optional<UnitReading>& u = out.units[p];
         if (!u) return false;
         static const Dimension kForce = Dimension::whole({1, 1, -2, 0, 0, 0, 0, 0});
         static const Dimension kPower = Dimension::whole({1, 2, -3, 0, 0, 0, 0, 0});
@@ -176,13 +177,14 @@ struct Reading {
     // (no engine noun ends in "s" but its plural)
     bool plural(size_t i) const { return tokens[i].lower.ends_with('s'); }
 
-    // The count k, written by the token at.
-    void found(int k, size_t at) {
-        if (k <= 0) return;
+    // The count k, written by the token at; whether it is one.
+    bool found(int k, size_t at) {
+        if (k <= 0) return false;
         if (out.count && out.count != static_cast<size_t>(k)) out.conflicting = true;
         out.count = static_cast<size_t>(k);
         out.counting[at] = true;
         if (tokens[at].kind == TokenKind::Number) out.count_tokens.push_back(at);
+        return true;
     }
 
     // A remark in brackets from k on ("7,000 lbf (SL static) fans") is read past: the
@@ -202,8 +204,9 @@ struct Reading {
     }
 
     // The count written before the engine noun at i: "two engines", "two 180 hp
-    // engines", "two Rolls-Royce engines", "two of its engines", "a pair of turbofans".
-    void count_before(size_t i) {
+    // engines", "two Rolls-Royce engines", "two of its engines", "a pair of turbofans";
+    // whether there is one.
+    bool count_before(size_t i) {
         size_t b = before_remark(i), skipped = 0;
         while (b-- > 0 && skipped <= 3) {
             if (value_of[b] != std::string::npos) {  // a value before the noun ("two 180 hp engines")
@@ -212,31 +215,25 @@ struct Reading {
                 continue;
             }
             if (int k = count_at(tokens, b)) {
-                if (tokens[b].lower == "both" && b + 1 < tokens.size() && tokens[b + 1].lower == "of") return;
+                if (tokens[b].lower == "both" && b + 1 < tokens.size() && tokens[b + 1].lower == "of") return false;
                 // ("the power of one rotor", "per one engine": one of them picked out, no count)
-                if (k == 1 && b > 0 && lexicon::among(kEachPrepositions, tokens[b - 1].lower)) return;
-                found(k, b);
-                return;
+                if (k == 1 && b > 0 && lexicon::among(kEachPrepositions, tokens[b - 1].lower)) return false;
+                return found(k, b);
             }
             const std::string& w = tokens[b].lower;
             if (w == "pair" && b + 1 < i && tokens[b + 1].lower == "of") return found(2, b);
             // "two of its engines", "each of the four engines"
             if (w == "of" && b > 0 && tokens[b - 1].lower == "pair") return found(2, b - 1);
-            if (w == "of" && b > 0 && b + 1 < i && lexicon::among(lexicon::kDeterminers, tokens[b + 1].lower)) {
-                if (int k = count_at(tokens, b - 1)) {
-                    found(k, b - 1);
-                    return;
-                }
-                if (tokens[b - 1].lower == "pair") return found(2, b - 1);
-                return;
-            }
+            if (w == "of" && b > 0 && b + 1 < i && lexicon::among(lexicon::kDeterminers, tokens[b + 1].lower))
+                return found(count_at(tokens, b - 1), b - 1);
             if (lexicon::among(lexicon::kDeterminers, w)) {
                 ++skipped;
                 continue;
             }
-            if (phrase_break(tokens[b]) || clause_end(tokens[b])) return;
+            if (phrase_break(tokens[b]) || is_sentence_end(tokens[b])) return false;
             ++skipped;
         }
+        return false;
     }
 
     // The count written after the engines are named: "..., and there are two",
@@ -247,7 +244,7 @@ struct Reading {
             if (!n && tokens[k].kind == TokenKind::Word) n = number_word_count(tokens[k].lower);
             if (!n) continue;
             auto word = [&](size_t j) -> std::string_view { return j < tokens.size() ? std::string_view(tokens[j].lower) : ""; };
-            auto ends = [&](size_t j) { return j >= tokens.size() || clause_end(tokens[j]) || tokens[j].raw == ","; };
+            auto ends = [&](size_t j) { return j >= tokens.size() || is_sentence_end(tokens[j]) || tokens[j].raw == ","; };
             bool them = word(k + 1) == "of" && (word(k + 2) == "them" || word(k + 2) == "these" || word(k + 2) == "those");
             bool there = k >= 2 && word(k - 2) == "there" && lexicon::finite_be(word(k - 1));
             bool has = k >= 1 && (word(k - 1) == "has" || word(k - 1) == "have") && ends(k + 1);
@@ -264,18 +261,15 @@ struct Reading {
             if (out.standing[i]) {
                 if (!first) first = i;
                 if (out.noun.empty()) out.noun = tokens[i].lower;
-                size_t counts = out.count_tokens.size() + std::count(out.counting.begin(), out.counting.end(), true);
-                count_before(i);
-                counted_noun[i] = out.count_tokens.size() + std::count(out.counting.begin(), out.counting.end(), true) > counts;
+                counted_noun[i] = count_before(i);
                 continue;
             }
             if (value_of[i] != std::string::npos) continue;
             // "4-engine": a number, a dash and an engine noun
             if (tokens[i].kind == TokenKind::Number && i + 2 < tokens.size() && tokens[i + 1].raw == "-" &&
                 tokens[i].value >= 1.0 && tokens[i].value <= 99.0 && tokens[i].value == std::trunc(tokens[i].value)) {
-                Token joined = tokens[i + 2];
-                joined.lower = "two-" + joined.lower;  // the word joined to any count: an engine's?
-                if (counted_word(joined)) found(static_cast<int>(tokens[i].value), i);
+                if (tokens[i + 2].kind == TokenKind::Word && engine_part(tokens[i + 2].lower))
+                    found(static_cast<int>(tokens[i].value), i);
                 continue;
             }
             if (int k = counted_word(tokens[i])) {
@@ -302,8 +296,8 @@ struct Reading {
     // The clause of token i: from after the last sentence end before it to the next.
     std::pair<size_t, size_t> clause_of(size_t i) const {
         size_t s = i, e = i;
-        while (s > 0 && !clause_end(tokens[s - 1])) --s;
-        while (e < tokens.size() && !clause_end(tokens[e])) ++e;
+        while (s > 0 && !is_sentence_end(tokens[s - 1])) --s;
+        while (e < tokens.size() && !is_sentence_end(tokens[e])) ++e;
         return {s, e};
     }
 
@@ -511,8 +505,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
         std::optional<size_t> wrong;  // the value written that the reading took otherwise than it stands
         bool right = false;
         for (size_t p = 0; p < question.size() && !right; ++p) {
-            if (!engines.value_end[p]) continue;
-            std::optional<UnitReading> u = read_unit_after_number(question, question.size(), p);
+            const std::optional<UnitReading>& u = engines.units[p];
             if (!u) continue;
             std::optional<double> stated = stated_value_in_si(question[p].value, u->quantity, *kind, false);
             if (!stated || !(*stated > 0.0)) continue;
@@ -533,11 +526,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
             if (!right && !wrong) wrong = p;
         }
         if (right || !wrong) continue;
-        std::string written;
-        for (size_t k = *wrong; k < engines.value_end[*wrong]; ++k) {
-            if (k > *wrong && question[k].space_before) written += ' ';
-            written += question[k].raw;
-        }
+        const std::string written = written_text(question, *wrong, engines.value_end[*wrong]);
         std::string noun = engines.noun.empty() ? std::string("engines") : engines.noun;
         if (normalize_word(noun) == noun) noun += "s";
         if (engines.count < 2) return doubt(DoubtKind::EngineCountUnclear, noun, written);

@@ -10,18 +10,13 @@
 // an input (an outside air temperature), that input is asked for instead. An
 // effect said to be absent ("no wind", "zero wind", "calm wind") is none.
 #include "ask_reader_internal.h"
+#include "py/iter_utf8.h"
 
 namespace qn::reader {
 
 using lexicon::Effect;
 
 namespace {
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
-    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
-    return std::string(s);
-}
 
 bool word_in(const Token& t, const auto& list) { return t.kind == TokenKind::Word && lexicon::among(list, t.lower); }
 
@@ -72,16 +67,6 @@ bool said_absent(const std::vector<Token>& tokens, size_t k, const WrittenEffect
             return true;
     }
     return false;
-}
-
-// The words [from, to) as written, with their blanks.
-std::string written_span(const std::vector<Token>& tokens, size_t from, size_t to) {
-    std::string out;
-    for (size_t k = from; k < to && k < tokens.size(); ++k) {
-        if (k > from && tokens[k].space_before) out += ' ';
-        out += tokens[k].raw;
-    }
-    return out;
 }
 
 // The word at k, of an effect that it names only beside another word, names
@@ -158,7 +143,7 @@ std::vector<NamedEffect> read_named_effects(const std::vector<Token>& tokens) {
     auto add = [&](Effect e, std::pair<size_t, size_t> span) {
         for (const NamedEffect& x : out)
             if (x.effect == e) return;
-        out.push_back({e, written_span(tokens, span.first, span.second)});
+        out.push_back({e, written_text(tokens, span.first, span.second)});
     };
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind == TokenKind::Number) {
@@ -188,14 +173,31 @@ std::vector<NamedEffect> read_named_effects(const std::vector<Token>& tokens) {
 
 namespace {
 
+// The text lower-cased, every mark a blank and a blank at each end, so that a
+// phrase found in it with blanks around it is found as whole words.
+std::string blank_padded(std::string_view text) {
+    std::string out(1, ' ');
+    out += text_lower(text);
+    out += ' ';
+    for (char& ch : out)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = ' ';
+    return out;
+}
+
+// The padded text (blank_padded) has the phrase as whole words.
+bool has_phrase(const std::string& padded, std::string_view phrase) {
+    std::string blanked(1, ' ');
+    blanked += phrase;
+    blanked += ' ';
+    return padded.find(blanked) != std::string::npos;
+}
+
 // The text says, as words, one of the effect's assumptions ("still air" in
 // "still air, steady glide"; "isa" as a word of its own).
 bool says_assumed_away(std::string_view text, Effect e) {
-    std::string lower = " " + text_lower(text) + " ";
-    for (char& ch : lower)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = ' ';
+    const std::string padded = blank_padded(text);
     for (const lexicon::EffectAssumed& a : lexicon::kEffectsAssumedAway)
-        if (a.effect == e && lower.find(" " + std::string(a.words) + " ") != std::string::npos) return true;
+        if (a.effect == e && has_phrase(padded, a.words)) return true;
     return false;
 }
 
@@ -241,13 +243,11 @@ const Dimension kDensity = Dimension::whole({1, -3, 0, 0, 0, 0, 0, 0});
 
 // The capability reads the air's density at an altitude it is given or finds:
 // its method writes a density (rho, sigma), or it is an aircraft's performance
-// from its wing area, and no input gives the density, and an input is an altitude ("airfield
-// altitude", "cruise altitude") or a result is one (a ceiling), so the density
-// is the standard one.
+// from its wing area, and no input gives the density, and an input is an
+// altitude ("airfield altitude", "cruise altitude") or a result is one (a
+// ceiling), so the density is the standard one.
 bool reads_density_at_altitude(const Pack& pack, const Procedure& p) {
-    std::string method = " " + text_lower(p.method) + " ";
-    for (char& ch : method)
-        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = ' ';
+    const std::string method = blank_padded(p.method);
     // (an aircraft's performance from its wing at an altitude is its performance in
     // the standard atmosphere there, whether or not its method writes the density:
     // the speed for the steepest climb; not a stated model's, as a linear climb's)
@@ -255,7 +255,7 @@ bool reads_density_at_altitude(const Pack& pack, const Procedure& p) {
                        std::any_of(p.inputs.begin(), p.inputs.end(), [&](const InputSpec& in) {
                            return of_dimension(pack, in.kind, Dimension::whole({0, 2, 0, 0, 0, 0, 0, 0}));
                        });
-    if (!performance && method.find(" rho ") == std::string::npos && method.find(" sigma ") == std::string::npos)
+    if (!performance && !has_phrase(method, "rho") && !has_phrase(method, "sigma"))
         return false;
     bool altitude = false;
     for (const InputSpec& in : p.inputs) {
@@ -285,7 +285,7 @@ std::optional<std::string> assumed_instead(const Pack& pack, const Procedure& p,
     if (e != Effect::Temperature)
         for (const std::string& a : p.assumptions)
             for (const std::string& item : split_at(a, ','))
-                if (says_assumed_away(item, e)) return trimmed(item);
+                if (says_assumed_away(item, e)) return std::string(utf8::trim_white_space(item));
     switch (e) {
         case Effect::Wind:
             if (quantity_saying(pack, p, kLength, {"range", "distance", "ground"})) return "still air";

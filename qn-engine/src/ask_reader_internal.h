@@ -212,6 +212,9 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                                                             const std::vector<Token>& tokens);
 std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token>& tokens, bool names_capability);
 
+// ask_reader_state.cpp
+std::string written_text(const std::vector<Token>& tokens, size_t from, size_t to);
+
 // ask_engines.cpp
 // How a value stands to the engines a question counts: none (no value), for
 // each engine ("two 180 hp engines", "15 kN each", "2 x 15 kN"), in a phrase
@@ -232,6 +235,7 @@ struct EngineReading {
     std::vector<bool> counting;        // the tokens that count the engines ("two", "twin", "pair")
     std::vector<bool> standing;        // the tokens that are engine nouns standing alone
     std::vector<size_t> value_end;     // at a value's number: the end of its unit; 0 elsewhere
+    std::vector<std::optional<UnitReading>> units;  // at a value's number: its unit
     std::vector<ValueLink> links;      // at a value's number: how it stands to the engines
     std::vector<size_t> inline_count;  // at a value's number: the count written with it ("2 x 15 kN")
 };

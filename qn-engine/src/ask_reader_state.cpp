@@ -122,7 +122,10 @@ void Reader::place(const std::string& symbol, InputValue v, size_t from, size_t 
 }
 
 // The tokens [from, to) as the question writes them.
-std::string Reader::written(size_t from, size_t to) const {
+std::string Reader::written(size_t from, size_t to) const { return written_text(tokens, from, to); }
+
+// The tokens [from, to) as the question writes them, with their blanks.
+std::string written_text(const std::vector<Token>& tokens, size_t from, size_t to) {
     std::string out;
     for (size_t k = from; k < to && k < tokens.size(); ++k) {
         if (k > from && tokens[k].space_before) out += ' ';
