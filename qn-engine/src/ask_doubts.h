@@ -90,6 +90,7 @@ enum class DoubtKind : uint8_t {
     EngineShareUnclear,       // the engines counted, the value as written, "both" or "all N"
     EngineCountUnclear,       // the engine noun, the value as written
     NothingGives,             // the word
+    WordNotAccounted,         // the word as written
     // formula relations
     SituationNotStated,       // the situation
     WordingNotRead,           // the wording

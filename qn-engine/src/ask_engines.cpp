@@ -338,6 +338,8 @@ struct Reading {
         auto whole_at = [&](size_t k) {
             const std::string& w = tokens[k].lower;
             if (lexicon::among(lexicon::kWholeWords, w)) return true;
+            // "14,000 lbf (for both)", "30 kN from both engines"
+            if (w == "both" && k > 0 && lexicon::among(kEachPrepositions, tokens[k - 1].lower)) return true;
             if (w == "all" && k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].lower == "of" ||
                                         tokens[k - 1].lower == "from"))
                 return true;
@@ -345,8 +347,14 @@ struct Reading {
         };
         for (size_t k = std::max(from, p >= 8 ? p - 8 : 0); k < p; ++k)
             if (whole_at(k)) return ValueLink::Whole;
-        for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k)
+        // (a whole-word after the value is its own only before another thing is named:
+        // "two 200 hp engines and a total weight of 3,800 lbf" says nothing of the power)
+        for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k) {
             if (whole_at(k)) return ValueLink::Whole;
+            if (tokens[k].lower == "and" || tokens[k].raw == "," || engine_word[k] ||
+                lexicon::among(lexicon::kDeterminers, tokens[k].lower))
+                break;
+        }
         // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
         // "15 kN/engine", "15 kN a side", "15 kN from each of its two engines"
         if (e + 1 < ce && tokens[e].raw == "/" && engine_word[e + 1]) return ValueLink::EachEngine;
@@ -370,7 +378,9 @@ struct Reading {
         for (size_t k = after_remark(e), words = 0; k < ce && words <= 2; k = after_remark(k + 1), ++words) {
             if (engine_word[k]) {
                 if (plural(k)) return ValueLink::EachEngine;
-                return several() && out.standing[k] ? ValueLink::EachEngine : ValueLink::Apart;
+                // ("200 kW engine power" of a twin: one engine's, or the power plant's?)
+                if (several()) return out.standing[k] ? ValueLink::EachEngine : ValueLink::Unclear;
+                return ValueLink::Apart;
             }
             if (tokens[k].kind != TokenKind::Word || phrase_break(tokens[k]) ||
                 lexicon::among(lexicon::kDeterminers, tokens[k].lower))
@@ -400,7 +410,11 @@ struct Reading {
         // make 30 kN") give it together
         for (size_t k = p; k-- > cs;) {
             if (!engine_word[k]) continue;
-            if (!plural(k)) return several() && out.standing[k] ? ValueLink::OneEngine : ValueLink::Apart;
+            // ("engine power 180 kW" of a twin: one engine's, or the power plant's?)
+            if (!plural(k)) {
+                if (several()) return out.standing[k] ? ValueLink::OneEngine : ValueLink::Unclear;
+                return ValueLink::Apart;
+            }
             size_t next = k + 1;
             while (next < p && (tokens[next].raw == ":" || tokens[next].raw == "=" || tokens[next].raw == ",")) ++next;
             if (next == p) return ValueLink::Unclear;

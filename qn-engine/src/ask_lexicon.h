@@ -176,6 +176,92 @@ inline constexpr std::string_view kWholeWords[] = {"total",    "combined",   "ov
                                                    "aggregate", "collective", "collectively", "cumulative", "sum",
                                                    "totals",   "totalling",  "totaling",   "entire"};
 
+// ---------------------------------------------------------------- words that change a meaning
+// Words that change what a stated value or the asked result means, whatever
+// capability reads the question: no reading passes them over. A reading
+// accounts for each by what it read (ask_every_word.cpp) or the reader asks.
+// A value changed by words ("if the weight were doubled", "20 % heavier").
+inline constexpr std::string_view kChangeWords[] = {
+    "doubled",   "double",    "doubles",    "doubling",   "halved",    "halve",     "halves",   "halving",
+    "tripled",   "triple",    "triples",    "quadrupled", "twice",     "thrice",    "increased", "increase",
+    "increases", "increasing", "decreased", "decrease",   "decreases", "decreasing", "reduced", "reduce",
+    "reduces",   "reducing",  "raised",     "lowered",    "heavier",   "lighter",   "bigger",   "smaller",
+    "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
+    "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger"};
+// Of those, the comparatives, which change a value only when they compare it
+// ("20 % heavier", "twice as fast", "higher than"); alone they describe ("the
+// lower stage", "makes less power up high").
+inline constexpr std::string_view kComparativeWords[] = {"higher", "lower",   "more",   "less",   "faster", "slower",
+                                                         "heavier", "lighter", "bigger", "smaller", "larger"};
+// A sign told in words ("a negative angle of attack", "a descent of 5 m/s").
+inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below",    "beneath",   "descending",
+                                                  "descent",  "downward", "downwards", "backward", "backwards",
+                                                  "nose-down", "aft"};
+// A height, speed or mass gained or lost rather than reached: "up by 4000 m",
+// "gains 2 km", "loses 500 m" ("by" only before a value).
+inline constexpr std::string_view kGainWords[] = {"by",   "gained", "gains",  "gain",  "gaining", "loses",
+                                                  "lose", "losing", "lost",   "drops", "drop",    "dropped",
+                                                  "rises", "rise",  "rose",   "climbs", "descends"};
+// A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
+inline constexpr std::string_view kChangeMeaningWords[] = {
+    "change", "increase", "increment", "difference", "gain", "loss", "deflection", "turning",
+    "rise",   "drop",     "delta",     "decrement",  "turn", "deflected", "turned"};
+// Verbs that ask what is lost ("how much velocity does it give away to
+// gravity", "what speed is lost to drag").
+inline constexpr std::string_view kLossVerbs[] = {"away",  "lose",   "loses",  "lost",       "losing",
+                                                  "waste", "wastes", "wasted", "sacrifice", "sacrificed",
+                                                  "bleed", "bleeds", "forfeit", "forfeits"};
+// The state of an engine: failed or shut down ("one engine inoperative",
+// "the left engine is out"), or its position among several ("the left engine",
+// "engine 2").
+inline constexpr std::string_view kEngineStateWords[] = {
+    "failed", "fails",   "fail",     "failure", "inoperative", "inop",  "inoperable", "shut",  "shutdown",
+    "dead",   "oei",     "windmilling", "feathered", "stopped", "flamed", "flameout", "quit", "lost",
+    "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative"};
+inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "port",  "starboard", "inboard",
+                                                            "outboard", "outer", "inner", "center",  "centre",
+                                                            "number", "no", "#"};
+// Moments and places a result may be asked at, in families of words that say
+// the same: "the speed at apogee", "the top of its flight", "at the exit".
+inline constexpr std::string_view kMomentFamilies[][8] = {
+    {"apogee", "apoapsis", "top", "peak", "highest", "apex", "summit", "culmination"},
+    {"perigee", "periapsis", "lowest"},
+    {"burnout", "cutoff", "cut-off", "shutdown"},
+    {"touchdown", "landing", "impact", "splashdown"},
+    {"exit", "outlet"},
+    {"inlet", "entrance"},
+    {"throat"},
+    {"stall"},
+    {"liftoff", "lift-off", "takeoff", "launch", "ignition"},
+    {"separation", "staging"},
+    {"arrival"},
+    {"departure"},
+    {"entry", "reentry", "re-entry", "interface"},
+};
+// The qualifiers that say which state or frame a value is of, in families of
+// words that say the same ("lift-off" and "initial" mass, "total" and
+// "stagnation" temperature). A value qualified by one family is no value of an
+// input qualified by another ("total air temperature" is no outside air
+// temperature, "entry altitude" no scale height).
+inline constexpr std::string_view kQualifierFamilies[][10] = {
+    {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "launch", "wet", "fueled", "fuelled"},
+    {"final", "burnout", "empty", "dry", "end", "structural"},
+    {"total", "stagnation", "reservoir", "chamber", "pitot"},
+    {"static", "ambient", "freestream", "free-stream", "outside"},
+    {"indicated"},
+    {"calibrated"},
+    {"equivalent"},
+    {"true"},
+    {"geometric"},
+    {"geopotential"},
+    {"scale"},
+    {"entry"},
+    {"cabin"},
+};
+// Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
+inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
+                                                      "sin",  "cos",  "tan",  "asin", "acos", "atan", "sinh",
+                                                      "cosh", "tanh", "abs"};
 // ---------------------------------------------------------------- bodies and fluids
 
 // Bodies other than the Earth, and orbits named by one ("areostationary" about

@@ -360,6 +360,10 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
                 is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || tokens[from].lower == "per")
                 continue;
             if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
+            // ("on a standard day?", "on a hot day?": the day the question is told of, no unit)
+            if (lexicon::among(lexicon::kTimesOfDay, tokens[from].lower) &&
+                !names_quantity(normalize_word(before.lower)))
+                continue;
             if (std::optional<UnitReading> u = unit_alone(tokens, from, end)) return u;
         }
     return std::nullopt;

@@ -340,6 +340,31 @@ void effects_left_out(const Pack& pack, const Procedure& procedure, const std::v
     }
 }
 
+// The word at i says that the air and the ground are as the standard has
+// them, or that an effect is not there: "ISA", "a standard day", "no wind",
+// "zero wind", "wind calm", "a level runway". Such words change no result: a
+// capability either assumes them or is not touched by them.
+bool reader::standard_conditions_word(const std::vector<Token>& tokens, size_t i) {
+    auto word = [&](size_t k) -> std::string_view {
+        return k < tokens.size() && tokens[k].kind == TokenKind::Word ? std::string_view(tokens[k].lower) : "";
+    };
+    std::string_view w = word(i);
+    if (w == "isa" || w == "standard" || w == "calm" || w == "windless") return true;
+    if ((w == "level" || w == "flat") && lexicon::among(lexicon::kRunwayWords, word(i + 1))) return true;
+    if (lexicon::among(lexicon::kRunwayWords, w) && (word(i - 1) == "level" || word(i - 1) == "flat")) return true;
+    if ((lexicon::among(lexicon::kTimesOfDay, w) || w == "atmosphere") &&
+        i > 0 && (word(i - 1) == "isa" || word(i - 1) == "standard"))
+        return true;
+    if (lexicon::effect_word(w)) {
+        for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
+            if (lexicon::among(lexicon::kEffectAbsent, word(k)) || word(k) == "still") return true;
+        if (lexicon::among(lexicon::kEffectAbsent, word(i + 1))) return true;
+    }
+    if (w == "still" && (word(i + 1) == "air" || lexicon::effect_word(word(i + 1)))) return true;
+    if (lexicon::among(lexicon::kEffectAbsent, w) && lexicon::effect_word(word(i + 1))) return true;
+    return false;
+}
+
 // The negated word at k names an effect that an assumption of the capability
 // leaves out ("no wind" of a glide in still air).
 bool negated_effect_assumed_away(const Procedure& procedure, const std::vector<Token>& tokens, size_t k) {

@@ -1023,6 +1023,7 @@ bool Reader::unknown_abbreviation() {
         if (names_own_thing(i)) continue;
         std::string w = normalize_word(t.lower);
         if (w == "isa" && uses_standard_atmosphere()) continue;
+        if (standard_conditions_word(tokens, i)) continue;  // "ISA" of a capability the air does not touch
         if (sea_level_initials(w)) continue;  // "SL thrust"
         if (piece_of_own_symbol(w)) continue;  // "RAAN" of raan_rate
         if (symbol_with_extreme_after(i)) continue;  // "CL,max" of CLmax
@@ -1112,6 +1113,7 @@ void Reader::unmentioned_in_request() {
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
+            if (standard_conditions_word(tokens, i)) continue;         // "no wind", "ISA conditions"
             if (abbreviation && sea_level_initials(w)) continue;        // "SL thrust"
             if (end_of_placed_weight(i, w)) continue;                   // "a gross weight of 2,300 lb"
             if (symbol_with_extreme_after(i)) continue;                 // "CL max 1.5", "CL,max = 1.5"

@@ -96,13 +96,7 @@ std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::str
 Json answer_reading(const ModelRecord& model, const std::vector<Token>& question, const Candidate& chosen,
                     std::string_view label, const std::vector<Json>& alternatives) {
     // (the last check over the whole question, before the reading is solved)
-    std::optional<Candidate> doubted;
-    if (chosen.complete())
-        if (std::optional<Doubt> d = engine_share_doubt(model.pack, question, chosen)) {
-            doubted = chosen;
-            doubted->doubts.push_back(std::move(*d));
-            trace_last_doubt(*doubted, "engine_share_doubt");
-        }
+    std::optional<Candidate> doubted = whole_question_doubts(model.pack, question, chosen);
     const Candidate& reading = doubted ? *doubted : chosen;
     auto [name, kind] = describe_capability(model.pack, reading.key);
     bool formula = kind == "formula";
@@ -518,10 +512,35 @@ void shortened_before_noun(std::vector<Token>& tokens) {
 // question by its form, else searches the capabilities by the question's words,
 // reads the ones found and chooses among the readings; the steps below, in that order.
 
+// A heading of the conditions the question is told in goes after what it asks:
+// "No wind, ISA, level runway: landing roll ...?" is read as "landing roll ...?
+// No wind, ISA, level runway." (a lone name, "ISA: h = 5 km", is no heading).
+void conditions_heading_last(std::vector<Token>& tokens) {
+    size_t k = 0;
+    bool several = false;
+    for (; k < tokens.size() && k < 16; ++k) {
+        const Token& t = tokens[k];
+        several = several || t.raw == "," || t.lower == "and" || lexicon::among(lexicon::kEffectAbsent, t.lower);
+        bool condition = t.raw == "," || t.lower == "and" ||
+                         (t.kind == TokenKind::Word &&
+                          (standard_conditions_word(tokens, k) || lexicon::among(lexicon::kEffectAbsent, t.lower) ||
+                           lexicon::among(lexicon::kRunwayWords, t.lower) || t.lower == "conditions"));
+        if (!condition) break;
+    }
+    if (k == 0 || !several || k + 1 >= tokens.size() || (tokens[k].raw != ":" && tokens[k].raw != ".")) return;
+    std::vector<Token> heading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+    heading.back().raw = heading.back().lower = ".";
+    heading.front().space_before = true;
+    tokens.front().space_before = false;
+    tokens.insert(tokens.end(), heading.begin(), heading.end());
+}
+
 // The question's wording rewritten to the forms the reader reads, in this
 // order (the steps above): "300 m below sea level" as a negative height,
 // "weight in pounds: 2,400" as "weight 2,400 pounds", and so on.
 void rewrite_wording(std::vector<Token>& tokens) {
+    conditions_heading_last(tokens);
     state_signs_in_words(tokens);
     units_before_values(tokens);
     exercise_numbers(tokens);

@@ -314,6 +314,7 @@ struct NamedEffect {
 };
 std::vector<NamedEffect> read_named_effects(const std::vector<Token>& tokens);
 std::optional<std::string> assumed_instead(const Pack& pack, const Procedure& p, lexicon::Effect e);
+bool standard_conditions_word(const std::vector<Token>& tokens, size_t i);
 
 // ask_read_rivals.cpp
 // The asked phrase with its complements is a name the capability is known by.
@@ -609,6 +610,13 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
 // ask_engines.cpp: before a reading is solved, a thrust, power or flow that
 // stands to the engines the question counts otherwise than the reading took it
 std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
+// ask_every_word.cpp: before a reading is solved, a word of the question that it does not account for
+std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
+// ... and a number written in an expression the reader does not evaluate ("sqrt(3)"), as written
+std::optional<std::string> unevaluated_expression(const std::vector<Token>& question);
+// The reading with what the last check before it is solved found, or none
+std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
+                                               const Candidate& reading);
 
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens);

@@ -1,0 +1,522 @@
+// The last check before a reading is solved: every word of the question that
+// bears on the result is accounted for by the reading, or the reader asks.
+//
+// A reading places what it recognises; a word it passes over may still change
+// the answer. The words that change a meaning whatever capability reads the
+// question are classes of the lexicon (ask_lexicon.h): a change ("doubled"), a
+// negation of a stated value ("is not applied"), a sign in words ("negative"),
+// a height gained ("up by"), the state of an engine ("has failed"), the state
+// the asked result is at ("at apogee"), a qualifier of a value ("total air
+// temperature"). Each is accounted for here by what the reading read: the
+// capability's own words, a value placed with the sign the word gives, an
+// assumption the capability makes, a value of an engine-less capability; a
+// word left over makes the reader ask, naming it. A number written inside an
+// expression ("sqrt(3)", "2^0.5") is one the reader could not place.
+#include "ask_reader_internal.h"
+
+namespace qn {
+
+namespace {
+
+using lexicon::among;
+
+// Words that end the words naming a value, going back from it: a join of two
+// quantities ("geometric minus geopotential altitude at 60,000 ft"), or a verb
+// of what an instrument reads ("the pitot tube reads at 500 km/h").
+constexpr std::string_view kNotOfTheValue[] = {"minus", "plus",  "versus", "vs",   "read",     "reads",
+                                               "see",   "sees",  "show",   "shows", "measure", "measures"};
+
+bool is_clause_end(const Token& t) {
+    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+}
+
+// The first number of a placed value as the reading holds it ("-300 m": -300),
+// with whether it was written as text.
+std::optional<double> leading_number(const InputValue& v) {
+    if (v.is_text()) {
+        const std::string& t = v.as_text();
+        char* end = nullptr;
+        double x = std::strtod(t.c_str(), &end);
+        if (end == t.c_str()) return std::nullopt;
+        return x;
+    }
+    if (v.is_float()) return v.as_float();
+    if (v.is_int()) return static_cast<double>(v.as_int());
+    return std::nullopt;
+}
+
+struct WholeQuestion {
+    const Pack& pack;
+    const Procedure& proc;
+    const std::vector<Token>& tokens;
+    const Candidate& reading;
+    std::shared_ptr<const WordSet> own;   // the capability's name, inputs and results
+    std::shared_ptr<const WordSet> all;   // ... with its assumptions, keywords and topic
+    std::shared_ptr<const QuestionWords> words;
+    std::pair<size_t, size_t> asked_range{0, 0};  // the asked phrase with its complements
+
+    bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
+
+    // The word, its normal form or its stem is the capability's own.
+    bool owned(const WordSet& set, std::string_view w) const {
+        if (set.contains(w) || set.contains(normalize_word(w))) return true;
+        // (or one stem begins the other: "reversers" of a "reverse thrust")
+        std::string stem = word_stem(w);
+        for (const std::string& o : set) {
+            std::string other = word_stem(o);
+            if (other == stem) return true;
+            if (std::min(other.size(), stem.size()) >= 5 && (other.starts_with(stem) || stem.starts_with(other)))
+                return true;
+        }
+        return false;
+    }
+
+    // The input the number at i was placed on, if the reading placed it: by
+    // its number, and where two inputs hold that number, by the unit written after it.
+    const InputSpec* placed_at(size_t i) const {
+        const Token& t = tokens[i];
+        if (t.kind != TokenKind::Number) return nullptr;
+        std::string unit;
+        for (size_t k = i + 1; k < tokens.size() && k < words->unit_signs.size() && words->unit_signs[k]; ++k)
+            unit += tokens[k].raw;
+        const InputSpec* found = nullptr;
+        for (const NamedInput& in : reading.inputs) {
+            std::optional<double> x = leading_number(in.value);
+            if (!x) continue;
+            double v = t.value;
+            bool same = *x == v || *x == -v || (v != 0 && std::fabs(*x * 100 - v) <= 1e-9 * std::fabs(v));
+            if (!same) continue;
+            const InputSpec* spec = nullptr;
+            for (const InputSpec& s : proc.inputs)
+                if (s.symbol == in.name) spec = &s;
+            if (!spec) continue;
+            if (!found) found = spec;
+            if (in.value.is_text() && !unit.empty()) {
+                std::string written = in.value.as_text();
+                size_t blank = written.find(' ');
+                std::string u = blank == std::string::npos ? std::string() : written.substr(blank + 1);
+                std::erase(u, ' ');
+                if (u == unit) return spec;
+            }
+        }
+        return found;
+    }
+    std::optional<double> placed_value_at(size_t i) const {
+        const InputSpec* spec = placed_at(i);
+        if (!spec) return std::nullopt;
+        for (const NamedInput& in : reading.inputs)
+            if (in.name == spec->symbol) return leading_number(in.value);
+        return std::nullopt;
+    }
+
+    // [from, to) of the sentence the token at i is in.
+    std::pair<size_t, size_t> sentence_of(size_t i) const {
+        size_t from = i, to = i;
+        while (from > 0 && !is_clause_end(tokens[from - 1])) --from;
+        while (to < tokens.size() && !is_clause_end(tokens[to])) ++to;
+        return {from, to};
+    }
+
+    bool places_engine_value() const {
+        for (const NamedInput& in : reading.inputs)
+            for (const InputSpec& spec : proc.inputs)
+                if (spec.symbol == in.name && adds_over_engines(spec)) return true;
+        return false;
+    }
+
+    // The number after "by" at i (skipping "about", "some", "another").
+    std::optional<size_t> number_after(size_t i) const {
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+            if (tokens[k].kind == TokenKind::Number) return k;
+            if (tokens[k].kind != TokenKind::Word) return std::nullopt;
+            const std::string& w = tokens[k].lower;
+            if (w != "about" && w != "around" && w != "some" && w != "another" && w != "roughly" &&
+                w != "approximately" && w != "further")
+                return std::nullopt;
+        }
+        return std::nullopt;
+    }
+
+    bool input_tells_change(const InputSpec& in) const {
+        for (const std::string& w : content_words(in.meaning))
+            if (among(lexicon::kChangeMeaningWords, w)) return true;
+        return false;
+    }
+
+    // An engine noun stands in the sentence of i ("four engines, one of which has failed").
+    bool engine_in_sentence(size_t i) const {
+        auto [from, to] = sentence_of(i);
+        for (size_t k = from; k < to; ++k)
+            if (k != i && tokens[k].kind == TokenKind::Word)
+                for (const std::string& piece : split_at(tokens[k].lower, '-'))
+                    if (engine_noun(normalize_word(piece))) return true;
+        return false;
+    }
+
+    // "the engine is out", "engine 2 off", "with an engine shut off": the
+    // word follows an engine noun, or a form of "be" or "went" after one.
+    bool after_engine(size_t i) const {
+        size_t k = i;
+        while (k > 0 && i - k < 3 && tokens[k - 1].kind != TokenKind::Word) --k;  // "engine 2 out"
+        if (k > 0 && (finite_be_word(tokens[k - 1].lower) || tokens[k - 1].lower == "went" ||
+                      tokens[k - 1].lower == "shut" || tokens[k - 1].lower == "cut"))
+            --k;
+        while (k > 0 && i - k < 4 && tokens[k - 1].kind != TokenKind::Word) --k;
+        return k > 0 && engine_noun(normalize_word(tokens[k - 1].lower));
+    }
+
+    std::optional<Doubt> change_word(size_t i, const std::string& w) const {
+        if (!among(lexicon::kChangeWords, w) || owned(*own, w) || in_asked_phrase(i)) return std::nullopt;
+        // a change to a value the question states ("decreasing to 50,000 N")
+        if (i + 1 < tokens.size() && (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "from"))
+            return std::nullopt;
+        if (among(lexicon::kComparativeWords, w)) {
+            bool compares = i + 1 < tokens.size() && tokens[i + 1].lower == "than";
+            for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
+                compares = compares || tokens[k].kind == TokenKind::Number || tokens[k].raw == "%" ||
+                           tokens[k].lower == "percent" || tokens[k].lower == "times" || tokens[k].lower == "twice";
+            if (!compares) return std::nullopt;
+        }
+        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    }
+
+    // "minus 40 degrees" placed as 40
+    std::optional<Doubt> sign_word(size_t i, const std::string& w) const {
+        if ((w != "minus" && w != "negative") || i + 1 >= tokens.size()) return std::nullopt;
+        std::optional<double> x = placed_value_at(i + 1);
+        if (x && *x > 0) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        return std::nullopt;
+    }
+
+    std::optional<Doubt> gain_word(size_t i, const std::string& w) const {
+        if (!among(lexicon::kGainWords, w) || in_asked_phrase(i)) return std::nullopt;
+        std::optional<size_t> n = number_after(i);
+        if (!n) return std::nullopt;
+        const InputSpec* in = placed_at(*n);
+        if (!in || input_tells_change(*in)) return std::nullopt;
+        if (w == "by") {
+            // "250 km by 1500 km": a size written by its two sides
+            if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || words->unit_signs[i - 1])) return std::nullopt;
+            // "turns by 15°": the verb before "by" names the input
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(*own_input_words(*in), tokens[i - 1].lower))
+                return std::nullopt;
+            return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
+        }
+        if (owned(*own, w)) return std::nullopt;
+        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    }
+
+    std::optional<Doubt> negation_word(size_t i, const std::string& w) const {
+        if (!is_negation_word(w)) return std::nullopt;
+        if (negation_states_assumption(proc, tokens, i) || negated_effect_assumed_away(proc, tokens, i))
+            return std::nullopt;
+        // an effect said to be absent never changes a result ("no wind", "zero slope")
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k)
+            if (tokens[k].kind == TokenKind::Word && lexicon::effect_word(tokens[k].lower)) return std::nullopt;
+        // "no reversers": what is negated is an input the reading left without a value
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
+            for (const InputSpec& in : proc.inputs) {
+                bool given = std::any_of(reading.inputs.begin(), reading.inputs.end(),
+                                         [&](const NamedInput& v) { return v.name == in.symbol; });
+                if (!given && !in.required && owned(*own_input_words(in), tokens[k].lower)) return std::nullopt;
+            }
+        // a negation in a sentence of values the reading placed: of one of them
+        auto [from, to] = sentence_of(i);
+        for (size_t k = from; k < to; ++k)
+            if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        return std::nullopt;
+    }
+
+    std::optional<Doubt> engine_state_word(size_t i, const std::string& w) const {
+        bool state = among(lexicon::kEngineStateWords, w) &&
+                     (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") ||
+                      ((w == "out" || w == "off") ? after_engine(i) : engine_in_sentence(i)));
+        bool position = among(lexicon::kEnginePositionWords, w) && i + 1 < tokens.size() &&
+                        tokens[i + 1].kind == TokenKind::Word && engine_noun(normalize_word(tokens[i + 1].lower));
+        // "engine 2", "engine No. 2"
+        bool numbered = engine_noun(normalize_word(w)) && i + 1 < tokens.size() &&
+                        tokens[i + 1].kind == TokenKind::Number && !tokens[i + 1].raw.empty() &&
+                        read_unit_after_number(tokens, tokens.size(), i + 1) == std::nullopt &&
+                        tokens[i + 1].value >= 1 && tokens[i + 1].value <= 8 &&
+                        std::trunc(tokens[i + 1].value) == tokens[i + 1].value && !placed_at(i + 1);
+        // "on one engine", "with a single engine": flying on fewer engines than it has
+        bool fewer = (w == "one" || w == "single") && i > 0 && i + 1 < tokens.size() &&
+                     (tokens[i - 1].lower == "on" || tokens[i - 1].lower == "with") &&
+                     tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower);
+        if (fewer) {
+            std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
+            fewer = engines->count >= 2 || engines->conflicting;
+        }
+        if (!state && !position && !numbered && !fewer) return std::nullopt;
+        if (!places_engine_value()) return std::nullopt;
+        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    }
+
+    template <size_t N, size_t M>
+    static std::optional<size_t> family_of(const std::string_view (&families)[N][M], std::string_view w) {
+        for (size_t f = 0; f < N; ++f)
+            for (std::string_view q : families[f])
+                if (!q.empty() && q == w) return f;
+        return std::nullopt;
+    }
+
+    // The set holds a word of the family.
+    template <size_t N, size_t M>
+    static bool holds_family(const std::string_view (&families)[N][M], size_t f, const WordSet& set) {
+        for (std::string_view q : families[f])
+            if (!q.empty() && set.contains(q)) return true;
+        return false;
+    }
+
+    // The word at k is where or when something is ("at apogee", "when it
+    // reaches the top", "on impact", "after burnout").
+    bool at_a_moment(size_t k) const {
+        static constexpr std::string_view kAt[] = {"at",    "when",    "on",      "upon",  "after", "until",
+                                                   "till",  "reaching", "reaches", "reach", "during", "by"};
+        for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
+            const std::string& w = tokens[j - 1].lower;
+            if (among(kAt, w)) return true;
+            if (!lexicon::among(lexicon::kDeterminers, w) && w != "its" && w != "of") return false;
+        }
+        return false;
+    }
+
+    // The asked phrase's words of a moment ("the speed at apogee") are its
+    // result's: a moment that another result of the capability is at, and
+    // neither the asked one nor an input, is asked of a result it does not give.
+    std::optional<Doubt> asked_moment() const {
+        if (!reading.target) return std::nullopt;
+        for (size_t k = asked_range.first; k <= asked_range.second && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
+            pieces.push_back(tokens[k].lower);
+            for (const std::string& piece : pieces) {
+                std::optional<size_t> f = family_of(lexicon::kMomentFamilies, piece);
+                if (!f || !at_a_moment(k)) continue;
+                bool target = false, other = false, input = false;
+                for (const OutputSpec& o : proc.outputs) {
+                    bool has = holds_family(lexicon::kMomentFamilies, *f, *output_word_set(o)) ||
+                               holds_family(lexicon::kMomentFamilies, *f, description_words(o.meaning));
+                    (o.symbol == *reading.target ? target : other) |= has;
+                }
+                for (const InputSpec& in : proc.inputs)
+                    input = input || holds_family(lexicon::kMomentFamilies, *f, *own_input_words(in));
+                if (other && !target && !input) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The words written just before a placed value: a qualifier of another
+    // family than the input's own ("total air temperature" of an outside air
+    // temperature), or a sign in words the value was not placed with ("a
+    // negative angle of attack of 4 degrees", "a descent of 5 m/s"). Words
+    // after another value's unit are that value's ("250 m/s true airspeed"),
+    // words joined by "and" name the values in turn, and words of the asked
+    // phrase name the result.
+    std::optional<Doubt> qualified_value(size_t i) const {
+        const InputSpec* in = placed_at(i);
+        if (!in) return std::nullopt;
+        size_t k = i;
+        while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
+                         tokens[k - 1].lower == "at" || finite_be_word(tokens[k - 1].lower)))
+            --k;
+        // (a value named by its symbol is that input's: "density altitude hp=1500 m")
+        if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) return std::nullopt;
+        std::shared_ptr<const WordSet> input = own_input_words(*in);
+        std::vector<bool> families(std::size(lexicon::kQualifierFamilies), false);
+        bool qualified = false;
+        for (const std::string& w : *input)
+            if (std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w)) families[*f] = qualified = true;
+        std::optional<double> x = placed_value_at(i);
+        const bool stagnation_kind = in->kind == "temperature" || in->kind == "pressure" || in->kind == "density";
+        // (an input measured the way the sign word says is placed as written:
+        // "descending at 20 degrees" of an entry angle below the horizontal)
+        bool signed_kind = in->kind == "angle" || in->kind == "speed";
+        for (std::string_view sw : lexicon::kSignWords) signed_kind = signed_kind && !input->contains(sw);
+        std::optional<Doubt> found;
+        size_t taken = 0;
+        for (; k > 0 && taken < 4; ++taken) {
+            const Token& t = tokens[k - 1];
+            if (t.kind != TokenKind::Word || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1])) break;
+            if (in_asked_phrase(k - 1)) break;
+            if (t.lower == "of" && taken > 0) {  // "angle of attack"
+                --k;
+                continue;
+            }
+            if (is_connector_word(t.lower) || is_stop_word(t.lower) || among(kNotOfTheValue, t.lower)) break;
+            --k;
+            if (found) continue;
+            std::string w = without_apostrophes(t.lower);
+            bool sign = w == "negative" || w == "minus" || (signed_kind && among(lexicon::kSignWords, w));
+            if (sign && x && *x > 0 && !owned(*all, w) && !input->contains("below") && !input->contains("descent"))
+                found = doubt(DoubtKind::WordNotAccounted, t.raw);
+            if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
+            std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
+            // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
+            if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
+            if (f && qualified && !families[*f]) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        if (!found || k == 0) return found;
+        const Token& before = tokens[k - 1];
+        bool after_value = before.kind == TokenKind::Number || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1]);
+        if (after_value || before.lower == "and" || before.lower == "or" || among(kNotOfTheValue, before.lower))
+            return std::nullopt;
+        return found;
+    }
+
+    static bool finite_be_word(std::string_view w) { return lexicon::finite_be(w); }
+
+    // "the total thrust of all six" from a capability about one engine: a
+    // whole of several engines that it does not give
+    std::optional<Doubt> asked_whole_of_engines() const {
+        if (!about_one_engine(proc)) return std::nullopt;
+        for (size_t k = asked_range.first; k <= asked_range.second && k < tokens.size(); ++k) {
+            const std::string& w = tokens[k].lower;
+            bool whole = among(lexicon::kWholeWords, w) ||
+                         (w == "all" && k + 1 < tokens.size() &&
+                          (tokens[k + 1].kind == TokenKind::Number || lexicon::number_word(tokens[k + 1].lower, 2, 19) ||
+                           engine_noun(normalize_word(tokens[k + 1].lower))));
+            if (whole && !owned(*own, w)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        }
+        return std::nullopt;
+    }
+
+    // Two words before a value that name another capability ("a normal shock
+    // pressure ratio of 4.5" of an isentropic pressure ratio): the two words its
+    // name begins with, neither of them this capability's.
+    std::optional<Doubt> name_of_another(size_t i, const std::string& w) const {
+        if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
+        std::string a = normalize_word(w), b = normalize_word(without_apostrophes(tokens[i + 1].lower));
+        if (is_stop_word(b) || owned(*all, a) || owned(*all, b)) return std::nullopt;
+        for (const Procedure& other : pack.procedures) {
+            if (other.key == proc.key) continue;
+            std::vector<std::string> name = content_words(other.name);
+            if (name.size() >= 2 && name[0] == a && name[1] == b)
+                return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
+        }
+        return std::nullopt;
+    }
+
+    // "how much velocity does it give away to gravity": a loss asked, which the
+    // asked result must be
+    std::optional<Doubt> asked_loss() const {
+        if (!reading.target) return std::nullopt;
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (!among(lexicon::kLossVerbs, tokens[k].lower)) continue;
+            // ("losing 1500 m" tells a value; "lost to gravity" asks what went to it)
+            const std::string& w = tokens[k].lower;
+            if (w.starts_with("los") && !(k + 1 < tokens.size() && tokens[k + 1].lower == "to")) continue;
+            for (const OutputSpec& o : proc.outputs)
+                if (o.symbol == *reading.target)
+                    for (const std::string& w : content_words(o.meaning))
+                        if (w == "loss" || w == "lost" || w == "losse") return std::nullopt;
+            return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        }
+        return std::nullopt;
+    }
+
+    std::optional<Doubt> first_left_over() const {
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            const Token& t = tokens[i];
+            if (t.kind == TokenKind::Number) {
+                if (std::optional<Doubt> d = qualified_value(i)) return d;
+                continue;
+            }
+            if (t.kind != TokenKind::Word || words->unit_signs[i]) continue;
+            std::string w = without_apostrophes(t.lower);
+            for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
+                               &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})
+                if (std::optional<Doubt> d = (this->*check)(i, w)) return d;
+        }
+        if (std::optional<Doubt> d = asked_whole_of_engines()) return d;
+        if (std::optional<Doubt> d = asked_loss()) return d;
+        return asked_moment();
+    }
+};
+
+}  // namespace
+
+std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
+    const Procedure* p = find_procedure(pack.procedures, reading.key);
+    if (!p) return std::nullopt;
+    WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
+                    question_words(question)};
+    asked_words_with_complements(question, &q.asked_range);
+    return q.first_left_over();
+}
+
+namespace {
+
+// A parenthesised group of a number alone: "(3)", "(2.5)".
+bool numeric_group(const Token& t) {
+    std::string_view r = t.raw;
+    if (r.size() < 3 || r.front() != '(' || r.back() != ')') return false;
+    r = r.substr(1, r.size() - 2);
+    return r.find_first_not_of("0123456789.+-eE ") == std::string_view::npos &&
+           r.find_first_of("0123456789") != std::string_view::npos;
+}
+
+}  // namespace
+
+// "sqrt(3)", "2^0.5", "15^2", "10^400": a number written in an expression the
+// reader does not evaluate, as written; none when the question has none.
+std::optional<std::string> unevaluated_expression(const std::vector<Token>& question) {
+    for (size_t i = 0; i < question.size(); ++i) {
+        const Token& t = question[i];
+        const bool numeric_next =
+            i + 1 < question.size() && (question[i + 1].kind == TokenKind::Number ||
+                                        (question[i + 1].kind == TokenKind::List && numeric_group(question[i + 1])));
+        const bool function = (t.kind == TokenKind::Word && lexicon::among(lexicon::kFunctionWords, t.lower)) ||
+                              t.raw == "√";
+        if (function && numeric_next) return written_text(question, i, i + 2);
+        // "sqrt(3)", "sqrt (2.5)": the function, its brackets and its number
+        if (function && i + 2 < question.size() && question[i + 1].raw == "(" &&
+            question[i + 2].kind == TokenKind::Number) {
+            size_t end = i + 3;
+            if (end < question.size() && question[end].raw == ")") ++end;
+            return written_text(question, i, end);
+        }
+        if (t.kind == TokenKind::Number && i + 2 < question.size() && !question[i + 1].space_before &&
+            (question[i + 1].raw == "^" || question[i + 1].raw == "**") &&
+            question[i + 2].kind == TokenKind::Number) {
+            // (a unit's power is read with the unit: "m^2" follows a word, not a number)
+            return written_text(question, i, i + 3);
+        }
+    }
+    return std::nullopt;
+}
+
+// The last check, on every path to a solved reading: the engines, the effects
+// the capability leaves out, the numbers as written and the words left over.
+// The reading with what was found, or none when nothing was.
+std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
+                                               const Candidate& reading) {
+    if (!reading.complete()) return std::nullopt;
+    Candidate c = reading;
+    if (std::optional<Doubt> d = engine_share_doubt(pack, question, c)) {
+        c.doubts.push_back(std::move(*d));
+        trace_last_doubt(c, "engine_share_doubt");
+        return c;
+    }
+    if (const Procedure* p = find_procedure(pack.procedures, c.key)) {
+        effects_left_out(pack, *p, question, c);  // ask_read_effects.cpp
+        trace_doubts(c, "effects_left_out");
+        if (!c.complete()) return c;
+    }
+    if (std::optional<std::string> e = unevaluated_expression(question)) {
+        c.unplaced.push_back(*e);
+        ++c.unread;
+        trace_step(c, "unevaluated_expression", "not placed " + *e);
+        return c;
+    }
+    if (std::optional<Doubt> d = unaccounted_word(pack, question, c)) {
+        c.doubts.push_back(std::move(*d));
+        trace_last_doubt(c, "unaccounted_word");
+        return c;
+    }
+    return std::nullopt;
+}
+
+}  // namespace qn
