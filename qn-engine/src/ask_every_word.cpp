@@ -165,8 +165,34 @@ struct WholeQuestion {
         return k > 0 && engine_noun(normalize_word(tokens[k - 1].lower));
     }
 
+    // The factor a word of change says ("doubles": 2, "halved": 0.5, "rises ten
+    // times": 10), when it says one.
+    std::optional<double> change_factor(size_t i, std::string_view w) const {
+        if (w.starts_with("doubl") || w == "twice") return 2.0;
+        if (w.starts_with("tripl") || w == "thrice") return 3.0;
+        if (w.starts_with("quadrupl")) return 4.0;
+        if (w.starts_with("halv") || w == "half") return 0.5;
+        for (size_t k = i + 1; k + 1 < tokens.size() && k <= i + 2; ++k)
+            if (tokens[k].kind == TokenKind::Number && (tokens[k + 1].lower == "times" || tokens[k + 1].lower == "fold"))
+                return tokens[k].value;
+        return std::nullopt;
+    }
+
+    // The change the word says is the ratio the reading placed ("the static
+    // pressure doubles (ratio 2.0)", "rises ten times": a pressure ratio of 2 or 10).
+    bool change_is_placed_ratio(size_t i, std::string_view w) const {
+        std::optional<double> f = change_factor(i, w);
+        if (!f) return false;
+        for (const NamedInput& in : reading.inputs)
+            if (!in.value.is_text())
+                if (std::optional<double> x = leading_number(in.value); x && std::fabs(*x - *f) <= 1e-9 * *f)
+                    return true;
+        return false;
+    }
+
     std::optional<Doubt> change_word(size_t i, const std::string& w) const {
         if (!among(lexicon::kChangeWords, w) || owned(*own, w) || in_asked_phrase(i)) return std::nullopt;
+        if (change_is_placed_ratio(i, w)) return std::nullopt;
         // a change to a value the question states ("decreasing to 50,000 N")
         if (i + 1 < tokens.size() && (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "from"))
             return std::nullopt;
@@ -190,6 +216,7 @@ struct WholeQuestion {
 
     std::optional<Doubt> gain_word(size_t i, const std::string& w) const {
         if (!among(lexicon::kGainWords, w) || in_asked_phrase(i)) return std::nullopt;
+        if (change_is_placed_ratio(i, w)) return std::nullopt;
         std::optional<size_t> n = number_after(i);
         if (!n) return std::nullopt;
         const InputSpec* in = placed_at(*n);
@@ -220,10 +247,28 @@ struct WholeQuestion {
                                          [&](const NamedInput& v) { return v.name == in.symbol; });
                 if (!given && !in.required && owned(*own_input_words(in), tokens[k].lower)) return std::nullopt;
             }
-        // a negation in a sentence of values the reading placed: of one of them
+        // a negation after a value, of the value ("the 10 kN reverse thrust is not
+        // applied", "isn't used"): the sentence holds a value the reading placed before it
+        bool after_subject = i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
+                                       lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower) ||
+                                       w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt");
         auto [from, to] = sentence_of(i);
-        for (size_t k = from; k < to; ++k)
+        if (after_subject) {
+            for (size_t k = from; k < i; ++k)
+                if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+            return std::nullopt;
+        }
+        // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
+        // of a value the reading placed, or of an input it took one for
+        for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
             if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+            if (tokens[k].kind != TokenKind::Word) continue;
+            for (const NamedInput& given : reading.inputs)
+                for (const InputSpec& in : proc.inputs)
+                    if (in.symbol == given.name && !is_stop_word(tokens[k].lower) &&
+                        owned(*own_input_words(in), without_apostrophes(tokens[k].lower)))
+                        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        }
         return std::nullopt;
     }
 
