@@ -287,7 +287,11 @@ struct Reading {
     // The asked phrase names one engine: "the thrust of one engine", "the thrust per
     // engine", "how much does each engine produce", "of a single motor".
     void asked_of_one() {
+        // (in the asked phrase or the clause that asks: "what thrust does a single engine make")
         auto [from, to] = asked_phrase_span(tokens);
+        auto [v, e] = find_request_clause(tokens);
+        from = std::min(from, v);
+        to = std::max(to, e);
         static constexpr std::string_view kOne[] = {"one", "each", "every", "single", "per"};
         for (size_t k = std::max<size_t>(from, 1); k < to && k < tokens.size(); ++k)
             if (engine_word[k] && !plural(k) && lexicon::among(kOne, tokens[k - 1].lower)) out.asked_of_one = true;

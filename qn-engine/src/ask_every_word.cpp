@@ -23,8 +23,13 @@ using lexicon::among;
 // Words that end the words naming a value, going back from it: a join of two
 // quantities ("geometric minus geopotential altitude at 60,000 ft"), or a verb
 // of what an instrument reads ("the pitot tube reads at 500 km/h").
-constexpr std::string_view kNotOfTheValue[] = {"minus", "plus",  "versus", "vs",   "read",     "reads",
-                                               "see",   "sees",  "show",   "shows", "measure", "measures"};
+constexpr std::string_view kNotOfTheValue[] = {"minus", "plus", "versus", "vs"};
+// Verbs of what an instrument reads: the instrument names the value it reads
+// ("the TAT gauge reads -20 °C", "the airspeed indicator shows 150 kt"), not one
+// read at a place or a speed ("the pitot tube reads at 500 km/h").
+constexpr std::string_view kReadingVerbs[] = {"read",      "reads",     "reading", "see",   "sees",
+                                              "show",      "shows",     "showing", "measure", "measures",
+                                              "indicates", "indicate", "displays", "gives"};
 
 bool is_clause_end(const Token& t) {
     return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
@@ -249,14 +254,15 @@ struct WholeQuestion {
             }
         // a negation after a value, of the value ("the 10 kN reverse thrust is not
         // applied", "isn't used"): the sentence holds a value the reading placed before it
-        bool after_subject = i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
-                                       lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower) ||
-                                       w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt");
+        const bool contracted = w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt";
+        bool after_subject = contracted || (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
+                                                      lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
         auto [from, to] = sentence_of(i);
         if (after_subject) {
             for (size_t k = from; k < i; ++k)
                 if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
-            return std::nullopt;
+            // ("don't use the 1,400 kg dry mass": an imperative, of what follows)
+            if (!contracted) return std::nullopt;
         }
         // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
         // of a value the reading placed, or of an input it took one for
@@ -316,8 +322,9 @@ struct WholeQuestion {
     // The word at k is where or when something is ("at apogee", "when it
     // reaches the top", "on impact", "after burnout").
     bool at_a_moment(size_t k) const {
-        static constexpr std::string_view kAt[] = {"at",    "when",    "on",      "upon",  "after", "until",
-                                                   "till",  "reaching", "reaches", "reach", "during", "by"};
+        static constexpr std::string_view kAt[] = {"at",      "when",    "on",    "upon",   "after", "reaching",
+                                                   "reaches", "reach",   "during", "by",    "hits",  "hit",
+                                                   "strikes", "returns"};
         for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
             const std::string& w = tokens[j - 1].lower;
             if (among(kAt, w)) return true;
@@ -331,7 +338,19 @@ struct WholeQuestion {
     // neither the asked one nor an input, is asked of a result it does not give.
     std::optional<Doubt> asked_moment() const {
         if (!reading.target) return std::nullopt;
-        for (size_t k = asked_range.first; k <= asked_range.second && k < tokens.size(); ++k) {
+        // (the asked phrase, and a "when" clause of the request: "how fast is it going
+        // when it hits the ground")
+        auto [v, e] = find_request_clause(tokens);
+        std::optional<size_t> when;
+        for (size_t k = std::max(v, asked_range.second + 1); k < e && k < tokens.size() && !when; ++k)
+            if (tokens[k].lower == "when" || tokens[k].lower == "as") when = k;
+        for (size_t k = asked_range.first; k < tokens.size(); ++k) {
+            if (k > asked_range.second && (!when || k < *when)) {
+                if (!when) break;
+                k = *when;
+            }
+            if (k >= std::max(e, asked_range.second + 1)) break;
+            if (k > asked_range.second && tokens[k].kind == TokenKind::Number) break;
             if (tokens[k].kind != TokenKind::Word) continue;
             std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
             pieces.push_back(tokens[k].lower);
@@ -346,7 +365,9 @@ struct WholeQuestion {
                 }
                 for (const InputSpec& in : proc.inputs)
                     input = input || holds_family(lexicon::kMomentFamilies, *f, *own_input_words(in));
-                if (other && !target && !input) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+                // (a moment the request says "when" of is the result's, whatever the capability knows)
+                bool in_when = k > asked_range.second;
+                if ((other || in_when) && !target && !input) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
             }
         }
         return std::nullopt;
@@ -363,9 +384,12 @@ struct WholeQuestion {
         const InputSpec* in = placed_at(i);
         if (!in) return std::nullopt;
         size_t k = i;
+        // ("the TAT probe at 480 kt": what a value is at is no name of it)
+        if (k > 0 && tokens[k - 1].lower == "at") return std::nullopt;
         while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
-                         tokens[k - 1].lower == "at" || finite_be_word(tokens[k - 1].lower)))
+                         finite_be_word(tokens[k - 1].lower)))
             --k;
+        const bool named_right_before = k == i || tokens[k].raw == "=" || tokens[k].raw == ":";
         // (a value named by its symbol is that input's: "density altitude hp=1500 m")
         if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) return std::nullopt;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
@@ -385,6 +409,11 @@ struct WholeQuestion {
             const Token& t = tokens[k - 1];
             if (t.kind != TokenKind::Word || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1])) break;
             if (in_asked_phrase(k - 1)) break;
+            if (among(kReadingVerbs, t.lower)) {
+                if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
+                --k;
+                continue;
+            }
             if (t.lower == "of" && taken > 0) {  // "angle of attack"
                 --k;
                 continue;
