@@ -188,10 +188,13 @@ struct WholeQuestion {
     bool change_is_placed_ratio(size_t i, std::string_view w) const {
         std::optional<double> f = change_factor(i, w);
         if (!f) return false;
-        for (const NamedInput& in : reading.inputs)
-            if (!in.value.is_text())
-                if (std::optional<double> x = leading_number(in.value); x && std::fabs(*x - *f) <= 1e-9 * *f)
-                    return true;
+        // (a ratio placed from a number of the change's own sentence)
+        auto [from, to] = sentence_of(i);
+        for (size_t k = from; k < to; ++k) {
+            const InputSpec* in = placed_at(k);
+            if (!in || text_lower(in->meaning).find("ratio") == std::string::npos) continue;
+            if (std::optional<double> x = placed_value_at(k); x && std::fabs(*x - *f) <= 1e-9 * *f) return true;
+        }
         return false;
     }
 

@@ -770,12 +770,16 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
                             replace_first("The question is longer than {} characters.", std::to_string(kMaxChars)));
     std::vector<Token> tokens = tokenize(question);
     if (tokens.size() > 399) return error_answer("INVALID_INPUT", "The question is too long to read.");
+    if (tokens.empty())
+        return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
+    const QuestionIndex& index = *shared;
+    asides_left_out(pack, index, tokens);        // ask_rewrite_sentences.cpp
+    statements_before_the_question(tokens);
     rewrite_wording(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
 
-    std::shared_ptr<const QuestionIndex> shared = question_index(pack);
-    const QuestionIndex& index = *shared;
     auto [first, end] = strip_request_phrase(tokens);
     std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),
                                  tokens.begin() + static_cast<std::ptrdiff_t>(end));

@@ -640,6 +640,9 @@ bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds);
 // that is none of its results'.
 bool asked_as_other_symbol(const Candidate& r);
 
+// ask_rewrite_sentences.cpp: asides left out, statements after the question read before it
+void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<Token>& tokens);
+void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);
 // ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
