@@ -282,6 +282,37 @@ struct Reading {
         if (first) count_after(*first);
         if (out.conflicting) out.count = 0;
         asked_of_one();
+        running();
+    }
+
+    // Where an engine has failed or is shut down, the engines the question says
+    // still run: "the other three", "the remaining two", "three working engines",
+    // "two engines still running".
+    void running() {
+        static constexpr std::string_view kStates[] = {"failed", "fails",  "inoperative", "inop", "inoperable",
+                                                       "shut",   "dead",   "oei",         "feathered", "stopped",
+                                                       "flameout", "quit", "shutdown",    "out", "lost"};
+        static constexpr std::string_view kRunning[] = {"other",   "remaining", "working", "good",  "live",
+                                                        "operating", "running", "operative", "functioning",
+                                                        "healthy", "still"};
+        bool failed = false;
+        for (const Token& t : tokens)
+            failed = failed || (t.kind == TokenKind::Word && lexicon::among(kStates, t.lower));
+        if (!failed || out.count < 2) return;
+        auto word = [&](size_t k) -> std::string_view {
+            return k < tokens.size() && tokens[k].kind == TokenKind::Word ? std::string_view(tokens[k].lower) : "";
+        };
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            int n = count_at(tokens, k);
+            if (n < 1 || static_cast<size_t>(n) >= out.count) continue;
+            bool said = lexicon::among(kRunning, word(k > 0 ? k - 1 : tokens.size())) ||
+                        lexicon::among(kRunning, word(k + 1)) ||
+                        (engine_word[k + 1 < tokens.size() ? k + 1 : k] && lexicon::among(kRunning, word(k + 2)));
+            if (said) {
+                out.running = static_cast<size_t>(n);
+                return;
+            }
+        }
     }
 
     // The asked phrase names one engine: "the thrust of one engine", "the thrust per

@@ -303,6 +303,8 @@ struct WholeQuestion {
         }
         if (!state && !position && !numbered && !fewer) return std::nullopt;
         if (!places_engine_value()) return std::nullopt;
+        // (the reading took the engines the question says still run: "the other three give 50 kN each")
+        if (read_once_per_question<read_engines>(tokens)->running > 0 && !fewer) return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
 

@@ -42,7 +42,10 @@ std::vector<Reader::CountedValue> Reader::values_for_each_engine() {
     const EngineReading& engines = engines_read();
     for (size_t p = 0; p < tokens.size(); ++p) {
         if (engines.links[p] != ValueLink::EachEngine && engines.links[p] != ValueLink::OneEngine) continue;
-        size_t count = engines.inline_count[p] ? engines.inline_count[p] : engines.count;
+        // (the engines still running, where the question says which: "the other three give 50 kN each")
+        size_t count = engines.inline_count[p] ? engines.inline_count[p]
+                       : engines.running       ? engines.running
+                                               : engines.count;
         out.push_back({p, engines.value_end[p], count, engines.links[p] == ValueLink::EachEngine});
     }
     return out;
@@ -58,6 +61,13 @@ void Reader::engine_counts() {
     std::vector<CountedValue> each = values_for_each_engine();
     if (!each.empty() && engines.count >= 2)
         for (size_t k : engines.count_tokens) used[k] = true;
+    // an engine's number names it ("engine 2 shut down", "engine #3"): no value
+    for (size_t k = 0; engines.running && k + 1 < tokens.size(); ++k) {
+        size_t n = k + 1 < tokens.size() && tokens[k + 1].raw == "#" ? k + 2 : k + 1;
+        if (n < tokens.size() && tokens[k].kind == TokenKind::Word && engine_noun(normalize_word(tokens[k].lower)) &&
+            small_count(tokens[n]) && !unit_after(n))
+            used[n] = true;
+    }
     for (const CountedValue& v : each) {
         if (used[v.value]) continue;
         if (engines.inline_count[v.value]) {
