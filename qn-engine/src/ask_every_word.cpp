@@ -91,26 +91,26 @@ struct WholeQuestion {
             double v = t.value;
             bool same = *x == v || *x == -v || (v != 0 && std::fabs(*x * 100 - v) <= 1e-9 * std::fabs(v));
             if (!same) continue;
-            const InputSpec* spec = nullptr;
+            const InputSpec* decl = nullptr;
             for (const InputSpec& s : proc.inputs)
-                if (s.symbol == in.name) spec = &s;
-            if (!spec) continue;
-            if (!found) found = spec;
+                if (s.symbol == in.name) decl = &s;
+            if (!decl) continue;
+            if (!found) found = decl;
             if (in.value.is_text() && !unit.empty()) {
                 std::string written = in.value.as_text();
                 size_t blank = written.find(' ');
                 std::string u = blank == std::string::npos ? std::string() : written.substr(blank + 1);
                 std::erase(u, ' ');
-                if (u == unit) return spec;
+                if (u == unit) return decl;
             }
         }
         return found;
     }
     std::optional<double> placed_value_at(size_t i) const {
-        const InputSpec* spec = placed_at(i);
-        if (!spec) return std::nullopt;
+        const InputSpec* decl = placed_at(i);
+        if (!decl) return std::nullopt;
         for (const NamedInput& in : reading.inputs)
-            if (in.name == spec->symbol) return leading_number(in.value);
+            if (in.name == decl->symbol) return leading_number(in.value);
         return std::nullopt;
     }
 
@@ -124,8 +124,8 @@ struct WholeQuestion {
 
     bool places_engine_value() const {
         for (const NamedInput& in : reading.inputs)
-            for (const InputSpec& spec : proc.inputs)
-                if (spec.symbol == in.name && adds_over_engines(spec)) return true;
+            for (const InputSpec& decl : proc.inputs)
+                if (decl.symbol == in.name && adds_over_engines(decl)) return true;
         return false;
     }
 

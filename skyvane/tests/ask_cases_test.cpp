@@ -33,21 +33,7 @@ namespace {
 
 constexpr int kShards = 4;
 
-const std::string kFile = std::string(SKYVANE_TEST_DATA) + "/ask_cases.jsonl";
-
-const std::vector<skyvane_test::Row>& rows() {
-    static const std::vector<skyvane_test::Row> all = [] {
-        std::string why;
-        std::optional<std::vector<skyvane_test::Row>> r = skyvane_test::read_rows(kFile, why);
-        if (!r) {
-            skyvane_test::Row bad;
-            bad.error = why;
-            return std::vector<skyvane_test::Row>{bad};
-        }
-        return *r;
-    }();
-    return all;
-}
+const std::vector<skyvane_test::Row>& rows() { return skyvane_test::case_rows(); }
 
 std::string number_text(double x) {
     char b[32];

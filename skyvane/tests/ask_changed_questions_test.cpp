@@ -27,16 +27,7 @@ namespace {
 
 constexpr int kShards = 4;
 
-const std::string kFile = std::string(SKYVANE_TEST_DATA) + "/ask_cases.jsonl";
-
-const std::vector<skyvane_test::Row>& rows() {
-    static const std::vector<skyvane_test::Row> all = [] {
-        std::string why;
-        std::optional<std::vector<skyvane_test::Row>> r = skyvane_test::read_rows(kFile, why);
-        return r ? *r : std::vector<skyvane_test::Row>{};
-    }();
-    return all;
-}
+const std::vector<skyvane_test::Row>& rows() { return skyvane_test::case_rows(); }
 
 // Where a change goes.
 enum class At { Start, Middle, End };
@@ -140,7 +131,8 @@ class AskChangedShard : public ::testing::TestWithParam<int> {};
 TEST_P(AskChangedShard, ChangedQuestions) {
     const qn::Pack& pack = skyvane::model_record().pack;
     const std::vector<skyvane_test::Row>& all = rows();
-    ASSERT_FALSE(all.empty()) << "cannot read " << kFile;
+    ASSERT_FALSE(all.empty()) << "cannot read " << skyvane_test::kCaseFile;
+    ASSERT_TRUE(all.size() > 1 || all[0].error.empty()) << all[0].error;
     size_t checked = 0;
     for (size_t i = static_cast<size_t>(GetParam()); i < all.size(); i += kShards) {
         const qn::Json& row = all[i].item;

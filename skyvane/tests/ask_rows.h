@@ -73,4 +73,24 @@ inline std::optional<std::vector<Row>> read_rows(const std::string& path, std::s
     return rows;
 }
 
+// The rows of a file, read once for the process; a file that cannot be read
+// gives one row that says why.
+inline std::vector<Row> rows_or_why(const std::string& path) {
+    std::string why;
+    std::optional<std::vector<Row>> r = read_rows(path, why);
+    if (r) return *r;
+    Row bad;
+    bad.error = why;
+    return {bad};
+}
+
+#ifdef SKYVANE_TEST_DATA
+// The question reader's case file, data/ask_cases.jsonl, read once.
+inline const std::string kCaseFile = std::string(SKYVANE_TEST_DATA) + "/ask_cases.jsonl";
+inline const std::vector<Row>& case_rows() {
+    static const std::vector<Row> all = rows_or_why(kCaseFile);
+    return all;
+}
+#endif
+
 }  // namespace skyvane_test
