@@ -302,6 +302,13 @@ struct Reading {
         auto word = [&](size_t k) -> std::string_view {
             return k < tokens.size() && tokens[k].kind == TokenKind::Word ? std::string_view(tokens[k].lower) : "";
         };
+        // ("... with all of them running": said both ways, so none is taken)
+        for (size_t k = 0; k < tokens.size(); ++k)
+            if ((word(k) == "all" || word(k) == "every") && lexicon::among(kRunning, word(k + 1)))
+                return;
+            else if ((word(k) == "all" || word(k) == "every"))
+                for (size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j)
+                    if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") return;
         for (size_t k = 0; k < tokens.size(); ++k) {
             int n = count_at(tokens, k);
             if (n < 1 || static_cast<size_t>(n) >= out.count) continue;
@@ -311,6 +318,17 @@ struct Reading {
             if (said) {
                 out.running = static_cast<size_t>(n);
                 return;
+            }
+            // "four 45 kN engines, one of which has failed", "two of them are out": the others run
+            bool of_them = word(k + 1) == "of" &&
+                           (word(k + 2) == "which" || word(k + 2) == "them" || word(k + 2) == "these");
+            if (of_them) {
+                auto [cs, ce] = clause_of(k);
+                for (size_t j = k + 3; j < ce && j <= k + 7; ++j)
+                    if (lexicon::among(kStates, word(j))) {
+                        out.running = out.count - static_cast<size_t>(n);
+                        return;
+                    }
             }
         }
     }
