@@ -330,10 +330,10 @@ struct WholeQuestion {
         static constexpr std::string_view kAt[] = {"at",      "when",    "on",    "upon",   "after", "reaching",
                                                    "reaches", "reach",   "during", "by",    "hits",  "hit",
                                                    "strikes", "returns"};
+        // (through the words of what it is of: "at the nozzle exit", "when it hits the ground")
         for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
-            const std::string& w = tokens[j - 1].lower;
-            if (among(kAt, w)) return true;
-            if (!lexicon::among(lexicon::kDeterminers, w) && w != "its" && w != "of") return false;
+            if (tokens[j - 1].kind != TokenKind::Word) return false;
+            if (among(kAt, tokens[j - 1].lower)) return true;
         }
         return false;
     }
@@ -349,13 +349,15 @@ struct WholeQuestion {
         std::optional<size_t> when;
         for (size_t k = std::max(v, asked_range.second + 1); k < e && k < tokens.size() && !when; ++k)
             if (tokens[k].lower == "when" || tokens[k].lower == "as") when = k;
+        // (and the rest of the request's clause up to a value: "what static temperature
+        // does it have at the nozzle exit")
         for (size_t k = asked_range.first; k < tokens.size(); ++k) {
-            if (k > asked_range.second && (!when || k < *when)) {
-                if (!when) break;
-                k = *when;
-            }
             if (k >= std::max(e, asked_range.second + 1)) break;
             if (k > asked_range.second && tokens[k].kind == TokenKind::Number) break;
+            // ("how long until I'm on the ground": the time up to a moment, not a state at it)
+            if (tokens[k].lower == "until" || tokens[k].lower == "till" || tokens[k].lower == "before" ||
+                (tokens[k].lower == "to" && k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("reach")))
+                break;
             if (tokens[k].kind != TokenKind::Word) continue;
             std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
             pieces.push_back(tokens[k].lower);
@@ -371,12 +373,73 @@ struct WholeQuestion {
                 for (const InputSpec& in : proc.inputs)
                     input = input || holds_family(lexicon::kMomentFamilies, *f, *own_input_words(in));
                 // (a moment the request says "when" of is the result's, whatever the capability knows)
-                bool in_when = k > asked_range.second;
-                if ((other || in_when) && !target && !input) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+                bool in_when = when && k > *when;
+                // (a result at another place or moment: "the temperature at the nozzle exit" of a throat's)
+                bool elsewhere = false;
+                const OutputSpec* t = nullptr;
+                for (const OutputSpec& o : proc.outputs)
+                    if (o.symbol == *reading.target) t = &o;
+                for (size_t g = 0; t && g < std::size(lexicon::kMomentFamilies); ++g)
+                    elsewhere = elsewhere || (g != *f && holds_family(lexicon::kMomentFamilies, g, *output_word_set(*t)));
+                if ((other || in_when || elsewhere) && !target && !input)
+                    return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
             }
         }
         return std::nullopt;
     }
+
+    // Two results of one quantity in two conditions: "LD_max" and "LD_mr", "CL_md" and "CL_mr".
+    static bool sibling(const OutputSpec& a, const OutputSpec& b) {
+        if (a.symbol == b.symbol || same_result(a, b)) return false;
+        size_t ua = a.symbol.find('_'), ub = b.symbol.find('_');
+        return ua != std::string::npos && ub != std::string::npos && a.symbol.substr(0, ua) == b.symbol.substr(0, ub);
+    }
+
+    // "the lift-to-drag ratio when flown at its best jet-range condition": a word
+    // after the asked phrase's head that names the condition of a sibling result
+    // of the capability ("L/D at best jet range"), and neither the asked one's nor
+    // an input's.
+    std::optional<Doubt> asked_condition() const {
+        if (!reading.target) return std::nullopt;
+        const OutputSpec* t = nullptr;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *reading.target) t = &o;
+        if (!t) return std::nullopt;
+        std::shared_ptr<const WordSet> mine = output_word_set(*t);
+        std::pair<size_t, size_t> head = asked_phrase_span(tokens);
+        auto [v, e] = find_request_clause(tokens);
+        bool joined = false;
+        for (size_t k = head.second; k < std::max(e, asked_range.second + 1) && k < tokens.size(); ++k) {
+            const Token& tk = tokens[k];
+            if (tk.kind == TokenKind::Number || is_clause_end(tk)) break;
+            if (tk.kind != TokenKind::Word) continue;
+            static constexpr std::string_view kJoins[] = {"at", "for", "when", "during", "in"};
+            joined = joined || among(kJoins, tk.lower);
+            if (!joined) continue;
+            for (const std::string& piece : split_at(without_apostrophes(tk.lower), '-')) {
+                std::string w = normalize_word(piece);
+                // (a word of degree goes with the quantity it makes extreme, read by its noun)
+                if (is_stop_word(w) || w.size() < 4 || owned(*mine, w) || among(lexicon::kDegreeWords, w) ||
+                    among(lexicon::kDegreeWords, piece))
+                    continue;
+                bool input = false, other = false;
+                for (const InputSpec& in : proc.inputs) input = input || owned(*own_input_words(in), w);
+                for (const OutputSpec& o : proc.outputs)
+                    other = other || (sibling(o, *t) && output_word_set(o)->contains(w));
+                if (other && !input && !owned(name_words(), w)) return doubt(DoubtKind::WordNotAccounted, tk.raw);
+            }
+        }
+        return std::nullopt;
+    }
+
+    const WordSet& name_words() const {
+        if (!name_memo) {
+            name_memo.emplace();
+            add_all(*name_memo, content_words(proc.name));
+        }
+        return *name_memo;
+    }
+    mutable std::optional<WordSet> name_memo;
 
     // The words written just before a placed value: a qualifier of another
     // family than the input's own ("total air temperature" of an outside air
@@ -435,6 +498,18 @@ struct WholeQuestion {
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
             if (f && qualified && !families[*f]) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a sign in words right after the value and its unit: "3 km below the Earth's surface"
+        if (!found && x && *x > 0) {
+            size_t after = i + 1;
+            while (after < tokens.size() && after < words->unit_signs.size() && words->unit_signs[after]) ++after;
+            if (after < tokens.size() && tokens[after].kind == TokenKind::Word) {
+                std::string w = without_apostrophes(tokens[after].lower);
+                bool sign = w == "below" || w == "beneath" || w == "underground" || w == "negative" ||
+                            w == "downward" || w == "downwards";
+                if (sign && !owned(*all, w) && !input->contains("below") && !input->contains("descent"))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
+            }
         }
         if (!found || k == 0) return found;
         const Token& before = tokens[k - 1];
@@ -496,6 +571,43 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // "from a sea-level runway" says the altitude is 0: a reading that placed
+    // another number on an altitude it fills from sea level does not use it
+    // ("a 35 ft screen height" taken as the airfield's altitude).
+    std::optional<Doubt> sea_level_unused() const {
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            bool joined = tokens[i].lower == "sea-level";
+            bool apart = tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level";
+            if (!joined && !apart) continue;
+            size_t after = apart ? i + 2 : i + 1;
+            // (only the place of a runway or an airfield: "a sea-level runway", "an airport at
+            // sea level"; not a datum, "500 ft above sea level", nor another quantity's state,
+            // "the rate of climb at sea level")
+            static constexpr std::string_view kFields[] = {"runway", "airfield", "airport", "field", "strip",
+                                                           "airstrip", "aerodrome"};
+            bool field = false;
+            for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= after + 1; ++k)
+                field = field || among(kFields, normalize_word(tokens[k].lower));
+            if (!field || (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below"))) continue;
+            size_t altitudes = 0;
+            for (const InputSpec& d : proc.inputs) {
+                std::string m = text_lower(d.meaning);
+                altitudes += d.kind == "length" && (m.find("altitude") != std::string::npos ||
+                                                    m.find("elevation") != std::string::npos);
+            }
+            if (altitudes != 1) continue;
+            for (const NamedInput& in : reading.inputs)
+                for (const InputSpec& d : proc.inputs) {
+                    if (d.symbol != in.name || d.kind != "length") continue;
+                    std::string m = text_lower(d.meaning);
+                    if (m.find("altitude") == std::string::npos && m.find("elevation") == std::string::npos) continue;
+                    std::optional<double> x = leading_number(in.value);
+                    if (x && *x != 0) return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, after));
+                }
+        }
+        return std::nullopt;
+    }
+
     std::optional<Doubt> first_left_over() const {
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
@@ -511,6 +623,8 @@ struct WholeQuestion {
         }
         if (std::optional<Doubt> d = asked_whole_of_engines()) return d;
         if (std::optional<Doubt> d = asked_loss()) return d;
+        if (std::optional<Doubt> d = asked_condition()) return d;
+        if (std::optional<Doubt> d = sea_level_unused()) return d;
         return asked_moment();
     }
 };
