@@ -63,17 +63,26 @@ struct WholeQuestion {
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
 
     // The word, its normal form or its stem is the capability's own.
+    // (every set asked about is one the reader keeps for the process, so its
+    // stems are kept by its address)
     bool owned(const WordSet& set, std::string_view w) const {
         if (set.contains(w) || set.contains(normalize_word(w))) return true;
         // (or one stem begins the other: "reversers" of a "reverse thrust")
         std::string stem = word_stem(w);
-        for (const std::string& o : set) {
-            std::string other = word_stem(o);
+        for (const std::string& other : stems_of(set)) {
             if (other == stem) return true;
             if (std::min(other.size(), stem.size()) >= 5 && (other.starts_with(stem) || stem.starts_with(other)))
                 return true;
         }
         return false;
+    }
+
+    static const std::vector<std::string>& stems_of(const WordSet& set) {
+        thread_local std::unordered_map<const WordSet*, std::vector<std::string>> kept;
+        auto [it, fresh] = kept.try_emplace(&set);
+        if (fresh)
+            for (const std::string& o : set) it->second.push_back(word_stem(o));
+        return it->second;
     }
 
     // The input the number at i was placed on, if the reading placed it: by
@@ -148,10 +157,10 @@ struct WholeQuestion {
         return false;
     }
 
-    // An engine noun stands in the sentence of i ("four engines, one of which has failed").
+    // An engine noun stands in the question ("four engines, one of which has failed",
+    // "two 180 hp engines; the left one failed").
     bool engine_in_sentence(size_t i) const {
-        auto [from, to] = sentence_of(i);
-        for (size_t k = from; k < to; ++k)
+        for (size_t k = 0; k < tokens.size(); ++k)
             if (k != i && tokens[k].kind == TokenKind::Word)
                 for (const std::string& piece : split_at(tokens[k].lower, '-'))
                     if (engine_noun(normalize_word(piece))) return true;
@@ -223,7 +232,7 @@ struct WholeQuestion {
     }
 
     std::optional<Doubt> gain_word(size_t i, const std::string& w) const {
-        if (!among(lexicon::kGainWords, w) || in_asked_phrase(i)) return std::nullopt;
+        if (!among(lexicon::kGainWords, w)) return std::nullopt;
         if (change_is_placed_ratio(i, w)) return std::nullopt;
         std::optional<size_t> n = number_after(i);
         if (!n) return std::nullopt;
@@ -267,6 +276,12 @@ struct WholeQuestion {
             // ("don't use the 1,400 kg dry mass": an imperative, of what follows)
             if (!contracted) return std::nullopt;
         }
+        // a negation of what was said before it, by a pronoun ("the 25 s burn time was for
+        // the old motor, not this one")
+        static constexpr std::string_view kBack[] = {"this", "that", "it", "these", "those", "them", "one", "ours"};
+        if (i + 1 < to && among(kBack, tokens[i + 1].lower))
+            for (size_t k = from; k < i; ++k)
+                if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
         // of a value the reading placed, or of an input it took one for
         for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
@@ -433,13 +448,17 @@ struct WholeQuestion {
     }
 
     const WordSet& name_words() const {
-        if (!name_memo) {
-            name_memo.emplace();
-            add_all(*name_memo, content_words(proc.name));
-        }
+        static std::mutex lock;
+        static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+        if (!name_memo)
+            name_memo = remembered(seen, lock, proc.key + '\x1f' + proc.name, [&] {
+                auto set = std::make_shared<WordSet>();
+                add_all(*set, content_words(proc.name));
+                return std::shared_ptr<const WordSet>(std::move(set));
+            });
         return *name_memo;
     }
-    mutable std::optional<WordSet> name_memo;
+    mutable std::shared_ptr<const WordSet> name_memo;
 
     // The words written just before a placed value: a qualifier of another
     // family than the input's own ("total air temperature" of an outside air
@@ -472,8 +491,8 @@ struct WholeQuestion {
         bool signed_kind = in->kind == "angle" || in->kind == "speed";
         for (std::string_view sw : lexicon::kSignWords) signed_kind = signed_kind && !input->contains(sw);
         std::optional<Doubt> found;
-        size_t taken = 0;
-        for (; k > 0 && taken < 4; ++taken) {
+        size_t taken = 0;  // the words naming the value, up to four
+        while (k > 0 && taken < 4) {
             const Token& t = tokens[k - 1];
             if (t.kind != TokenKind::Word || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1])) break;
             if (in_asked_phrase(k - 1)) break;
@@ -488,6 +507,7 @@ struct WholeQuestion {
             }
             if (is_connector_word(t.lower) || is_stop_word(t.lower) || among(kNotOfTheValue, t.lower)) break;
             --k;
+            ++taken;
             if (found) continue;
             std::string w = without_apostrophes(t.lower);
             bool sign = w == "negative" || w == "minus" || (signed_kind && among(lexicon::kSignWords, w));
@@ -543,13 +563,24 @@ struct WholeQuestion {
         if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
         std::string a = normalize_word(w), b = normalize_word(without_apostrophes(tokens[i + 1].lower));
         if (is_stop_word(b) || owned(*all, a) || owned(*all, b)) return std::nullopt;
-        for (const Procedure& other : pack.procedures) {
-            if (other.key == proc.key) continue;
-            std::vector<std::string> name = content_words(other.name);
-            if (name.size() >= 2 && name[0] == a && name[1] == b)
+        for (const auto& [key, first, second] : name_openings())
+            if (key != proc.key && first == a && second == b)
                 return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
-        }
         return std::nullopt;
+    }
+
+    // The first two words of each capability's name, with its key.
+    const std::vector<std::tuple<std::string, std::string, std::string>>& name_openings() const {
+        static std::mutex lock;
+        static std::unordered_map<const Pack*, std::vector<std::tuple<std::string, std::string, std::string>>> seen;
+        std::lock_guard<std::mutex> hold(lock);
+        auto [it, fresh] = seen.try_emplace(&pack);
+        if (fresh)
+            for (const Procedure& other : pack.procedures) {
+                std::vector<std::string> name = content_words(other.name);
+                if (name.size() >= 2) it->second.emplace_back(other.key, name[0], name[1]);
+            }
+        return it->second;
     }
 
     // "how much velocity does it give away to gravity": a loss asked, which the

@@ -198,10 +198,11 @@ inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below
                                                   "descent",  "downward", "downwards", "backward", "backwards",
                                                   "nose-down", "aft"};
 // A height, speed or mass gained or lost rather than reached: "up by 4000 m",
-// "gains 2 km", "loses 500 m" ("by" only before a value).
-inline constexpr std::string_view kGainWords[] = {"by",   "gained", "gains",  "gain",  "gaining", "loses",
-                                                  "lose", "losing", "lost",   "drops", "drop",    "dropped",
-                                                  "rises", "rise",  "rose",   "climbs", "descends"};
+// "gains 2 km", "loses 500 m", "another 8,000 ft" (each only before a value).
+inline constexpr std::string_view kGainWords[] = {"by",    "gained", "gains",  "gain",  "gaining", "loses",
+                                                  "lose",  "losing", "lost",   "drops", "drop",    "dropped",
+                                                  "rises", "rise",   "rose",   "climbs", "descends", "another",
+                                                  "additional", "further", "extra"};
 // A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
 inline constexpr std::string_view kChangeMeaningWords[] = {
     "change", "increase", "increment", "difference", "gain", "loss", "deflection", "turning",

@@ -36,6 +36,18 @@ bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
     return false;
 }
 
+// Every capability's own words (procedure_words), once per pack.
+const WordSet& capability_words(const Pack& pack) {
+    static std::mutex lock;
+    static std::unordered_map<const Pack*, WordSet> seen;
+    std::lock_guard<std::mutex> hold(lock);
+    auto [it, fresh] = seen.try_emplace(&pack);
+    if (fresh)
+        for (const Procedure& p : pack.procedures)
+            for (const std::string& w : *procedure_words(p, true)) it->second.insert(w);
+    return it->second;
+}
+
 // A word that may change what a question means: of the lexicon's classes of
 // change, sign, gain, loss, the state of an engine, a whole or a count of
 // engines ("(for both)"), or a negation.
@@ -73,9 +85,7 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
             std::string w = normalize_word(piece);
             if (meaning_word(piece) || meaning_word(w)) return false;
             if (is_stop_word(w) || is_stop_word(piece)) continue;
-            if (index.input_symbols.contains(piece)) return false;
-            for (const Procedure& p : pack.procedures)
-                if (procedure_words(p, true)->contains(w)) return false;
+            if (index.input_symbols.contains(piece) || capability_words(pack).contains(w)) return false;
         }
         words = true;
     }
