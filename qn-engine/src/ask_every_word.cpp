@@ -211,8 +211,13 @@ struct WholeQuestion {
         if (!among(lexicon::kChangeWords, w) || owned(*own, w) || in_asked_phrase(i)) return std::nullopt;
         if (change_is_placed_ratio(i, w)) return std::nullopt;
         // a change to a value the question states ("decreasing to 50,000 N")
-        if (i + 1 < tokens.size() && (tokens[i + 1].lower == "to" || tokens[i + 1].lower == "from"))
-            return std::nullopt;
+        // (or from one it states to another: "reduced from 60 kN to 50 kN"; not "doubled from its original 6")
+        if (i + 1 < tokens.size() && tokens[i + 1].lower == "to") return std::nullopt;
+        if (i + 1 < tokens.size() && tokens[i + 1].lower == "from") {
+            auto [from, to] = sentence_of(i);
+            for (size_t k = i + 2; k < to; ++k)
+                if (tokens[k].lower == "to") return std::nullopt;
+        }
         if (among(lexicon::kComparativeWords, w)) {
             bool compares = i + 1 < tokens.size() && tokens[i + 1].lower == "than";
             for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
@@ -250,8 +255,20 @@ struct WholeQuestion {
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
 
+    // A word that takes a stated thing away: a negation, or a verb of leaving
+    // out ("disregard it", "leave the pressure term out", "omit the payload").
+    bool negates(size_t i, const std::string& w) const {
+        static constexpr std::string_view kLeavingOut[] = {"disregard", "disregarding", "discard", "discarding",
+                                                           "omit",      "omitting",     "exclude", "excluding"};
+        if (is_negation_word(w) || among(kLeavingOut, w)) return true;
+        if (w != "leave" && w != "leaving") return false;
+        for (size_t k = i + 1; k < tokens.size() && k <= i + 6; ++k)
+            if (tokens[k].lower == "out" || tokens[k].lower == "aside") return true;
+        return false;
+    }
+
     std::optional<Doubt> negation_word(size_t i, const std::string& w) const {
-        if (!is_negation_word(w)) return std::nullopt;
+        if (!negates(i, w)) return std::nullopt;
         if (negation_states_assumption(proc, tokens, i) || negated_effect_assumed_away(proc, tokens, i))
             return std::nullopt;
         // an effect said to be absent never changes a result ("no wind", "zero slope")
@@ -518,6 +535,19 @@ struct WholeQuestion {
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
             if (f && qualified && !families[*f]) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a value written as a height ("1.2 km above the pad", "500 ft up") of an input that is no height
+        {
+            size_t after = i + 1;
+            while (after < tokens.size() && after < words->unit_signs.size() && words->unit_signs[after]) ++after;
+            static constexpr std::string_view kHeightWords[] = {"above", "up", "high", "aloft", "agl", "amsl", "msl"};
+            bool height = after < tokens.size() && among(kHeightWords, tokens[after].lower) && in->kind == "length";
+            if (height) {
+                std::string m = text_lower(in->meaning);
+                bool of_height = m.find("altitude") != std::string::npos || m.find("height") != std::string::npos ||
+                                 m.find("elevation") != std::string::npos || m.find("radius") != std::string::npos;
+                if (!of_height) return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
+            }
         }
         // a sign in words right after the value and its unit: "3 km below the Earth's surface"
         if (!found && x && *x > 0) {

@@ -258,6 +258,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"scale"},
     {"entry"},
     {"cabin"},
+    {"touchdown"},
+    {"approach"},
 };
 // Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
