@@ -57,16 +57,16 @@ struct WholeQuestion {
     const Candidate& reading;
     std::shared_ptr<const WordSet> own;   // the capability's name, inputs and results
     std::shared_ptr<const WordSet> all;   // ... with its assumptions, keywords and topic
-    std::shared_ptr<const QuestionWords> words;
+    std::vector<bool> unit_signs;  // the tokens of units written after numbers
     std::pair<size_t, size_t> asked_range{0, 0};  // the asked phrase with its complements
 
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
 
     // The word, its normal form or its stem is the capability's own.
-    // (every set asked about is one the reader keeps for the process, so its
-    // stems are kept by its address)
-    bool owned(const WordSet& set, std::string_view w) const {
-        if (set.contains(w) || set.contains(normalize_word(w))) return true;
+    // (every set asked about is one the reader keeps for the process; its stems
+    // are kept with it, and the set is held where they are kept)
+    bool owned(const std::shared_ptr<const WordSet>& set, std::string_view w) const {
+        if (set->contains(w) || set->contains(normalize_word(w))) return true;
         // (or one stem begins the other: "reversers" of a "reverse thrust")
         std::string stem = word_stem(w);
         for (const std::string& other : stems_of(set)) {
@@ -77,12 +77,15 @@ struct WholeQuestion {
         return false;
     }
 
-    static const std::vector<std::string>& stems_of(const WordSet& set) {
-        thread_local std::unordered_map<const WordSet*, std::vector<std::string>> kept;
-        auto [it, fresh] = kept.try_emplace(&set);
-        if (fresh)
-            for (const std::string& o : set) it->second.push_back(word_stem(o));
-        return it->second;
+    static const std::vector<std::string>& stems_of(const std::shared_ptr<const WordSet>& set) {
+        thread_local std::unordered_map<const WordSet*, std::pair<std::shared_ptr<const WordSet>, std::vector<std::string>>>
+            kept;
+        auto [it, fresh] = kept.try_emplace(set.get());
+        if (fresh) {
+            it->second.first = set;
+            for (const std::string& o : *set) it->second.second.push_back(word_stem(o));
+        }
+        return it->second.second;
     }
 
     // The input the number at i was placed on, if the reading placed it: by
@@ -91,7 +94,7 @@ struct WholeQuestion {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Number) return nullptr;
         std::string unit;
-        for (size_t k = i + 1; k < tokens.size() && k < words->unit_signs.size() && words->unit_signs[k]; ++k)
+        for (size_t k = i + 1; k < tokens.size() && k < unit_signs.size() && unit_signs[k]; ++k)
             unit += tokens[k].raw;
         const InputSpec* found = nullptr;
         for (const NamedInput& in : reading.inputs) {
@@ -208,7 +211,7 @@ struct WholeQuestion {
     }
 
     std::optional<Doubt> change_word(size_t i, const std::string& w) const {
-        if (!among(lexicon::kChangeWords, w) || owned(*own, w) || in_asked_phrase(i)) return std::nullopt;
+        if (!among(lexicon::kChangeWords, w) || owned(own, w) || in_asked_phrase(i)) return std::nullopt;
         if (change_is_placed_ratio(i, w)) return std::nullopt;
         // a change to a value the question states ("decreasing to 50,000 N")
         // (or from one it states to another: "reduced from 60 kN to 50 kN"; not "doubled from its original 6")
@@ -245,13 +248,13 @@ struct WholeQuestion {
         if (!in || input_tells_change(*in)) return std::nullopt;
         if (w == "by") {
             // "250 km by 1500 km": a size written by its two sides
-            if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || words->unit_signs[i - 1])) return std::nullopt;
+            if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || unit_signs[i - 1])) return std::nullopt;
             // "turns by 15°": the verb before "by" names the input
-            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(*own_input_words(*in), tokens[i - 1].lower))
+            if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(own_input_words(*in), tokens[i - 1].lower))
                 return std::nullopt;
             return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
         }
-        if (owned(*own, w)) return std::nullopt;
+        if (owned(own, w)) return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
 
@@ -279,7 +282,7 @@ struct WholeQuestion {
             for (const InputSpec& in : proc.inputs) {
                 bool given = std::any_of(reading.inputs.begin(), reading.inputs.end(),
                                          [&](const NamedInput& v) { return v.name == in.symbol; });
-                if (!given && !in.required && owned(*own_input_words(in), tokens[k].lower)) return std::nullopt;
+                if (!given && !in.required && owned(own_input_words(in), tokens[k].lower)) return std::nullopt;
             }
         // a negation after a value, of the value ("the 10 kN reverse thrust is not
         // applied", "isn't used"): the sentence holds a value the reading placed before it
@@ -307,7 +310,7 @@ struct WholeQuestion {
             for (const NamedInput& given : reading.inputs)
                 for (const InputSpec& in : proc.inputs)
                     if (in.symbol == given.name && !is_stop_word(tokens[k].lower) &&
-                        owned(*own_input_words(in), without_apostrophes(tokens[k].lower)))
+                        owned(own_input_words(in), without_apostrophes(tokens[k].lower)))
                         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         }
         return std::nullopt;
@@ -398,8 +401,7 @@ struct WholeQuestion {
                 if (!f || !at_a_moment(k)) continue;
                 bool target = false, other = false, input = false;
                 for (const OutputSpec& o : proc.outputs) {
-                    bool has = holds_family(lexicon::kMomentFamilies, *f, *output_word_set(o)) ||
-                               holds_family(lexicon::kMomentFamilies, *f, description_words(o.meaning));
+                    bool has = holds_family(lexicon::kMomentFamilies, *f, *output_word_set(o));
                     (o.symbol == *reading.target ? target : other) |= has;
                 }
                 for (const InputSpec& in : proc.inputs)
@@ -451,11 +453,11 @@ struct WholeQuestion {
             for (const std::string& piece : split_at(without_apostrophes(tk.lower), '-')) {
                 std::string w = normalize_word(piece);
                 // (a word of degree goes with the quantity it makes extreme, read by its noun)
-                if (is_stop_word(w) || w.size() < 4 || owned(*mine, w) || among(lexicon::kDegreeWords, w) ||
+                if (is_stop_word(w) || w.size() < 4 || owned(mine, w) || among(lexicon::kDegreeWords, w) ||
                     among(lexicon::kDegreeWords, piece))
                     continue;
                 bool input = false, other = false;
-                for (const InputSpec& in : proc.inputs) input = input || owned(*own_input_words(in), w);
+                for (const InputSpec& in : proc.inputs) input = input || owned(own_input_words(in), w);
                 for (const OutputSpec& o : proc.outputs)
                     other = other || (sibling(o, *t) && output_word_set(o)->contains(w));
                 if (other && !input && !owned(name_words(), w)) return doubt(DoubtKind::WordNotAccounted, tk.raw);
@@ -464,7 +466,7 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
-    const WordSet& name_words() const {
+    const std::shared_ptr<const WordSet>& name_words() const {
         static std::mutex lock;
         static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
         if (!name_memo)
@@ -473,7 +475,7 @@ struct WholeQuestion {
                 add_all(*set, content_words(proc.name));
                 return std::shared_ptr<const WordSet>(std::move(set));
             });
-        return *name_memo;
+        return name_memo;
     }
     mutable std::shared_ptr<const WordSet> name_memo;
 
@@ -511,7 +513,7 @@ struct WholeQuestion {
         size_t taken = 0;  // the words naming the value, up to four
         while (k > 0 && taken < 4) {
             const Token& t = tokens[k - 1];
-            if (t.kind != TokenKind::Word || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1])) break;
+            if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
             if (in_asked_phrase(k - 1)) break;
             if (among(kReadingVerbs, t.lower)) {
                 if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
@@ -528,7 +530,7 @@ struct WholeQuestion {
             if (found) continue;
             std::string w = without_apostrophes(t.lower);
             bool sign = w == "negative" || w == "minus" || (signed_kind && among(lexicon::kSignWords, w));
-            if (sign && x && *x > 0 && !owned(*all, w) && !input->contains("below") && !input->contains("descent"))
+            if (sign && x && *x > 0 && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
                 found = doubt(DoubtKind::WordNotAccounted, t.raw);
             if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
@@ -539,7 +541,7 @@ struct WholeQuestion {
         // a value written as a height ("1.2 km above the pad", "500 ft up") of an input that is no height
         {
             size_t after = i + 1;
-            while (after < tokens.size() && after < words->unit_signs.size() && words->unit_signs[after]) ++after;
+            while (after < tokens.size() && after < unit_signs.size() && unit_signs[after]) ++after;
             static constexpr std::string_view kHeightWords[] = {"above", "up", "high", "aloft", "agl", "amsl", "msl"};
             bool height = after < tokens.size() && among(kHeightWords, tokens[after].lower) && in->kind == "length";
             if (height) {
@@ -552,18 +554,18 @@ struct WholeQuestion {
         // a sign in words right after the value and its unit: "3 km below the Earth's surface"
         if (!found && x && *x > 0) {
             size_t after = i + 1;
-            while (after < tokens.size() && after < words->unit_signs.size() && words->unit_signs[after]) ++after;
+            while (after < tokens.size() && after < unit_signs.size() && unit_signs[after]) ++after;
             if (after < tokens.size() && tokens[after].kind == TokenKind::Word) {
                 std::string w = without_apostrophes(tokens[after].lower);
                 bool sign = w == "below" || w == "beneath" || w == "underground" || w == "negative" ||
                             w == "downward" || w == "downwards";
-                if (sign && !owned(*all, w) && !input->contains("below") && !input->contains("descent"))
+                if (sign && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
                     return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
             }
         }
         if (!found || k == 0) return found;
         const Token& before = tokens[k - 1];
-        bool after_value = before.kind == TokenKind::Number || (k - 1 < words->unit_signs.size() && words->unit_signs[k - 1]);
+        bool after_value = before.kind == TokenKind::Number || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
         if (after_value || before.lower == "and" || before.lower == "or" || among(kNotOfTheValue, before.lower))
             return std::nullopt;
         return found;
@@ -581,7 +583,7 @@ struct WholeQuestion {
                          (w == "all" && k + 1 < tokens.size() &&
                           (tokens[k + 1].kind == TokenKind::Number || lexicon::number_word(tokens[k + 1].lower, 2, 19) ||
                            engine_noun(normalize_word(tokens[k + 1].lower))));
-            if (whole && !owned(*own, w)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+            if (whole && !owned(own, w)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
         }
         return std::nullopt;
     }
@@ -592,7 +594,7 @@ struct WholeQuestion {
     std::optional<Doubt> name_of_another(size_t i, const std::string& w) const {
         if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
         std::string a = normalize_word(w), b = normalize_word(without_apostrophes(tokens[i + 1].lower));
-        if (is_stop_word(b) || owned(*all, a) || owned(*all, b)) return std::nullopt;
+        if (is_stop_word(b) || owned(all, a) || owned(all, b)) return std::nullopt;
         for (const auto& [key, first, second] : name_openings())
             if (key != proc.key && first == a && second == b)
                 return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
@@ -669,6 +671,24 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // The word is of a class the word checks read (most words of a question are
+    // none, and are passed over at once).
+    static bool may_change_a_meaning(std::string_view w) {
+        static const WordSet kAll = [] {
+            WordSet all;
+            for (std::string_view x : lexicon::kChangeWords) all.emplace(x);
+            for (std::string_view x : lexicon::kGainWords) all.emplace(x);
+            for (std::string_view x : lexicon::kSignWords) all.emplace(x);
+            for (std::string_view x : lexicon::kEngineStateWords) all.emplace(x);
+            for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
+            for (std::string_view x : {"one", "single", "leave", "leaving", "disregard", "disregarding", "discard",
+                                       "discarding", "omit", "omitting", "exclude", "excluding"})
+                all.emplace(x);
+            return all;
+        }();
+        return kAll.contains(w) || is_negation_word(w) || engine_noun(normalize_word(w));
+    }
+
     std::optional<Doubt> first_left_over() const {
         for (size_t i = 0; i < tokens.size(); ++i) {
             const Token& t = tokens[i];
@@ -676,8 +696,9 @@ struct WholeQuestion {
                 if (std::optional<Doubt> d = qualified_value(i)) return d;
                 continue;
             }
-            if (t.kind != TokenKind::Word || words->unit_signs[i]) continue;
+            if (t.kind != TokenKind::Word || unit_signs[i]) continue;
             std::string w = without_apostrophes(t.lower);
+            if (!may_change_a_meaning(w)) continue;
             for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
                                &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})
                 if (std::optional<Doubt> d = (this->*check)(i, w)) return d;
@@ -696,7 +717,7 @@ std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
     WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
-                    question_words(question)};
+                    unit_or_symbol_signs(question), {0, 0}, nullptr};
     asked_words_with_complements(question, &q.asked_range);
     return q.first_left_over();
 }
