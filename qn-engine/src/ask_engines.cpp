@@ -291,7 +291,8 @@ struct Reading {
     void running() {
         static constexpr std::string_view kStates[] = {"failed", "fails",  "inoperative", "inop", "inoperable",
                                                        "shut",   "dead",   "oei",         "feathered", "stopped",
-                                                       "flameout", "quit", "shutdown",    "out", "lost"};
+                                                       "flameout", "quit", "shutdown",    "out", "lost",
+                                                       "loses",    "failing"};
         static constexpr std::string_view kRunning[] = {"other",   "remaining", "working", "good",  "live",
                                                         "operating", "running", "operative", "functioning",
                                                         "healthy", "still"};

@@ -287,9 +287,15 @@ struct WholeQuestion {
         // a negation after a value, of the value ("the 10 kN reverse thrust is not
         // applied", "isn't used"): the sentence holds a value the reading placed before it
         const bool contracted = w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt";
-        bool after_subject = contracted || (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
-                                                      lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
         auto [from, to] = sentence_of(i);
+        // (or of a state said of the thing before it: "flaps not extended", "reversers not used")
+        static constexpr std::string_view kStates[] = {"available", "working", "running", "operating", "present",
+                                                       "there",     "fitted",  "installed", "on"};
+        const std::string next = i + 1 < to && tokens[i + 1].kind == TokenKind::Word ? tokens[i + 1].lower : "";
+        const bool of_state = w == "not" && (i + 1 >= to || next.ends_with("ed") || among(kStates, next));
+        bool after_subject = contracted || of_state ||
+                             (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
+                                        lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
         if (after_subject) {
             for (size_t k = from; k < i; ++k)
                 if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -317,7 +323,13 @@ struct WholeQuestion {
     }
 
     std::optional<Doubt> engine_state_word(size_t i, const std::string& w) const {
-        bool state = among(lexicon::kEngineStateWords, w) &&
+        // ("loses an engine", "an engine lost": an engine lost, not efficiency lost)
+        const bool loss = w == "loses" || w == "lose" || w == "losing" || w == "lost";
+        bool engine_lost = false;
+        for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1; loss && k < tokens.size() && k <= i + 3; ++k)
+            engine_lost = engine_lost || (k != i && tokens[k].kind == TokenKind::Word &&
+                                          engine_noun(normalize_word(tokens[k].lower)));
+        bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
                      (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") ||
                       ((w == "out" || w == "off") ? after_engine(i) : engine_in_sentence(i)));
         bool position = among(lexicon::kEnginePositionWords, w) && i + 1 < tokens.size() &&

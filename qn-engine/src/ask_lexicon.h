@@ -218,6 +218,7 @@ inline constexpr std::string_view kLossVerbs[] = {"away",  "lose",   "loses",  "
 inline constexpr std::string_view kEngineStateWords[] = {
     "failed", "fails",   "fail",     "failure", "inoperative", "inop",  "inoperable", "shut",  "shutdown",
     "dead",   "oei",     "windmilling", "feathered", "stopped", "flamed", "flameout", "quit", "lost",
+    "loses",  "lose",    "losing",   "failing",
     "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative"};
 inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "port",  "starboard", "inboard",
                                                             "outboard", "outer", "inner", "center",  "centre",
@@ -260,6 +261,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"cabin"},
     {"touchdown"},
     {"approach"},
+    {"reference", "frontal", "cross-sectional", "projected"},
+    {"wetted"},
 };
 // Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
