@@ -478,6 +478,7 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+
     const std::shared_ptr<const WordSet>& name_words() const {
         static std::mutex lock;
         static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
@@ -765,6 +766,11 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             if (end < question.size() && question[end].raw == ")") ++end;
             return written_text(question, i, end);
         }
+        // ("6²", "10³": a power written in superscript)
+        static constexpr std::string_view kSuperscripts[] = {"²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁰", "¹"};
+        if (t.kind == TokenKind::Number && i + 1 < question.size() && !question[i + 1].space_before &&
+            lexicon::among(kSuperscripts, question[i + 1].raw))
+            return written_text(question, i, i + 2);
         if (t.kind == TokenKind::Number && i + 2 < question.size() && !question[i + 1].space_before &&
             (question[i + 1].raw == "^" || question[i + 1].raw == "**") &&
             question[i + 2].kind == TokenKind::Number) {

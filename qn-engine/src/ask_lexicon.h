@@ -187,7 +187,7 @@ inline constexpr std::string_view kChangeWords[] = {
     "increases", "increasing", "decreased", "decrease",   "decreases", "decreasing", "reduced", "reduce",
     "reduces",   "reducing",  "raised",     "lowered",    "heavier",   "lighter",   "bigger",   "smaller",
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
-    "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger"};
+    "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half"};
 // Of those, the comparatives, which change a value only when they compare it
 // ("20 % heavier", "twice as fast", "higher than"); alone they describe ("the
 // lower stage", "makes less power up high").
