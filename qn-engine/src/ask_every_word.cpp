@@ -475,9 +475,45 @@ struct WholeQuestion {
                 if (other && !input && !owned(name_words(), w)) return doubt(DoubtKind::WordNotAccounted, tk.raw);
             }
         }
-        return std::nullopt;
+        return extreme_at_another_speed(head.second, std::max(e, asked_range.second + 1), *t);
     }
 
+    // "the drag when flying at the minimum-power speed", "the rate of climb at the
+    // best-angle-of-climb speed": a result that is an extreme of its own (the
+    // minimum drag, the maximum rate of climb) holds at its own speed, not at one
+    // that another condition names.
+    std::optional<Doubt> extreme_at_another_speed(size_t from, size_t end, const OutputSpec& t) const {
+        std::shared_ptr<const WordSet> mine = output_word_set(t);
+        bool extreme = false;
+        for (const std::string& w : *mine) extreme = extreme || among(lexicon::kDegreeWords, w);
+        static constexpr std::string_view kSpeeds[] = {"speed", "velocity", "airspeed"};
+        // (a speed asked at a speed is that speed: "the best-range speed")
+        for (std::string_view sp : kSpeeds) extreme = extreme && !mine->contains(sp);
+        if (!extreme) return std::nullopt;
+        for (size_t k = from; k < end && k < tokens.size(); ++k) {
+            if (tokens[k].lower != "at") continue;
+            // the words up to the speed they name ("at the minimum-power speed", "at the speed of ...")
+            std::vector<std::string> named;
+            bool speed = false;
+            size_t j = k + 1;
+            for (; j < end && j < tokens.size() && tokens[j].kind == TokenKind::Word && j <= k + 8; ++j)
+                for (const std::string& piece : split_at(without_apostrophes(tokens[j].lower), '-')) {
+                    std::string w = normalize_word(piece);
+                    if (among(kSpeeds, piece) || among(kSpeeds, w)) {
+                        speed = true;
+                        continue;
+                    }
+                    if (w.empty() || is_stop_word(w) || among(lexicon::kDegreeWords, w) ||
+                        among(lexicon::kDegreeWords, piece))
+                        continue;
+                    named.push_back(w);
+                }
+            if (!speed || named.empty()) continue;
+            for (const std::string& w : named)
+                if (!owned(mine, w)) return doubt(DoubtKind::WordNotAccounted, written_text(tokens, k + 1, j));
+        }
+        return std::nullopt;
+    }
 
     const std::shared_ptr<const WordSet>& name_words() const {
         static std::mutex lock;
