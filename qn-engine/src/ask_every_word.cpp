@@ -31,9 +31,6 @@ constexpr std::string_view kReadingVerbs[] = {"read",      "reads",     "reading
                                               "show",      "shows",     "showing", "measure", "measures",
                                               "indicates", "indicate", "displays", "gives"};
 
-bool is_clause_end(const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
-}
 
 // The first number of a placed value as the reading holds it ("-300 m": -300),
 // with whether it was written as text.
@@ -129,8 +126,8 @@ struct WholeQuestion {
     // [from, to) of the sentence the token at i is in.
     std::pair<size_t, size_t> sentence_of(size_t i) const {
         size_t from = i, to = i;
-        while (from > 0 && !is_clause_end(tokens[from - 1])) --from;
-        while (to < tokens.size() && !is_clause_end(tokens[to])) ++to;
+        while (from > 0 && !is_sentence_end(tokens[from - 1])) --from;
+        while (to < tokens.size() && !is_sentence_end(tokens[to])) ++to;
         return {from, to};
     }
 
@@ -160,9 +157,9 @@ struct WholeQuestion {
         return false;
     }
 
-    // An engine noun stands in the question ("four engines, one of which has failed",
-    // "two 180 hp engines; the left one failed").
-    bool engine_in_sentence(size_t i) const {
+    // An engine noun stands in the question, other than at i ("four engines, one of
+    // which has failed", "two 180 hp engines; the left one failed").
+    bool engine_named(size_t i) const {
         for (size_t k = 0; k < tokens.size(); ++k)
             if (k != i && tokens[k].kind == TokenKind::Word)
                 for (const std::string& piece : split_at(tokens[k].lower, '-'))
@@ -331,7 +328,7 @@ struct WholeQuestion {
                                           engine_noun(normalize_word(tokens[k].lower)));
         bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
                      (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") ||
-                      ((w == "out" || w == "off") ? after_engine(i) : engine_in_sentence(i)));
+                      ((w == "out" || w == "off") ? after_engine(i) : engine_named(i)));
         bool position = among(lexicon::kEnginePositionWords, w) && i + 1 < tokens.size() &&
                         tokens[i + 1].kind == TokenKind::Word && engine_noun(normalize_word(tokens[i + 1].lower));
         // "engine 2", "engine No. 2"
@@ -457,7 +454,7 @@ struct WholeQuestion {
         bool joined = false;
         for (size_t k = head.second; k < std::max(e, asked_range.second + 1) && k < tokens.size(); ++k) {
             const Token& tk = tokens[k];
-            if (tk.kind == TokenKind::Number || is_clause_end(tk)) break;
+            if (tk.kind == TokenKind::Number || is_sentence_end(tk)) break;
             if (tk.kind != TokenKind::Word) continue;
             static constexpr std::string_view kJoins[] = {"at", "for", "when", "during", "in"};
             joined = joined || among(kJoins, tk.lower);
@@ -650,19 +647,23 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
-    // The first two words of each capability's name, with its key.
-    const std::vector<std::tuple<std::string, std::string, std::string>>& name_openings() const {
+    // The first two words of each capability's name, with its key, built once per pack.
+    using NameOpenings = std::vector<std::tuple<std::string, std::string, std::string>>;
+    const NameOpenings& name_openings() const {
         static std::mutex lock;
-        static std::unordered_map<const Pack*, std::vector<std::tuple<std::string, std::string, std::string>>> seen;
-        std::lock_guard<std::mutex> hold(lock);
-        auto [it, fresh] = seen.try_emplace(&pack);
-        if (fresh)
-            for (const Procedure& other : pack.procedures) {
-                std::vector<std::string> name = content_words(other.name);
-                if (name.size() >= 2) it->second.emplace_back(other.key, name[0], name[1]);
-            }
-        return it->second;
+        static std::unordered_map<std::string, std::shared_ptr<const NameOpenings>, TextHash, std::equal_to<>> seen;
+        if (!openings_memo)
+            openings_memo = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+                auto openings = std::make_shared<NameOpenings>();
+                for (const Procedure& other : pack.procedures) {
+                    std::vector<std::string> name = content_words(other.name);
+                    if (name.size() >= 2) openings->emplace_back(other.key, name[0], name[1]);
+                }
+                return std::shared_ptr<const NameOpenings>(std::move(openings));
+            });
+        return *openings_memo;
     }
+    mutable std::shared_ptr<const NameOpenings> openings_memo;
 
     // "how much velocity does it give away to gravity": a loss asked, which the
     // asked result must be
@@ -766,7 +767,7 @@ std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
     WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
-                    unit_or_symbol_signs(question), {0, 0}, nullptr};
+                    unit_or_symbol_signs(question), {0, 0}, nullptr, nullptr};
     asked_words_with_complements(question, &q.asked_range);
     return q.first_left_over();
 }

@@ -69,6 +69,7 @@ bool meaning_word(std::string_view w) {
 // keywords), no symbol or unit, and none that changes a meaning.
 bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens, size_t from, size_t to) {
     if (asks(tokens, from, to)) return false;
+    const WordSet& known = capability_words(pack);
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
@@ -85,7 +86,7 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
             std::string w = normalize_word(piece);
             if (meaning_word(piece) || meaning_word(w)) return false;
             if (is_stop_word(w) || is_stop_word(piece)) continue;
-            if (index.input_symbols.contains(piece) || capability_words(pack).contains(w)) return false;
+            if (index.input_symbols.contains(piece) || known.contains(w)) return false;
         }
         words = true;
     }
