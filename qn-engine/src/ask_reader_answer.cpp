@@ -530,7 +530,8 @@ void conditions_heading_last(std::vector<Token>& tokens) {
     if (k == 0 || !several || k + 1 >= tokens.size() || (tokens[k].raw != ":" && tokens[k].raw != ".")) return;
     std::vector<Token> heading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
-    heading.back().raw = heading.back().lower = ".";
+    heading.back().raw.assign(1, '.');
+    heading.back().lower = heading.back().raw;
     heading.front().space_before = true;
     tokens.front().space_before = false;
     tokens.insert(tokens.end(), heading.begin(), heading.end());

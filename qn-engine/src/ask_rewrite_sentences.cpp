@@ -142,7 +142,8 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         std::vector<Token> remark(tokens.begin() + static_cast<std::ptrdiff_t>(open + 1),
                                   tokens.begin() + static_cast<std::ptrdiff_t>(close));
         Token stop = tokens[close];
-        stop.raw = stop.lower = ".";
+        stop.raw.assign(1, '.');
+        stop.lower = stop.raw;
         remark.push_back(stop);
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open),
                      tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
@@ -172,7 +173,8 @@ void statements_before_the_question(std::vector<Token>& tokens) {
     if (!full_stop(after.back())) {
         Token stop = after.back();
         stop.kind = TokenKind::Symbol;
-        stop.raw = stop.lower = ".";
+        stop.raw.assign(1, '.');
+        stop.lower = stop.raw;
         stop.space_before = false;
         after.push_back(stop);
     }
