@@ -207,8 +207,41 @@ struct WholeQuestion {
         return false;
     }
 
+    // A word of the capability's own that stands beside a value the reading
+    // placed, in its sentence ("a wedge half-angle of 10°", "10° half angle"),
+    // where it names that value rather than changing another.
+    bool names_a_placed_value(size_t i) const {
+        auto [from, to] = sentence_of(i);
+        for (size_t k = i > from + 4 ? i - 4 : from; k < to && k <= i + 5; ++k)
+            if (k != i && placed_at(k)) return true;
+        return false;
+    }
+
+    // A word of the capability's name, results or assumptions, not of an input alone.
+    bool model_word(std::string_view w) const {
+        const std::string stem = word_stem(w);
+        auto says = [&](std::string_view text) {
+            for (const std::string& c : content_words(text)) {
+                std::string other = word_stem(c);
+                if (other == stem || (std::min(other.size(), stem.size()) >= 5 &&
+                                      (other.starts_with(stem) || stem.starts_with(other))))
+                    return true;
+            }
+            return false;
+        };
+        if (says(proc.name)) return true;
+        for (const OutputSpec& o : proc.outputs)
+            if (says(o.meaning)) return true;
+        for (const std::string& a : proc.assumptions)
+            if (says(a)) return true;
+        return false;
+    }
+
     std::optional<Doubt> change_word(size_t i, const std::string& w) const {
-        if (!among(lexicon::kChangeWords, w) || owned(own, w) || in_asked_phrase(i)) return std::nullopt;
+        if (!among(lexicon::kChangeWords, w) || in_asked_phrase(i)) return std::nullopt;
+        // (the capability's own word: of its model, "a linearly decreasing rate of climb";
+        // of an input, where it names a value: not "each face turns the flow by half of that")
+        if (owned(own, w) && (model_word(w) || names_a_placed_value(i))) return std::nullopt;
         if (change_is_placed_ratio(i, w)) return std::nullopt;
         // a change to a value the question states ("decreasing to 50,000 N")
         // (or from one it states to another: "reduced from 60 kN to 50 kN"; not "doubled from its original 6")
@@ -545,10 +578,8 @@ struct WholeQuestion {
         // (a value named by its symbol is that input's: "density altitude hp=1500 m")
         if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) return std::nullopt;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
-        std::vector<bool> families(std::size(lexicon::kQualifierFamilies), false);
         bool qualified = false;
-        for (const std::string& w : *input)
-            if (std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w)) families[*f] = qualified = true;
+        for (const std::string& w : *input) qualified = qualified || family_of(lexicon::kQualifierFamilies, w);
         std::optional<double> x = placed_value_at(i);
         const bool stagnation_kind = in->kind == "temperature" || in->kind == "pressure" || in->kind == "density";
         // (an input measured the way the sign word says is placed as written:
@@ -582,7 +613,15 @@ struct WholeQuestion {
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
-            if (f && qualified && !families[*f]) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+            if (f && qualified && !holds_family(lexicon::kQualifierFamilies, *f, *input)) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a value of the products told of a part of the propellant, in its sentence before it
+        if (!found && (owned(input, "products") || owned(input, "exhaust"))) {
+            auto [from, to] = sentence_of(i);
+            for (size_t b = i; b > from && !placed_at(b - 1); --b)
+                if (tokens[b - 1].kind == TokenKind::Word && among(lexicon::kPropellantParts, tokens[b - 1].lower) &&
+                    !owned(all, tokens[b - 1].lower))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
         }
         // a value written as a height ("1.2 km above the pad", "500 ft up") of an input that is no height
         {
@@ -687,6 +726,34 @@ struct WholeQuestion {
     // "from a sea-level runway" says the altitude is 0: a reading that placed
     // another number on an altitude it fills from sea level does not use it
     // ("a 35 ft screen height" taken as the airfield's altitude).
+    // A value told of one state ("braking friction 0.45, the dry-runway figure")
+    // where another sentence says the opposite holds ("The runway is wet today").
+    std::optional<Doubt> opposite_state() const {
+        auto holds_value = [&](size_t i) {
+            auto [from, to] = sentence_of(i);
+            for (size_t k = from; k < to; ++k)
+                if (placed_at(k)) return true;
+            return false;
+        };
+        auto said_at = [&](std::string_view w) {
+            std::vector<size_t> at;
+            for (size_t i = 0; i < tokens.size(); ++i)
+                if (tokens[i].kind == TokenKind::Word && !in_asked_phrase(i))
+                    for (const std::string& piece : split_at(tokens[i].lower, '-'))
+                        if (piece == w) at.push_back(i);
+            return at;
+        };
+        for (const auto& pair : lexicon::kOppositeStates) {
+            std::vector<size_t> one = said_at(pair[0]), other = said_at(pair[1]);
+            if (one.empty() || other.empty() || owned(all, pair[0]) || owned(all, pair[1])) continue;
+            for (const auto& [told, holds] : {std::pair{&one, &other}, std::pair{&other, &one}})
+                for (size_t t : *told)
+                    for (size_t h : *holds)
+                        if (holds_value(t) && !holds_value(h)) return doubt(DoubtKind::WordNotAccounted, tokens[h].raw);
+        }
+        return std::nullopt;
+    }
+
     std::optional<Doubt> sea_level_unused() const {
         for (size_t i = 0; i < tokens.size(); ++i) {
             bool joined = tokens[i].lower == "sea-level";
@@ -757,6 +824,7 @@ struct WholeQuestion {
         if (std::optional<Doubt> d = asked_loss()) return d;
         if (std::optional<Doubt> d = asked_condition()) return d;
         if (std::optional<Doubt> d = sea_level_unused()) return d;
+        if (std::optional<Doubt> d = opposite_state()) return d;
         return asked_moment();
     }
 };

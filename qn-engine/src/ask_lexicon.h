@@ -248,7 +248,10 @@ inline constexpr std::string_view kMomentFamilies[][8] = {
 inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "launch", "wet", "fueled", "fuelled"},
     {"final", "burnout", "empty", "dry", "end", "structural"},
-    {"total", "stagnation", "reservoir", "chamber", "pitot", "tat"},
+    {"total", "pitot", "tat"},
+    // (a reservoir's pressure, or the stagnation pressure of a stream: no reading of a
+    // probe behind a shock)
+    {"reservoir", "chamber", "settling", "plenum", "stagnation"},
     {"static", "ambient", "freestream", "free-stream", "outside", "oat"},
     {"indicated", "indicator", "ias", "asi"},
     {"calibrated"},
@@ -260,10 +263,20 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"entry"},
     {"cabin"},
     {"touchdown"},
+    {"qnh", "qff", "setting"},
     {"approach"},
     {"reference", "frontal", "cross-sectional", "projected"},
     {"wetted"},
 };
+// States of a surface that exclude each other: a value told of one ("0.45, the
+// dry-runway figure") is no value of the other that the question says holds
+// ("the runway is wet today").
+inline constexpr std::string_view kOppositeStates[][2] = {
+    {"dry", "wet"}, {"dry", "icy"}, {"dry", "contaminated"}, {"dry", "snowy"}, {"dry", "slushy"},
+    {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"}};
+// The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
+// with a molar mass of 170 g/mol") is no value of the products it burns to.
+inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
 // Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
                                                       "sin",  "cos",  "tan",  "asin", "acos", "atan", "sinh",
