@@ -329,6 +329,12 @@ struct WholeQuestion {
         if (after_subject) {
             for (size_t k = from; k < i; ++k)
                 if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+            // (or of a state of a thing the reading took a value for, named in another
+            // sentence: "The third stage is not fired on this mission")
+            if (of_state)
+                for (size_t k = from; k < i; ++k)
+                    if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
+                        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
             // ("don't use the 1,400 kg dry mass": an imperative, of what follows)
             if (!contracted) return std::nullopt;
         }
@@ -342,14 +348,20 @@ struct WholeQuestion {
         // of a value the reading placed, or of an input it took one for
         for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
             if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
-            if (tokens[k].kind != TokenKind::Word) continue;
-            for (const NamedInput& given : reading.inputs)
-                for (const InputSpec& in : proc.inputs)
-                    if (in.symbol == given.name && !is_stop_word(tokens[k].lower) &&
-                        owned(own_input_words(in), without_apostrophes(tokens[k].lower)))
-                        return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+            if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
+                return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         }
         return std::nullopt;
+    }
+
+    // The word names an input the reading took a value for.
+    bool names_a_given_input(const std::string& word) const {
+        if (is_stop_word(word)) return false;
+        const std::string w = without_apostrophes(word);
+        for (const NamedInput& given : reading.inputs)
+            for (const InputSpec& in : proc.inputs)
+                if (in.symbol == given.name && owned(own_input_words(in), w)) return true;
+        return false;
     }
 
     std::optional<Doubt> engine_state_word(size_t i, const std::string& w) const {
@@ -613,7 +625,32 @@ struct WholeQuestion {
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
-            if (f && qualified && !holds_family(lexicon::kQualifierFamilies, *f, *input)) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+            if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) &&
+                !holds_family(lexicon::kQualifierFamilies, *f, *input))
+                found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a qualifier written after the value and its unit ("a 20° included angle", "the
+        // 120 km entry altitude"), unless it names the next value ("M 0.8 total temperature 250 K")
+        if (!found) {
+            size_t a = i + 1;
+            while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+            for (size_t n = 0; a < tokens.size() && n < 2 && tokens[a].kind == TokenKind::Word; ++a, ++n) {
+                std::string w = without_apostrophes(tokens[a].lower);
+                if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;
+                if (w.ends_with("ing")) break;  // (a verb of what follows: "20 bar operating at 0.5 bar")
+                std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
+                if (!f || (!qualified && !among(lexicon::kOtherQuantityQualifiers, w)) ||
+                    holds_family(lexicon::kQualifierFamilies, *f, *input))
+                    continue;
+                size_t e = a + 1;
+                while (e < tokens.size() && e <= a + 3 && tokens[e].kind == TokenKind::Word &&
+                       !is_stop_word(tokens[e].lower))
+                    ++e;
+                bool next_value = e < tokens.size() && (tokens[e].kind == TokenKind::Number || tokens[e].raw == "=" ||
+                                                        tokens[e].raw == ":" || finite_be_word(tokens[e].lower));
+                if (!next_value) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+                break;
+            }
         }
         // a value of the products told of a part of the propellant, in its sentence before it
         if (!found && (owned(input, "products") || owned(input, "exhaust"))) {

@@ -264,6 +264,9 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"cabin"},
     {"touchdown"},
     {"qnh", "qff", "setting"},
+    {"operating", "zero-fuel", "oew", "zfw", "mzfw"},
+    {"half", "half-angle", "semi", "semi-angle"},
+    {"included", "apex"},
     {"approach"},
     {"reference", "frontal", "cross-sectional", "projected"},
     {"wetted"},
@@ -277,6 +280,9 @@ inline constexpr std::string_view kOppositeStates[][2] = {
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
+// Qualifiers that make a value another quantity whatever the input's own words
+// say: a wetted area is no wing area, an altimeter setting no static pressure.
+inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh", "qff", "tat", "included"};
 // Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
                                                       "sin",  "cos",  "tan",  "asin", "acos", "atan", "sinh",
