@@ -736,16 +736,14 @@ namespace qn {
 Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                                     const std::vector<Token>& question, bool names, bool requested, Candidate c) {
     struct Trailing {
-        std::string text;  // the question's tokens as written, joined
+        std::optional<std::vector<Token>> question;  // the question it was found for, whole
         std::optional<std::vector<Token>> phrase;
         std::vector<std::string> asked;
     };
     thread_local Trailing memo[2];
     Trailing& m = memo[names ? 1 : 0];
-    std::string text;
-    for (const Token& q : question) (text += q.raw) += '\x1f';
-    if (m.text != text || text.empty()) {
-        m.text = std::move(text);
+    if (!m.question || question.empty() || !same_tokens(*m.question, question)) {
+        m.question = question;
         m.phrase = trailing_result_phrase(question, names);
         m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};
     }

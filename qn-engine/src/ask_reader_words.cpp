@@ -171,15 +171,12 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    thread_local std::vector<std::pair<bool, std::string>> last;
+    // (the same tokens whole: a rewording may give a word another kind, as written alike)
+    thread_local std::optional<std::vector<Token>> last;
     thread_local std::pair<size_t, size_t> clause;
-    bool same = last.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i)
-        same = last[i].first == tokens[i].space_before && last[i].second == tokens[i].raw;
-    if (same) return clause;
+    if (last && same_tokens(*last, tokens)) return clause;
     clause = read_request_clause(tokens);
-    last.clear();
-    for (const Token& t : tokens) last.emplace_back(t.space_before, t.raw);
+    last = tokens;
     return clause;
 }
 
