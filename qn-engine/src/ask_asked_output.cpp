@@ -428,6 +428,16 @@ std::optional<std::string> symbol_after_request(const Procedure& procedure, cons
     return symbol_after_request(procedure, tokens, *written_asked_symbols(tokens));
 }
 
+std::optional<std::pair<std::string, std::string>> starred_symbol_after_request(const std::vector<Token>& tokens) {
+    const std::shared_ptr<const WrittenAskedSymbols> held = written_asked_symbols(tokens);
+    if (!held->after_request || !held->after_request->spelled) return std::nullopt;
+    const WrittenAskedSymbols::AfterRequest& a = *held->after_request;
+    if (a.starred == a.written) return std::nullopt;
+    size_t to = a.at + 1;
+    while (to < tokens.size() && !tokens[to].space_before) ++to;
+    return std::pair{written_text(tokens, a.at, to), a.starred};
+}
+
 // The symbols of more than one token that a result's meaning writes ("W/S" of
 // "wing loading W/S"), as (plain, starred); remembered by the result.
 std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o) {

@@ -131,6 +131,20 @@ struct WholeQuestion {
         return {from, to};
     }
 
+    // The reading took what a rocket's motors give: its specific impulse, exhaust
+    // speed or burn time, which a motor that fails changes ("if one strap-on fails to ignite").
+    bool places_rocket_propulsion() const {
+        for (const NamedInput& in : reading.inputs)
+            for (const InputSpec& decl : proc.inputs) {
+                if (decl.symbol != in.name) continue;
+                std::string m = text_lower(decl.meaning);
+                if (m.find("specific impulse") != std::string::npos || m.find("exhaust") != std::string::npos ||
+                    m.find("burn time") != std::string::npos)
+                    return true;
+            }
+        return false;
+    }
+
     bool places_engine_value() const {
         for (const NamedInput& in : reading.inputs)
             for (const InputSpec& decl : proc.inputs)
@@ -391,7 +405,7 @@ struct WholeQuestion {
             fewer = engines->count >= 2 || engines->conflicting;
         }
         if (!state && !position && !numbered && !fewer) return std::nullopt;
-        if (!places_engine_value()) return std::nullopt;
+        if (!places_engine_value() && !places_rocket_propulsion()) return std::nullopt;
         // (the reading took the engines the question says still run: "the other three give 50 kN each")
         if (read_once_per_question<read_engines>(tokens)->running > 0 && !fewer) return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -411,6 +425,14 @@ struct WholeQuestion {
         for (std::string_view q : families[f])
             if (!q.empty() && set.contains(q)) return true;
         return false;
+    }
+
+    // The set holds a word of every qualifier family the word is of.
+    static bool holds_qualifier(std::string_view w, const WordSet& set) {
+        for (size_t f = 0; f < std::size(lexicon::kQualifierFamilies); ++f)
+            for (std::string_view q : lexicon::kQualifierFamilies[f])
+                if (q == w && !holds_family(lexicon::kQualifierFamilies, f, set)) return false;
+        return true;
     }
 
     // The word at k is where or when something is ("at apogee", "when it
@@ -625,9 +647,57 @@ struct WholeQuestion {
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
-            if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) &&
-                !holds_family(lexicon::kQualifierFamilies, *f, *input))
+            if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
                 found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a value of each of several parts ("each wing panel 13.5 m²", "13.5 m² per side")
+        // of an input of the whole; engines are read by their counts apart
+        if (!found && !input->contains("each") && !input->contains("per") && !input->contains("one") &&
+            !input->contains("single")) {
+            size_t a = i + 1;
+            while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+            // (the part named: "each wing panel", "13.5 m² each side"; not "Isp 350 s each" of
+            // identical stages, nor a part the capability is of, "each rotor", "each stage")
+            std::optional<size_t> each, part;  // the word, and the part it counts
+            for (size_t n = k > 0 ? k - 1 : 0; n < i && !each; ++n)
+                if (among(lexicon::kEachWords, tokens[n].lower)) each = n;
+            // ("the twin's engines each deliver 180 hp": the engines counted before it)
+            if (each && *each > 0 && engine_noun(normalize_word(tokens[*each - 1].lower))) each.reset();
+            if (each) {
+                for (size_t n = *each + 1; n < i && tokens[n].kind == TokenKind::Word && !unit_signs[n]; ++n)
+                    if (!is_stop_word(tokens[n].lower)) part = n;  // ("each wing panel": the panel)
+            } else if (a + 1 < tokens.size() && among(lexicon::kEachWords, tokens[a].lower) &&
+                       tokens[a + 1].kind == TokenKind::Word && !is_stop_word(tokens[a + 1].lower)) {
+                each = a;
+                part = a + 1;
+            }
+            if (each && part && !engine_noun(normalize_word(tokens[*part].lower)) && !owned(all, tokens[*part].lower) &&
+                tokens[*part].kind == TokenKind::Word)
+                return doubt(DoubtKind::WordNotAccounted, tokens[*each].raw);
+        }
+        // an angle measured the other way than the input's ("3° above the horizontal, still
+        // climbing" of an angle below it)
+        const std::string meaning = text_lower(in->meaning);
+        if (!found && (meaning.find("below") != std::string::npos || meaning.find("descen") != std::string::npos)) {
+            auto [from, to] = sentence_of(i);
+            for (size_t a = i + 1; a < to && a <= i + 8; ++a)
+                if (tokens[a].kind == TokenKind::Word && among(lexicon::kUpwardWords, tokens[a].lower) &&
+                    meaning.find(tokens[a].lower) == std::string::npos)
+                    return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+        }
+        // a ratio told against another thing than the input's ("an exit area 3 times its
+        // inlet area" of an area ratio to the throat)
+        if (!found && text_lower(in->meaning).find("ratio") != std::string::npos) {
+            size_t a = i + 1;
+            if (a < tokens.size() && (tokens[a].lower == "times" || tokens[a].lower == "x")) {
+                for (size_t n = a + 1; n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
+                    const std::string w = without_apostrophes(tokens[n].lower);
+                    if (is_stop_word(w) || is_determiner(w)) continue;
+                    bool starred = in->meaning.find('*') != std::string::npos && among(lexicon::kSonicWords, w);
+                    if (!owned(input, w) && !owned(all, w) && !starred)
+                        return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+                }
+            }
         }
         // a qualifier written after the value and its unit ("a 20° included angle", "the
         // 120 km entry altitude"), unless it names the next value ("M 0.8 total temperature 250 K")
@@ -639,8 +709,7 @@ struct WholeQuestion {
                 if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;
                 if (w.ends_with("ing")) break;  // (a verb of what follows: "20 bar operating at 0.5 bar")
                 std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
-                if (!f || (!qualified && !among(lexicon::kOtherQuantityQualifiers, w)) ||
-                    holds_family(lexicon::kQualifierFamilies, *f, *input))
+                if (!f || (!qualified && !among(lexicon::kOtherQuantityQualifiers, w)) || holds_qualifier(w, *input))
                     continue;
                 size_t e = a + 1;
                 while (e < tokens.size() && e <= a + 3 && tokens[e].kind == TokenKind::Word &&
@@ -760,6 +829,61 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // A qualifier of the asked result that its meaning does not hold ("the ratio of the
+    // total pressure behind the shock to the static pressure upstream" of the static
+    // pressure ratio, "the stick-free neutral point"); not one naming a value given there.
+    std::optional<Doubt> asked_qualifier() const {
+        if (!reading.target) return std::nullopt;
+        const OutputSpec* out = nullptr;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *reading.target) out = &o;
+        if (!out) return std::nullopt;
+        auto words_of = [&](const OutputSpec& o) {
+            WordSet held;
+            for (const std::string& w : content_words(o.meaning)) held.insert(w);
+            for (const std::string& w : content_words(proc.name)) held.insert(w);
+            return held;
+        };
+        const WordSet held = words_of(*out);
+        // (the asked phrase with its complements, and the clause that asks)
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            const std::string w = without_apostrophes(tokens[k].lower);
+            if (!family_of(lexicon::kQualifierFamilies, w) || among(lexicon::kDefaultQualifiers, w) ||
+                holds_qualifier(w, held))
+                continue;
+            // (a qualifier of a quantity the result is of: "the total pressure", "the stick-free
+            // neutral point"; not "the pitot sees", "gravity included", "a 5 MPa chamber")
+            bool of_result = false;
+            for (size_t n = k + 1; n < tokens.size() && n <= k + 2 && tokens[n].kind == TokenKind::Word; ++n)
+                of_result = of_result || held.contains(normalize_word(tokens[n].lower));
+            if (!of_result || (k > 0 && (unit_signs[k - 1] || tokens[k - 1].kind == TokenKind::Number))) continue;
+            // (where another result of the capability is of that qualifier, or the
+            // qualifier makes the result another quantity whatever its words)
+            bool told_apart = among(lexicon::kOtherQuantityQualifiers, w);
+            for (const OutputSpec& o : proc.outputs)
+                told_apart = told_apart || (&o != out && holds_qualifier(w, words_of(o)));
+            if (!told_apart) continue;
+            bool names_value = false;
+            for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
+            if (!names_value) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        }
+        return std::nullopt;
+    }
+
+    // A starred result written as its symbol ("What is T0/T0* at the inlet?") is the
+    // result of that symbol, not another of the same letters (T0/T).
+    std::optional<Doubt> asked_starred_symbol() const {
+        if (!reading.target) return std::nullopt;
+        std::optional<std::pair<std::string, std::string>> s = starred_symbol_after_request(tokens);
+        if (!s) return std::nullopt;
+        // (the target's symbol is the written one cut short: "t0t" of "t0t0star")
+        const std::string target = text_lower(plain_symbol(*reading.target));
+        if (target == s->second || !s->second.starts_with(target)) return std::nullopt;
+        return doubt(DoubtKind::WordNotAccounted, s->first);
+    }
+
     // "from a sea-level runway" says the altitude is 0: a reading that placed
     // another number on an altitude it fills from sea level does not use it
     // ("a 35 ft screen height" taken as the airfield's altitude).
@@ -862,6 +986,8 @@ struct WholeQuestion {
         if (std::optional<Doubt> d = asked_condition()) return d;
         if (std::optional<Doubt> d = sea_level_unused()) return d;
         if (std::optional<Doubt> d = opposite_state()) return d;
+        if (std::optional<Doubt> d = asked_qualifier()) return d;
+        if (std::optional<Doubt> d = asked_starred_symbol()) return d;
         return asked_moment();
     }
 };

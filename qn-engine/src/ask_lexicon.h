@@ -156,7 +156,8 @@ inline constexpr std::string_view kOverTheGround[] = {"ground"};
 // The nouns of a power plant, each as normalize_word gives it ("engines": "engine").
 inline constexpr std::string_view kEngineNouns[] = {"engine",    "motor",      "propeller", "prop",     "rotor",
                                                     "turbofan",  "turbojet",   "turboprop", "turboshaft", "booster",
-                                                    "thruster",  "powerplant", "chamber",   "nozzle",   "reverser", "fan"};
+                                                    "thruster",  "powerplant", "chamber",   "nozzle",   "reverser", "fan",
+                                                    "strap-on"};
 // Words that count the engines before their noun ("twin engines", "both
 // motors", "quad rotors"), with their counts; number words and digits count too.
 inline constexpr std::pair<std::string_view, int> kEngineCountWords[] = {
@@ -248,9 +249,9 @@ inline constexpr std::string_view kMomentFamilies[][8] = {
 inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "launch", "wet", "fueled", "fuelled"},
     {"final", "burnout", "empty", "dry", "end", "structural"},
-    {"total", "pitot", "tat"},
-    // (a reservoir's pressure, or the stagnation pressure of a stream: no reading of a
-    // probe behind a shock)
+    {"total", "stagnation", "pitot", "tat"},
+    // (a reservoir's pressure is a stagnation pressure, but no reading of a probe
+    // behind a shock: "stagnation" is of both, and a value it names must be of both)
     {"reservoir", "chamber", "settling", "plenum", "stagnation"},
     {"static", "ambient", "freestream", "free-stream", "outside", "oat"},
     {"indicated", "indicator", "ias", "asi"},
@@ -264,6 +265,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"cabin"},
     {"touchdown"},
     {"qnh", "qff", "setting"},
+    {"stick-free"},
+    {"stick-fixed"},
     {"operating", "zero-fuel", "oew", "zfw", "mzfw"},
     {"half", "half-angle", "semi", "semi-angle"},
     {"included", "apex"},
@@ -282,7 +285,19 @@ inline constexpr std::string_view kOppositeStates[][2] = {
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
 // Qualifiers that make a value another quantity whatever the input's own words
 // say: a wetted area is no wing area, an altimeter setting no static pressure.
-inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh", "qff", "tat", "included"};
+inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
+                                                               "stick-free", "zero-fuel", "zfw", "oew", "mzfw"};
+// What a starred quantity is of ("A*": the area where the flow is sonic).
+inline constexpr std::string_view kSonicWords[] = {"throat", "sonic", "critical", "choked", "starred"};
+// Qualifiers a result has when none is said: a ratio is of static values, a
+// speed is true, an altitude geometric.
+inline constexpr std::string_view kDefaultQualifiers[] = {"static", "ambient", "freestream", "free-stream",
+                                                         "outside", "oat", "true", "geometric"};
+// Words that tell a value of each of several parts ("each wing panel 13.5 m²",
+// "4 kg apiece").
+inline constexpr std::string_view kEachWords[] = {"each", "apiece"};
+// Words of a direction opposite to "below the horizontal" or "descending".
+inline constexpr std::string_view kUpwardWords[] = {"above", "climbing", "ascending", "upward", "upwards", "up", "rising"};
 // Functions a number may be written in ("sqrt(3)"), which the reader does not evaluate.
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
                                                       "sin",  "cos",  "tan",  "asin", "acos", "atan", "sinh",

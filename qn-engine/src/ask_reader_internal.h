@@ -281,6 +281,9 @@ std::optional<std::string> asked_output_by_words_of(const Procedure& procedure, 
                                                     const std::vector<std::string>& asked);
 std::optional<std::string> output_symbol_in_question(const Procedure& procedure, const std::vector<Token>& tokens);
 std::optional<std::string> symbol_after_request(const Procedure& procedure, const std::vector<Token>& tokens);
+// The symbol written right after the request's verb when it holds a star
+// ("what is T0/T0*"): its text as written, and as a plain starred symbol ("t0t0star").
+std::optional<std::pair<std::string, std::string>> starred_symbol_after_request(const std::vector<Token>& tokens);
 std::shared_ptr<const std::vector<std::pair<std::string, std::string>>> symbols_in_meaning(const OutputSpec& o);
 std::optional<std::string> asked_output_by_words(const Procedure& procedure, const std::vector<Token>& tokens,
                                                  const std::optional<std::string>& written);
