@@ -694,8 +694,8 @@ struct WholeQuestion {
                     const std::string w = without_apostrophes(tokens[n].lower);
                     if (is_stop_word(w) || is_determiner(w)) continue;
                     bool starred = in->meaning.find('*') != std::string::npos && among(lexicon::kSonicWords, w);
-                    if (!owned(input, w) && !owned(all, w) && !starred)
-                        return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+                    if (owned(input, w)) break;  // (the reference the input's own words name ends it)
+                    if (!owned(all, w) && !starred) return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
                 }
             }
         }
