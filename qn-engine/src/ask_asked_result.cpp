@@ -742,7 +742,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
     };
     thread_local Trailing memo[2];
     Trailing& m = memo[names ? 1 : 0];
-    if (!m.question || question.empty() || !same_tokens(*m.question, question)) {
+    if (!m.question || question.empty() || !same_written_tokens(*m.question, question)) {
         m.question = question;
         m.phrase = trailing_result_phrase(question, names);
         m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};

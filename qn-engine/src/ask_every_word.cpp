@@ -203,6 +203,15 @@ struct WholeQuestion {
         for (size_t k = i + 1; k + 1 < tokens.size() && k <= i + 2; ++k)
             if (tokens[k].kind == TokenKind::Number && (tokens[k + 1].lower == "times" || tokens[k + 1].lower == "fold"))
                 return tokens[k].value;
+        // ("raises the static pressure by a factor of 4.5", "nine to one")
+        auto [from, to] = sentence_of(i);
+        for (size_t k = i + 1; k < to && k <= i + 8; ++k) {
+            if (tokens[k].kind != TokenKind::Number) continue;
+            bool factor = k >= 2 && tokens[k - 1].lower == "of" && tokens[k - 2].lower == "factor";
+            bool to_one = k + 2 < to && tokens[k + 1].lower == "to" &&
+                          (tokens[k + 2].lower == "one" || (tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 1));
+            if (factor || to_one) return tokens[k].value;
+        }
         return std::nullopt;
     }
 
@@ -330,7 +339,8 @@ struct WholeQuestion {
             }
         // a negation after a value, of the value ("the 10 kN reverse thrust is not
         // applied", "isn't used"): the sentence holds a value the reading placed before it
-        const bool contracted = w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt";
+        const bool contracted = w == "isnt" || w == "arent" || w == "wasnt" || w == "dont" || w == "doesnt" ||
+                                w == "wont" || w == "cant" || w == "shouldnt";
         auto [from, to] = sentence_of(i);
         // (or of a state said of the thing before it: "flaps not extended", "reversers not used")
         static constexpr std::string_view kStates[] = {"available", "working", "running", "operating", "present",
@@ -355,7 +365,11 @@ struct WholeQuestion {
         // a negation of what was said before it, by a pronoun ("the 25 s burn time was for
         // the old motor, not this one")
         static constexpr std::string_view kBack[] = {"this", "that", "it", "these", "those", "them", "one", "ours"};
-        if (i + 1 < to && among(kBack, tokens[i + 1].lower))
+        // (or with a verb between: "but I won't use it")
+        bool back = i + 1 < to && among(kBack, tokens[i + 1].lower);
+        back = back || (i + 2 < to && tokens[i + 1].kind == TokenKind::Word && !is_stop_word(tokens[i + 1].lower) &&
+                        among(kBack, tokens[i + 2].lower) && tokens[i + 2].lower != "one");
+        if (back)
             for (size_t k = from; k < i; ++k)
                 if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
@@ -622,7 +636,13 @@ struct WholeQuestion {
         for (std::string_view sw : lexicon::kSignWords) signed_kind = signed_kind && !input->contains(sw);
         std::optional<Doubt> found;
         size_t taken = 0;  // the words naming the value, up to four
-        while (k > 0 && taken < 4) {
+        // (a heading before a colon names no value that its own name follows: "a 5000 lbf
+        // engine in vacuum: 1000 psi chamber")
+        size_t after_unit = i + 1;
+        while (after_unit < tokens.size() && after_unit < unit_signs.size() && unit_signs[after_unit]) ++after_unit;
+        const bool heading = i > 0 && tokens[i - 1].raw == ":" && after_unit < tokens.size() &&
+                             tokens[after_unit].kind == TokenKind::Word && owned(input, tokens[after_unit].lower);
+        while (k > 0 && taken < 4 && !heading) {
             const Token& t = tokens[k - 1];
             if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
             if (in_asked_phrase(k - 1)) break;
@@ -659,8 +679,14 @@ struct WholeQuestion {
             // (the part named: "each wing panel", "13.5 m² each side"; not "Isp 350 s each" of
             // identical stages, nor a part the capability is of, "each rotor", "each stage")
             std::optional<size_t> each, part;  // the word, and the part it counts
-            for (size_t n = k > 0 ? k - 1 : 0; n < i && !each; ++n)
+            for (size_t n = k > 0 ? k - 1 : 0; n < i && !each; ++n) {
                 if (among(lexicon::kEachWords, tokens[n].lower)) each = n;
+                // ("per-blade lift 15 kN")
+                std::vector<std::string> pieces = split_at(tokens[n].lower, '-');
+                if (pieces.size() == 2 && (pieces[0] == "per" || pieces[0] == "each") && !owned(all, pieces[1]) &&
+                    !engine_noun(normalize_word(pieces[1])))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+            }
             // ("the twin's engines each deliver 180 hp": the engines counted before it)
             if (each && *each > 0 && engine_noun(normalize_word(tokens[*each - 1].lower))) each.reset();
             if (each) {
@@ -684,6 +710,24 @@ struct WholeQuestion {
                 if (tokens[a].kind == TokenKind::Word && among(lexicon::kUpwardWords, tokens[a].lower) &&
                     meaning.find(tokens[a].lower) == std::string::npos)
                     return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+        }
+        // an angle measured from another reference than the input's ("30° from the
+        // vertical" of an angle below the horizontal)
+        if (!found && in->kind == "angle") {
+            size_t a = i + 1;
+            while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+            for (size_t n = a; n < tokens.size() && n <= a + 3 && tokens[n].kind == TokenKind::Word; ++n) {
+                const std::string& w = tokens[n].lower;
+                if (!among(lexicon::kAngleReferences, w)) continue;
+                bool horizontal = w == "horizontal" || w == "horizon";
+                bool measured = false;  // (only of an input whose meaning says what it is measured from)
+                for (std::string_view r : lexicon::kAngleReferences) measured = measured || meaning.find(r) != std::string::npos;
+                if (measured && meaning.find(w) == std::string::npos &&
+                    !(horizontal && (meaning.find("horizontal") != std::string::npos ||
+                                     meaning.find("horizon") != std::string::npos)))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+                break;
+            }
         }
         // a ratio told against another thing than the input's ("an exit area 3 times its
         // inlet area" of an area ratio to the throat)
@@ -862,6 +906,12 @@ struct WholeQuestion {
             // (where another result of the capability is of that qualifier, or the
             // qualifier makes the result another quantity whatever its words)
             bool told_apart = among(lexicon::kOtherQuantityQualifiers, w);
+            // (a result in vacuum, of a capability that takes no ambient pressure to set to 0)
+            if (w == "vacuum") {
+                told_apart = true;
+                for (const InputSpec& in : proc.inputs)
+                    if (text_lower(in.meaning).find("ambient") != std::string::npos) told_apart = false;
+            }
             for (const OutputSpec& o : proc.outputs)
                 told_apart = told_apart || (&o != out && holds_qualifier(w, words_of(o)));
             if (!told_apart) continue;
@@ -896,12 +946,27 @@ struct WholeQuestion {
                 if (placed_at(k)) return true;
             return false;
         };
+        // (the words of the pairs the question says, and where: read once)
+        std::vector<std::pair<std::string, size_t>> said;
+        auto of_a_pair = [](std::string_view w) {
+            for (const auto& pair : lexicon::kOppositeStates)
+                if (pair[0] == w || pair[1] == w) return true;
+            return false;
+        };
+        for (size_t i = 0; i < tokens.size(); ++i) {
+            if (tokens[i].kind != TokenKind::Word || in_asked_phrase(i)) continue;
+            if (tokens[i].lower.find('-') == std::string::npos) {
+                if (of_a_pair(tokens[i].lower)) said.emplace_back(tokens[i].lower, i);
+                continue;
+            }
+            for (const std::string& piece : split_at(tokens[i].lower, '-'))
+                if (of_a_pair(piece)) said.emplace_back(piece, i);
+        }
+        if (said.size() < 2) return std::nullopt;
         auto said_at = [&](std::string_view w) {
             std::vector<size_t> at;
-            for (size_t i = 0; i < tokens.size(); ++i)
-                if (tokens[i].kind == TokenKind::Word && !in_asked_phrase(i))
-                    for (const std::string& piece : split_at(tokens[i].lower, '-'))
-                        if (piece == w) at.push_back(i);
+            for (const auto& [word, i] : said)
+                if (word == w) at.push_back(i);
             return at;
         };
         for (const auto& pair : lexicon::kOppositeStates) {

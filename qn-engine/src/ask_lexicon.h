@@ -188,7 +188,8 @@ inline constexpr std::string_view kChangeWords[] = {
     "increases", "increasing", "decreased", "decrease",   "decreases", "decreasing", "reduced", "reduce",
     "reduces",   "reducing",  "raised",     "lowered",    "heavier",   "lighter",   "bigger",   "smaller",
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
-    "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half"};
+    "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
+    "raises",    "raising",   "lowers",     "lowering"};
 // Of those, the comparatives, which change a value only when they compare it
 // ("20 % heavier", "twice as fast", "higher than"); alone they describe ("the
 // lower stage", "makes less power up high").
@@ -267,6 +268,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"qnh", "qff", "setting"},
     {"stick-free"},
     {"stick-fixed"},
+    {"vacuum"},
     {"operating", "zero-fuel", "oew", "zfw", "mzfw"},
     {"half", "half-angle", "semi", "semi-angle"},
     {"included", "apex"},
@@ -287,6 +289,9 @@ inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidiz
 // say: a wetted area is no wing area, an altimeter setting no static pressure.
 inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
                                                                "stick-free", "zero-fuel", "zfw", "oew", "mzfw"};
+// What an angle is measured from ("30° from the vertical", "5° below the horizon").
+inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
+                                                        "centreline", "centerline", "axis"};
 // What a starred quantity is of ("A*": the area where the flow is sonic).
 inline constexpr std::string_view kSonicWords[] = {"throat", "sonic", "critical", "choked", "starred"};
 // Qualifiers a result has when none is said: a ratio is of static values, a

@@ -790,6 +790,13 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
     return true;
 }
 
+bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (a[i].kind != b[i].kind || a[i].space_before != b[i].space_before || a[i].raw != b[i].raw) return false;
+    return true;
+}
+
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
     auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };

@@ -175,6 +175,8 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
 // The two token lists are the same, token for token (a Number's value included).
 bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
+// The same tokens as written, of the same kinds (a number read from a word is no word).
+bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
 // What `read` reads from a question's tokens alone, which every reading of the
 // question asks for again: remembered for the tokens read last on this thread,
 // one memory for each function read. What a caller holds stays whole while a

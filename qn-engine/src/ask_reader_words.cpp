@@ -171,10 +171,10 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
-    // (the same tokens whole: a rewording may give a word another kind, as written alike)
+    // (the same tokens as written and of the same kinds: a rewording may make a word a number)
     thread_local std::optional<std::vector<Token>> last;
     thread_local std::pair<size_t, size_t> clause;
-    if (last && same_tokens(*last, tokens)) return clause;
+    if (last && same_written_tokens(*last, tokens)) return clause;
     clause = read_request_clause(tokens);
     last = tokens;
     return clause;
