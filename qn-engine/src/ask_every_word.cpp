@@ -12,6 +12,8 @@
 // assumption the capability makes, a value of an engine-less capability; a
 // word left over makes the reader ask, naming it. A number written inside an
 // expression ("sqrt(3)", "2^0.5") is one the reader could not place.
+#include <unordered_map>
+
 #include "ask_reader_internal.h"
 
 namespace qn {
@@ -613,6 +615,16 @@ struct WholeQuestion {
     // after another value's unit are that value's ("250 m/s true airspeed"),
     // words joined by "and" name the values in turn, and words of the asked
     // phrase name the result.
+    // The input's own words name a qualifier ("total temperature", "initial mass"); read
+    // once for each meaning.
+    static bool input_qualified(const InputSpec& in, const WordSet& words) {
+        thread_local std::unordered_map<std::string, bool> seen;
+        auto [it, fresh] = seen.try_emplace(in.meaning, false);
+        if (fresh)
+            for (const std::string& w : words) it->second = it->second || family_of(lexicon::kQualifierFamilies, w);
+        return it->second;
+    }
+
     std::optional<Doubt> qualified_value(size_t i) const {
         const InputSpec* in = placed_at(i);
         if (!in) return std::nullopt;
@@ -626,8 +638,7 @@ struct WholeQuestion {
         // (a value named by its symbol is that input's: "density altitude hp=1500 m")
         if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) return std::nullopt;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
-        bool qualified = false;
-        for (const std::string& w : *input) qualified = qualified || family_of(lexicon::kQualifierFamilies, w);
+        const bool qualified = input_qualified(*in, *input);
         std::optional<double> x = placed_value_at(i);
         const bool stagnation_kind = in->kind == "temperature" || in->kind == "pressure" || in->kind == "density";
         // (an input measured the way the sign word says is placed as written:
@@ -888,20 +899,20 @@ struct WholeQuestion {
             for (const std::string& w : content_words(proc.name)) held.insert(w);
             return held;
         };
-        const WordSet held = words_of(*out);
+        std::optional<WordSet> held;  // (read only when a qualifier is there)
         // (the asked phrase with its complements, and the clause that asks)
         auto [v, e] = find_request_clause(tokens);
         for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
             if (tokens[k].kind != TokenKind::Word) continue;
             const std::string w = without_apostrophes(tokens[k].lower);
-            if (!family_of(lexicon::kQualifierFamilies, w) || among(lexicon::kDefaultQualifiers, w) ||
-                holds_qualifier(w, held))
-                continue;
+            if (!family_of(lexicon::kQualifierFamilies, w) || among(lexicon::kDefaultQualifiers, w)) continue;
+            if (!held) held = words_of(*out);
+            if (holds_qualifier(w, *held)) continue;
             // (a qualifier of a quantity the result is of: "the total pressure", "the stick-free
             // neutral point"; not "the pitot sees", "gravity included", "a 5 MPa chamber")
             bool of_result = false;
             for (size_t n = k + 1; n < tokens.size() && n <= k + 2 && tokens[n].kind == TokenKind::Word; ++n)
-                of_result = of_result || held.contains(normalize_word(tokens[n].lower));
+                of_result = of_result || held->contains(normalize_word(tokens[n].lower));
             if (!of_result || (k > 0 && (unit_signs[k - 1] || tokens[k - 1].kind == TokenKind::Number))) continue;
             // (where another result of the capability is of that qualifier, or the
             // qualifier makes the result another quantity whatever its words)

@@ -95,8 +95,10 @@ std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::str
 
 Json answer_reading(const ModelRecord& model, const std::vector<Token>& question, const Candidate& chosen,
                     std::string_view label, const std::vector<Json>& alternatives) {
-    // (the last check over the whole question, before the reading is solved)
-    std::optional<Candidate> doubted = whole_question_doubts(model.pack, question, chosen);
+    // (the last check over the whole question, before the reading is solved; a documented
+    // question matched word for word is the capability's own wording, read whole)
+    std::optional<Candidate> doubted =
+        label == "form" ? std::nullopt : whole_question_doubts(model.pack, question, chosen);
     const Candidate& reading = doubted ? *doubted : chosen;
     auto [name, kind] = describe_capability(model.pack, reading.key);
     bool formula = kind == "formula";
