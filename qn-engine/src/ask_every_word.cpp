@@ -367,10 +367,10 @@ struct WholeQuestion {
         // a negation of what was said before it, by a pronoun ("the 25 s burn time was for
         // the old motor, not this one")
         static constexpr std::string_view kBack[] = {"this", "that", "it", "these", "those", "them", "one", "ours"};
-        // (or with a verb between: "but I won't use it")
+        // (or with a few words between: "but I won't use it", "I have no figure for it")
         bool back = i + 1 < to && among(kBack, tokens[i + 1].lower);
-        back = back || (i + 2 < to && tokens[i + 1].kind == TokenKind::Word && !is_stop_word(tokens[i + 1].lower) &&
-                        among(kBack, tokens[i + 2].lower) && tokens[i + 2].lower != "one");
+        for (size_t n = i + 2; !back && n < to && n <= i + 4 && tokens[n - 1].kind == TokenKind::Word; ++n)
+            back = among(kBack, tokens[n].lower) && tokens[n].lower != "one" && !is_stop_word(tokens[i + 1].lower);
         if (back)
             for (size_t k = from; k < i; ++k)
                 if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -456,7 +456,7 @@ struct WholeQuestion {
     bool at_a_moment(size_t k) const {
         static constexpr std::string_view kAt[] = {"at",      "when",    "on",    "upon",   "after", "reaching",
                                                    "reaches", "reach",   "during", "by",    "hits",  "hit",
-                                                   "strikes", "returns"};
+                                                   "strikes", "strike",  "striking", "hitting", "returns"};
         // (through the words of what it is of: "at the nozzle exit", "when it hits the ground")
         for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
             if (tokens[j - 1].kind != TokenKind::Word) return false;
@@ -478,19 +478,24 @@ struct WholeQuestion {
             if (tokens[k].lower == "when" || tokens[k].lower == "as") when = k;
         // (and the rest of the request's clause up to a value: "what static temperature
         // does it have at the nozzle exit")
+        bool up_to = false;
         for (size_t k = asked_range.first; k < tokens.size(); ++k) {
             if (k >= std::max(e, asked_range.second + 1)) break;
             if (k > asked_range.second && tokens[k].kind == TokenKind::Number) break;
-            // ("how long until I'm on the ground": the time up to a moment, not a state at it)
+            // ("how long until I'm on the ground": the time up to a moment, not a state at it;
+            // still a moment another result of the capability ends at, "until it hits the
+            // ground again" of the time to apogee)
             if (tokens[k].lower == "until" || tokens[k].lower == "till" || tokens[k].lower == "before" ||
-                (tokens[k].lower == "to" && k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("reach")))
-                break;
+                (tokens[k].lower == "to" && k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("reach"))) {
+                up_to = true;
+                continue;
+            }
             if (tokens[k].kind != TokenKind::Word) continue;
             std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
             pieces.push_back(tokens[k].lower);
             for (const std::string& piece : pieces) {
                 std::optional<size_t> f = family_of(lexicon::kMomentFamilies, piece);
-                if (!f || !at_a_moment(k)) continue;
+                if (!f || (!up_to && !at_a_moment(k))) continue;
                 bool target = false, other = false, input = false;
                 for (const OutputSpec& o : proc.outputs) {
                     bool has = holds_family(lexicon::kMomentFamilies, *f, *output_word_set(o));
@@ -507,6 +512,7 @@ struct WholeQuestion {
                     if (o.symbol == *reading.target) t = &o;
                 for (size_t g = 0; t && g < std::size(lexicon::kMomentFamilies); ++g)
                     elsewhere = elsewhere || (g != *f && holds_family(lexicon::kMomentFamilies, g, *output_word_set(*t)));
+                if (up_to) other = in_when = false;  // (only a time that ends at another moment)
                 if ((other || in_when || elsewhere) && !target && !input)
                     return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
             }
@@ -739,6 +745,13 @@ struct WholeQuestion {
                     return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
                 break;
             }
+        }
+        // a direction told the other way than the input's ("wind blowing towards 090°" of
+        // the direction it blows from)
+        if (!found && in->kind == "angle" && meaning.find(" from") != std::string::npos) {
+            static constexpr std::string_view kTowards[] = {"towards", "toward"};
+            for (size_t b = i; b > 0 && i - b < 3 && tokens[b - 1].kind == TokenKind::Word; --b)
+                if (among(kTowards, tokens[b - 1].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
         }
         // a ratio told against another thing than the input's ("an exit area 3 times its
         // inlet area" of an area ratio to the throat)
