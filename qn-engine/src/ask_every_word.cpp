@@ -635,14 +635,34 @@ struct WholeQuestion {
         const InputSpec* in = placed_at(i);
         if (!in) return std::nullopt;
         size_t k = i;
-        // ("the TAT probe at 480 kt": what a value is at is no name of it)
-        if (k > 0 && tokens[k - 1].lower == "at") return std::nullopt;
+        // ("the TAT probe at 480 kt": what a value is at is no name of it; but a state of
+        // flight that the value is at is its state: "flying the approach at 100 kt" of a
+        // touchdown speed)
+        if (k > 0 && tokens[k - 1].lower == "at") {
+            if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
+            const std::string w = tokens[k - 2].lower;
+            std::shared_ptr<const WordSet> input = own_input_words(*in);
+            if (among(lexicon::kStatesOfFlight, w) && family_of(lexicon::kQualifierFamilies, w) &&
+                input_qualified(*in, *input) && !holds_qualifier(w, *input))
+                return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
+            return std::nullopt;
+        }
         while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
                          finite_be_word(tokens[k - 1].lower)))
             --k;
         const bool named_right_before = k == i || tokens[k].raw == "=" || tokens[k].raw == ":";
-        // (a value named by its symbol is that input's: "density altitude hp=1500 m")
-        if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) return std::nullopt;
+        // (a value named by its symbol is that input's: "density altitude hp=1500 m"; but
+        // a qualifier before a symbol that is a word still tells its state: "Magnetic
+        // course 270°" of the true course)
+        if (k > 0 && text_lower(in->symbol) == tokens[k - 1].lower) {
+            if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
+            const std::string w = without_apostrophes(tokens[k - 2].lower);
+            std::shared_ptr<const WordSet> input = own_input_words(*in);
+            if (family_of(lexicon::kQualifierFamilies, w) && !among(lexicon::kDefaultQualifiers, w) &&
+                input_qualified(*in, *input) && !holds_qualifier(w, *input))
+                return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
+            return std::nullopt;
+        }
         std::shared_ptr<const WordSet> input = own_input_words(*in);
         const bool qualified = input_qualified(*in, *input);
         std::optional<double> x = placed_value_at(i);
@@ -978,7 +998,7 @@ struct WholeQuestion {
             return false;
         };
         for (size_t i = 0; i < tokens.size(); ++i) {
-            if (tokens[i].kind != TokenKind::Word || in_asked_phrase(i)) continue;
+            if (tokens[i].kind != TokenKind::Word) continue;
             if (tokens[i].lower.find('-') == std::string::npos) {
                 if (of_a_pair(tokens[i].lower)) said.emplace_back(tokens[i].lower, i);
                 continue;
@@ -1065,6 +1085,14 @@ struct WholeQuestion {
             }
             if (t.kind != TokenKind::Word || unit_signs[i]) continue;
             std::string w = without_apostrophes(t.lower);
+            // (a fraction of a thing: "two-fifths of that mass", "a third of the fuel")
+            {
+                size_t dash = w.rfind('-');
+                std::string_view last = dash == std::string::npos ? std::string_view(w) : std::string_view(w).substr(dash + 1);
+                if (among(lexicon::kFractionWords, last) && i + 1 < tokens.size() && tokens[i + 1].lower == "of" &&
+                    !owned(all, last))
+                    return doubt(DoubtKind::WordNotAccounted, t.raw);
+            }
             if (!may_change_a_meaning(w)) continue;
             for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
                                &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})

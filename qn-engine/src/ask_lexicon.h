@@ -190,6 +190,10 @@ inline constexpr std::string_view kChangeWords[] = {
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
     "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
     "raises",    "raising",   "lowers",     "lowering"};
+// Fractions, which change a value when said of it ("two-fifths of that mass", "a
+// third of the fuel"), not as ordinals ("the third stage", "quarter chord").
+inline constexpr std::string_view kFractionWords[] = {"third", "thirds", "quarter", "quarters",
+                                                      "fifth", "fifths", "tenth",   "tenths"};
 // Of those, the comparatives, which change a value only when they compare it
 // ("20 % heavier", "twice as fast", "higher than"); alone they describe ("the
 // lower stage", "makes less power up high").
@@ -259,6 +263,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"calibrated"},
     {"equivalent"},
     {"true"},
+    {"magnetic"},
     {"geometric"},
     {"geopotential"},
     {"scale"},
@@ -281,7 +286,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
 // ("the runway is wet today").
 inline constexpr std::string_view kOppositeStates[][2] = {
     {"dry", "wet"}, {"dry", "icy"}, {"dry", "contaminated"}, {"dry", "snowy"}, {"dry", "slushy"},
-    {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"}};
+    {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"},
+    {"full", "retracted"}, {"extended", "retracted"}, {"down", "retracted"}, {"clean", "flapped"}};
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
@@ -294,6 +300,9 @@ inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal"
                                                         "centreline", "centerline", "axis"};
 // What a starred quantity is of ("A*": the area where the flow is sonic).
 inline constexpr std::string_view kSonicWords[] = {"throat", "sonic", "critical", "choked", "starred"};
+// States of flight a value is at ("flying the approach at 100 kt").
+inline constexpr std::string_view kStatesOfFlight[] = {"approach", "touchdown", "cruise", "takeoff", "take-off",
+                                                       "liftoff", "lift-off", "entry", "launch", "burnout"};
 // Qualifiers a result has when none is said: a ratio is of static values, a
 // speed is true, an altitude geometric.
 inline constexpr std::string_view kDefaultQualifiers[] = {"static", "ambient", "freestream", "free-stream",

@@ -415,6 +415,18 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
         if (unit->dim == force) return weight;
         if (is_mass_unit(*unit)) return mass;
     }
+    // (or the unit in brackets after an asked word: "How much fuel (kg) does ... take?")
+    {
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k + 2 < e && k + 2 < tokens.size(); ++k) {
+            if (tokens[k].raw != "(" || tokens[k + 2].raw != ")" || tokens[k + 1].kind != TokenKind::Word) continue;
+            if (k == 0 || tokens[k - 1].kind != TokenKind::Word) continue;
+            std::optional<Quantity> unit = question_unit(tokens[k + 1].raw).quantity;
+            if (!unit) continue;
+            if (unit->dim == force) return weight;
+            if (is_mass_unit(*unit)) return mass;
+        }
+    }
     // (values called weights though written in pounds are weights: "start weight 200,000 lb";
     // values called masses, masses)
     bool weights = false, named_masses = false;
@@ -793,23 +805,17 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
 bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].space_before != b[i].space_before || a[i].raw != b[i].raw) return false;
+        if (a[i].kind != b[i].kind || a[i].space_before != b[i].space_before || a[i].raw != b[i].raw ||
+            a[i].lower != b[i].lower)
+            return false;
     return true;
 }
 
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
-    auto key = [](const Token& t) { return (t.space_before ? " " : "") + t.raw; };
-    // (compared in place: the key of each token without building it)
-    auto same_key = [](const std::string& kept, const Token& t) {
-        if (!t.space_before) return kept == t.raw;
-        return kept.size() == t.raw.size() + 1 && kept[0] == ' ' && kept.compare(1, std::string::npos, t.raw) == 0;
-    };
-    bool same = last && last->raw.size() == tokens.size();
-    for (size_t i = 0; same && i < tokens.size(); ++i) same = same_key(last->raw[i], tokens[i]);
-    if (same) return last;
+    if (last && same_written_tokens(last->tokens, tokens)) return last;
     auto fresh = std::make_shared<QuestionWords>();
-    for (const Token& t : tokens) fresh->raw.push_back(key(t));
+    fresh->tokens = tokens;
     fresh->unit_signs = unit_or_symbol_signs(tokens);
     std::vector<Token> worded;
     for (size_t i = 0; i < tokens.size(); ++i)

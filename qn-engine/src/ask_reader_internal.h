@@ -92,7 +92,7 @@ struct WrittenSymbol {
 // The words of the question, without the units written after numbers: the same
 // for every capability read, so read once per question (and thread).
 struct QuestionWords {
-    std::vector<std::string> raw;  // the question's tokens and their blanks, to know it again
+    std::vector<Token> tokens;  // the question's tokens, to know it again
     std::vector<bool> unit_signs;
     std::vector<std::string> qwords;
     WordSet qset, qsame;
@@ -175,7 +175,8 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens);
 // The two token lists are the same, token for token (a Number's value included).
 bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
-// The same tokens as written, of the same kinds (a number read from a word is no word).
+// The same tokens as written and read: of the same kinds (a number read from a word is
+// no word), blanks, text and lower-cased text (a rewording may change the one, not the other).
 bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
 // What `read` reads from a question's tokens alone, which every reading of the
 // question asks for again: remembered for the tokens read last on this thread,
