@@ -513,7 +513,8 @@ struct WholeQuestion {
                 for (size_t g = 0; t && g < std::size(lexicon::kMomentFamilies); ++g)
                     elsewhere = elsewhere || (g != *f && holds_family(lexicon::kMomentFamilies, g, *output_word_set(*t)));
                 if (up_to) other = in_when = false;  // (only a time that ends at another moment)
-                if ((other || in_when || elsewhere) && !target && !input)
+                const bool another_result = among(lexicon::kOtherResultMoments, piece);
+                if ((other || in_when || elsewhere || another_result) && !target && !input)
                     return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
             }
         }
@@ -683,8 +684,15 @@ struct WholeQuestion {
             const Token& t = tokens[k - 1];
             if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
             if (in_asked_phrase(k - 1)) break;
-            if (among(kReadingVerbs, t.lower)) {
+            if (among(kReadingVerbs, t.lower) || t.lower == "indicating") {
                 if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
+                // (what an instrument indicates is an indicated value: "I'm indicating 150 kt"
+                // of a true airspeed, unless its unit says another, "indicating 120 KCAS")
+                if (t.lower.starts_with("indicat") && input->contains("true") && after_unit > i + 1 &&
+                    !family_of(lexicon::kQualifierFamilies, text_lower(tokens[i + 1].raw)) &&
+                    text_lower(tokens[i + 1].raw).find("tas") == std::string::npos &&
+                    text_lower(tokens[i + 1].raw).find("cas") == std::string::npos)
+                    found = doubt(DoubtKind::WordNotAccounted, t.raw);
                 --k;
                 continue;
             }
@@ -701,6 +709,15 @@ struct WholeQuestion {
             if (sign && x && *x > 0 && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
                 found = doubt(DoubtKind::WordNotAccounted, t.raw);
             if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
+            // (a moment of the value other than the input's: "its orbital speed before the
+            // deorbit burn" of an entry speed)
+            if (std::optional<size_t> g = family_of(lexicon::kMomentFamilies, w);
+                g && !holds_family(lexicon::kMomentFamilies, *g, *input)) {
+                bool of_moment = false;
+                for (size_t h = 0; h < std::size(lexicon::kMomentFamilies); ++h)
+                    of_moment = of_moment || holds_family(lexicon::kMomentFamilies, h, *input);
+                if (of_moment && !owned(all, w)) found = doubt(DoubtKind::WordNotAccounted, t.raw);
+            }
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();

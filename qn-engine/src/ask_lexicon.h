@@ -225,7 +225,8 @@ inline constexpr std::string_view kEngineStateWords[] = {
     "failed", "fails",   "fail",     "failure", "inoperative", "inop",  "inoperable", "shut",  "shutdown",
     "dead",   "oei",     "windmilling", "feathered", "stopped", "flamed", "flameout", "quit", "lost",
     "loses",  "lose",    "losing",   "failing",
-    "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative"};
+    "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative",
+    "quits",  "quitting", "dies",    "died",    "seized"};
 inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "port",  "starboard", "inboard",
                                                             "outboard", "outer", "inner", "center",  "centre",
                                                             "number", "no", "#"};
@@ -245,7 +246,12 @@ inline constexpr std::string_view kMomentFamilies[][8] = {
     {"arrival"},
     {"departure"},
     {"entry", "reentry", "re-entry", "interface"},
+    {"reflection", "reflected", "reflects", "reflecting"},
+    {"deorbit", "de-orbit"},
 };
+// Moments that make the result another one whatever the capability's other results
+// are at: a shock "after it reflects off the upper wall" is no incident shock.
+inline constexpr std::string_view kOtherResultMoments[] = {"reflection", "reflected", "reflects", "reflecting"};
 // The qualifiers that say which state or frame a value is of, in families of
 // words that say the same ("lift-off" and "initial" mass, "total" and
 // "stagnation" temperature). A value qualified by one family is no value of an
