@@ -84,6 +84,16 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
             return false;
         for (const std::string& piece : split_at(without_apostrophes(t.lower), '-')) {
             std::string w = normalize_word(piece);
+            // (a negation of nothing the flight knows changes nothing: "(just curious, no rush)")
+            if (is_negation_word(piece)) {
+                bool of_flight = false;
+                for (size_t n = k + 1; n < to && n <= k + 2; ++n)
+                    of_flight = of_flight || tokens[n].kind == TokenKind::Number || tokens[n].kind == TokenKind::List ||
+                                (tokens[n].kind == TokenKind::Word && (meaning_word(tokens[n].lower) ||
+                                                                       known.contains(normalize_word(tokens[n].lower))));
+                if (of_flight || k + 1 >= to) return false;
+                continue;
+            }
             if (meaning_word(piece) || meaning_word(w)) return false;
             if (is_stop_word(w) || is_stop_word(piece)) continue;
             if (index.input_symbols.contains(piece) || known.contains(w)) return false;
