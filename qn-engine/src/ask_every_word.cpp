@@ -316,9 +316,7 @@ struct WholeQuestion {
     // A word that takes a stated thing away: a negation, or a verb of leaving
     // out ("disregard it", "leave the pressure term out", "omit the payload").
     bool negates(size_t i, const std::string& w) const {
-        static constexpr std::string_view kLeavingOut[] = {"disregard", "disregarding", "discard", "discarding",
-                                                           "omit",      "omitting",     "exclude", "excluding"};
-        if (is_negation_word(w) || among(kLeavingOut, w)) return true;
+        if (is_negation_word(w) || among(lexicon::kLeavingOutVerbs, w)) return true;
         if (w != "leave" && w != "leaving") return false;
         for (size_t k = i + 1; k < tokens.size() && k <= i + 6; ++k)
             if (tokens[k].lower == "out" || tokens[k].lower == "aside") return true;
@@ -1085,9 +1083,8 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kSignWords) all.emplace(x);
             for (std::string_view x : lexicon::kEngineStateWords) all.emplace(x);
             for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
-            for (std::string_view x : {"one", "single", "leave", "leaving", "disregard", "disregarding", "discard",
-                                       "discarding", "omit", "omitting", "exclude", "excluding"})
-                all.emplace(x);
+            for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
+            for (std::string_view x : {"one", "single", "leave", "leaving"}) all.emplace(x);
             return all;
         }();
         return kAll.contains(w) || is_negation_word(w) || engine_noun(normalize_word(w));

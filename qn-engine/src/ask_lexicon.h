@@ -190,6 +190,11 @@ inline constexpr std::string_view kChangeWords[] = {
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
     "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
     "raises",    "raising",   "lowers",     "lowering"};
+// Verbs that take a stated thing away ("disregard it", "omit the payload", "forget
+// the 5° mask"); "leave ... out" is read apart.
+inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregarding", "discard", "discarding",
+                                                        "omit",      "omitting",     "exclude", "excluding",
+                                                        "forget",    "forgetting",   "skip",    "skipping"};
 // Fractions, which change a value when said of it ("two-fifths of that mass", "a
 // third of the fuel"), not as ordinals ("the third stage", "quarter chord").
 inline constexpr std::string_view kFractionWords[] = {"third", "thirds", "quarter", "quarters",
