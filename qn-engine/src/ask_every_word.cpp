@@ -396,7 +396,7 @@ struct WholeQuestion {
         // ("loses an engine", "an engine lost": an engine lost, not efficiency lost)
         const bool loss = w == "loses" || w == "lose" || w == "losing" || w == "lost";
         bool engine_lost = false;
-        for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1; loss && k < tokens.size() && k <= i + 3; ++k)
+        for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1; loss && k < tokens.size() && k <= i + 4; ++k)
             engine_lost = engine_lost || (k != i && tokens[k].kind == TokenKind::Word &&
                                           engine_noun(normalize_word(tokens[k].lower)));
         bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
@@ -717,6 +717,13 @@ struct WholeQuestion {
                 if (of_moment && !owned(all, w)) found = doubt(DoubtKind::WordNotAccounted, t.raw);
             }
             std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
+            // (or of a piece of a word written joined: "an entry-interface altitude")
+            if (!f && w.find('-') != std::string::npos)
+                for (const std::string& piece : split_at(w, '-'))
+                    if (!f && family_of(lexicon::kQualifierFamilies, piece)) {
+                        f = family_of(lexicon::kQualifierFamilies, piece);
+                        w = piece;
+                    }
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
             if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
