@@ -185,13 +185,21 @@ bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& 
 template <auto read>
 auto read_once_per_question(const std::vector<Token>& tokens) {
     using Value = std::decay_t<decltype(read(tokens))>;
-    thread_local std::optional<std::vector<Token>> last;
-    thread_local std::shared_ptr<const Value> value;
-    if (!last || !same_tokens(*last, tokens)) {
-        value = std::make_shared<const Value>(read(tokens));
-        last = tokens;
-    }
-    return value;
+    // (the last few token lists: a question's readings ask again of its whole text and
+    // of its rewritten forms in turn)
+    struct Kept {
+        std::optional<std::vector<Token>> tokens;
+        std::shared_ptr<const Value> value;
+    };
+    thread_local Kept kept[4];
+    thread_local size_t next = 0;
+    for (const Kept& k : kept)
+        if (k.tokens && same_tokens(*k.tokens, tokens)) return k.value;
+    Kept& k = kept[next];
+    next = (next + 1) % std::size(kept);
+    k.value = std::make_shared<const Value>(read(tokens));
+    k.tokens = tokens;
+    return k.value;
 }
 // ---------------------------------------------------------------- wording checks
 
