@@ -139,7 +139,7 @@ struct WholeQuestion {
         for (const NamedInput& in : reading.inputs)
             for (const InputSpec& decl : proc.inputs) {
                 if (decl.symbol != in.name) continue;
-                std::string m = text_lower(decl.meaning);
+                const std::string& m = lower_meaning(decl.meaning);
                 if (m.find("specific impulse") != std::string::npos || m.find("exhaust") != std::string::npos ||
                     m.find("burn time") != std::string::npos)
                     return true;
@@ -226,7 +226,7 @@ struct WholeQuestion {
         auto [from, to] = sentence_of(i);
         for (size_t k = from; k < to; ++k) {
             const InputSpec* in = placed_at(k);
-            if (!in || text_lower(in->meaning).find("ratio") == std::string::npos) continue;
+            if (!in || lower_meaning(in->meaning).find("ratio") == std::string::npos) continue;
             if (std::optional<double> x = placed_value_at(k); x && std::fabs(*x - *f) <= 1e-9 * *f) return true;
         }
         return false;
@@ -425,12 +425,18 @@ struct WholeQuestion {
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
 
-    template <size_t N, size_t M>
-    static std::optional<size_t> family_of(const std::string_view (&families)[N][M], std::string_view w) {
-        for (size_t f = 0; f < N; ++f)
-            for (std::string_view q : families[f])
-                if (!q.empty() && q == w) return f;
-        return std::nullopt;
+    // The first family of the table the word is of, found once for each table.
+    template <const auto& families>
+    static std::optional<size_t> family_of(std::string_view w) {
+        static const std::unordered_map<std::string_view, size_t> first = [] {
+            std::unordered_map<std::string_view, size_t> m;
+            for (size_t f = 0; f < std::size(families); ++f)
+                for (std::string_view q : families[f])
+                    if (!q.empty()) m.emplace(q, f);
+            return m;
+        }();
+        auto it = first.find(w);
+        return it == first.end() ? std::nullopt : std::optional<size_t>(it->second);
     }
 
     // The set holds a word of the family.
@@ -492,7 +498,7 @@ struct WholeQuestion {
             std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
             pieces.push_back(tokens[k].lower);
             for (const std::string& piece : pieces) {
-                std::optional<size_t> f = family_of(lexicon::kMomentFamilies, piece);
+                std::optional<size_t> f = family_of<lexicon::kMomentFamilies>(piece);
                 if (!f || (!up_to && !at_a_moment(k))) continue;
                 bool target = false, other = false, input = false;
                 for (const OutputSpec& o : proc.outputs) {
@@ -620,13 +626,21 @@ struct WholeQuestion {
     // after another value's unit are that value's ("250 m/s true airspeed"),
     // words joined by "and" name the values in turn, and words of the asked
     // phrase name the result.
+    // A meaning of the model lower-cased, read once for each text.
+    static const std::string& lower_meaning(const std::string& meaning) {
+        thread_local std::unordered_map<std::string, std::string> seen;
+        auto [it, fresh] = seen.try_emplace(meaning);
+        if (fresh) it->second = text_lower(meaning);
+        return it->second;
+    }
+
     // The input's own words name a qualifier ("total temperature", "initial mass"); read
     // once for each meaning.
     static bool input_qualified(const InputSpec& in, const WordSet& words) {
         thread_local std::unordered_map<std::string, bool> seen;
         auto [it, fresh] = seen.try_emplace(in.meaning, false);
         if (fresh)
-            for (const std::string& w : words) it->second = it->second || family_of(lexicon::kQualifierFamilies, w);
+            for (const std::string& w : words) it->second = it->second || family_of<lexicon::kQualifierFamilies>(w);
         return it->second;
     }
 
@@ -641,7 +655,7 @@ struct WholeQuestion {
             if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
             const std::string w = tokens[k - 2].lower;
             std::shared_ptr<const WordSet> input = own_input_words(*in);
-            if (among(lexicon::kStatesOfFlight, w) && family_of(lexicon::kQualifierFamilies, w) &&
+            if (among(lexicon::kStatesOfFlight, w) && family_of<lexicon::kQualifierFamilies>(w) &&
                 input_qualified(*in, *input) && !holds_qualifier(w, *input))
                 return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
             return std::nullopt;
@@ -657,7 +671,7 @@ struct WholeQuestion {
             if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
             const std::string w = without_apostrophes(tokens[k - 2].lower);
             std::shared_ptr<const WordSet> input = own_input_words(*in);
-            if (family_of(lexicon::kQualifierFamilies, w) && !among(lexicon::kDefaultQualifiers, w) &&
+            if (family_of<lexicon::kQualifierFamilies>(w) && !among(lexicon::kDefaultQualifiers, w) &&
                 input_qualified(*in, *input) && !holds_qualifier(w, *input))
                 return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
             return std::nullopt;
@@ -687,7 +701,7 @@ struct WholeQuestion {
                 // (what an instrument indicates is an indicated value: "I'm indicating 150 kt"
                 // of a true airspeed, unless its unit says another, "indicating 120 KCAS")
                 if (t.lower.starts_with("indicat") && input->contains("true") && after_unit > i + 1 &&
-                    !family_of(lexicon::kQualifierFamilies, text_lower(tokens[i + 1].raw)) &&
+                    !family_of<lexicon::kQualifierFamilies>(text_lower(tokens[i + 1].raw)) &&
                     text_lower(tokens[i + 1].raw).find("tas") == std::string::npos &&
                     text_lower(tokens[i + 1].raw).find("cas") == std::string::npos)
                     found = doubt(DoubtKind::WordNotAccounted, t.raw);
@@ -709,19 +723,19 @@ struct WholeQuestion {
             if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
             // (a moment of the value other than the input's: "its orbital speed before the
             // deorbit burn" of an entry speed)
-            if (std::optional<size_t> g = family_of(lexicon::kMomentFamilies, w);
+            if (std::optional<size_t> g = family_of<lexicon::kMomentFamilies>(w);
                 g && !holds_family(lexicon::kMomentFamilies, *g, *input)) {
                 bool of_moment = false;
                 for (size_t h = 0; h < std::size(lexicon::kMomentFamilies); ++h)
                     of_moment = of_moment || holds_family(lexicon::kMomentFamilies, h, *input);
                 if (of_moment && !owned(all, w)) found = doubt(DoubtKind::WordNotAccounted, t.raw);
             }
-            std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
+            std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
             // (or of a piece of a word written joined: "an entry-interface altitude")
             if (!f && w.find('-') != std::string::npos)
                 for (const std::string& piece : split_at(w, '-'))
-                    if (!f && family_of(lexicon::kQualifierFamilies, piece)) {
-                        f = family_of(lexicon::kQualifierFamilies, piece);
+                    if (!f && family_of<lexicon::kQualifierFamilies>(piece)) {
+                        f = family_of<lexicon::kQualifierFamilies>(piece);
                         w = piece;
                     }
             // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
@@ -762,7 +776,7 @@ struct WholeQuestion {
         }
         // an angle measured the other way than the input's ("3° above the horizontal, still
         // climbing" of an angle below it)
-        const std::string meaning = text_lower(in->meaning);
+        const std::string& meaning = lower_meaning(in->meaning);
         if (!found && (meaning.find("below") != std::string::npos || meaning.find("descen") != std::string::npos)) {
             auto [from, to] = sentence_of(i);
             for (size_t a = i + 1; a < to && a <= i + 8; ++a)
@@ -797,7 +811,7 @@ struct WholeQuestion {
         }
         // a ratio told against another thing than the input's ("an exit area 3 times its
         // inlet area" of an area ratio to the throat)
-        if (!found && text_lower(in->meaning).find("ratio") != std::string::npos) {
+        if (!found && meaning.find("ratio") != std::string::npos) {
             size_t a = i + 1;
             if (a < tokens.size() && (tokens[a].lower == "times" || tokens[a].lower == "x")) {
                 for (size_t n = a + 1; n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
@@ -818,7 +832,7 @@ struct WholeQuestion {
                 std::string w = without_apostrophes(tokens[a].lower);
                 if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;
                 if (w.ends_with("ing")) break;  // (a verb of what follows: "20 bar operating at 0.5 bar")
-                std::optional<size_t> f = family_of(lexicon::kQualifierFamilies, w);
+                std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
                 if (!f || (!qualified && !among(lexicon::kOtherQuantityQualifiers, w)) || holds_qualifier(w, *input))
                     continue;
                 size_t e = a + 1;
@@ -846,7 +860,7 @@ struct WholeQuestion {
             static constexpr std::string_view kHeightWords[] = {"above", "up", "high", "aloft", "agl", "amsl", "msl"};
             bool height = after < tokens.size() && among(kHeightWords, tokens[after].lower) && in->kind == "length";
             if (height) {
-                std::string m = text_lower(in->meaning);
+                const std::string& m = lower_meaning(in->meaning);
                 bool of_height = m.find("altitude") != std::string::npos || m.find("height") != std::string::npos ||
                                  m.find("elevation") != std::string::npos || m.find("radius") != std::string::npos;
                 if (!of_height) return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
@@ -960,7 +974,7 @@ struct WholeQuestion {
         for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
             if (tokens[k].kind != TokenKind::Word) continue;
             const std::string w = without_apostrophes(tokens[k].lower);
-            if (!family_of(lexicon::kQualifierFamilies, w) || among(lexicon::kDefaultQualifiers, w)) continue;
+            if (!family_of<lexicon::kQualifierFamilies>(w) || among(lexicon::kDefaultQualifiers, w)) continue;
             if (!held) held = words_of(*out);
             if (holds_qualifier(w, *held)) continue;
             // (a qualifier of a quantity the result is of: "the total pressure", "the stick-free
@@ -1063,7 +1077,7 @@ struct WholeQuestion {
             if (!field || (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below"))) continue;
             size_t altitudes = 0;
             for (const InputSpec& d : proc.inputs) {
-                std::string m = text_lower(d.meaning);
+                const std::string& m = lower_meaning(d.meaning);
                 altitudes += d.kind == "length" && (m.find("altitude") != std::string::npos ||
                                                     m.find("elevation") != std::string::npos);
             }
@@ -1071,7 +1085,7 @@ struct WholeQuestion {
             for (const NamedInput& in : reading.inputs)
                 for (const InputSpec& d : proc.inputs) {
                     if (d.symbol != in.name || d.kind != "length") continue;
-                    std::string m = text_lower(d.meaning);
+                    const std::string& m = lower_meaning(d.meaning);
                     if (m.find("altitude") == std::string::npos && m.find("elevation") == std::string::npos) continue;
                     std::optional<double> x = leading_number(in.value);
                     if (x && *x != 0) return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, after));
@@ -1132,12 +1146,19 @@ struct WholeQuestion {
 
 }  // namespace
 
+// The tokens of the asked phrase with its complements, [first, last].
+std::pair<size_t, size_t> asked_phrase_range(const std::vector<Token>& question) {
+    std::pair<size_t, size_t> range{0, 0};
+    asked_words_with_complements(question, &range);
+    return range;
+}
+
 std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
     WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
                     unit_or_symbol_signs(question), {0, 0}, nullptr, nullptr};
-    asked_words_with_complements(question, &q.asked_range);
+    q.asked_range = *read_once_per_question<asked_phrase_range>(question);
     return q.first_left_over();
 }
 
