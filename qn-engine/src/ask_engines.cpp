@@ -299,10 +299,25 @@ struct Reading {
         bool failed = false;
         for (const Token& t : tokens)
             failed = failed || (t.kind == TokenKind::Word && lexicon::among(kStates, t.lower));
-        if (!failed || out.count < 2) return;
         auto word = [&](size_t k) -> std::string_view {
             return k < tokens.size() && tokens[k].kind == TokenKind::Word ? std::string_view(tokens[k].lower) : "";
         };
+        if (out.count < 2) return;
+        // "only three of the four 50 kN engines running": a part of the engines said to run
+        for (size_t k = 0; k + 3 < tokens.size(); ++k) {
+            int n = count_at(tokens, k);
+            if (n < 1 || static_cast<size_t>(n) >= out.count || word(k + 1) != "of") continue;
+            size_t m = k + 2;
+            if (word(m) == "the" || word(m) == "its" || word(m) == "their") ++m;
+            if (count_at(tokens, m) != static_cast<int>(out.count)) continue;
+            auto [cs, ce] = clause_of(k);
+            for (size_t j = m + 1; j < ce && j <= m + 7; ++j)
+                if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") {
+                    out.running = static_cast<size_t>(n);
+                    return;
+                }
+        }
+        if (!failed) return;
         // ("... with all of them running": said both ways, so none is taken)
         for (size_t k = 0; k < tokens.size(); ++k)
             if ((word(k) == "all" || word(k) == "every") && lexicon::among(kRunning, word(k + 1)))

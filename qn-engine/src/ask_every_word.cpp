@@ -881,8 +881,12 @@ struct WholeQuestion {
         if (!found || k == 0) return found;
         const Token& before = tokens[k - 1];
         bool after_value = before.kind == TokenKind::Number || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
-        if (after_value || before.lower == "and" || before.lower == "or" || among(kNotOfTheValue, before.lower))
-            return std::nullopt;
+        // (words joined by "and" name the values in turn, "initial and final masses 100 and
+        // 40 kg"; not after a value's unit, "600 kN and operating empty weight 350 kN")
+        bool joined = before.lower == "and" || before.lower == "or";
+        if (joined && k >= 2 && (tokens[k - 2].kind == TokenKind::Number || (k - 2 < unit_signs.size() && unit_signs[k - 2])))
+            return found;
+        if (after_value || joined || among(kNotOfTheValue, before.lower)) return std::nullopt;
         return found;
     }
 
