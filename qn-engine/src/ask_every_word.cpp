@@ -425,18 +425,18 @@ struct WholeQuestion {
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
 
-    // The first family of the table the word is of, found once for each table.
+    // The first family of the table the word is of.
     template <const auto& families>
     static std::optional<size_t> family_of(std::string_view w) {
-        static const std::unordered_map<std::string_view, size_t> first = [] {
-            std::unordered_map<std::string_view, size_t> m;
-            for (size_t f = 0; f < std::size(families); ++f)
-                for (std::string_view q : families[f])
-                    if (!q.empty()) m.emplace(q, f);
-            return m;
-        }();
-        auto it = first.find(w);
-        return it == first.end() ? std::nullopt : std::optional<size_t>(it->second);
+        return first_group_of<families>(w);
+    }
+
+    // The result the reading asks for, as the capability declares it.
+    const OutputSpec* target_output() const {
+        if (!reading.target) return nullptr;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *reading.target) return &o;
+        return nullptr;
     }
 
     // The set holds a word of the family.
@@ -511,9 +511,7 @@ struct WholeQuestion {
                 bool in_when = when && k > *when;
                 // (a result at another place or moment: "the temperature at the nozzle exit" of a throat's)
                 bool elsewhere = false;
-                const OutputSpec* t = nullptr;
-                for (const OutputSpec& o : proc.outputs)
-                    if (o.symbol == *reading.target) t = &o;
+                const OutputSpec* t = target_output();
                 for (size_t g = 0; t && g < std::size(lexicon::kMomentFamilies); ++g)
                     elsewhere = elsewhere || (g != *f && holds_family(lexicon::kMomentFamilies, g, *output_word_set(*t)));
                 if (up_to) other = in_when = false;  // (only a time that ends at another moment)
@@ -537,10 +535,7 @@ struct WholeQuestion {
     // of the capability ("L/D at best jet range"), and neither the asked one's nor
     // an input's.
     std::optional<Doubt> asked_condition() const {
-        if (!reading.target) return std::nullopt;
-        const OutputSpec* t = nullptr;
-        for (const OutputSpec& o : proc.outputs)
-            if (o.symbol == *reading.target) t = &o;
+        const OutputSpec* t = target_output();
         if (!t) return std::nullopt;
         std::shared_ptr<const WordSet> mine = output_word_set(*t);
         std::pair<size_t, size_t> head = asked_phrase_span(tokens);
@@ -948,10 +943,9 @@ struct WholeQuestion {
             // ("losing 1500 m" tells a value; "lost to gravity" asks what went to it)
             const std::string& w = tokens[k].lower;
             if (w.starts_with("los") && !(k + 1 < tokens.size() && tokens[k + 1].lower == "to")) continue;
-            for (const OutputSpec& o : proc.outputs)
-                if (o.symbol == *reading.target)
-                    for (const std::string& w : content_words(o.meaning))
-                        if (w == "loss" || w == "lost" || w == "losse") return std::nullopt;
+            if (const OutputSpec* t = target_output())
+                for (const std::string& w : content_words(t->meaning))
+                    if (w == "loss" || w == "lost" || w == "losse") return std::nullopt;
             return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
         }
         return std::nullopt;
@@ -961,10 +955,7 @@ struct WholeQuestion {
     // total pressure behind the shock to the static pressure upstream" of the static
     // pressure ratio, "the stick-free neutral point"); not one naming a value given there.
     std::optional<Doubt> asked_qualifier() const {
-        if (!reading.target) return std::nullopt;
-        const OutputSpec* out = nullptr;
-        for (const OutputSpec& o : proc.outputs)
-            if (o.symbol == *reading.target) out = &o;
+        const OutputSpec* out = target_output();
         if (!out) return std::nullopt;
         auto words_of = [&](const OutputSpec& o) {
             WordSet held;

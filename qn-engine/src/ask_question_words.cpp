@@ -449,17 +449,7 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
     return forces ? weight : mass;
 }
 
-std::optional<size_t> quantity_group(std::string_view w) {
-    static const std::unordered_map<std::string_view, size_t> groups = [] {
-        std::unordered_map<std::string_view, size_t> m;
-        for (size_t g = 0; g < std::size(kQuantityNames); ++g)
-            for (std::string_view x : kQuantityNames[g])
-                if (!x.empty()) m.emplace(x, g);
-        return m;
-    }();
-    auto it = groups.find(w);
-    return it == groups.end() ? std::nullopt : std::optional<size_t>(it->second);
-}
+std::optional<size_t> quantity_group(std::string_view w) { return first_group_of<kQuantityNames>(w); }
 
 // The one word of the procedure's results that a word written with a full
 // stop after it begins ("incl." for "inclination"); none when the word is

@@ -141,6 +141,20 @@ bool flow_amount_word(std::string_view w);
 bool flow_of_the_air(const std::vector<Token>& tokens, size_t i);
 bool flow_of_the_air(const std::vector<std::string>& words);
 std::optional<size_t> quantity_group(std::string_view w);
+// The first group of a table of word groups that holds the word, found by a map
+// built once for each table.
+template <const auto& groups>
+std::optional<size_t> first_group_of(std::string_view w) {
+    static const std::unordered_map<std::string_view, size_t> first = [] {
+        std::unordered_map<std::string_view, size_t> m;
+        for (size_t g = 0; g < std::size(groups); ++g)
+            for (std::string_view x : groups[g])
+                if (!x.empty()) m.emplace(x, g);
+        return m;
+    }();
+    auto it = first.find(w);
+    return it == first.end() ? std::nullopt : std::optional<size_t>(it->second);
+}
 bool is_degree_word(std::string_view w);
 bool names_quantity(std::string_view w);
 bool same_quantity_words(std::string_view a, std::string_view b);
