@@ -150,6 +150,12 @@ inline constexpr std::string_view kOtherThingModifiers[] = {
 // Of those, the words that make a measured quantity another one too: a "ground
 // speed" is no airspeed and no wind speed, a "ground roll" no altitude.
 inline constexpr std::string_view kOverTheGround[] = {"ground"};
+// Parts of a vehicle that no input is of unless its own words name them: a
+// "spinner diameter" is no propeller diameter, a "fuselage length" no span.
+inline constexpr std::string_view kOtherParts[] = {
+    "spinner", "hub",     "fuselage", "nacelle", "cowling", "canopy", "wheel",  "wheels", "tyre",   "tire",
+    "tyres",   "tires",   "strut",    "antenna", "winglet", "fin",    "rudder", "aileron", "elevator", "spoiler",
+    "cabin",   "cockpit", "door",     "window",  "pylon",   "tank",   "fairing", "radome", "skid",   "float"};
 
 // ---------------------------------------------------------------- engines
 
