@@ -79,6 +79,15 @@ std::vector<size_t> AskedByWords::results_named_by_head() const {
     for (size_t i = 0; i < outs.size(); ++i) {
         std::optional<std::string> last = last_head_word_normalized(outs[i].meaning);
         bool names = last && (*last == *head || same_quantity_words(*last, *head));
+        // (a name that ends in a participle, "fuel weight burned", is named by its noun
+        // with the word before it: "cruise fuel weight")
+        if (!names && last && asked.size() >= 2 && asked[asked.size() - 1] == *head) {
+            const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
+            std::vector<std::string> words = read_noun_phrase(t, 0, t.size()).head;
+            const size_t n = words.size();
+            names = n >= 3 && words[n - 1].size() > 4 && words[n - 1].ends_with("ed") &&
+                    normalize_word(words[n - 2]) == *head && normalize_word(words[n - 3]) == asked[asked.size() - 2];
+        }
         if (!names)
             for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))
                 if (normalize_word(piece) == *head) names = true;
@@ -310,6 +319,9 @@ std::optional<std::string> AskedByWords::named_by_event_verb() const {
     if (v >= e || v >= tokens.size() || !(is_auxiliary_verb(tokens[v].lower) || be)) v = e;
     WordSet said;
     for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
+        // (what a clause after a comma assumes names no event: "what would the total air
+        // temperature be, assuming full ram recovery?")
+        if (tokens[k].raw == "," || tokens[k].raw == ";") break;
         if (tokens[k].kind != TokenKind::Word) continue;
         std::string w = tokens[k].lower;
         // ("burn out", "burns out" as the one word "burnout")
@@ -489,9 +501,18 @@ std::optional<std::string> AskedByWords::told_apart_by_own_words() const {
             for (const std::string& w : collect_split_words(tokens[b].lower)) labels.insert(w);
         }
     }
+    // (nor the words of what the question assumes: "assuming full ram recovery" asks
+    // no ram rise)
+    WordSet assumed;
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].lower != "assuming" && tokens[k].lower != "assume") continue;
+        for (size_t a = k + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word; ++a)
+            assumed.insert(normalize_word(tokens[a].lower));
+    }
     // (or a word of its group: "TAS" says "true")
     auto said = [&](const std::string& w) {
         bool asked_here = requested.contains(w) || in_group_of(requested, w);
+        if (assumed.contains(w) && !asked_here) return false;
         return (question.contains(w) || in_group_of(question, w)) &&
                (!(of_inputs.contains(w) || in_group_of(of_inputs, w)) || asked_here) &&
                (!labels.contains(w) || asked_here);

@@ -346,8 +346,13 @@ struct WholeQuestion {
         static constexpr std::string_view kStates[] = {"available", "working", "running", "operating", "present",
                                                        "there",     "fitted",  "installed", "on"};
         const std::string next = i + 1 < to && tokens[i + 1].kind == TokenKind::Word ? tokens[i + 1].lower : "";
-        const bool of_state = w == "not" && (i + 1 >= to || next.ends_with("ed") || among(kStates, next));
-        bool after_subject = contracted || of_state ||
+        const bool of_state = w == "not" && (i + 1 >= to || next.ends_with("ed") || among(kStates, next) ||
+                                             among(lexicon::kRelevanceStates, next));
+        // ("plays no role", "has no bearing on it": said of the subject before it)
+        bool of_role = false;
+        for (size_t k = i + 1; k < to && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
+            of_role = of_role || among(lexicon::kRoleNouns, tokens[k].lower);
+        bool after_subject = contracted || of_state || of_role ||
                              (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
                                         lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
         if (after_subject) {
@@ -561,7 +566,64 @@ struct WholeQuestion {
                 if (other && !input && !owned(name_words(), w)) return doubt(DoubtKind::WordNotAccounted, tk.raw);
             }
         }
+        if (std::optional<Doubt> d = extreme_of_the_asked_head()) return d;
         return extreme_at_another_speed(head.second, std::max(e, asked_range.second + 1), *t);
+    }
+
+    // "its maximum level-flight speed": an extreme of the asked quantity itself (the
+    // word of degree before its head, with no other quantity between) is no result
+    // whose name makes another quantity extreme ("speed for the maximum rate of climb").
+    std::optional<Doubt> extreme_of_the_asked_head() const {
+        const OutputSpec* t = target_output();
+        if (!t) return std::nullopt;
+        auto is_degree = [](const std::string& w) {
+            return among(lexicon::kDegreeWords, w) || among(lexicon::kDegreeWords, normalize_word(w));
+        };
+        // (the result's name: its head, then what it is of or for)
+        const std::vector<Token>& mt = model_text_tokens(t->meaning);
+        bool extreme_head = false, extreme_after = false, after = false;
+        for (const Token& m : mt) {
+            if (m.kind != TokenKind::Word) continue;
+            if (m.lower == "for" || m.lower == "of" || m.lower == "at") after = true;
+            for (const std::string& piece : split_at(m.lower, '-'))
+                (after ? extreme_after : extreme_head) |= is_degree(piece);
+        }
+        if (extreme_head || !extreme_after) return std::nullopt;
+        // (a word of degree in the asked phrase, then the result's head with no word of
+        // what the result's name makes extreme between: "maximum level-flight speed", not
+        // "best rate of climb speed")
+        WordSet after_words;
+        {
+            bool a = false;
+            for (const Token& m : mt) {
+                if (m.kind != TokenKind::Word) continue;
+                if (m.lower == "for" || m.lower == "of" || m.lower == "at") a = true;
+                if (a)
+                    for (const std::string& piece : split_at(m.lower, '-')) after_words.insert(normalize_word(piece));
+            }
+        }
+        std::optional<std::string> head = last_head_word_normalized(t->meaning);
+        if (!head) return std::nullopt;
+        auto [v, e] = asked_phrase_span(tokens);
+        std::optional<size_t> degree;
+        for (size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word) {
+                degree.reset();
+                continue;
+            }
+            std::vector<std::string> pieces = split_at(without_apostrophes(tokens[k].lower), '-');
+            for (const std::string& piece : pieces) {
+                const std::string n = normalize_word(piece);
+                if (is_degree(piece)) {
+                    degree = k;
+                } else if (degree && n == *head) {
+                    return doubt(DoubtKind::WordNotAccounted, tokens[*degree].raw);
+                } else if (after_words.contains(n) || names_quantity(n)) {
+                    degree.reset();
+                }
+            }
+        }
+        return std::nullopt;
     }
 
     // "the drag when flying at the minimum-power speed", "the rate of climb at the
@@ -685,12 +747,16 @@ struct WholeQuestion {
         // engine in vacuum: 1000 psi chamber")
         size_t after_unit = i + 1;
         while (after_unit < tokens.size() && after_unit < unit_signs.size() && unit_signs[after_unit]) ++after_unit;
-        const bool heading = i > 0 && tokens[i - 1].raw == ":" && after_unit < tokens.size() &&
-                             tokens[after_unit].kind == TokenKind::Word && owned(input, tokens[after_unit].lower);
+        const bool named_after = after_unit < tokens.size() && tokens[after_unit].kind == TokenKind::Word &&
+                                 owned(input, tokens[after_unit].lower);
+        const bool heading = i > 0 && tokens[i - 1].raw == ":" && named_after;
         while (k > 0 && taken < 4 && !heading) {
             const Token& t = tokens[k - 1];
             if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
-            if (in_asked_phrase(k - 1)) break;
+            // (words of the asked phrase before a value name the value too, "the lift
+            // coefficient at a negative angle of attack of 3 degrees", unless the value is
+            // named after it: "geopotential height of 30 km geometric altitude")
+            if (in_asked_phrase(k - 1) && named_after) break;
             if (among(kReadingVerbs, t.lower) || t.lower == "indicating") {
                 if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
                 // (what an instrument indicates is an indicated value: "I'm indicating 150 kt"
@@ -737,6 +803,28 @@ struct WholeQuestion {
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
             if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
                 found = doubt(DoubtKind::WordNotAccounted, t.raw);
+        }
+        // a value named by what it is an amount of, after it ("60 kN of usable fuel" is no
+        // weight at the end of cruise; "12 kN of thrust" is a thrust)
+        if (!found && after_unit > i + 1 && after_unit + 1 < tokens.size() && tokens[after_unit].lower == "of") {
+            bool of_input = false;
+            std::optional<size_t> noun;
+            for (size_t n = after_unit + 1; n < tokens.size() && n <= after_unit + 3; ++n) {
+                if (tokens[n].kind != TokenKind::Word || (n < unit_signs.size() && unit_signs[n])) break;
+                const std::string w = without_apostrophes(tokens[n].lower);
+                if (lexicon::article(w)) continue;
+                if (is_stop_word(w) || is_connector_word(w)) break;
+                of_input = of_input || owned(input, w) || owned(input, normalize_word(w));
+                noun = n;
+            }
+            if (noun && !of_input) {
+                const std::string w = normalize_word(without_apostrophes(tokens[*noun].lower));
+                bool names_other_value = false;
+                for (const InputSpec& other : proc.inputs)
+                    names_other_value = names_other_value || (&other != in && owned(own_input_words(other), w));
+                if (names_other_value || among(lexicon::kPropellantParts, w))
+                    found = doubt(DoubtKind::WordNotAccounted, tokens[*noun].raw);
+            }
         }
         // a value of each of several parts ("each wing panel 13.5 m²", "13.5 m² per side")
         // of an input of the whole; engines are read by their counts apart
@@ -997,6 +1085,32 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // A word of the asking clause that this capability never uses and a capability of
+    // the same topic uses of its result or keywords: "by how many degrees per day does
+    // the argument of perigee rotate" is asked of the apsides, not of the nodes.
+    std::optional<Doubt> asked_of_a_kin() const {
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = v; k < e && k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) continue;
+            const std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+            if (code_point_count(w) < 5 || is_stop_word(w) || all->contains(w) || names_quantity(w)) continue;
+            // (a word of few capabilities: "argument", not "required" or "cruise")
+            size_t users = 0;
+            for (const Procedure& other : pack.procedures) users += procedure_words(other, true)->contains(w) ? 1 : 0;
+            if (users > 2) continue;
+            for (const Procedure& other : pack.procedures) {
+                if (other.key == proc.key || other.topic != proc.topic) continue;
+                bool theirs = false;
+                for (const OutputSpec& o : other.outputs)
+                    for (const std::string& x : content_words(o.meaning)) theirs = theirs || x == w;
+                for (const std::string& kw : other.keywords)
+                    for (const std::string& x : content_words(kw)) theirs = theirs || x == w;
+                if (theirs) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+            }
+        }
+        return std::nullopt;
+    }
+
     // A starred result written as its symbol ("What is T0/T0* at the inlet?") is the
     // result of that symbol, not another of the same letters (T0/T).
     std::optional<Doubt> asked_starred_symbol() const {
@@ -1123,6 +1237,12 @@ struct WholeQuestion {
                     !owned(all, last))
                     return doubt(DoubtKind::WordNotAccounted, t.raw);
             }
+            // (a stated value said not to bear on the result, in its sentence)
+            if (among(lexicon::kIrrelevanceWords, w)) {
+                auto [from, to] = sentence_of(i);
+                for (size_t k = from; k < to; ++k)
+                    if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, t.raw);
+            }
             if (!may_change_a_meaning(w)) continue;
             for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
                                &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})
@@ -1135,6 +1255,7 @@ struct WholeQuestion {
         if (std::optional<Doubt> d = opposite_state()) return d;
         if (std::optional<Doubt> d = asked_qualifier()) return d;
         if (std::optional<Doubt> d = asked_starred_symbol()) return d;
+        if (std::optional<Doubt> d = asked_of_a_kin()) return d;
         return asked_moment();
     }
 };

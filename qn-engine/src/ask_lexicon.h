@@ -203,6 +203,14 @@ inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregardi
                                                         "forget",    "forgetting",   "skip",    "skipping"};
 // Fractions, which change a value when said of it ("two-fifths of that mass", "a
 // third of the fuel"), not as ordinals ("the third stage", "quarter chord").
+// Words that say a stated thing does not bear on the result: "the 55 m/s cruise
+// speed is irrelevant", "plays no role", "has no bearing", "is not relevant".
+inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimportant", "immaterial", "extraneous",
+                                                        "superfluous", "unneeded",    "unnecessary"};
+inline constexpr std::string_view kRoleNouns[] = {"role",       "part",      "bearing", "influence", "difference",
+                                                 "importance", "relevance", "effect",  "impact",    "say"};
+inline constexpr std::string_view kRelevanceStates[] = {"relevant", "important",  "necessary", "needed",
+                                                       "required", "applicable", "significant", "matter"};
 inline constexpr std::string_view kFractionWords[] = {"third", "thirds", "quarter", "quarters",
                                                       "fifth", "fifths", "tenth",   "tenths"};
 // Of those, the comparatives, which change a value only when they compare it
@@ -291,7 +299,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"stick-free"},
     {"stick-fixed"},
     {"vacuum"},
-    {"operating", "zero-fuel", "oew", "zfw", "mzfw"},
+    {"operating", "zero-fuel", "oew", "zfw", "mzfw", "bew", "mew"},
     {"half", "half-angle", "semi", "semi-angle"},
     {"included", "apex"},
     {"approach"},
@@ -311,7 +319,8 @@ inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidiz
 // Qualifiers that make a value another quantity whatever the input's own words
 // say: a wetted area is no wing area, an altimeter setting no static pressure.
 inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
-                                                               "stick-free", "zero-fuel", "zfw", "oew", "mzfw"};
+                                                               "stick-free", "zero-fuel", "zfw", "oew", "mzfw",
+                                                               "bew",        "mew"};
 // What an angle is measured from ("30° from the vertical", "5° below the horizon").
 inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
                                                         "centreline", "centerline", "axis"};
