@@ -1085,10 +1085,42 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
-    // A word of the asking clause that this capability never uses and a capability of
-    // the same topic uses of its result or keywords: "by how many degrees per day does
-    // the argument of perigee rotate" is asked of the apsides, not of the nodes.
+    // A word of the asking clause that this capability never uses and a kin capability
+    // names itself by, or uses of its result or keywords: "by how many degrees per day
+    // does the argument of perigee rotate" is asked of the apsides, not of the nodes;
+    // "what angle will the attached shock make" of a shock, not of an expansion.
+    // An ordinal in the asked phrase that the result's name lacks and another
+    // result's has: "how long is the coast on the first transfer ellipse alone" is no
+    // total transfer time beside a "first burn".
+    std::optional<Doubt> asked_part_of_result() const {
+        const OutputSpec* out = target_output();
+        if (!out) return std::nullopt;
+        WordSet held;
+        for (const std::string& w : content_words(out->meaning)) held.insert(w);
+        auto [v, e] = find_request_clause(tokens);
+        for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
+            if (tokens[k].kind != TokenKind::Word) continue;
+            const std::string w = tokens[k].lower;
+            if (!among(lexicon::kOrdinalWords, w) || held.contains(w)) continue;
+            bool other = false;
+            for (const OutputSpec& o : proc.outputs)
+                for (const std::string& x : content_words(o.meaning)) other = other || (&o != out && x == w);
+            if (!other) continue;
+            bool names_value = false;
+            for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
+            if (!names_value) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        }
+        return std::nullopt;
+    }
+
+    bool in_brackets(size_t k) const {
+        int depth = 0;
+        for (size_t n = 0; n < k; ++n) depth += tokens[n].raw == "(" ? 1 : tokens[n].raw == ")" ? -1 : 0;
+        return depth > 0;
+    }
+
     std::optional<Doubt> asked_of_a_kin() const {
+        auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
         auto [v, e] = find_request_clause(tokens);
         for (size_t k = v; k < e && k < tokens.size(); ++k) {
             if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) continue;
@@ -1097,15 +1129,23 @@ struct WholeQuestion {
             // (a word of few capabilities: "argument", not "required" or "cruise")
             size_t users = 0;
             for (const Procedure& other : pack.procedures) users += procedure_words(other, true)->contains(w) ? 1 : 0;
-            if (users > 2) continue;
             for (const Procedure& other : pack.procedures) {
-                if (other.key == proc.key || other.topic != proc.topic) continue;
-                bool theirs = false;
-                for (const OutputSpec& o : other.outputs)
-                    for (const std::string& x : content_words(o.meaning)) theirs = theirs || x == w;
-                for (const std::string& kw : other.keywords)
-                    for (const std::string& x : content_words(kw)) theirs = theirs || x == w;
-                if (theirs) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+                if (other.key == proc.key || field(other.topic) != field(proc.topic)) continue;
+                bool theirs = false, named = false;
+                // (the head of the kin's name, "shock" of "Oblique shock"; not as a word of
+                // this one's thing, "transfer orbit", "prop disk", nor in an aside in brackets)
+                // (nor made extreme, a condition to fly at: "for maximum endurance")
+                named = users <= 6 && last_head_word_normalized(other.name) == w && !in_brackets(k) &&
+                        !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
+                        !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                          all->contains(normalize_word(tokens[k + 1].lower)));
+                if (users <= 2 && other.topic == proc.topic) {
+                    for (const OutputSpec& o : other.outputs)
+                        for (const std::string& x : content_words(o.meaning)) theirs = theirs || x == w;
+                    for (const std::string& kw : other.keywords)
+                        for (const std::string& x : content_words(kw)) theirs = theirs || x == w;
+                }
+                if (theirs || named) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
             }
         }
         return std::nullopt;
@@ -1256,6 +1296,7 @@ struct WholeQuestion {
         if (std::optional<Doubt> d = asked_qualifier()) return d;
         if (std::optional<Doubt> d = asked_starred_symbol()) return d;
         if (std::optional<Doubt> d = asked_of_a_kin()) return d;
+        if (std::optional<Doubt> d = asked_part_of_result()) return d;
         return asked_moment();
     }
 };
