@@ -407,7 +407,8 @@ struct WholeQuestion {
         bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
                      (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") ||
                       ((w == "out" || w == "off") ? after_engine(i) : engine_named(i)));
-        bool position = among(lexicon::kEnginePositionWords, w) && i + 1 < tokens.size() &&
+        // (not "no reversers", a negation: "No." is a position only before its number)
+        bool position = among(lexicon::kEnginePositionWords, w) && w != "no" && i + 1 < tokens.size() &&
                         tokens[i + 1].kind == TokenKind::Word && engine_noun(normalize_word(tokens[i + 1].lower));
         // "engine 2", "engine No. 2"
         bool numbered = engine_noun(normalize_word(w)) && i + 1 < tokens.size() &&
@@ -424,7 +425,9 @@ struct WholeQuestion {
             fewer = engines->count >= 2 || engines->conflicting;
         }
         if (!state && !position && !numbered && !fewer) return std::nullopt;
-        if (!places_engine_value() && !places_rocket_propulsion()) return std::nullopt;
+        // (an engine's state is no word of a capability of gliding flight, whose
+        // premise it is; of any other it changes the flight the values were given for)
+        if (!places_engine_value() && !places_rocket_propulsion() && of_gliding_flight(proc)) return std::nullopt;
         // (the reading took the engines the question says still run: "the other three give 50 kN each")
         if (read_once_per_question<read_engines>(tokens)->running > 0 && !fewer) return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -1302,6 +1305,12 @@ struct WholeQuestion {
 };
 
 }  // namespace
+
+// A capability of gliding flight: an engine's state is its premise, no change.
+bool of_gliding_flight(const Procedure& p) {
+    std::shared_ptr<const WordSet> words = procedure_words(p, true);
+    return words->contains("glide") || words->contains("gliding");
+}
 
 // The tokens of the asked phrase with its complements, [first, last].
 std::pair<size_t, size_t> asked_phrase_range(const std::vector<Token>& question) {

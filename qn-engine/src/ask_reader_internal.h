@@ -640,6 +640,7 @@ Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack
 // stands to the engines the question counts otherwise than the reading took it
 std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 // ask_every_word.cpp: before a reading is solved, a word of the question that it does not account for
+bool of_gliding_flight(const Procedure& p);
 std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 // ... and a number written in an expression the reader does not evaluate ("sqrt(3)"), as written
 std::optional<std::string> unevaluated_expression(const std::vector<Token>& question);

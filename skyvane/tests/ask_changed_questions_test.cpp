@@ -1,14 +1,14 @@
 // Every question of data/ask_cases.jsonl that the reader answers, changed by a
 // sentence or a word, at its start, in its middle and at its end:
 //   - a change that bears on the answer ("if the weight were doubled", "the 10
-//     kN reverse thrust is not used", "One engine has failed." of a reading that
-//     takes a thrust, a power or a flow, a headwind of a capability that assumes
-//     still air) is refused, or answered otherwise than before;
+//     kN reverse thrust is not used", "One engine has failed." of any capability
+//     but one of gliding flight, a headwind of a capability that assumes still
+//     air) is refused, or answered otherwise than before;
 //   - a number written as the square root of its square ("sqrt(x^2)") is refused
 //     or answered as before, never answered otherwise;
 //   - a sentence that changes nothing ("Please.", "I am studying for an exam.")
-//     leaves the answer as it was; an engine failure or a wind that does not
-//     bear on the answer leaves it as it was, or has it refused.
+//     leaves the answer as it was; an engine failure of gliding flight or a wind
+//     that does not bear on the answer leaves it as it was, or has it refused.
 // The questions are the case file's; only the changes are written here.
 // The rows run in shards (row i in shard i % kShards).
 #include <gtest/gtest.h>
@@ -109,13 +109,11 @@ bool same(const Answer& a, const Answer& b) {
     return true;
 }
 
-// The reading takes a thrust, a power or a flow of mass.
-bool takes_engine_value(const qn::Pack& pack, const std::string& key, const std::string& inputs) {
+// An engine's failure changes the flight of every capability but one of gliding
+// flight, whose premise it is.
+bool engine_failure_bears(const qn::Pack& pack, const std::string& key) {
     const qn::Procedure* p = qn::find_procedure(pack.procedures, key);
-    if (!p) return false;
-    for (const qn::InputSpec& in : p->inputs)
-        if (qn::adds_over_engines(in) && inputs.find("\"" + in.symbol + "\"") != std::string::npos) return true;
-    return false;
+    return p && !qn::of_gliding_flight(*p);
 }
 
 // The capability leaves the wind out.
@@ -161,7 +159,7 @@ TEST_P(AskChangedShard, ChangedQuestions) {
                 bool bears;
             };
             const Bearing bearing[] = {
-                {"One engine has failed.", takes_engine_value(pack, before.key, before.inputs)},
+                {"One engine has failed.", engine_failure_bears(pack, before.key)},
                 {"There is a 20 kt headwind.", leaves_wind_out(pack, before.key)},
             };
             for (const Bearing& b : bearing) {
