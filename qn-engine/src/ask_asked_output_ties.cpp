@@ -517,24 +517,31 @@ std::optional<std::string> AskedByWords::told_apart_by_own_words() const {
                (!(of_inputs.contains(w) || in_group_of(of_inputs, w)) || asked_here) &&
                (!labels.contains(w) || asked_here);
     };
-    std::vector<size_t> marked, plain;
+    // (and a word of the asked phrase itself, even of the capability's name, that tells
+    // another apart: "Ram rise question: ... what total air temperature would the probe
+    // read?" leaves the rule undecided rather than answer the ram rise)
+    std::vector<size_t> marked, plain, asked_for;
     for (size_t i : tied) {
         bool variant = false;
         for (size_t j : tied) variant = variant || variant_of(i, j);
         if (variant) continue;
-        bool tells = false, says = false;
+        bool tells = false, says = false, asked_here = false;
         for (const std::string& w : content_words(outs[i].meaning)) {
-            if (code_point_count(w) < 3 || of_name.contains(w)) continue;
+            if (code_point_count(w) < 3) continue;
             bool shared = false;
             for (size_t j : tied)
                 shared = shared || (j != i && !variant_of(j, i) && output_word_set(outs[j])->contains(w));
             if (shared) continue;
+            asked_here = asked_here || requested.contains(w) || in_group_of(requested, w);
+            if (of_name.contains(w)) continue;
             tells = true;
             says = says || said(w);
         }
         if (says) marked.push_back(i);
         if (!tells) plain.push_back(i);
+        if (asked_here) asked_for.push_back(i);
     }
+    if (marked.size() == 1 && asked_for.size() == 1 && asked_for[0] != marked[0]) return std::nullopt;
     std::optional<size_t> pick;
     if (marked.size() == 1) pick = marked[0];
     else if (marked.empty() && plain.size() == 1) pick = plain[0];

@@ -317,6 +317,18 @@ struct Reading {
                     return;
                 }
         }
+        // "but only three are running", "with just two running": fewer said to run
+        for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+            int n = count_at(tokens, k);
+            if (n < 1 || static_cast<size_t>(n) >= out.count || (word(k - 1) != "only" && word(k - 1) != "just"))
+                continue;
+            size_t j = lexicon::finite_be(word(k + 1)) ? k + 2 : k + 1;
+            if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining" &&
+                word(j) != "still") {
+                out.running = static_cast<size_t>(n);
+                return;
+            }
+        }
         if (!failed) return;
         // ("... with all of them running": said both ways, so none is taken)
         for (size_t k = 0; k < tokens.size(); ++k)
@@ -592,7 +604,11 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
             if (!u) continue;
             std::optional<double> stated = stated_value_in_si(question[p].value, u->quantity, *kind, false);
             if (!stated || !(*stated > 0.0)) continue;
-            const size_t n = engines.inline_count[p] ? engines.inline_count[p] : engines.count;
+            // (the engines still running where fewer than all run: "but only three are running")
+            const bool fewer_run = engines.running > 0 && engines.running < engines.count;
+            const size_t n = engines.inline_count[p] ? engines.inline_count[p]
+                             : fewer_run             ? engines.running
+                                                     : engines.count;
             const bool as_written = numbers_close(*stated, si);
             const bool multiplied = n >= 2 && numbers_close(*stated * static_cast<double>(n), si);
             if (!as_written && !multiplied) continue;
@@ -605,7 +621,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
                 right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);
             else
                 right = multiplied ? link == ValueLink::EachEngine || link == ValueLink::OneEngine
-                                   : link == ValueLink::Whole || link == ValueLink::Apart;
+                                   : (link == ValueLink::Whole || link == ValueLink::Apart) && !fewer_run;
             if (!right && !wrong) wrong = p;
         }
         if (right || !wrong) continue;

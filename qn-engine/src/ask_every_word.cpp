@@ -125,6 +125,15 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // The text of the value placed from the number at i ("3 °"), or "".
+    std::string placed_value_text(size_t i) const {
+        const InputSpec* decl = placed_at(i);
+        if (!decl) return "";
+        for (const NamedInput& in : reading.inputs)
+            if (in.name == decl->symbol) return in.value.is_text() ? in.value.as_text() : "";
+        return "";
+    }
+
     // [from, to) of the sentence the token at i is in.
     std::pair<size_t, size_t> sentence_of(size_t i) const {
         size_t from = i, to = i;
@@ -352,7 +361,10 @@ struct WholeQuestion {
         bool of_role = false;
         for (size_t k = i + 1; k < to && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
             of_role = of_role || among(lexicon::kRoleNouns, tokens[k].lower);
-        bool after_subject = contracted || of_state || of_role ||
+        // ("no longer applies": said of the subject before it)
+        const bool no_longer = w == "no" && next == "longer";
+        bool after_subject = contracted || of_state || of_role || no_longer ||
+                             (i > 0 && tokens[i - 1].lower == "been") ||
                              (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
                                         lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
         if (after_subject) {
@@ -704,9 +716,75 @@ struct WholeQuestion {
         return it->second;
     }
 
+    // What is written right after a value and its unit: a datum above sea level, which
+    // is no height above the ground below ("9,500 ft MSL over high desert" of the height
+    // to lose in a glide; the datum may be read with the unit, "ft MSL"), a sign in
+    // words, a rate its unit drops, and what it is an amount of.
+    std::optional<Doubt> after_value(size_t i, const InputSpec& in) const {
+        size_t after_unit = i + 1;
+        while (after_unit < tokens.size() && after_unit < unit_signs.size() && unit_signs[after_unit]) ++after_unit;
+        const std::string& m = lower_meaning(in.meaning);
+        if (m.find("height") != std::string::npos && m.find("altitude") == std::string::npos) {
+            for (size_t a = i + 1; a <= after_unit && a < tokens.size(); ++a) {
+                const std::string& w = tokens[a].lower;
+                const bool above_sea = w == "msl" || w == "amsl" ||
+                                       (a == after_unit && w == "above" && a + 1 < tokens.size() &&
+                                        (tokens[a + 1].lower == "sea" || tokens[a + 1].lower == "mean" ||
+                                         tokens[a + 1].lower == "msl"));
+                if (above_sea) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+            }
+        }
+        std::shared_ptr<const WordSet> input = own_input_words(in);
+        std::optional<double> x = placed_value_at(i);
+        // a sign in words after the value ("600 ft below zero", "300 m below sea level")
+        if (after_unit > i + 1 && after_unit + 1 < tokens.size() && x && *x > 0) {
+            static constexpr std::string_view kUnder[] = {"below", "beneath", "under"};
+            static constexpr std::string_view kDatum[] = {"zero", "sea", "msl", "datum", "mean", "sea-level"};
+            if (among(kUnder, tokens[after_unit].lower) && among(kDatum, tokens[after_unit + 1].lower) &&
+                !input->contains("below") && !input->contains("descent"))
+                return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+        }
+        // a value written with a rate its unit drops ("3° per second" is no bank angle)
+        if (after_unit > i + 1 && after_unit + 1 < tokens.size() &&
+            (tokens[after_unit].lower == "per" || tokens[after_unit].raw == "/") &&
+            tokens[after_unit + 1].kind == TokenKind::Word) {
+            static constexpr std::string_view kTimes[] = {"second", "seconds", "sec", "s", "minute", "minutes", "min",
+                                                          "hour", "hours", "hr", "h", "day", "days"};
+            const std::string placed_text = placed_value_text(i);
+            if (among(kTimes, tokens[after_unit + 1].lower) && placed_text.find('/') == std::string::npos &&
+                placed_text.find("per") == std::string::npos)
+                return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw + " " + tokens[after_unit + 1].raw);
+        }
+        // a value named by what it is an amount of, after it ("60 kN of usable fuel" is no
+        // weight at the end of cruise; "12 kN of thrust" is a thrust)
+        // (an amount is written without an article: "at 5,000 m of an aircraft" names no amount)
+        if (after_unit > i + 1 && after_unit + 1 < tokens.size() && tokens[after_unit].lower == "of" &&
+            !lexicon::article(tokens[after_unit + 1].lower)) {
+            bool of_input = false;
+            std::optional<size_t> noun;
+            for (size_t n = after_unit + 1; n < tokens.size() && n <= after_unit + 3; ++n) {
+                if (tokens[n].kind != TokenKind::Word || (n < unit_signs.size() && unit_signs[n])) break;
+                const std::string w = without_apostrophes(tokens[n].lower);
+                if (is_stop_word(w) || is_connector_word(w)) break;
+                of_input = of_input || owned(input, w) || owned(input, normalize_word(w));
+                noun = n;
+            }
+            if (noun && !of_input) {
+                const std::string w = normalize_word(without_apostrophes(tokens[*noun].lower));
+                bool names_other_value = false;
+                for (const InputSpec& other : proc.inputs)
+                    names_other_value = names_other_value || (&other != &in && owned(own_input_words(other), w));
+                if (names_other_value || among(lexicon::kPropellantParts, w))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[*noun].raw);
+            }
+        }
+        return std::nullopt;
+    }
+
     std::optional<Doubt> qualified_value(size_t i) const {
         const InputSpec* in = placed_at(i);
         if (!in) return std::nullopt;
+        if (std::optional<Doubt> d = after_value(i, *in)) return d;
         size_t k = i;
         // ("the TAT probe at 480 kt": what a value is at is no name of it; but a state of
         // flight that the value is at is its state: "flying the approach at 100 kt" of a
@@ -806,28 +884,6 @@ struct WholeQuestion {
             if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
             if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
                 found = doubt(DoubtKind::WordNotAccounted, t.raw);
-        }
-        // a value named by what it is an amount of, after it ("60 kN of usable fuel" is no
-        // weight at the end of cruise; "12 kN of thrust" is a thrust)
-        if (!found && after_unit > i + 1 && after_unit + 1 < tokens.size() && tokens[after_unit].lower == "of") {
-            bool of_input = false;
-            std::optional<size_t> noun;
-            for (size_t n = after_unit + 1; n < tokens.size() && n <= after_unit + 3; ++n) {
-                if (tokens[n].kind != TokenKind::Word || (n < unit_signs.size() && unit_signs[n])) break;
-                const std::string w = without_apostrophes(tokens[n].lower);
-                if (lexicon::article(w)) continue;
-                if (is_stop_word(w) || is_connector_word(w)) break;
-                of_input = of_input || owned(input, w) || owned(input, normalize_word(w));
-                noun = n;
-            }
-            if (noun && !of_input) {
-                const std::string w = normalize_word(without_apostrophes(tokens[*noun].lower));
-                bool names_other_value = false;
-                for (const InputSpec& other : proc.inputs)
-                    names_other_value = names_other_value || (&other != in && owned(own_input_words(other), w));
-                if (names_other_value || among(lexicon::kPropellantParts, w))
-                    found = doubt(DoubtKind::WordNotAccounted, tokens[*noun].raw);
-            }
         }
         // a value of each of several parts ("each wing panel 13.5 m²", "13.5 m² per side")
         // of an input of the whole; engines are read by their counts apart
@@ -1116,6 +1172,33 @@ struct WholeQuestion {
         return std::nullopt;
     }
 
+    // A station of a duct asked that the result is not at, where the result is at
+    // another: "the gas temperature where it leaves the nozzle exit" is no static
+    // temperature at the throat.
+    std::optional<Doubt> asked_station() const {
+        const OutputSpec* out = target_output();
+        if (!out) return std::nullopt;
+        static constexpr std::string_view kStations[] = {"exit", "outlet", "throat", "inlet", "entrance", "intake"};
+        bool at_station = false;
+        WordSet held;
+        for (const std::string& w : content_words(out->meaning)) {
+            held.insert(w);
+            at_station = at_station || among(kStations, w);
+        }
+        if (!at_station) return std::nullopt;
+        auto [v, e] = find_request_clause(tokens);
+        std::optional<size_t> asked;
+        for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
+            if (tokens[k].kind != TokenKind::Word || !among(kStations, tokens[k].lower)) continue;
+            if (held.contains(tokens[k].lower)) return std::nullopt;
+            bool names_value = false;
+            for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
+            if (!names_value && !asked) asked = k;
+        }
+        if (!asked) return std::nullopt;
+        return doubt(DoubtKind::WordNotAccounted, tokens[*asked].raw);
+    }
+
     bool in_brackets(size_t k) const {
         int depth = 0;
         for (size_t n = 0; n < k; ++n) depth += tokens[n].raw == "(" ? 1 : tokens[n].raw == ")" ? -1 : 0;
@@ -1300,6 +1383,7 @@ struct WholeQuestion {
         if (std::optional<Doubt> d = asked_starred_symbol()) return d;
         if (std::optional<Doubt> d = asked_of_a_kin()) return d;
         if (std::optional<Doubt> d = asked_part_of_result()) return d;
+        if (std::optional<Doubt> d = asked_station()) return d;
         return asked_moment();
     }
 };
@@ -1358,6 +1442,14 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             size_t end = i + 3;
             if (end < question.size() && question[end].raw == ")") ++end;
             return written_text(question, i, end);
+        }
+        // ("π/12", "pi/4", "2π": a number written with the constant pi)
+        if ((t.lower == "pi" || t.raw == "π") && t.kind == TokenKind::Word) {
+            if (i + 2 < question.size() && !question[i + 1].space_before && !question[i + 2].space_before &&
+                (question[i + 1].raw == "/" || question[i + 1].raw == "*") && question[i + 2].kind == TokenKind::Number)
+                return written_text(question, i, i + 3);
+            if (i > 0 && !t.space_before && question[i - 1].kind == TokenKind::Number)
+                return written_text(question, i - 1, i + 1);
         }
         // ("6²", "10³": a power written in superscript)
         static constexpr std::string_view kSuperscripts[] = {"²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁰", "¹"};

@@ -200,7 +200,9 @@ inline constexpr std::string_view kChangeWords[] = {
 // the 5° mask"); "leave ... out" is read apart.
 inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregarding", "discard", "discarding",
                                                         "omit",      "omitting",     "exclude", "excluding",
-                                                        "forget",    "forgetting",   "skip",    "skipping"};
+                                                        "forget",    "forgetting",   "skip",    "skipping",
+                                                        "cancelled", "canceled",     "cancel",  "scrapped",
+                                                        "abandoned", "scrubbed"};
 // Fractions, which change a value when said of it ("two-fifths of that mass", "a
 // third of the fuel"), not as ordinals ("the third stage", "quarter chord").
 // Words that say a stated thing does not bear on the result: "the 55 m/s cruise
@@ -312,7 +314,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
 inline constexpr std::string_view kOppositeStates[][2] = {
     {"dry", "wet"}, {"dry", "icy"}, {"dry", "contaminated"}, {"dry", "snowy"}, {"dry", "slushy"},
     {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"},
-    {"full", "retracted"}, {"extended", "retracted"}, {"down", "retracted"}, {"clean", "flapped"}};
+    {"full", "retracted"}, {"extended", "retracted"}, {"down", "retracted"}, {"clean", "flapped"},
+    {"empty", "full"}, {"empty", "loaded"}, {"empty", "load"}};
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
