@@ -347,6 +347,17 @@ struct Reading {
                 out.running = static_cast<size_t>(n);
                 return;
             }
+            // "two engines of 16 kN each, one out", "one inop": the others run (not an
+            // engine's number: "engine 3 is shut down")
+            if (k == 0 || (!engine_noun(normalize_word(std::string(word(k - 1)))) && tokens[k - 1].raw != "#" &&
+                           word(k - 1) != "no" && word(k - 1) != "number")) {
+                size_t j = k + 1;
+                if (lexicon::finite_be(word(j))) ++j;
+                if (lexicon::among(kStates, word(j)) && word(j) != "lost" && word(j) != "loses") {
+                    out.running = out.count - static_cast<size_t>(n);
+                    return;
+                }
+            }
             // "four 45 kN engines, one of which has failed", "two of them are out": the others run
             bool of_them = word(k + 1) == "of" &&
                            (word(k + 2) == "which" || word(k + 2) == "them" || word(k + 2) == "these");
@@ -619,6 +630,8 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
                 right = one || (link != ValueLink::EachEngine && link != ValueLink::OneEngine);
             else if (one)
                 right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);
+            else if (fewer_run && engines.running == 1 && as_written)  // (one engine left: its own value)
+                right = link == ValueLink::EachEngine || link == ValueLink::OneEngine;
             else
                 right = multiplied ? link == ValueLink::EachEngine || link == ValueLink::OneEngine
                                    : (link == ValueLink::Whole || link == ValueLink::Apart) && !fewer_run;

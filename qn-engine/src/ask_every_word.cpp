@@ -201,7 +201,14 @@ struct WholeQuestion {
                       tokens[k - 1].lower == "shut" || tokens[k - 1].lower == "cut"))
             --k;
         while (k > 0 && i - k < 4 && tokens[k - 1].kind != TokenKind::Word) --k;
-        return k > 0 && engine_noun(normalize_word(tokens[k - 1].lower));
+        if (k == 0) return false;
+        if (engine_noun(normalize_word(tokens[k - 1].lower))) return true;
+        // (or a count of the engines the question counts: "two engines of 16 kN each, one
+        // out", "one of them out")
+        const std::string& before = tokens[k - 1].lower;
+        const bool counted = lexicon::number_word(before, 1, 8).has_value() ||
+                             ((before == "them" || before == "which") && k >= 2 && tokens[k - 2].lower == "of");
+        return counted && read_once_per_question<read_engines>(tokens)->count >= 2;
     }
 
     // The factor a word of change says ("doubles": 2, "halved": 0.5, "rises ten
