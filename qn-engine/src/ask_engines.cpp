@@ -566,6 +566,11 @@ bool about_one_engine(const Procedure& p) {
 // An input that several engines add up: a thrust, a power or a flow of mass.
 bool adds_over_engines(const InputSpec& in) {
     if (in.kind == "power" || in.kind == "mass_flow_rate") return true;
+    // (an engine's nozzle: "a total throat area of 0.40 m²" of five engines)
+    if (in.kind == "area") {
+        const std::string m = text_lower(in.meaning);
+        return m.find("throat") != std::string::npos || m.find("nozzle exit") != std::string::npos;
+    }
     return in.kind == "force" && text_lower(in.meaning).find("thrust") != std::string::npos;
 }
 
@@ -628,7 +633,14 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
                 right = one ? as_written : multiplied;
             else if (!counted)  // (a value for each of engines not counted is left unplaced)
                 right = one || (link != ValueLink::EachEngine && link != ValueLink::OneEngine);
-            else if (one)
+            else if (in->kind == "area") {
+                // (a nozzle's area is one engine's unless the question says it is a total:
+                // "a total throat area of 0.40 m²" of five engines)
+                bool total = false;
+                for (size_t k = p >= 4 ? p - 4 : 0; k < p; ++k)
+                    total = total || lexicon::among(lexicon::kWholeWords, question[k].lower);
+                right = as_written && !total;
+            } else if (one)
                 right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);
             else if (fewer_run && engines.running == 1 && as_written)  // (one engine left: its own value)
                 right = link == ValueLink::EachEngine || link == ValueLink::OneEngine;

@@ -260,8 +260,29 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 
+bool WholeQuestion::names_a_placed_value_after(const std::string& word) const {
+    if (is_stop_word(word) || is_connector_word(word)) return false;
+    for (size_t p = 0; p < tokens.size(); ++p) {
+        if (tokens[p].kind != TokenKind::Number || !placed_at(p)) continue;
+        size_t a = p + 1;
+        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        for (size_t n = a; n < tokens.size() && n < a + 3 && tokens[n].kind == TokenKind::Word; ++n)
+            if (tokens[n].lower == word) return true;
+    }
+    return false;
+}
+
 bool WholeQuestion::negates(size_t i, const std::string& w) const {
     if (is_negation_word(w) || among(lexicon::kLeavingOutVerbs, w)) return true;
+    // ("drop it", "remove that": of what was said, by a pronoun)
+    static constexpr std::string_view kTakingAway[] = {"drop", "drops", "dropped", "dropping",
+                                                       "remove", "removes", "removed", "removing"};
+    static constexpr std::string_view kPronouns[] = {"it", "that", "this", "them", "those", "these"};
+    // ("drop the mask": of a thing named right after a value the reading placed)
+    if (among(kTakingAway, w))
+        return i + 1 < tokens.size() && (among(kPronouns, tokens[i + 1].lower) ||
+                                         (tokens[i + 1].lower == "the" && i + 2 < tokens.size() &&
+                                          names_a_placed_value_after(tokens[i + 2].lower)));
     if (w != "leave" && w != "leaving") return false;
     for (size_t k = i + 1; k < tokens.size() && k <= i + 6; ++k)
         if (tokens[k].lower == "out" || tokens[k].lower == "aside") return true;
@@ -329,7 +350,8 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     // of a value the reading placed, or of an input it took one for
     for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
         if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
-        if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
+        if (tokens[k].kind == TokenKind::Word &&
+            (names_a_given_input(tokens[k].lower) || names_a_placed_value_after(tokens[k].lower)))
             return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     }
     return std::nullopt;
@@ -403,12 +425,30 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
     }
     std::shared_ptr<const WordSet> input = own_input_words(in);
     std::optional<double> x = placed_value_at(i);
-    // a sign in words after the value ("600 ft below zero", "300 m below sea level")
-    if (after_unit > i + 1 && after_unit + 1 < tokens.size() && x && *x > 0) {
-        static constexpr std::string_view kUnder[] = {"below", "beneath", "under"};
+    // a sign in words right after the value and its unit ("600 ft below zero", "3 km
+    // below the Earth's surface", "2 degrees below its zero-lift angle")
+    if (after_unit > i + 1 && after_unit < tokens.size() && tokens[after_unit].kind == TokenKind::Word && x && *x > 0) {
+        const std::string w = without_apostrophes(tokens[after_unit].lower);
+        const bool sign = w == "below" || w == "beneath" || w == "underground" || w == "negative" ||
+                          w == "downward" || w == "downwards";
+        // (below a datum or the input's own reference, whatever else the capability says "below" of)
         static constexpr std::string_view kDatum[] = {"zero", "sea", "msl", "datum", "mean", "sea-level"};
-        if (among(kUnder, tokens[after_unit].lower) && among(kDatum, tokens[after_unit + 1].lower) &&
-            !input->contains("below") && !input->contains("descent"))
+        size_t d = after_unit + 1;
+        if (d + 1 < tokens.size() && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+        const bool of_datum = d < tokens.size() && tokens[d].kind == TokenKind::Word &&
+                              (among(kDatum, tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
+                               (d > after_unit + 1 && owned(input, tokens[d].lower)));
+        if (sign && (!owned(all, w) || of_datum) && !input->contains("below") && !input->contains("descent"))
+            return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+    }
+    // a value told against another ("40,000 km beyond the final orbit", "2 km more than
+    // the apogee"): what it is reached from is not read
+    if (after_unit > i + 1 && after_unit + 1 < tokens.size()) {
+        static constexpr std::string_view kBeyond[] = {"beyond", "past"};
+        static constexpr std::string_view kMore[] = {"more", "higher", "further", "farther", "greater", "larger",
+                                                     "less", "lower", "longer", "shorter"};
+        const std::string& a = tokens[after_unit].lower;
+        if (among(kBeyond, a) || (among(kMore, a) && tokens[after_unit + 1].lower == "than"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
     // a value written with a rate its unit drops ("3° per second" is no bank angle)
@@ -675,18 +715,6 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             if (!of_height) return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
         }
     }
-    // a sign in words right after the value and its unit: "3 km below the Earth's surface"
-    if (!found && x && *x > 0) {
-        size_t after = i + 1;
-        while (after < tokens.size() && after < unit_signs.size() && unit_signs[after]) ++after;
-        if (after < tokens.size() && tokens[after].kind == TokenKind::Word) {
-            std::string w = without_apostrophes(tokens[after].lower);
-            bool sign = w == "below" || w == "beneath" || w == "underground" || w == "negative" ||
-                        w == "downward" || w == "downwards";
-            if (sign && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
-                return doubt(DoubtKind::WordNotAccounted, tokens[after].raw);
-        }
-    }
     if (!found || k == 0) return found;
     const Token& before = tokens[k - 1];
     bool after_value = before.kind == TokenKind::Number || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
@@ -699,13 +727,25 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     return found;
 }
 
-std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string& w) const {
+std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string& w, bool kin_only) const {
     if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
     std::string a = normalize_word(w), b = normalize_word(without_apostrophes(tokens[i + 1].lower));
     if (is_stop_word(b) || owned(all, a) || owned(all, b)) return std::nullopt;
-    for (const auto& [key, first, second] : name_openings())
-        if (key != proc.key && first == a && second == b)
-            return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
+    auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
+    for (const auto& [key, first, second] : name_openings()) {
+        if (key == proc.key || first != a || second != b) continue;
+        if (kin_only) {
+            // (a capability of this one's field under another topic, by words that are no
+            // name of the field: "across the normal shock" of an isentropic ratio)
+            const Procedure* other = find_procedure(pack.procedures, key);
+            if (!other || field(other->topic) != field(proc.topic) || other->topic == proc.topic) continue;
+            const std::vector<std::string> field_words = content_words(field(proc.topic));
+            if (std::find(field_words.begin(), field_words.end(), a) != field_words.end() ||
+                std::find(field_words.begin(), field_words.end(), b) != field_words.end())
+                continue;
+        }
+        return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
+    }
     return std::nullopt;
 }
 
@@ -741,11 +781,14 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
                 !owned(all, last))
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
+        // (a kin capability named anywhere by the first two words of its name)
+        if (std::optional<Doubt> d = name_of_another(i, without_apostrophes(t.lower), true)) return d;
         // (a stated value said not to bear on the result, in its sentence)
         if (among(lexicon::kIrrelevanceWords, w)) {
             auto [from, to] = sentence_of(i);
             for (size_t k = from; k < to; ++k)
-                if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, t.raw);
+                if (placed_at(k) || (k < i && tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower)))
+                    return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
         if (!may_change_a_meaning(w)) continue;
         for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,

@@ -8,7 +8,7 @@ namespace qn::every_word {
 bool WholeQuestion::at_a_moment(size_t k) const {
     static constexpr std::string_view kAt[] = {"at",      "when",    "on",    "upon",   "after", "reaching",
                                                "reaches", "reach",   "during", "by",    "hits",  "hit",
-                                               "strikes", "strike",  "striking", "hitting", "returns"};
+                                               "strikes", "strike",  "striking", "hitting", "returns", "onto"};
     // (through the words of what it is of: "at the nozzle exit", "when it hits the ground")
     for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
         if (tokens[j - 1].kind != TokenKind::Word) return false;
@@ -44,7 +44,8 @@ std::optional<Doubt> WholeQuestion::asked_moment() const {
         pieces.push_back(tokens[k].lower);
         for (const std::string& piece : pieces) {
             std::optional<size_t> f = family_of<lexicon::kMomentFamilies>(piece);
-            if (!f || (!up_to && !at_a_moment(k))) continue;
+            // (in a "when" clause the moment is the result's: "when it comes back down and hits the pad")
+            if (!f || (!up_to && !at_a_moment(k) && !(when && k > *when))) continue;
             bool target = false, other = false, input = false;
             for (const OutputSpec& o : proc.outputs) {
                 bool has = holds_family(lexicon::kMomentFamilies, *f, *output_word_set(o));
@@ -417,7 +418,12 @@ std::optional<Doubt> WholeQuestion::sea_level_unused() const {
         bool field = false;
         for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= after + 1; ++k)
             field = field || among(kFields, normalize_word(tokens[k].lower));
-        if (!field || (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below"))) continue;
+        // (or "sea level" standing alone in a list of the flight's values: "..., lift-off 145 kt,
+        // sea level.")
+        auto mark = [&](size_t k) { return tokens[k].raw == "," || tokens[k].raw == ";" || is_sentence_end(tokens[k]); };
+        const bool listed = (i == 0 || mark(i - 1)) && (after >= tokens.size() || mark(after));
+        if ((!field && !listed) || (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below")))
+            continue;
         size_t altitudes = 0;
         for (const InputSpec& d : proc.inputs) {
             const std::string& m = lower_meaning(d.meaning);

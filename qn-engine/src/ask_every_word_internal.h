@@ -126,6 +126,9 @@ struct WholeQuestion {
     // A word that takes a stated thing away: a negation, or a verb of leaving
     // out ("disregard it", "leave the pressure term out", "omit the payload").
     bool negates(size_t i, const std::string& w) const;
+    // The word names a value the reading placed, right after its number and unit
+    // ("a 5° elevation mask": "mask").
+    bool names_a_placed_value_after(const std::string& word) const;
 
     std::optional<Doubt> negation_word(size_t i, const std::string& w) const;
 
@@ -237,7 +240,7 @@ struct WholeQuestion {
     // Two words before a value that name another capability ("a normal shock
     // pressure ratio of 4.5" of an isentropic pressure ratio): the two words its
     // name begins with, neither of them this capability's.
-    std::optional<Doubt> name_of_another(size_t i, const std::string& w) const;
+    std::optional<Doubt> name_of_another(size_t i, const std::string& w, bool kin_only = false) const;
 
     // The first two words of each capability's name, with its key, built once per pack.
     using NameOpenings = std::vector<std::tuple<std::string, std::string, std::string>>;
@@ -295,7 +298,9 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kEngineStateWords) all.emplace(x);
             for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
             for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
-            for (std::string_view x : {"one", "single", "leave", "leaving"}) all.emplace(x);
+            for (std::string_view x : {"one", "single", "leave", "leaving", "drop", "drops", "dropped", "dropping",
+                                       "remove", "removes", "removed", "removing"})
+                all.emplace(x);
             return all;
         }();
         return kAll.contains(w) || is_negation_word(w) || engine_noun(normalize_word(w));

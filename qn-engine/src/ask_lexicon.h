@@ -208,7 +208,8 @@ inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregardi
 // Words that say a stated thing does not bear on the result: "the 55 m/s cruise
 // speed is irrelevant", "plays no role", "has no bearing", "is not relevant".
 inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimportant", "immaterial", "extraneous",
-                                                        "superfluous", "unneeded",    "unnecessary"};
+                                                        "superfluous", "unneeded",    "unnecessary", "void",
+                                                        "invalid",     "obsolete",    "outdated",    "superseded"};
 inline constexpr std::string_view kRoleNouns[] = {"role",       "part",      "bearing", "influence", "difference",
                                                  "importance", "relevance", "effect",  "impact",    "say"};
 inline constexpr std::string_view kRelevanceStates[] = {"relevant", "important",  "necessary", "needed",
@@ -253,11 +254,11 @@ inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "
                                                             "number", "no", "#"};
 // Moments and places a result may be asked at, in families of words that say
 // the same: "the speed at apogee", "the top of its flight", "at the exit".
-inline constexpr std::string_view kMomentFamilies[][8] = {
+inline constexpr std::string_view kMomentFamilies[][10] = {
     {"apogee", "apoapsis", "top", "peak", "highest", "apex", "summit", "culmination"},
     {"perigee", "periapsis", "lowest"},
     {"burnout", "cutoff", "cut-off", "shutdown"},
-    {"touchdown", "landing", "impact", "splashdown", "ground"},
+    {"touchdown", "landing", "impact", "splashdown", "ground", "hits", "lands", "impacts", "pad"},
     {"exit", "outlet"},
     {"inlet", "entrance"},
     {"throat"},
@@ -307,6 +308,8 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"approach"},
     {"reference", "frontal", "cross-sectional", "projected"},
     {"wetted"},
+    {"coast", "coasting"},
+    {"screen", "obstacle"},
 };
 // States of a surface that exclude each other: a value told of one ("0.45, the
 // dry-runway figure") is no value of the other that the question says holds
@@ -323,7 +326,8 @@ inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidiz
 // say: a wetted area is no wing area, an altimeter setting no static pressure.
 inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
                                                                "stick-free", "zero-fuel", "zfw", "oew", "mzfw",
-                                                               "bew",        "mew"};
+                                                               "bew",        "mew",       "coast", "coasting",
+                                                               "screen",     "obstacle"};
 // What an angle is measured from ("30° from the vertical", "5° below the horizon").
 inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
                                                         "centreline", "centerline", "axis"};

@@ -90,6 +90,9 @@ std::optional<std::pair<size_t, size_t>> named_beside(const std::vector<Token>& 
                 return std::pair{k - 1, k + 1};
             }
             if (word_at(k + 1) && lexicon::among(lexicon::kAirWords, tokens[k + 1].lower)) return std::pair{k, k + 2};
+            // (or after it: "through air rising at 1 m/s")
+            if (k > 0 && lexicon::among(lexicon::kAirWords, tokens[k - 1].lower) && tokens[k - 1].lower != "mass")
+                return std::pair{k - 1, k + 1};
             return std::nullopt;
         case Effect::Temperature:
             // "a hot day", "a cold winter morning", "a hot and humid afternoon"; never "how hot"

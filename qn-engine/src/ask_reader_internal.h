@@ -44,7 +44,7 @@ constexpr std::string_view kQuantityNames[][8] = {
     {"thrust"},
     {"drag"},
     {"area"},
-    {"upstream", "ahead", "freestream", "front"},
+    {"upstream", "ahead", "freestream", "front", "incoming", "oncoming", "approaching"},
     {"downstream", "behind", "exit", "outlet"},
     {"stagnation", "total", "reservoir", "chamber"},
     {"calibrated", "cas"},
