@@ -540,6 +540,16 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     const bool heading = i > 0 && tokens[i - 1].raw == ":" && named_after;
     while (k > 0 && taken < 4 && !heading) {
         const Token& t = tokens[k - 1];
+        // (one word in brackets among the value's words is one of them: "the pitot (total)
+        // pressure"; not a remark the value is in, "in vacuum (ambient 0 Pa)")
+        if (t.raw == ")" && taken > 0 && k >= 3 && tokens[k - 2].kind == TokenKind::Word && tokens[k - 3].raw == "(") {
+            k -= 3;
+            const std::string w = without_apostrophes(tokens[k + 1].lower);
+            if (std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
+                f && !found && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
+                found = doubt(DoubtKind::WordNotAccounted, tokens[k + 1].raw);
+            continue;
+        }
         if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
         // (words of the asked phrase before a value name the value too, "the lift
         // coefficient at a negative angle of attack of 3 degrees", unless the value is
