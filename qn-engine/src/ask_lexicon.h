@@ -230,6 +230,7 @@ inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below
 inline constexpr std::string_view kGainWords[] = {"by",    "gained", "gains",  "gain",  "gaining", "loses",
                                                   "lose",  "losing", "lost",   "drops", "drop",    "dropped",
                                                   "rises", "rise",   "rose",   "climbs", "descends", "another",
+                                                  "descend", "descended", "climbed",
                                                   "additional", "further", "extra"};
 // A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
 inline constexpr std::string_view kChangeMeaningWords[] = {
