@@ -328,8 +328,9 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
         for (size_t k = from; k < i; ++k)
             if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // (or of a state of a thing the reading took a value for, named in another
-        // sentence: "The third stage is not fired on this mission")
-        if (of_state)
+        // sentence: "The third stage is not fired on this mission", "does not fire")
+        const bool of_doing = w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower);
+        if (of_state || of_doing)
             for (size_t k = from; k < i; ++k)
                 if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
                     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -542,7 +543,10 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         const Token& t = tokens[k - 1];
         // (one word in brackets among the value's words is one of them: "the pitot (total)
         // pressure"; not a remark the value is in, "in vacuum (ambient 0 Pa)")
-        if (t.raw == ")" && taken > 0 && k >= 3 && tokens[k - 2].kind == TokenKind::Word && tokens[k - 3].raw == "(") {
+        // (or right before "is": "the altimeter setting (QNH) is 1002 hPa")
+        const bool before_be = k < tokens.size() && (finite_be_word(tokens[k].lower) || tokens[k].raw == "=");
+        if (t.raw == ")" && (taken > 0 || before_be) && k >= 3 && tokens[k - 2].kind == TokenKind::Word &&
+            tokens[k - 3].raw == "(") {
             k -= 3;
             const std::string w = without_apostrophes(tokens[k + 1].lower);
             if (std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
@@ -793,8 +797,12 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
         }
         // (a kin capability named anywhere by the first two words of its name)
         if (std::optional<Doubt> d = name_of_another(i, without_apostrophes(t.lower), true)) return d;
-        // (a stated value said not to bear on the result, in its sentence)
-        if (among(lexicon::kIrrelevanceWords, w)) {
+        // (a stated value said not to bear on the result, in its sentence, or said to be
+        // unavailable: "the 60 kN reverse thrust is inoperative today"; not an engine's
+        // state the reading counted the running engines by)
+        const bool unavailable = among(lexicon::kUnavailableWords, w) &&
+                                 read_once_per_question<read_engines>(tokens)->running == 0;
+        if (among(lexicon::kIrrelevanceWords, w) || unavailable) {
             auto [from, to] = sentence_of(i);
             for (size_t k = from; k < to; ++k)
                 if (placed_at(k) || (k < i && tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower)))

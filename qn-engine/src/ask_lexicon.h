@@ -210,6 +210,8 @@ inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregardi
 inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimportant", "immaterial", "extraneous",
                                                         "superfluous", "unneeded",    "unnecessary", "void",
                                                         "invalid",     "obsolete",    "outdated",    "superseded"};
+inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
+                                                        "deactivated", "disabled", "inoperable"};
 inline constexpr std::string_view kRoleNouns[] = {"role",       "part",      "bearing", "influence", "difference",
                                                  "importance", "relevance", "effect",  "impact",    "say"};
 inline constexpr std::string_view kRelevanceStates[] = {"relevant", "important",  "necessary", "needed",
