@@ -321,32 +321,64 @@ bool WholeQuestion::in_brackets(size_t k) const {
     return depth > 0;
 }
 
+namespace {
+
+// What the kin check asks of every capability, built once per pack: which
+// capabilities use a word, the words of each one's results and keywords, the
+// head of its name and its field.
+struct KinIndex {
+    std::unordered_map<std::string, size_t, TextHash, std::equal_to<>> users;
+    std::vector<WordSet> result_words;
+    std::vector<std::string> name_head;
+    std::vector<std::string> field;
+};
+
+const KinIndex& kin_index(const Pack& pack) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const KinIndex>, TextHash, std::equal_to<>> seen;
+    std::shared_ptr<const KinIndex> held =
+        remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+            auto index = std::make_shared<KinIndex>();
+            for (const Procedure& p : pack.procedures) {
+                for (const std::string& w : *procedure_words(p, true)) ++index->users[w];
+                WordSet words;
+                for (const OutputSpec& o : p.outputs) add_all(words, content_words(o.meaning));
+                for (const std::string& kw : p.keywords) add_all(words, content_words(kw));
+                index->result_words.push_back(std::move(words));
+                index->name_head.push_back(last_head_word_normalized(p.name).value_or(""));
+                index->field.emplace_back(std::string_view(p.topic).substr(0, p.topic.find(" / ")));
+            }
+            return std::shared_ptr<const KinIndex>(std::move(index));
+        });
+    return *held;  // (kept alive by the map for the pack's life)
+}
+
+}  // namespace
+
 std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
-    auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
+    const KinIndex& index = kin_index(pack);
+    const std::string_view own_field = std::string_view(proc.topic).substr(0, proc.topic.find(" / "));
     auto [v, e] = find_request_clause(tokens);
     for (size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) continue;
         const std::string w = normalize_word(without_apostrophes(tokens[k].lower));
         if (code_point_count(w) < 5 || is_stop_word(w) || all->contains(w) || names_quantity(w)) continue;
         // (a word of few capabilities: "argument", not "required" or "cruise")
-        size_t users = 0;
-        for (const Procedure& other : pack.procedures) users += procedure_words(other, true)->contains(w) ? 1 : 0;
-        for (const Procedure& other : pack.procedures) {
-            if (other.key == proc.key || field(other.topic) != field(proc.topic)) continue;
-            bool theirs = false, named = false;
-            // (the head of the kin's name, "shock" of "Oblique shock"; not as a word of
-            // this one's thing, "transfer orbit", "prop disk", nor in an aside in brackets)
-            // (nor made extreme, a condition to fly at: "for maximum endurance")
-            named = users <= 6 && last_head_word_normalized(other.name) == w && !in_brackets(k) &&
-                    !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
-                    !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
-                      all->contains(normalize_word(tokens[k + 1].lower)));
-            if (users <= 2 && other.topic == proc.topic) {
-                for (const OutputSpec& o : other.outputs)
-                    for (const std::string& x : content_words(o.meaning)) theirs = theirs || x == w;
-                for (const std::string& kw : other.keywords)
-                    for (const std::string& x : content_words(kw)) theirs = theirs || x == w;
-            }
+        auto found = index.users.find(w);
+        const size_t users = found == index.users.end() ? 0 : found->second;
+        if (users == 0 || users > 6) continue;
+        // (the head of a kin's name, "shock" of "Oblique shock"; not as a word of this
+        // one's thing, "transfer orbit", "prop disk", nor in an aside in brackets, nor made
+        // extreme, a condition to fly at: "for maximum endurance")
+        const bool may_name = !in_brackets(k) && !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
+                              !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                                all->contains(normalize_word(tokens[k + 1].lower)));
+        for (size_t o = 0; o < pack.procedures.size(); ++o) {
+            const Procedure& other = pack.procedures[o];
+            if (other.key == proc.key || index.field[o] != own_field) continue;
+            const bool named = may_name && index.name_head[o] == w;
+            // (a word of a kin of its topic's results or keywords: "the argument of perigee")
+            const bool theirs = users <= 2 && other.topic == proc.topic && index.result_words[o].contains(w);
             if (theirs || named) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
         }
     }
