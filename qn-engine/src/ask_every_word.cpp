@@ -743,7 +743,12 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
 
 std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string& w, bool kin_only) const {
     if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
-    std::string a = normalize_word(w), b = normalize_word(without_apostrophes(tokens[i + 1].lower));
+    std::string a = normalize_word(w);
+    // (the openings first: most words open no capability's name)
+    bool opens = false;
+    for (const auto& [key, first, second] : name_openings()) opens = opens || (first == a && key != proc.key);
+    if (!opens) return std::nullopt;
+    std::string b = normalize_word(without_apostrophes(tokens[i + 1].lower));
     if (is_stop_word(b) || owned(all, a) || owned(all, b)) return std::nullopt;
     auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
     for (const auto& [key, first, second] : name_openings()) {

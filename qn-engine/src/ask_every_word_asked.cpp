@@ -358,6 +358,7 @@ const KinIndex& kin_index(const Pack& pack) {
 std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
     const KinIndex& index = kin_index(pack);
     const std::string_view own_field = std::string_view(proc.topic).substr(0, proc.topic.find(" / "));
+    std::vector<size_t> kin;  // (the capabilities of this one's field)
     auto [v, e] = find_request_clause(tokens);
     for (size_t k = v; k < e && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) continue;
@@ -367,16 +368,20 @@ std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
         auto found = index.users.find(w);
         const size_t users = found == index.users.end() ? 0 : found->second;
         if (users == 0 || users > 6) continue;
+        if (kin.empty())
+            for (size_t o = 0; o < pack.procedures.size(); ++o)
+                if (pack.procedures[o].key != proc.key && index.field[o] == own_field) kin.push_back(o);
         // (the head of a kin's name, "shock" of "Oblique shock"; not as a word of this
         // one's thing, "transfer orbit", "prop disk", nor in an aside in brackets, nor made
         // extreme, a condition to fly at: "for maximum endurance")
-        const bool may_name = !in_brackets(k) && !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
-                              !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
-                                all->contains(normalize_word(tokens[k + 1].lower)));
-        for (size_t o = 0; o < pack.procedures.size(); ++o) {
+        auto may_name = [&] {
+            return !in_brackets(k) && !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
+                   !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+                     all->contains(normalize_word(tokens[k + 1].lower)));
+        };
+        for (size_t o : kin) {
             const Procedure& other = pack.procedures[o];
-            if (other.key == proc.key || index.field[o] != own_field) continue;
-            const bool named = may_name && index.name_head[o] == w;
+            const bool named = index.name_head[o] == w && may_name();
             // (a word of a kin of its topic's results or keywords: "the argument of perigee")
             const bool theirs = users <= 2 && other.topic == proc.topic && index.result_words[o].contains(w);
             if (theirs || named) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
