@@ -74,6 +74,27 @@ struct AskedByWords {
 
 // The results whose name's last word is the head word (or says the same
 // quantity) or whose symbol has it as a piece ("exit Mach number": every Mach number).
+// The noun and the word before it of a name that ends in a participle ("fuel
+// weight burned": fuel, weight), normalised; none for another name. Found once
+// per name.
+const std::optional<std::pair<std::string, std::string>>& participle_head(const std::string& meaning) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const std::optional<std::pair<std::string, std::string>>>,
+                              TextHash, std::equal_to<>>
+        seen;
+    std::shared_ptr<const std::optional<std::pair<std::string, std::string>>> held =
+        remembered(seen, lock, meaning, [&] {
+            std::optional<std::pair<std::string, std::string>> out;
+            const std::vector<Token>& t = model_text_tokens(meaning);
+            std::vector<std::string> words = read_noun_phrase(t, 0, t.size()).head;
+            const size_t n = words.size();
+            if (n >= 3 && words[n - 1].size() > 4 && words[n - 1].ends_with("ed"))
+                out.emplace(normalize_word(words[n - 3]), normalize_word(words[n - 2]));
+            return std::make_shared<const std::optional<std::pair<std::string, std::string>>>(std::move(out));
+        });
+    return *held;  // (kept alive by the map)
+}
+
 std::vector<size_t> AskedByWords::results_named_by_head() const {
     std::vector<size_t> candidates;
     for (size_t i = 0; i < outs.size(); ++i) {
@@ -82,11 +103,8 @@ std::vector<size_t> AskedByWords::results_named_by_head() const {
         // (a name that ends in a participle, "fuel weight burned", is named by its noun
         // with the word before it: "cruise fuel weight")
         if (!names && last && asked.size() >= 2 && asked[asked.size() - 1] == *head) {
-            const std::vector<Token>& t = model_text_tokens(outs[i].meaning);
-            std::vector<std::string> words = read_noun_phrase(t, 0, t.size()).head;
-            const size_t n = words.size();
-            names = n >= 3 && words[n - 1].size() > 4 && words[n - 1].ends_with("ed") &&
-                    normalize_word(words[n - 2]) == *head && normalize_word(words[n - 3]) == asked[asked.size() - 2];
+            const std::optional<std::pair<std::string, std::string>>& p = participle_head(outs[i].meaning);
+            names = p && p->second == *head && p->first == asked[asked.size() - 2];
         }
         if (!names)
             for (const std::string& piece : split_at(text_lower(outs[i].symbol), '_'))

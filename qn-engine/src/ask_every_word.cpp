@@ -743,8 +743,14 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
 
 std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string& w, bool kin_only) const {
     if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word || is_stop_word(w)) return std::nullopt;
+    // (the openings first, as written or without a plural's "s": most words open no
+    // capability's name)
+    {
+        const WordSet& firsts = opening_words();
+        const std::string_view bare = w.size() > 3 && w.back() == 's' ? std::string_view(w).substr(0, w.size() - 1) : w;
+        if (!firsts.contains(w) && !firsts.contains(bare)) return std::nullopt;
+    }
     std::string a = normalize_word(w);
-    // (the openings first: most words open no capability's name)
     bool opens = false;
     for (const auto& [key, first, second] : name_openings()) opens = opens || (first == a && key != proc.key);
     if (!opens) return std::nullopt;
@@ -766,6 +772,21 @@ std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string&
         return doubt(DoubtKind::WordNotAccounted, written_text(tokens, i, i + 2));
     }
     return std::nullopt;
+}
+
+const WordSet& WholeQuestion::opening_words() const {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    std::shared_ptr<const WordSet> held = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+        auto words = std::make_shared<WordSet>();
+        for (const auto& [key, first, second] : name_openings()) {
+            words->insert(first);
+            // (as people write it: "isentropic" of "isentropic", "shocks" normalised to "shock")
+            for (const std::string& raw : content_words(first)) words->insert(raw);
+        }
+        return std::shared_ptr<const WordSet>(std::move(words));
+    });
+    return *held;  // (kept alive by the map for the pack's life)
 }
 
 const WholeQuestion::NameOpenings& WholeQuestion::name_openings() const {
@@ -801,7 +822,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
         // (a kin capability named anywhere by the first two words of its name)
-        if (std::optional<Doubt> d = name_of_another(i, without_apostrophes(t.lower), true)) return d;
+        if (std::optional<Doubt> d = name_of_another(i, w, true)) return d;
         // (a stated value said not to bear on the result, in its sentence, or said to be
         // unavailable: "the 60 kN reverse thrust is inoperative today"; not an engine's
         // state the reading counted the running engines by)

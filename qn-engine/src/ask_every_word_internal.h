@@ -241,6 +241,8 @@ struct WholeQuestion {
     // pressure ratio of 4.5" of an isentropic pressure ratio): the two words its
     // name begins with, neither of them this capability's.
     std::optional<Doubt> name_of_another(size_t i, const std::string& w, bool kin_only = false) const;
+    // The first words of every capability's name, found once per pack.
+    const WordSet& opening_words() const;
 
     // The first two words of each capability's name, with its key, built once per pack.
     using NameOpenings = std::vector<std::tuple<std::string, std::string, std::string>>;
