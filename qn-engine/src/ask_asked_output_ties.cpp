@@ -102,7 +102,8 @@ std::vector<size_t> AskedByWords::results_named_by_head() const {
         bool names = last && (*last == *head || same_quantity_words(*last, *head));
         // (a name that ends in a participle, "fuel weight burned", is named by its noun
         // with the word before it: "cruise fuel weight")
-        if (!names && last && asked.size() >= 2 && asked[asked.size() - 1] == *head) {
+        if (!names && last && asked.size() >= 2 && asked[asked.size() - 1] == *head &&
+            outs[i].meaning.find("ed") != std::string::npos) {
             const std::optional<std::pair<std::string, std::string>>& p = participle_head(outs[i].meaning);
             names = p && p->second == *head && p->first == asked[asked.size() - 2];
         }
