@@ -264,8 +264,7 @@ bool WholeQuestion::names_a_placed_value_after(const std::string& word) const {
     if (is_stop_word(word) || is_connector_word(word)) return false;
     for (size_t p = 0; p < tokens.size(); ++p) {
         if (tokens[p].kind != TokenKind::Number || !placed_at(p)) continue;
-        size_t a = p + 1;
-        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        const size_t a = past_unit(p);
         for (size_t n = a; n < tokens.size() && n < a + 3 && tokens[n].kind == TokenKind::Word; ++n)
             if (tokens[n].lower == word) return true;
     }
@@ -411,8 +410,7 @@ const OutputSpec* WholeQuestion::target_output() const {
 }
 
 std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) const {
-    size_t after_unit = i + 1;
-    while (after_unit < tokens.size() && after_unit < unit_signs.size() && unit_signs[after_unit]) ++after_unit;
+    size_t after_unit = past_unit(i);
     const std::string& m = lower_meaning(in.meaning);
     if (m.find("height") != std::string::npos && m.find("altitude") == std::string::npos) {
         for (size_t a = i + 1; a <= after_unit && a < tokens.size(); ++a) {
@@ -534,8 +532,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     size_t taken = 0;  // the words naming the value, up to four
     // (a heading before a colon names no value that its own name follows: "a 5000 lbf
     // engine in vacuum: 1000 psi chamber")
-    size_t after_unit = i + 1;
-    while (after_unit < tokens.size() && after_unit < unit_signs.size() && unit_signs[after_unit]) ++after_unit;
+    size_t after_unit = past_unit(i);
     const bool named_after = after_unit < tokens.size() && tokens[after_unit].kind == TokenKind::Word &&
                              owned(input, tokens[after_unit].lower);
     const bool heading = i > 0 && tokens[i - 1].raw == ":" && named_after;
@@ -610,8 +607,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // of an input of the whole; engines are read by their counts apart
     if (!found && !input->contains("each") && !input->contains("per") && !input->contains("one") &&
         !input->contains("single")) {
-        size_t a = i + 1;
-        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        size_t a = past_unit(i);
         // (the part named: "each wing panel", "13.5 m² each side"; not "Isp 350 s each" of
         // identical stages, nor a part the capability is of, "each rotor", "each stage")
         std::optional<size_t> each, part;  // the word, and the part it counts
@@ -650,8 +646,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // an angle measured from another reference than the input's ("30° from the
     // vertical" of an angle below the horizontal)
     if (!found && in->kind == "angle") {
-        size_t a = i + 1;
-        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        size_t a = past_unit(i);
         for (size_t n = a; n < tokens.size() && n <= a + 3 && tokens[n].kind == TokenKind::Word; ++n) {
             const std::string& w = tokens[n].lower;
             if (!among(lexicon::kAngleReferences, w)) continue;
@@ -689,8 +684,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // a qualifier written after the value and its unit ("a 20° included angle", "the
     // 120 km entry altitude"), unless it names the next value ("M 0.8 total temperature 250 K")
     if (!found) {
-        size_t a = i + 1;
-        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        size_t a = past_unit(i);
         for (size_t n = 0; a < tokens.size() && n < 2 && tokens[a].kind == TokenKind::Word; ++a, ++n) {
             std::string w = without_apostrophes(tokens[a].lower);
             if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;
@@ -718,8 +712,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     }
     // a value written as a height ("1.2 km above the pad", "500 ft up") of an input that is no height
     {
-        size_t after = i + 1;
-        while (after < tokens.size() && after < unit_signs.size() && unit_signs[after]) ++after;
+        size_t after = past_unit(i);
         static constexpr std::string_view kHeightWords[] = {"above", "up", "high", "aloft", "agl", "amsl", "msl"};
         bool height = after < tokens.size() && among(kHeightWords, tokens[after].lower) && in->kind == "length";
         if (height) {
@@ -756,15 +749,14 @@ std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string&
     if (!opens) return std::nullopt;
     std::string b = normalize_word(without_apostrophes(tokens[i + 1].lower));
     if (is_stop_word(b) || owned(all, a) || owned(all, b)) return std::nullopt;
-    auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
     for (const auto& [key, first, second] : name_openings()) {
         if (key == proc.key || first != a || second != b) continue;
         if (kin_only) {
             // (a capability of this one's field under another topic, by words that are no
             // name of the field: "across the normal shock" of an isentropic ratio)
             const Procedure* other = find_procedure(pack.procedures, key);
-            if (!other || field(other->topic) != field(proc.topic) || other->topic == proc.topic) continue;
-            const std::vector<std::string> field_words = content_words(field(proc.topic));
+            if (!other || field_of(other->topic) != field_of(proc.topic) || other->topic == proc.topic) continue;
+            const std::vector<std::string> field_words = content_words(field_of(proc.topic));
             if (std::find(field_words.begin(), field_words.end(), a) != field_words.end() ||
                 std::find(field_words.begin(), field_words.end(), b) != field_words.end())
                 continue;

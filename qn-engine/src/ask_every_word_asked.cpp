@@ -263,9 +263,7 @@ std::optional<Doubt> WholeQuestion::asked_qualifier() const {
         for (const OutputSpec& o : proc.outputs)
             told_apart = told_apart || (&o != out && holds_qualifier(w, words_of(o)));
         if (!told_apart) continue;
-        bool names_value = false;
-        for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
-        if (!names_value) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        if (!value_placed_within(k)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
     }
     return std::nullopt;
 }
@@ -281,12 +279,9 @@ std::optional<Doubt> WholeQuestion::asked_part_of_result() const {
         const std::string w = tokens[k].lower;
         if (!among(lexicon::kOrdinalWords, w) || held.contains(w)) continue;
         bool other = false;
-        for (const OutputSpec& o : proc.outputs)
-            for (const std::string& x : content_words(o.meaning)) other = other || (&o != out && x == w);
+        for (const OutputSpec& o : proc.outputs) other = other || (&o != out && output_word_set(o)->contains(w));
         if (!other) continue;
-        bool names_value = false;
-        for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
-        if (!names_value) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        if (!value_placed_within(k)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
     }
     return std::nullopt;
 }
@@ -307,9 +302,7 @@ std::optional<Doubt> WholeQuestion::asked_station() const {
     for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
         if (tokens[k].kind != TokenKind::Word || !among(kStations, tokens[k].lower)) continue;
         if (held.contains(tokens[k].lower)) return std::nullopt;
-        bool names_value = false;
-        for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n) names_value = names_value || placed_at(n);
-        if (!names_value && !asked) asked = k;
+        if (!value_placed_within(k) && !asked) asked = k;
     }
     if (!asked) return std::nullopt;
     return doubt(DoubtKind::WordNotAccounted, tokens[*asked].raw);
@@ -346,7 +339,7 @@ const KinIndex& kin_index(const Pack& pack) {
                 for (const std::string& kw : p.keywords) add_all(words, content_words(kw));
                 index->result_words.push_back(std::move(words));
                 index->name_head.push_back(last_head_word_normalized(p.name).value_or(""));
-                index->field.emplace_back(std::string_view(p.topic).substr(0, p.topic.find(" / ")));
+                index->field.emplace_back(field_of(p.topic));
             }
             return std::shared_ptr<const KinIndex>(std::move(index));
         });
@@ -357,7 +350,7 @@ const KinIndex& kin_index(const Pack& pack) {
 
 std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
     const KinIndex& index = kin_index(pack);
-    const std::string_view own_field = std::string_view(proc.topic).substr(0, proc.topic.find(" / "));
+    const std::string_view own_field = field_of(proc.topic);
     std::vector<size_t> kin;  // (the capabilities of this one's field)
     auto [v, e] = find_request_clause(tokens);
     for (size_t k = v; k < e && k < tokens.size(); ++k) {

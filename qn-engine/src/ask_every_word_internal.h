@@ -17,8 +17,7 @@ namespace qn::every_word {
 
 using lexicon::among;
 
-// The first number of a placed value as the reading holds it ("-300 m": -300),
-// with whether it was written as text.
+// The first number of a placed value as the reading holds it ("-300 m": -300).
 inline std::optional<double> leading_number(const InputValue& v) {
     if (v.is_text()) {
         const std::string& t = v.as_text();
@@ -43,6 +42,21 @@ struct WholeQuestion {
     std::pair<size_t, size_t> asked_range{0, 0};  // the asked phrase with its complements
 
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
+
+    // The token after the unit written after the number at i (i + 1 when none is).
+    size_t past_unit(size_t i) const {
+        size_t a = i + 1;
+        while (a < tokens.size() && a < unit_signs.size() && unit_signs[a]) ++a;
+        return a;
+    }
+
+    // A value the reading placed stands within four tokens after k: the word at k
+    // names it ("the total pressure of 250 kPa"), it asks nothing of the result.
+    bool value_placed_within(size_t k) const {
+        for (size_t n = k + 1; n < tokens.size() && n <= k + 4; ++n)
+            if (placed_at(n)) return true;
+        return false;
+    }
 
     // The word, its normal form or its stem is the capability's own.
     // (every set asked about is one the reader keeps for the process; its stems

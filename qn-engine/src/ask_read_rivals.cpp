@@ -109,7 +109,6 @@ void Reader::sibling_words() {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const std::vector<Kin>>, TextHash, std::equal_to<>> seen;
     std::shared_ptr<const std::vector<Kin>> kin = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + proc.key, [&] {
-        auto field = [](std::string_view topic) { return topic.substr(0, topic.find(" / ")); };
         // words written with a capital in the topic, or past the first word of the name
         auto proper = [](const Procedure& p) {
             WordSet names;
@@ -129,7 +128,7 @@ void Reader::sibling_words() {
         };
         auto list = std::make_shared<std::vector<Kin>>();
         for (const Procedure& other : pack.procedures) {
-            if (other.key == proc.key || field(other.topic) != field(proc.topic)) continue;
+            if (other.key == proc.key || field_of(other.topic) != field_of(proc.topic)) continue;
             Kin k{&other, std::nullopt};
             if (other.topic != proc.topic) k.names = proper(other);
             list->push_back(std::move(k));

@@ -125,6 +125,9 @@ void add_symbol_pieces(WordSet& set, std::string_view symbol);
 WordSet build_output_word_set(const OutputSpec& o);
 std::string without_parentheses(std::string_view text);
 std::shared_ptr<const WordSet> procedure_words(const Procedure& p, bool all);
+// The field a capability's topic is under ("compressible flow" of "compressible
+// flow / normal shocks").
+inline std::string_view field_of(std::string_view topic) { return topic.substr(0, topic.find(" / ")); }
 std::pair<size_t, size_t> default_clause(std::string_view m);
 std::string meaning_without_default(std::string m);
 std::string_view meaning_default(std::string_view m);
