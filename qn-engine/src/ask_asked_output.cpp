@@ -43,7 +43,7 @@ std::optional<std::string> pilot_named_output(const Procedure& procedure, const 
 
 // A symbol written as the unknown of an equation: "i = ?", "i=?".
 bool asked_as_unknown(const std::vector<Token>& tokens, const WrittenSymbol& w) {
-    return w.to + 1 < tokens.size() && tokens[w.to].raw == "=" && tokens[w.to + 1].raw == "?";
+    return w.to + 1 < tokens.size() && std::string_view(tokens[w.to].raw) == "=" && std::string_view(tokens[w.to + 1].raw) == "?";
 }
 
 // A written symbol given a value ("p0/p = 3", "M1 2.2", "L/D of 15") or
@@ -51,25 +51,25 @@ bool asked_as_unknown(const std::vector<Token>& tokens, const WrittenSymbol& w) 
 bool written_with_value(const std::vector<Token>& tokens, const WrittenSymbol& w) {
     size_t k = w.to;
     if (asked_as_unknown(tokens, w)) return false;
-    if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].raw == ":" || tokens[k].lower == "of" ||
-                              tokens[k].lower == "is" || tokens[k].lower == "was"))
+    if (k < tokens.size() && (std::string_view(tokens[k].raw) == "=" || std::string_view(tokens[k].raw) == ":" || std::string_view(tokens[k].lower) == "of" ||
+                              std::string_view(tokens[k].lower) == "is" || std::string_view(tokens[k].lower) == "was"))
         ++k;
     if (k < tokens.size() && (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List ||
-                              (tokens[k].raw == "-" && k + 1 < tokens.size() &&
+                              (std::string_view(tokens[k].raw) == "-" && k + 1 < tokens.size() &&
                                tokens[k + 1].kind == TokenKind::Number)))
         return true;
     // right after a number or the unit written after one (not a symbol that ends the
     // question after a value its own "=" names: "S=122.6 m2 W/S?")
     // (or with the unit it is asked in: "W/S in psf?")
     size_t after = w.to;
-    if (k == w.to && after < tokens.size() && tokens[after].lower == "in")
+    if (k == w.to && after < tokens.size() && std::string_view(tokens[after].lower) == "in")
         for (++after; after < tokens.size() && after < w.to + 5 && tokens[after].kind != TokenKind::Number &&
-                      tokens[after].raw != "?";)
+                      std::string_view(tokens[after].raw) != "?";)
             ++after;
-    bool ends_question = k == w.to && after < tokens.size() && tokens[after].raw == "?";
+    bool ends_question = k == w.to && after < tokens.size() && std::string_view(tokens[after].raw) == "?";
     for (size_t n = w.from, back = 0; n-- > 0 && back < 4; ++back) {
         if (tokens[n].kind == TokenKind::Number) {
-            if (ends_question && n > 0 && tokens[n - 1].raw == "=") return false;
+            if (ends_question && n > 0 && std::string_view(tokens[n - 1].raw) == "=") return false;
             if (n + 1 == w.from) return true;
             std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n);
             return u && n + u->count >= w.from - 1 && n + 1 + u->count > w.from - 1;
@@ -102,7 +102,7 @@ std::vector<std::string> read_asked_words(const std::vector<Token>& tokens) {
         std::pair<size_t, size_t> span = asked_phrase_span(tokens);
         for (size_t k = span.first; k + 1 < span.second && k + 1 < tokens.size(); ++k) {
             if (tokens[k].kind != TokenKind::Word || !is_lead_in_word(tokens[k].lower)) break;
-            if (tokens[k].lower == "total" && tokens[k + 1].lower == phrase[0]) {
+            if (std::string_view(tokens[k].lower) == "total" && tokens[k + 1].lower == phrase[0]) {
                 phrase.insert(phrase.begin(), "total");
                 break;
             }
@@ -203,7 +203,7 @@ std::optional<WrittenAskedSymbols::AfterRequest> read_symbol_after_request(const
     // up to two plain words before the symbol qualify it ("vacuum CF", "section cl")
     for (size_t k = i; k < e && k < i + 3 && tokens[k].kind == TokenKind::Word; ++k) {
         if (written_as_symbol(tokens[k]) || tokens[k].raw.size() == 1 || (k + 1 < e && !tokens[k + 1].space_before)) {
-            if (k > i && k + 1 < tokens.size() && tokens[k + 1].raw != "=") i = k;
+            if (k > i && k + 1 < tokens.size() && std::string_view(tokens[k + 1].raw) != "=") i = k;
             break;
         }
     }
@@ -211,7 +211,7 @@ std::optional<WrittenAskedSymbols::AfterRequest> read_symbol_after_request(const
     WrittenAskedSymbols::AfterRequest a;
     a.at = i;
     a.pilot_name =
-        i + 1 >= tokens.size() || (tokens[i + 1].raw != "=" && tokens[i + 1].space_before) || tokens[i + 1].raw == "?";
+        i + 1 >= tokens.size() || (std::string_view(tokens[i + 1].raw) != "=" && tokens[i + 1].space_before) || std::string_view(tokens[i + 1].raw) == "?";
     // a one-letter factor may stand apart from the rest ("f L*/D")
     bool apart = i + 1 < e && tokens[i].raw.size() == 1 && tokens[i + 1].kind == TokenKind::Word;
     for (size_t k = i; k < e && (k == i || !tokens[k].space_before || (apart && k == i + 1)); ++k) {
@@ -219,24 +219,24 @@ std::optional<WrittenAskedSymbols::AfterRequest> read_symbol_after_request(const
         if (t.kind == TokenKind::Word || t.kind == TokenKind::Number) {
             a.written += t.lower;
             a.starred += t.lower;
-        } else if (t.raw == "*") {
+        } else if (std::string_view(t.raw) == "*") {
             a.starred += "star";
-        } else if (t.raw != "/" && t.raw != "_") {
+        } else if (std::string_view(t.raw) != "/" && std::string_view(t.raw) != "_") {
             return a;  // (only a name pilots write)
         }
     }
-    if (i + 1 < tokens.size() && tokens[i + 1].raw == "=") return a;  // an input's value
+    if (i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "=") return a;  // an input's value
     a.spelled = true;
     if (code_point_count(a.written) < 2 && a.starred == a.written) {
         // one letter ("c*" is two): a symbol only as written, a capital ("what's M?"),
         // or alone in a short question after the values ("V=200 m/s h=5 km q?")
-        bool alone = v > 0 && v == i && i + 1 < tokens.size() && tokens[i + 1].raw == "?";
+        bool alone = v > 0 && v == i && i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "?";
         a.one_letter = true;
         a.one_letter_symbol = written_as_symbol(tokens[i]) || alone;
     }
     // a Greek letter, or the stem of one output's symbol ("what's ν?")
     if (std::optional<WrittenSymbol> w = written_symbol_at(tokens, i, e))
-        if (w->joined && (w->to >= tokens.size() || tokens[w->to].raw != "=")) a.symbol = std::move(w);
+        if (w->joined && (w->to >= tokens.size() || std::string_view(tokens[w->to].raw) != "=")) a.symbol = std::move(w);
     return a;
 }
 
@@ -266,7 +266,7 @@ void read_symbols_in_asked_phrase(const std::vector<Token>& tokens, WrittenAsked
     auto may_begin = [&](size_t k) {
         const Token& t = tokens[k];
         if (t.lower.find('_') != std::string::npos) return true;
-        if (k + 1 < tokens.size() && !tokens[k + 1].space_before && (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*"))
+        if (k + 1 < tokens.size() && !tokens[k + 1].space_before && (std::string_view(tokens[k + 1].raw) == "/" || std::string_view(tokens[k + 1].raw) == "*"))
             return true;
         const std::string& r = t.raw;
         for (size_t j = 1; j < r.size(); ++j)
@@ -291,7 +291,7 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
     bool unknown = false, extreme = false, ratio = false;
     for (size_t k = 0; k < tokens.size(); ++k) {
         const std::string& w = tokens[k].lower;
-        unknown = unknown || (w == "=" && k + 1 < tokens.size() && tokens[k + 1].raw == "?");
+        unknown = unknown || (w == "=" && k + 1 < tokens.size() && std::string_view(tokens[k + 1].raw) == "?");
         extreme = extreme || w == "max" || w == "min" || w == "maximum" || w == "minimum" || w == "best";
         ratio = ratio || w == "/";
     }
@@ -304,8 +304,8 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
         // (not a condition of the quantity before it: "V for max RC = ?" asks for V)
         size_t c = k;
         if (c > 0 && is_degree_word(normalize_word(tokens[c - 1].lower))) --c;
-        if (c > 1 && (tokens[c - 1].lower == "for" || tokens[c - 1].lower == "at") &&
-            (tokens[c - 2].kind == TokenKind::Word || tokens[c - 2].raw == ")"))
+        if (c > 1 && (std::string_view(tokens[c - 1].lower) == "for" || std::string_view(tokens[c - 1].lower) == "at") &&
+            (tokens[c - 2].kind == TokenKind::Word || std::string_view(tokens[c - 2].raw) == ")"))
             continue;
         out.unknowns.push_back(std::move(*w));
     }
@@ -315,24 +315,24 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
     // L/D of 18" nor "best L/D speed"); a ratio of two coefficients is the ratio
     // of what they measure ("CL/CD max" is the best L/D)
     auto asked_best = [&](size_t k, size_t after) {
-        if (k == 0 || tokens[k - 1].lower != "best") return false;
+        if (k == 0 || std::string_view(tokens[k - 1].lower) != "best") return false;
         const size_t b = k - 1;
         bool opens = b == 0 || is_sentence_end(tokens[b - 1]) || lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower);
         if (!opens) return false;
         if (after >= tokens.size()) return true;
         const Token& next = tokens[after];
-        if (next.kind == TokenKind::Number || next.raw == "=" || next.raw == ":" || next.raw == "(") return false;
+        if (next.kind == TokenKind::Number || std::string_view(next.raw) == "=" || std::string_view(next.raw) == ":" || std::string_view(next.raw) == "(") return false;
         if (next.kind != TokenKind::Word) return true;
-        return next.lower != "of" && !lexicon::among(lexicon::kFormsOfBe, next.lower) &&
+        return std::string_view(next.lower) != "of" && !lexicon::among(lexicon::kFormsOfBe, next.lower) &&
                !names_quantity(normalize_word(next.lower));
     };
     for (size_t k = 0; extreme && ratio && k + 2 < tokens.size(); ++k) {
-        size_t from = tokens[k].raw == "(" ? k + 1 : k;
+        size_t from = std::string_view(tokens[k].raw) == "(" ? k + 1 : k;
         if (from == k && (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before))) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, from, tokens.size());
         if (!w || w->to > tokens.size()) continue;
         size_t after = w->to;
-        bool closed = from == k + 1 && after < tokens.size() && tokens[after].raw == ")";
+        bool closed = from == k + 1 && after < tokens.size() && std::string_view(tokens[after].raw) == ")";
         if (from == k + 1 && !closed) continue;
         if (closed) ++after;
         std::string extreme;
@@ -344,7 +344,7 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
         std::vector<std::string> parts;
         bool ratio = false;
         for (size_t m = w->from; m < w->to; ++m)
-            if (tokens[m].raw == "/") ratio = true;
+            if (std::string_view(tokens[m].raw) == "/") ratio = true;
             else if (tokens[m].kind == TokenKind::Word) parts.push_back(tokens[m].lower);
         if (!ratio || parts.size() != 2) continue;
         std::string measured;
@@ -358,13 +358,13 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
     // not in a sentence before the request ("I know the min-drag speed is the max L/D speed; what ...")
     for (size_t k = request_sentence_start(tokens); ratio && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || (k > 0 && !tokens[k].space_before)) continue;
-        if (k + 1 >= tokens.size() || tokens[k + 1].raw != "/" || tokens[k + 1].space_before) continue;
+        if (k + 1 >= tokens.size() || std::string_view(tokens[k + 1].raw) != "/" || tokens[k + 1].space_before) continue;
         std::optional<WrittenSymbol> w = written_symbol_at(tokens, k, tokens.size());
         if (!w) continue;
         bool ratio = false;
-        for (size_t m = w->from; m < w->to; ++m) ratio = ratio || tokens[m].raw == "/";
+        for (size_t m = w->from; m < w->to; ++m) ratio = ratio || std::string_view(tokens[m].raw) == "/";
         // (a unit is no symbol: "in kg/m^2", "500 N/m^2")
-        bool unit = k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].kind == TokenKind::Number);
+        bool unit = k > 0 && (std::string_view(tokens[k - 1].lower) == "in" || tokens[k - 1].kind == TokenKind::Number);
         k = w->to - 1;
         if (!ratio || unit || written_with_value(tokens, *w)) continue;
         out.ratios.push_back(std::move(*w));
@@ -598,7 +598,7 @@ namespace qn::reader {
 bool taken_by_gravity(const std::vector<Token>& tokens, size_t k) {
     static constexpr std::string_view kTaking[] = {"eat",  "eats",  "ate",    "eaten", "take",  "takes", "took",
                                                    "steal", "steals", "cost", "costs", "rob",   "robs"};
-    return k > 0 && k < tokens.size() && (tokens[k - 1].lower == "gravity" || tokens[k - 1].lower == "drag") &&
+    return k > 0 && k < tokens.size() && (std::string_view(tokens[k - 1].lower) == "gravity" || std::string_view(tokens[k - 1].lower) == "drag") &&
            std::find(std::begin(kTaking), std::end(kTaking), tokens[k].lower) != std::end(kTaking);
 }
 
@@ -711,10 +711,10 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
     // result of the same quantity has and the symbol's does not
     size_t k = at->to;
     if (k + 1 >= tokens.size()) return std::nullopt;
-    bool each = tokens[k + 1].lower == "each" || tokens[k + 1].lower == "every";
-    bool per = tokens[k].lower == "per";
-    if (tokens[k].lower != "of" && !per && !(tokens[k].lower == "for" && each)) return std::nullopt;
-    for (++k; k < tokens.size() && (tokens[k].lower == "each" || tokens[k].lower == "every" ||
+    bool each = std::string_view(tokens[k + 1].lower) == "each" || std::string_view(tokens[k + 1].lower) == "every";
+    bool per = std::string_view(tokens[k].lower) == "per";
+    if (std::string_view(tokens[k].lower) != "of" && !per && !(std::string_view(tokens[k].lower) == "for" && each)) return std::nullopt;
+    for (++k; k < tokens.size() && (std::string_view(tokens[k].lower) == "each" || std::string_view(tokens[k].lower) == "every" ||
                                       lexicon::article(tokens[k].lower));)
         ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word || code_point_count(tokens[k].lower) < 3 ||
@@ -743,7 +743,7 @@ std::optional<std::string> the_one_loss_asked(const Procedure& procedure, const 
     bool lost = false;  // (a verb of losing, not the name of a value: "losing 1500 m"; nor
                         // the noun: "speed at burnout after gravity losses")
     for (size_t k = v; k < e && k < tokens.size(); ++k)
-        lost = lost || (tokens[k].kind == TokenKind::Word && tokens[k].lower != "loss" && tokens[k].lower != "losses" &&
+        lost = lost || (tokens[k].kind == TokenKind::Word && std::string_view(tokens[k].lower) != "loss" && std::string_view(tokens[k].lower) != "losses" &&
                         normalize_word(tokens[k].lower) == "loss" &&
                         !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Number));
     // ... and so is what gravity or drag "eats", "takes" or "costs"
@@ -793,9 +793,9 @@ void substance_of_measure(const Procedure& procedure, const std::vector<Token>& 
     auto [first, end] = asked_phrase_span(tokens);
     size_t k = first;
     while (k < end && k < tokens.size() && normalize_word(tokens[k].lower) != asked[0]) ++k;
-    if (k >= end || k + 1 >= tokens.size() || tokens[k + 1].lower != "of") return;
+    if (k >= end || k + 1 >= tokens.size() || std::string_view(tokens[k + 1].lower) != "of") return;
     k += 2;
-    if (k < tokens.size() && tokens[k].lower == "the") ++k;
+    if (k < tokens.size() && std::string_view(tokens[k].lower) == "the") ++k;
     std::vector<std::string> more;
     for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_connector_word(tokens[k].lower); ++k) {
         if (is_vehicle_noun(tokens[k].lower)) return;
@@ -863,7 +863,7 @@ std::optional<std::string> asked_output_by_words(const Procedure& procedure, con
 bool counted_thing(const std::vector<Token>& tokens, size_t i) {
     std::vector<std::string> parts = split_at(tokens[i].lower, '-');
     if (parts.size() == 2 && (count_word(parts[0], false) || parts[0] == "multi")) return true;
-    return i >= 2 && tokens[i - 1].raw == "-" && !tokens[i - 1].space_before && tokens[i - 2].kind == TokenKind::Number;
+    return i >= 2 && std::string_view(tokens[i - 1].raw) == "-" && !tokens[i - 1].space_before && tokens[i - 2].kind == TokenKind::Number;
 }
 
 }  // namespace qn::reader

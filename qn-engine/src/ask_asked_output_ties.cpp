@@ -309,7 +309,7 @@ std::optional<std::string> AskedByWords::not_in_another_unit() {
 std::optional<std::string> AskedByWords::named_by_as_form() const {
     WordSet as_words;
     for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-        if (tokens[k].lower != "as") continue;
+        if (std::string_view(tokens[k].lower) != "as") continue;
         for (size_t m = k + 1; m < tokens.size() && m < k + 6 && tokens[m].kind == TokenKind::Word; ++m)
             if (!is_stop_word(normalize_word(tokens[m].lower)))
                 for (const std::string& w : collect_split_words(tokens[m].lower)) as_words.insert(w);
@@ -340,11 +340,11 @@ std::optional<std::string> AskedByWords::named_by_event_verb() const {
     for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {
         // (what a clause after a comma assumes names no event: "what would the total air
         // temperature be, assuming full ram recovery?")
-        if (tokens[k].raw == "," || tokens[k].raw == ";") break;
+        if (std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";") break;
         if (tokens[k].kind != TokenKind::Word) continue;
         std::string w = tokens[k].lower;
         // ("burn out", "burns out" as the one word "burnout")
-        if (k + 1 < e && tokens[k + 1].lower == "out" &&
+        if (k + 1 < e && std::string_view(tokens[k + 1].lower) == "out" &&
             (w == "burn" || w == "burns" || w == "burned" || w == "burnt"))
             w = "burnout";
         said.insert(normalize_word(w));
@@ -448,7 +448,7 @@ void AskedByWords::read_clause_words() {
         // (not a symbol given a value: "h" of "h 3 km" is no piece of the result's symbol E_h)
         if (tokens[i].kind == TokenKind::Word && !units[i] &&
             !(code_point_count(tokens[i].lower) == 1 && i + 1 < tokens.size() &&
-              (tokens[i + 1].kind == TokenKind::Number || tokens[i + 1].raw == "=")) &&
+              (tokens[i + 1].kind == TokenKind::Number || std::string_view(tokens[i + 1].raw) == "=")) &&
             !counted_thing(tokens, i) && !(i > 0 && tokens[i - 1].kind == TokenKind::List) &&  // ("[290, 340] s")
             !names_value(i))
             add_all(clause, content_words(tokens[i].lower));
@@ -477,8 +477,8 @@ std::optional<std::string> AskedByWords::not_opposite_nor_unwritten() {
     auto sided = [&](size_t i) {
         WordSet ws = *output_word_set(outs[i]);
         for (const Token& t : model_text_tokens(outs[i].meaning)) {
-            if (t.lower == "before") ws.insert("upstream");
-            if (t.lower == "after") ws.insert("downstream");
+            if (std::string_view(t.lower) == "before") ws.insert("upstream");
+            if (std::string_view(t.lower) == "after") ws.insert("downstream");
         }
         return ws;
     };
@@ -524,7 +524,7 @@ std::optional<std::string> AskedByWords::told_apart_by_own_words() const {
     // no ram rise)
     WordSet assumed;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        if (tokens[k].lower != "assuming" && tokens[k].lower != "assume") continue;
+        if (std::string_view(tokens[k].lower) != "assuming" && std::string_view(tokens[k].lower) != "assume") continue;
         for (size_t a = k + 1; a < tokens.size() && tokens[a].kind == TokenKind::Word; ++a)
             assumed.insert(normalize_word(tokens[a].lower));
     }

@@ -39,7 +39,7 @@ std::optional<UnitReading> Reader::unit_asked_for_result_of_this() const {
     // (not one written after "in": "the roll time in s")
     for (size_t k = tokens.size(); k-- > 1;)
         if (tokens[k].raw == u->unit) {
-            if (tokens[k - 1].lower == "in") return u;
+            if (std::string_view(tokens[k - 1].lower) == "in") return u;
             break;
         }
     for (const OutputSpec& o : proc.outputs)
@@ -119,11 +119,11 @@ std::optional<Proposal> Reader::sibling_named_for() {
     while (to < tokens.size() && !is_sentence_end(tokens[to])) ++to;
     std::vector<size_t> found;
     for (size_t k = from; k < to; ++k) {
-        if (tokens[k].lower != "for" || (k >= af && k < at)) continue;
+        if (std::string_view(tokens[k].lower) != "for" || (k >= af && k < at)) continue;
         // (an extreme after "for" says what the result is for: "for best range", "for
         // the minimum power"; "for a geometric altitude of 50 km" names no such thing)
         size_t first = k + 1;
-        if (first < to && tokens[first].lower == "the") ++first;
+        if (first < to && std::string_view(tokens[first].lower) == "the") ++first;
         if (first >= to || !is_degree_word(normalize_word(tokens[first].lower))) continue;
         for (size_t m = first + 1; m < to && m <= first + 3 && tokens[m].kind == TokenKind::Word &&
                                    !is_connector_word(tokens[m].lower);
@@ -148,10 +148,10 @@ std::optional<Proposal> Reader::sibling_named_for() {
 std::optional<Proposal> Reader::closing_words_result() const {
     if (tokens.empty()) return std::nullopt;
     size_t end = tokens.size();
-    if (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?") --end;
+    if (std::string_view(tokens[end - 1].raw) == "." || std::string_view(tokens[end - 1].raw) == "?") --end;
     size_t from = end;
     while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
-    if (from == 0 || from == end || end - from > 6 || tokens[from - 1].raw != "," ||
+    if (from == 0 || from == end || end - from > 6 || std::string_view(tokens[from - 1].raw) != "," ||
         is_connector_word(tokens[from].lower))
         return std::nullopt;
     std::vector<std::string> words;
@@ -229,7 +229,7 @@ std::optional<Proposal> Reader::asked_in_unit_of_another() {
             if (tokens[k].kind != TokenKind::Word) continue;
             bool label = false;
             for (size_t m = k + 1; m < tokens.size() && m <= k + 2; ++m)
-                label = label || tokens[m].kind == TokenKind::Number || tokens[m].raw == "=";
+                label = label || tokens[m].kind == TokenKind::Number || std::string_view(tokens[m].raw) == "=";
             if (!label) written.insert(normalize_word(without_apostrophes(tokens[k].lower)));
         }
         std::vector<const OutputSpec*> found;
@@ -360,9 +360,9 @@ bool Reader::extreme_of_kin_capability() {
         WordSet own;
         add_all(own, content_words(proc.name));
         for (size_t k = 0; k + 1 < tokens.size(); ++k) {
-            if (tokens[k].lower != "for" && tokens[k].lower != "at") continue;
+            if (std::string_view(tokens[k].lower) != "for" && std::string_view(tokens[k].lower) != "at") continue;
             size_t m = k + 1;
-            if (tokens[m].lower == "the") ++m;
+            if (std::string_view(tokens[m].lower) == "the") ++m;
             // (the words, a hyphen's pieces each, and the rate of climb by its initials:
             // "at the max-ROC speed")
             std::vector<std::string> words;
@@ -406,11 +406,11 @@ bool Reader::extreme_of_kin_capability() {
 // A result that holds where its meaning says ("speed at peak deceleration") is
 // not the one asked where the question says otherwise ("its speed at that altitude").
 bool Reader::result_at_another_moment() {
-    if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && tokens[at].lower == "at") {
+    if (size_t at = asked_phrase_span(tokens).second; at < tokens.size() && std::string_view(tokens[at].lower) == "at") {
         WordSet where;
         size_t k = at + 1;
-        while (k < tokens.size() && (tokens[k].lower == "that" || tokens[k].lower == "this" || tokens[k].lower == "the" ||
-                                     tokens[k].lower == "its" || tokens[k].lower == "a" || tokens[k].lower == "an"))
+        while (k < tokens.size() && (std::string_view(tokens[k].lower) == "that" || std::string_view(tokens[k].lower) == "this" || std::string_view(tokens[k].lower) == "the" ||
+                                     std::string_view(tokens[k].lower) == "its" || std::string_view(tokens[k].lower) == "a" || std::string_view(tokens[k].lower) == "an"))
             ++k;
         for (; k < tokens.size() && tokens[k].kind == TokenKind::Word && !is_connector_word(tokens[k].lower); ++k)
             if (!is_stop_word(normalize_word(tokens[k].lower))) add_all(where, content_words(tokens[k].lower));
@@ -676,7 +676,7 @@ std::optional<size_t> one_quantity(const Procedure& procedure, const std::vector
 // for what the capability is given. That input's symbol; none otherwise.
 std::optional<std::string> how_much_names_input(const Procedure& procedure, const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        if (tokens[i].lower != "how" || (tokens[i + 1].lower != "much" && tokens[i + 1].lower != "many")) continue;
+        if (std::string_view(tokens[i].lower) != "how" || (std::string_view(tokens[i + 1].lower) != "much" && std::string_view(tokens[i + 1].lower) != "many")) continue;
         std::string w = normalize_word(tokens[i + 2].lower);
         for (const OutputSpec& o : procedure.outputs)
             if (last_head_word_normalized(o.meaning) == w) return std::nullopt;
@@ -736,14 +736,14 @@ namespace qn {
 Candidate result_named_after_values(const QuestionIndex& index, const Pack& pack, const Procedure& procedure,
                                     const std::vector<Token>& question, bool names, bool requested, Candidate c) {
     struct Trailing {
-        std::optional<std::vector<Token>> question;  // the question it was found for, whole
+        KeptTokens question;  // the question it was found for, whole
         std::optional<std::vector<Token>> phrase;
         std::vector<std::string> asked;
     };
     thread_local Trailing memo[2];
     Trailing& m = memo[names ? 1 : 0];
-    if (!m.question || question.empty() || !same_written_tokens(*m.question, question)) {
-        m.question = question;
+    if (question.empty() || !m.question.holds(question, true)) {
+        m.question.keep(question);
         m.phrase = trailing_result_phrase(question, names);
         m.asked = m.phrase ? asked_words(*m.phrase) : std::vector<std::string>{};
     }

@@ -167,7 +167,7 @@ void token_candidates(const Pack& pack, const Relation* relation, const std::vec
                 form.kind = SlotForm::Kind::Plain;
                 form.integer = integer_literal(value);
                 add(form);
-            } else if (i + 1 < n && tokens[i + 1].raw == "%" && numbers_close(v / 100.0, *f)) {
+            } else if (i + 1 < n && std::string_view(tokens[i + 1].raw) == "%" && numbers_close(v / 100.0, *f)) {
                 SlotForm form;
                 form.kind = SlotForm::Kind::Percent;
                 add(form);

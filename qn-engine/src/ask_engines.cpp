@@ -157,8 +157,8 @@ struct Reading {
         if (noun + 1 < tokens.size() && each_word(tokens[noun + 1])) return true;
         size_t b = count;
         if (b > 0 && lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower)) --b;
-        if (b < 2 || tokens[b - 1].lower != "of") return false;
-        return each_word(tokens[b - 2]) || (tokens[b - 2].lower == "one" && b >= 3 && each_word(tokens[b - 3]));
+        if (b < 2 || std::string_view(tokens[b - 1].lower) != "of") return false;
+        return each_word(tokens[b - 2]) || (std::string_view(tokens[b - 2].lower) == "one" && b >= 3 && each_word(tokens[b - 3]));
     }
 
     // The value at p is a thrust, a power or a flow of mass, as its unit says.
@@ -190,16 +190,16 @@ struct Reading {
     // A remark in brackets from k on ("7,000 lbf (SL static) fans") is read past: the
     // token after it, or k.
     size_t after_remark(size_t k) const {
-        if (k >= tokens.size() || tokens[k].raw != "(") return k;
+        if (k >= tokens.size() || std::string_view(tokens[k].raw) != "(") return k;
         for (size_t j = k + 1; j < tokens.size() && j <= k + 6; ++j)
-            if (tokens[j].raw == ")") return j + 1;
+            if (std::string_view(tokens[j].raw) == ")") return j + 1;
         return k;
     }
     // ... and one that ends just before k: where it begins, or k.
     size_t before_remark(size_t k) const {
-        if (k == 0 || tokens[k - 1].raw != ")") return k;
+        if (k == 0 || std::string_view(tokens[k - 1].raw) != ")") return k;
         for (size_t j = k - 1; j-- > 0 && j + 7 >= k;)
-            if (tokens[j].raw == "(") return j;
+            if (std::string_view(tokens[j].raw) == "(") return j;
         return k;
     }
 
@@ -215,15 +215,15 @@ struct Reading {
                 continue;
             }
             if (int k = count_at(tokens, b)) {
-                if (tokens[b].lower == "both" && b + 1 < tokens.size() && tokens[b + 1].lower == "of") return false;
+                if (std::string_view(tokens[b].lower) == "both" && b + 1 < tokens.size() && std::string_view(tokens[b + 1].lower) == "of") return false;
                 // ("the power of one rotor", "per one engine": one of them picked out, no count)
                 if (k == 1 && b > 0 && lexicon::among(kEachPrepositions, tokens[b - 1].lower)) return false;
                 return found(k, b);
             }
             const std::string& w = tokens[b].lower;
-            if (w == "pair" && b + 1 < i && tokens[b + 1].lower == "of") return found(2, b);
+            if (w == "pair" && b + 1 < i && std::string_view(tokens[b + 1].lower) == "of") return found(2, b);
             // "two of its engines", "each of the four engines"
-            if (w == "of" && b > 0 && tokens[b - 1].lower == "pair") return found(2, b - 1);
+            if (w == "of" && b > 0 && std::string_view(tokens[b - 1].lower) == "pair") return found(2, b - 1);
             if (w == "of" && b > 0 && b + 1 < i && lexicon::among(lexicon::kDeterminers, tokens[b + 1].lower))
                 return found(count_at(tokens, b - 1), b - 1);
             if (lexicon::among(lexicon::kDeterminers, w)) {
@@ -244,11 +244,11 @@ struct Reading {
             if (!n && tokens[k].kind == TokenKind::Word) n = number_word_count(tokens[k].lower);
             if (!n) continue;
             auto word = [&](size_t j) -> std::string_view { return j < tokens.size() ? std::string_view(tokens[j].lower) : ""; };
-            auto ends = [&](size_t j) { return j >= tokens.size() || is_sentence_end(tokens[j]) || tokens[j].raw == ","; };
+            auto ends = [&](size_t j) { return j >= tokens.size() || is_sentence_end(tokens[j]) || std::string_view(tokens[j].raw) == ","; };
             bool them = word(k + 1) == "of" && (word(k + 2) == "them" || word(k + 2) == "these" || word(k + 2) == "those");
             bool there = k >= 2 && word(k - 2) == "there" && lexicon::finite_be(word(k - 1));
             bool has = k >= 1 && (word(k - 1) == "has" || word(k - 1) == "have") && ends(k + 1);
-            bool named = k >= 1 && (out.standing[k - 1] || ((tokens[k - 1].raw == ":" || tokens[k - 1].raw == "=" ||
+            bool named = k >= 1 && (out.standing[k - 1] || ((std::string_view(tokens[k - 1].raw) == ":" || std::string_view(tokens[k - 1].raw) == "=" ||
                                                               lexicon::finite_be(word(k - 1))) &&
                                                              k >= 2 && out.standing[k - 2]));
             if (them || (there && ends(k + 1)) || has || (named && ends(k + 1))) found(n, k);
@@ -266,7 +266,7 @@ struct Reading {
             }
             if (value_of[i] != std::string::npos) continue;
             // "4-engine": a number, a dash and an engine noun
-            if (tokens[i].kind == TokenKind::Number && i + 2 < tokens.size() && tokens[i + 1].raw == "-" &&
+            if (tokens[i].kind == TokenKind::Number && i + 2 < tokens.size() && std::string_view(tokens[i + 1].raw) == "-" &&
                 tokens[i].value >= 1.0 && tokens[i].value <= 99.0 && tokens[i].value == std::trunc(tokens[i].value)) {
                 if (tokens[i + 2].kind == TokenKind::Word && engine_part(tokens[i + 2].lower))
                     found(static_cast<int>(tokens[i].value), i);
@@ -349,7 +349,7 @@ struct Reading {
             }
             // "two engines of 16 kN each, one out", "one inop": the others run (not an
             // engine's number: "engine 3 is shut down")
-            if (k == 0 || (!engine_noun(normalize_word(std::string(word(k - 1)))) && tokens[k - 1].raw != "#" &&
+            if (k == 0 || (!engine_noun(normalize_word(std::string(word(k - 1)))) && std::string_view(tokens[k - 1].raw) != "#" &&
                            word(k - 1) != "no" && word(k - 1) != "number")) {
                 size_t j = k + 1;
                 if (lexicon::finite_be(word(j))) ++j;
@@ -395,13 +395,13 @@ struct Reading {
 
     // "each", "every", "apiece": a word that gives a value for each of several.
     static bool each_word(const Token& t) {
-        return t.lower == "each" || t.lower == "every" || t.lower == "apiece";
+        return std::string_view(t.lower) == "each" || std::string_view(t.lower) == "every" || std::string_view(t.lower) == "apiece";
     }
 
     // The "each" at k opens a phrase of its own ("each of the engines", "each engine", "every one").
     bool opens_phrase(size_t k) const {
         return k + 1 < tokens.size() &&
-               (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "one" || engine_word[k + 1]);
+               (std::string_view(tokens[k + 1].lower) == "of" || std::string_view(tokens[k + 1].lower) == "one" || engine_word[k + 1]);
     }
 
     // The sentence [cs, ce) of several engines says "each", "every", "apiece" or "per
@@ -410,7 +410,7 @@ struct Reading {
     bool unattached_each(size_t cs, size_t ce) const {
         if (!several()) return false;
         for (size_t k = cs; k < ce; ++k)
-            if (each_word(tokens[k]) || (tokens[k].lower == "per" && k + 1 < ce && engine_word[k + 1])) return true;
+            if (each_word(tokens[k]) || (std::string_view(tokens[k].lower) == "per" && k + 1 < ce && engine_word[k + 1])) return true;
         return false;
     }
 
@@ -425,17 +425,17 @@ struct Reading {
         while (from > cs && value_of[from - 1] == std::string::npos) --from;
         // back to the last comma before this one
         size_t chunk = p;
-        while (chunk > cs && tokens[chunk - 1].raw != ",") --chunk;
+        while (chunk > cs && std::string_view(tokens[chunk - 1].raw) != ",") --chunk;
         // stated as the whole: "total thrust 30 kN", "30 kN combined", "in all", "of all four engines"
         auto whole_at = [&](size_t k) {
             const std::string& w = tokens[k].lower;
             if (lexicon::among(lexicon::kWholeWords, w)) return true;
             // "14,000 lbf (for both)", "30 kN from both engines"
             if (w == "both" && k > 0 && lexicon::among(kEachPrepositions, tokens[k - 1].lower)) return true;
-            if (w == "all" && k > 0 && (tokens[k - 1].lower == "in" || tokens[k - 1].lower == "of" ||
-                                        tokens[k - 1].lower == "from"))
+            if (w == "all" && k > 0 && (std::string_view(tokens[k - 1].lower) == "in" || std::string_view(tokens[k - 1].lower) == "of" ||
+                                        std::string_view(tokens[k - 1].lower) == "from"))
                 return true;
-            return w == "between" && k + 1 < tokens.size() && tokens[k + 1].lower == "them";
+            return w == "between" && k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "them";
         };
         for (size_t k = std::max(from, p >= 8 ? p - 8 : 0); k < p; ++k)
             if (whole_at(k)) return ValueLink::Whole;
@@ -443,13 +443,13 @@ struct Reading {
         // "two 200 hp engines and a total weight of 3,800 lbf" says nothing of the power)
         for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k) {
             if (whole_at(k)) return ValueLink::Whole;
-            if (tokens[k].lower == "and" || tokens[k].raw == "," || engine_word[k] ||
+            if (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].raw) == "," || engine_word[k] ||
                 lexicon::among(lexicon::kDeterminers, tokens[k].lower))
                 break;
         }
         // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
         // "15 kN/engine", "15 kN a side", "15 kN from each of its two engines"
-        if (e + 1 < ce && tokens[e].raw == "/" && engine_word[e + 1]) return ValueLink::EachEngine;
+        if (e + 1 < ce && std::string_view(tokens[e].raw) == "/" && engine_word[e + 1]) return ValueLink::EachEngine;
         for (size_t k = e; k < ce && k < e + 5 && tokens[k].kind == TokenKind::Word; ++k) {
             if (each_word(tokens[k])) {
                 // (not the "each" that opens a phrase of its own: "at 3000 m each of the engines
@@ -458,11 +458,11 @@ struct Reading {
                 if (opens_phrase(k) && !after_preposition) break;
                 return ValueLink::EachEngine;
             }
-            if (k + 1 < tokens.size() && (tokens[k].lower == "per" || tokens[k].lower == "a") &&
-                (tokens[k + 1].lower == "piece" || tokens[k + 1].lower == "side" ||
-                 (tokens[k].lower == "per" && (engine_word[k + 1] || tokens[k + 1].lower == "unit"))))
+            if (k + 1 < tokens.size() && (std::string_view(tokens[k].lower) == "per" || std::string_view(tokens[k].lower) == "a") &&
+                (std::string_view(tokens[k + 1].lower) == "piece" || std::string_view(tokens[k + 1].lower) == "side" ||
+                 (std::string_view(tokens[k].lower) == "per" && (engine_word[k + 1] || std::string_view(tokens[k + 1].lower) == "unit"))))
                 return ValueLink::EachEngine;
-            if (tokens[k].lower == "and") break;
+            if (std::string_view(tokens[k].lower) == "and") break;
         }
         // the value names the engine: "two 180 hp engines", "15 kN turbofans", "a pair of 1,000 kW
         // turboprops"; of one engine, "a 119 kW engine" is the aircraft's unless several are counted,
@@ -484,7 +484,7 @@ struct Reading {
         // 60 kN"); the phrase's other values may be the vehicle's ("each engine gives 15 kN at 3000 m")
         if (several() || !out.noun.empty())
             for (size_t k = chunk; k < p; ++k)
-                if (each_word(tokens[k]) && tokens[k].lower != "apiece" &&
+                if (each_word(tokens[k]) && std::string_view(tokens[k].lower) != "apiece" &&
                     (opens_phrase(k) || !(k > 0 && value_of[k - 1] != std::string::npos)))
                     return ValueLink::OneEngine;
         // after the engine noun, by a word of rating: "two engines of 15 kN", "engines rated at 12 kN"
@@ -492,7 +492,7 @@ struct Reading {
             const std::string& w = tokens[k].lower;
             if (w != "of" && !lexicon::among(kRatingWords, w)) continue;
             size_t n = k;
-            while (n > from && (tokens[n - 1].lower == "rated" || tokens[n - 1].raw == ",")) --n;
+            while (n > from && (std::string_view(tokens[n - 1].lower) == "rated" || std::string_view(tokens[n - 1].raw) == ",")) --n;
             if (n > from && engine_word[n - 1] && (several() || plural(n - 1))) return ValueLink::EachEngine;
         }
         // the engine named last before the value, in its sentence: one engine of several ("the
@@ -508,7 +508,7 @@ struct Reading {
                 return ValueLink::Apart;
             }
             size_t next = k + 1;
-            while (next < p && (tokens[next].raw == ":" || tokens[next].raw == "=" || tokens[next].raw == ",")) ++next;
+            while (next < p && (std::string_view(tokens[next].raw) == ":" || std::string_view(tokens[next].raw) == "=" || std::string_view(tokens[next].raw) == ",")) ++next;
             if (next == p) return ValueLink::Unclear;
             // ("the two turbofans on our bizjet are rated at 15 kN", "the engines are 15 kN class":
             // a rating is each one's)
@@ -526,9 +526,9 @@ struct Reading {
         for (size_t p = 0; p < tokens.size(); ++p) {
             if (!out.value_end[p]) continue;
             // "2 x 15 kN", "4 × 220 hp" (never "2 x 10^5 kg"): a count of its own
-            if (p >= 2 && (tokens[p - 1].lower == "x" || tokens[p - 1].raw == "×" || tokens[p - 1].raw == "*") &&
+            if (p >= 2 && (std::string_view(tokens[p - 1].lower) == "x" || std::string_view(tokens[p - 1].raw) == "×" || std::string_view(tokens[p - 1].raw) == "*") &&
                 small_count(tokens[p - 2]) && !read_unit_after_number(tokens, tokens.size(), p - 2) &&
-                !(p + 1 < tokens.size() && tokens[p + 1].raw == "^")) {
+                !(p + 1 < tokens.size() && std::string_view(tokens[p + 1].raw) == "^")) {
                 out.inline_count[p] = small_count(tokens[p - 2]);
                 out.links[p] = ValueLink::EachEngine;
                 continue;

@@ -38,8 +38,14 @@ constexpr std::string_view kReadingVerbs[] = {"read",      "reads",     "reading
 namespace every_word {
 
 const InputSpec* WholeQuestion::placed_at(size_t i) const {
+    if (tokens[i].kind != TokenKind::Number) return nullptr;
+    if (placed_memo.size() != tokens.size()) placed_memo.assign(tokens.size(), std::nullopt);
+    if (!placed_memo[i]) placed_memo[i] = find_placed(i);
+    return *placed_memo[i];
+}
+
+const InputSpec* WholeQuestion::find_placed(size_t i) const {
     const Token& t = tokens[i];
-    if (t.kind != TokenKind::Number) return nullptr;
     std::string unit;
     for (size_t k = i + 1; k < tokens.size() && k < unit_signs.size() && unit_signs[k]; ++k)
         unit += tokens[k].raw;
@@ -137,8 +143,8 @@ bool WholeQuestion::engine_named(size_t i) const {
 bool WholeQuestion::after_engine(size_t i) const {
     size_t k = i;
     while (k > 0 && i - k < 3 && tokens[k - 1].kind != TokenKind::Word) --k;  // "engine 2 out"
-    if (k > 0 && (finite_be_word(tokens[k - 1].lower) || tokens[k - 1].lower == "went" ||
-                  tokens[k - 1].lower == "shut" || tokens[k - 1].lower == "cut"))
+    if (k > 0 && (finite_be_word(tokens[k - 1].lower) || std::string_view(tokens[k - 1].lower) == "went" ||
+                  std::string_view(tokens[k - 1].lower) == "shut" || std::string_view(tokens[k - 1].lower) == "cut"))
         --k;
     while (k > 0 && i - k < 4 && tokens[k - 1].kind != TokenKind::Word) --k;
     if (k == 0) return false;
@@ -147,7 +153,7 @@ bool WholeQuestion::after_engine(size_t i) const {
     // out", "one of them out")
     const std::string& before = tokens[k - 1].lower;
     const bool counted = lexicon::number_word(before, 1, 8).has_value() ||
-                         ((before == "them" || before == "which") && k >= 2 && tokens[k - 2].lower == "of");
+                         ((before == "them" || before == "which") && k >= 2 && std::string_view(tokens[k - 2].lower) == "of");
     return counted && read_once_per_question<read_engines>(tokens)->count >= 2;
 }
 
@@ -157,15 +163,15 @@ std::optional<double> WholeQuestion::change_factor(size_t i, std::string_view w)
     if (w.starts_with("quadrupl")) return 4.0;
     if (w.starts_with("halv") || w == "half") return 0.5;
     for (size_t k = i + 1; k + 1 < tokens.size() && k <= i + 2; ++k)
-        if (tokens[k].kind == TokenKind::Number && (tokens[k + 1].lower == "times" || tokens[k + 1].lower == "fold"))
+        if (tokens[k].kind == TokenKind::Number && (std::string_view(tokens[k + 1].lower) == "times" || std::string_view(tokens[k + 1].lower) == "fold"))
             return tokens[k].value;
     // ("raises the static pressure by a factor of 4.5", "nine to one")
     auto [from, to] = sentence_of(i);
     for (size_t k = i + 1; k < to && k <= i + 8; ++k) {
         if (tokens[k].kind != TokenKind::Number) continue;
-        bool factor = k >= 2 && tokens[k - 1].lower == "of" && tokens[k - 2].lower == "factor";
-        bool to_one = k + 2 < to && tokens[k + 1].lower == "to" &&
-                      (tokens[k + 2].lower == "one" || (tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 1));
+        bool factor = k >= 2 && std::string_view(tokens[k - 1].lower) == "of" && std::string_view(tokens[k - 2].lower) == "factor";
+        bool to_one = k + 2 < to && std::string_view(tokens[k + 1].lower) == "to" &&
+                      (std::string_view(tokens[k + 2].lower) == "one" || (tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 1));
         if (factor || to_one) return tokens[k].value;
     }
     return std::nullopt;
@@ -218,17 +224,17 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
     if (change_is_placed_ratio(i, w)) return std::nullopt;
     // a change to a value the question states ("decreasing to 50,000 N")
     // (or from one it states to another: "reduced from 60 kN to 50 kN"; not "doubled from its original 6")
-    if (i + 1 < tokens.size() && tokens[i + 1].lower == "to") return std::nullopt;
-    if (i + 1 < tokens.size() && tokens[i + 1].lower == "from") {
+    if (i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "to") return std::nullopt;
+    if (i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "from") {
         auto [from, to] = sentence_of(i);
         for (size_t k = i + 2; k < to; ++k)
-            if (tokens[k].lower == "to") return std::nullopt;
+            if (std::string_view(tokens[k].lower) == "to") return std::nullopt;
     }
     if (among(lexicon::kComparativeWords, w)) {
-        bool compares = i + 1 < tokens.size() && tokens[i + 1].lower == "than";
+        bool compares = i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "than";
         for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
-            compares = compares || tokens[k].kind == TokenKind::Number || tokens[k].raw == "%" ||
-                       tokens[k].lower == "percent" || tokens[k].lower == "times" || tokens[k].lower == "twice";
+            compares = compares || tokens[k].kind == TokenKind::Number || std::string_view(tokens[k].raw) == "%" ||
+                       std::string_view(tokens[k].lower) == "percent" || std::string_view(tokens[k].lower) == "times" || std::string_view(tokens[k].lower) == "twice";
         if (!compares) return std::nullopt;
     }
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -280,11 +286,11 @@ bool WholeQuestion::negates(size_t i, const std::string& w) const {
     // ("drop the mask": of a thing named right after a value the reading placed)
     if (among(kTakingAway, w))
         return i + 1 < tokens.size() && (among(kPronouns, tokens[i + 1].lower) ||
-                                         (tokens[i + 1].lower == "the" && i + 2 < tokens.size() &&
+                                         (std::string_view(tokens[i + 1].lower) == "the" && i + 2 < tokens.size() &&
                                           names_a_placed_value_after(tokens[i + 2].lower)));
     if (w != "leave" && w != "leaving") return false;
     for (size_t k = i + 1; k < tokens.size() && k <= i + 6; ++k)
-        if (tokens[k].lower == "out" || tokens[k].lower == "aside") return true;
+        if (std::string_view(tokens[k].lower) == "out" || std::string_view(tokens[k].lower) == "aside") return true;
     return false;
 }
 
@@ -320,7 +326,7 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     // ("no longer applies": said of the subject before it)
     const bool no_longer = w == "no" && next == "longer";
     bool after_subject = contracted || of_state || of_role || no_longer ||
-                         (i > 0 && tokens[i - 1].lower == "been") ||
+                         (i > 0 && std::string_view(tokens[i - 1].lower) == "been") ||
                          (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
                                     lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
     if (after_subject) {
@@ -342,7 +348,7 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     // (or with a few words between: "but I won't use it", "I have no figure for it")
     bool back = i + 1 < to && among(kBack, tokens[i + 1].lower);
     for (size_t n = i + 2; !back && n < to && n <= i + 4 && tokens[n - 1].kind == TokenKind::Word; ++n)
-        back = among(kBack, tokens[n].lower) && tokens[n].lower != "one" && !is_stop_word(tokens[i + 1].lower);
+        back = among(kBack, tokens[n].lower) && std::string_view(tokens[n].lower) != "one" && !is_stop_word(tokens[i + 1].lower);
     if (back)
         for (size_t k = from; k < i; ++k)
             if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -387,7 +393,7 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                     std::trunc(tokens[i + 1].value) == tokens[i + 1].value && !placed_at(i + 1);
     // "on one engine", "with a single engine": flying on fewer engines than it has
     bool fewer = (w == "one" || w == "single") && i > 0 && i + 1 < tokens.size() &&
-                 (tokens[i - 1].lower == "on" || tokens[i - 1].lower == "with") &&
+                 (std::string_view(tokens[i - 1].lower) == "on" || std::string_view(tokens[i - 1].lower) == "with") &&
                  tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower);
     if (fewer) {
         std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
@@ -417,8 +423,8 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             const std::string& w = tokens[a].lower;
             const bool above_sea = w == "msl" || w == "amsl" ||
                                    (a == after_unit && w == "above" && a + 1 < tokens.size() &&
-                                    (tokens[a + 1].lower == "sea" || tokens[a + 1].lower == "mean" ||
-                                     tokens[a + 1].lower == "msl"));
+                                    (std::string_view(tokens[a + 1].lower) == "sea" || std::string_view(tokens[a + 1].lower) == "mean" ||
+                                     std::string_view(tokens[a + 1].lower) == "msl"));
             if (above_sea) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         }
     }
@@ -447,12 +453,12 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         static constexpr std::string_view kMore[] = {"more", "higher", "further", "farther", "greater", "larger",
                                                      "less", "lower", "longer", "shorter"};
         const std::string& a = tokens[after_unit].lower;
-        if (among(kBeyond, a) || (among(kMore, a) && tokens[after_unit + 1].lower == "than"))
+        if (among(kBeyond, a) || (among(kMore, a) && std::string_view(tokens[after_unit + 1].lower) == "than"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
     // a value written with a rate its unit drops ("3° per second" is no bank angle)
     if (after_unit > i + 1 && after_unit + 1 < tokens.size() &&
-        (tokens[after_unit].lower == "per" || tokens[after_unit].raw == "/") &&
+        (std::string_view(tokens[after_unit].lower) == "per" || std::string_view(tokens[after_unit].raw) == "/") &&
         tokens[after_unit + 1].kind == TokenKind::Word) {
         static constexpr std::string_view kTimes[] = {"second", "seconds", "sec", "s", "minute", "minutes", "min",
                                                       "hour", "hours", "hr", "h", "day", "days"};
@@ -464,7 +470,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
     // a value named by what it is an amount of, after it ("60 kN of usable fuel" is no
     // weight at the end of cruise; "12 kN of thrust" is a thrust)
     // (an amount is written without an article: "at 5,000 m of an aircraft" names no amount)
-    if (after_unit > i + 1 && after_unit + 1 < tokens.size() && tokens[after_unit].lower == "of" &&
+    if (after_unit > i + 1 && after_unit + 1 < tokens.size() && std::string_view(tokens[after_unit].lower) == "of" &&
         !lexicon::article(tokens[after_unit + 1].lower)) {
         bool of_input = false;
         std::optional<size_t> noun;
@@ -495,7 +501,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // ("the TAT probe at 480 kt": what a value is at is no name of it; but a state of
     // flight that the value is at is its state: "flying the approach at 100 kt" of a
     // touchdown speed)
-    if (k > 0 && tokens[k - 1].lower == "at") {
+    if (k > 0 && std::string_view(tokens[k - 1].lower) == "at") {
         if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
         const std::string w = tokens[k - 2].lower;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
@@ -504,10 +510,10 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
         return std::nullopt;
     }
-    while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
+    while (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":" || std::string_view(tokens[k - 1].lower) == "of" ||
                      finite_be_word(tokens[k - 1].lower)))
         --k;
-    const bool named_right_before = k == i || tokens[k].raw == "=" || tokens[k].raw == ":";
+    const bool named_right_before = k == i || std::string_view(tokens[k].raw) == "=" || std::string_view(tokens[k].raw) == ":";
     // (a value named by its symbol is that input's: "density altitude hp=1500 m"; but
     // a qualifier before a symbol that is a word still tells its state: "Magnetic
     // course 270°" of the true course)
@@ -535,15 +541,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     size_t after_unit = past_unit(i);
     const bool named_after = after_unit < tokens.size() && tokens[after_unit].kind == TokenKind::Word &&
                              owned(input, tokens[after_unit].lower);
-    const bool heading = i > 0 && tokens[i - 1].raw == ":" && named_after;
+    const bool heading = i > 0 && std::string_view(tokens[i - 1].raw) == ":" && named_after;
     while (k > 0 && taken < 4 && !heading) {
         const Token& t = tokens[k - 1];
         // (one word in brackets among the value's words is one of them: "the pitot (total)
         // pressure"; not a remark the value is in, "in vacuum (ambient 0 Pa)")
         // (or right before "is": "the altimeter setting (QNH) is 1002 hPa")
-        const bool before_be = k < tokens.size() && (finite_be_word(tokens[k].lower) || tokens[k].raw == "=");
-        if (t.raw == ")" && (taken > 0 || before_be) && k >= 3 && tokens[k - 2].kind == TokenKind::Word &&
-            tokens[k - 3].raw == "(") {
+        const bool before_be = k < tokens.size() && (finite_be_word(tokens[k].lower) || std::string_view(tokens[k].raw) == "=");
+        if (std::string_view(t.raw) == ")" && (taken > 0 || before_be) && k >= 3 && tokens[k - 2].kind == TokenKind::Word &&
+            std::string_view(tokens[k - 3].raw) == "(") {
             k -= 3;
             const std::string w = without_apostrophes(tokens[k + 1].lower);
             if (std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
@@ -556,7 +562,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         // coefficient at a negative angle of attack of 3 degrees", unless the value is
         // named after it: "geopotential height of 30 km geometric altitude")
         if (in_asked_phrase(k - 1) && named_after) break;
-        if (among(kReadingVerbs, t.lower) || t.lower == "indicating") {
+        if (among(kReadingVerbs, t.lower) || std::string_view(t.lower) == "indicating") {
             if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
             // (what an instrument indicates is an indicated value: "I'm indicating 150 kt"
             // of a true airspeed, unless its unit says another, "indicating 120 KCAS")
@@ -568,7 +574,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             --k;
             continue;
         }
-        if (t.lower == "of" && taken > 0) {  // "angle of attack"
+        if (std::string_view(t.lower) == "of" && taken > 0) {  // "angle of attack"
             --k;
             continue;
         }
@@ -671,7 +677,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // inlet area" of an area ratio to the throat)
     if (!found && meaning.find("ratio") != std::string::npos) {
         size_t a = i + 1;
-        if (a < tokens.size() && (tokens[a].lower == "times" || tokens[a].lower == "x")) {
+        if (a < tokens.size() && (std::string_view(tokens[a].lower) == "times" || std::string_view(tokens[a].lower) == "x")) {
             for (size_t n = a + 1; n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
                 const std::string w = without_apostrophes(tokens[n].lower);
                 if (is_stop_word(w) || is_determiner(w)) continue;
@@ -696,8 +702,8 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             while (e < tokens.size() && e <= a + 3 && tokens[e].kind == TokenKind::Word &&
                    !is_stop_word(tokens[e].lower))
                 ++e;
-            bool next_value = e < tokens.size() && (tokens[e].kind == TokenKind::Number || tokens[e].raw == "=" ||
-                                                    tokens[e].raw == ":" || finite_be_word(tokens[e].lower));
+            bool next_value = e < tokens.size() && (tokens[e].kind == TokenKind::Number || std::string_view(tokens[e].raw) == "=" ||
+                                                    std::string_view(tokens[e].raw) == ":" || finite_be_word(tokens[e].lower));
             if (!next_value) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
             break;
         }
@@ -727,7 +733,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     bool after_value = before.kind == TokenKind::Number || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
     // (words joined by "and" name the values in turn, "initial and final masses 100 and
     // 40 kg"; not after a value's unit, "600 kN and operating empty weight 350 kN")
-    bool joined = before.lower == "and" || before.lower == "or";
+    bool joined = std::string_view(before.lower) == "and" || std::string_view(before.lower) == "or";
     if (joined && k >= 2 && (tokens[k - 2].kind == TokenKind::Number || (k - 2 < unit_signs.size() && unit_signs[k - 2])))
         return found;
     if (after_value || joined || among(kNotOfTheValue, before.lower)) return std::nullopt;
@@ -809,7 +815,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
         {
             size_t dash = w.rfind('-');
             std::string_view last = dash == std::string::npos ? std::string_view(w) : std::string_view(w).substr(dash + 1);
-            if (among(lexicon::kFractionWords, last) && i + 1 < tokens.size() && tokens[i + 1].lower == "of" &&
+            if (among(lexicon::kFractionWords, last) && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "of" &&
                 !owned(all, last))
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
@@ -863,8 +869,8 @@ std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
     every_word::WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
-                    unit_or_symbol_signs(question), {0, 0}, nullptr, nullptr};
-    q.asked_range = *read_once_per_question<asked_phrase_range>(question);
+                                unit_or_symbol_signs(question), *read_once_per_question<asked_phrase_range>(question),
+                                {}, nullptr, nullptr};
     return q.first_left_over();
 }
 
@@ -890,19 +896,19 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             i + 1 < question.size() && (question[i + 1].kind == TokenKind::Number ||
                                         (question[i + 1].kind == TokenKind::List && numeric_group(question[i + 1])));
         const bool function = (t.kind == TokenKind::Word && lexicon::among(lexicon::kFunctionWords, t.lower)) ||
-                              t.raw == "√";
+                              std::string_view(t.raw) == "√";
         if (function && numeric_next) return written_text(question, i, i + 2);
         // "sqrt(3)", "sqrt (2.5)": the function, its brackets and its number
-        if (function && i + 2 < question.size() && question[i + 1].raw == "(" &&
+        if (function && i + 2 < question.size() && std::string_view(question[i + 1].raw) == "(" &&
             question[i + 2].kind == TokenKind::Number) {
             size_t end = i + 3;
-            if (end < question.size() && question[end].raw == ")") ++end;
+            if (end < question.size() && std::string_view(question[end].raw) == ")") ++end;
             return written_text(question, i, end);
         }
         // ("π/12", "pi/4", "2π": a number written with the constant pi)
-        if ((t.lower == "pi" || t.raw == "π") && t.kind == TokenKind::Word) {
+        if ((std::string_view(t.lower) == "pi" || std::string_view(t.raw) == "π") && t.kind == TokenKind::Word) {
             if (i + 2 < question.size() && !question[i + 1].space_before && !question[i + 2].space_before &&
-                (question[i + 1].raw == "/" || question[i + 1].raw == "*") && question[i + 2].kind == TokenKind::Number)
+                (std::string_view(question[i + 1].raw) == "/" || std::string_view(question[i + 1].raw) == "*") && question[i + 2].kind == TokenKind::Number)
                 return written_text(question, i, i + 3);
             if (i > 0 && !t.space_before && question[i - 1].kind == TokenKind::Number)
                 return written_text(question, i - 1, i + 1);
@@ -913,7 +919,7 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             lexicon::among(kSuperscripts, question[i + 1].raw))
             return written_text(question, i, i + 2);
         if (t.kind == TokenKind::Number && i + 2 < question.size() && !question[i + 1].space_before &&
-            (question[i + 1].raw == "^" || question[i + 1].raw == "**") &&
+            (std::string_view(question[i + 1].raw) == "^" || std::string_view(question[i + 1].raw) == "**") &&
             question[i + 2].kind == TokenKind::Number) {
             // (a unit's power is read with the unit: "m^2" follows a word, not a number)
             return written_text(question, i, i + 3);
@@ -927,7 +933,7 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 // The reading with what was found, or none when nothing was.
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
                                                const Candidate& reading) {
-    if (!reading.complete()) return std::nullopt;
+    if (!reading.complete() || getenv("QN_NO_LAST")) return std::nullopt;
     Candidate c = reading;
     if (std::optional<Doubt> d = engine_share_doubt(pack, question, c)) {
         c.doubts.push_back(std::move(*d));

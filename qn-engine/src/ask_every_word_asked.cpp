@@ -24,7 +24,7 @@ std::optional<Doubt> WholeQuestion::asked_moment() const {
     auto [v, e] = find_request_clause(tokens);
     std::optional<size_t> when;
     for (size_t k = std::max(v, asked_range.second + 1); k < e && k < tokens.size() && !when; ++k)
-        if (tokens[k].lower == "when" || tokens[k].lower == "as") when = k;
+        if (std::string_view(tokens[k].lower) == "when" || std::string_view(tokens[k].lower) == "as") when = k;
     // (and the rest of the request's clause up to a value: "what static temperature
     // does it have at the nozzle exit")
     bool up_to = false;
@@ -34,8 +34,8 @@ std::optional<Doubt> WholeQuestion::asked_moment() const {
         // ("how long until I'm on the ground": the time up to a moment, not a state at it;
         // still a moment another result of the capability ends at, "until it hits the
         // ground again" of the time to apogee)
-        if (tokens[k].lower == "until" || tokens[k].lower == "till" || tokens[k].lower == "before" ||
-            (tokens[k].lower == "to" && k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("reach"))) {
+        if (std::string_view(tokens[k].lower) == "until" || std::string_view(tokens[k].lower) == "till" || std::string_view(tokens[k].lower) == "before" ||
+            (std::string_view(tokens[k].lower) == "to" && k + 1 < tokens.size() && tokens[k + 1].lower.starts_with("reach"))) {
             up_to = true;
             continue;
         }
@@ -111,7 +111,7 @@ std::optional<Doubt> WholeQuestion::extreme_of_the_asked_head() const {
     bool extreme_head = false, extreme_after = false, after = false;
     for (const Token& m : mt) {
         if (m.kind != TokenKind::Word) continue;
-        if (m.lower == "for" || m.lower == "of" || m.lower == "at") after = true;
+        if (std::string_view(m.lower) == "for" || std::string_view(m.lower) == "of" || std::string_view(m.lower) == "at") after = true;
         for (const std::string& piece : split_at(m.lower, '-'))
             (after ? extreme_after : extreme_head) |= is_degree(piece);
     }
@@ -124,7 +124,7 @@ std::optional<Doubt> WholeQuestion::extreme_of_the_asked_head() const {
         bool a = false;
         for (const Token& m : mt) {
             if (m.kind != TokenKind::Word) continue;
-            if (m.lower == "for" || m.lower == "of" || m.lower == "at") a = true;
+            if (std::string_view(m.lower) == "for" || std::string_view(m.lower) == "of" || std::string_view(m.lower) == "at") a = true;
             if (a)
                 for (const std::string& piece : split_at(m.lower, '-')) after_words.insert(normalize_word(piece));
         }
@@ -162,7 +162,7 @@ std::optional<Doubt> WholeQuestion::extreme_at_another_speed(size_t from, size_t
     for (std::string_view sp : kSpeeds) extreme = extreme && !mine->contains(sp);
     if (!extreme) return std::nullopt;
     for (size_t k = from; k < end && k < tokens.size(); ++k) {
-        if (tokens[k].lower != "at") continue;
+        if (std::string_view(tokens[k].lower) != "at") continue;
         // the words up to the speed they name ("at the minimum-power speed", "at the speed of ...")
         std::vector<std::string> named;
         bool speed = false;
@@ -218,7 +218,7 @@ std::optional<Doubt> WholeQuestion::asked_loss() const {
         if (!among(lexicon::kLossVerbs, tokens[k].lower)) continue;
         // ("losing 1500 m" tells a value; "lost to gravity" asks what went to it)
         const std::string& w = tokens[k].lower;
-        if (w.starts_with("los") && !(k + 1 < tokens.size() && tokens[k + 1].lower == "to")) continue;
+        if (w.starts_with("los") && !(k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "to")) continue;
         if (const OutputSpec* t = target_output())
             for (const std::string& w : content_words(t->meaning))
                 if (w == "loss" || w == "lost" || w == "losse") return std::nullopt;
@@ -310,7 +310,7 @@ std::optional<Doubt> WholeQuestion::asked_station() const {
 
 bool WholeQuestion::in_brackets(size_t k) const {
     int depth = 0;
-    for (size_t n = 0; n < k; ++n) depth += tokens[n].raw == "(" ? 1 : tokens[n].raw == ")" ? -1 : 0;
+    for (size_t n = 0; n < k; ++n) depth += std::string_view(tokens[n].raw) == "(" ? 1 : std::string_view(tokens[n].raw) == ")" ? -1 : 0;
     return depth > 0;
 }
 
@@ -436,8 +436,8 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
 
 std::optional<Doubt> WholeQuestion::sea_level_unused() const {
     for (size_t i = 0; i < tokens.size(); ++i) {
-        bool joined = tokens[i].lower == "sea-level";
-        bool apart = tokens[i].lower == "sea" && i + 1 < tokens.size() && tokens[i + 1].lower == "level";
+        bool joined = std::string_view(tokens[i].lower) == "sea-level";
+        bool apart = std::string_view(tokens[i].lower) == "sea" && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "level";
         if (!joined && !apart) continue;
         size_t after = apart ? i + 2 : i + 1;
         // (only the place of a runway or an airfield: "a sea-level runway", "an airport at
@@ -450,9 +450,9 @@ std::optional<Doubt> WholeQuestion::sea_level_unused() const {
             field = field || among(kFields, normalize_word(tokens[k].lower));
         // (or "sea level" standing alone in a list of the flight's values: "..., lift-off 145 kt,
         // sea level.")
-        auto mark = [&](size_t k) { return tokens[k].raw == "," || tokens[k].raw == ";" || is_sentence_end(tokens[k]); };
+        auto mark = [&](size_t k) { return std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";" || is_sentence_end(tokens[k]); };
         const bool listed = (i == 0 || mark(i - 1)) && (after >= tokens.size() || mark(after));
-        if ((!field && !listed) || (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below")))
+        if ((!field && !listed) || (i > 0 && (std::string_view(tokens[i - 1].lower) == "above" || std::string_view(tokens[i - 1].lower) == "below")))
             continue;
         size_t altitudes = 0;
         for (const InputSpec& d : proc.inputs) {

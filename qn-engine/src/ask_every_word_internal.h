@@ -88,6 +88,9 @@ struct WholeQuestion {
     // its number, and where two inputs hold that number, by the unit written after it.
     const InputSpec* placed_at(size_t i) const;
     std::optional<double> placed_value_at(size_t i) const;
+    // (found once for each token: every check asks it again, often of the same token)
+    mutable std::vector<std::optional<const InputSpec*>> placed_memo;
+    const InputSpec* find_placed(size_t i) const;
 
     // The text of the value placed from the number at i ("3 °"), or "".
     std::string placed_value_text(size_t i) const;

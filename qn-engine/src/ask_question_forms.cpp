@@ -25,15 +25,15 @@ std::vector<Token> tokens_then_what(const std::vector<Token>& tokens, size_t at,
 std::optional<std::vector<Token>> how_long_a_thing(const Procedure& procedure, const std::vector<Token>& tokens,
                                                    size_t i) {
     size_t k = i + 1;
-    if (k + 2 >= tokens.size() || tokens[k].lower != "long") return std::nullopt;
+    if (k + 2 >= tokens.size() || std::string_view(tokens[k].lower) != "long") return std::nullopt;
     ++k;
     bool article = lexicon::indefinite_article(tokens[k].lower);
-    bool is = tokens[k].lower == "is" || tokens[k].lower == "was";
+    bool is = std::string_view(tokens[k].lower) == "is" || std::string_view(tokens[k].lower) == "was";
     if (!article && !is) return std::nullopt;
     size_t from = k + 1;  // the thing, after "is the" or "a"
     if (is && from < tokens.size() &&
-        (tokens[from].lower == "the" || tokens[from].lower == "its" || tokens[from].lower == "my" ||
-         tokens[from].lower == "our" || tokens[from].lower == "this" || tokens[from].lower == "that"))
+        (std::string_view(tokens[from].lower) == "the" || std::string_view(tokens[from].lower) == "its" || std::string_view(tokens[from].lower) == "my" ||
+         std::string_view(tokens[from].lower) == "our" || std::string_view(tokens[from].lower) == "this" || std::string_view(tokens[from].lower) == "that"))
         ++from;
     size_t to = from;
     while (to < tokens.size() && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
@@ -100,8 +100,8 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
     const std::string& next = tokens[i + 1].lower;
     if (next == "high" && i + 2 < e && is_auxiliary_verb(tokens[i + 2].lower)) {
         for (size_t m = i + 3; m < e; ++m)
-            if (tokens[m].lower == "at" || tokens[m].lower == "when" || tokens[m].lower == "after" ||
-                tokens[m].lower == "by" || tokens[m].lower == "burnout" || tokens[m].lower == "within")
+            if (std::string_view(tokens[m].lower) == "at" || std::string_view(tokens[m].lower) == "when" || std::string_view(tokens[m].lower) == "after" ||
+                std::string_view(tokens[m].lower) == "by" || std::string_view(tokens[m].lower) == "burnout" || std::string_view(tokens[m].lower) == "within")
                 return std::nullopt;
         // (the height that names the top, by the words of its name: "apogee height")
         for (std::string_view n : {"apogee", "ceiling"})
@@ -117,8 +117,8 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
     // "... the turn radius at 100 kt in a 30 degree bank. How big is it?": the one
     // result of a size that the sentence before names, whole, by its own name
     if ((next == "big" || next == "large") && i + 3 < tokens.size() &&
-        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was") &&
-        (tokens[i + 3].lower == "it" || tokens[i + 3].lower == "that") && i > 0) {
+        (std::string_view(tokens[i + 2].lower) == "is" || std::string_view(tokens[i + 2].lower) == "was") &&
+        (std::string_view(tokens[i + 3].lower) == "it" || std::string_view(tokens[i + 3].lower) == "that") && i > 0) {
         std::vector<std::string> before;
         for (size_t k = 0; k < i; ++k)
             if (tokens[k].kind == TokenKind::Word) before.push_back(normalize_word(without_apostrophes(tokens[k].lower)));
@@ -142,7 +142,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         if (joint != "a" && joint != "an" && joint != "is" && joint != "are" && joint != "must" && joint != "should")
             return std::nullopt;
         ++from;
-        if (from < e && (tokens[from].lower == "the" || tokens[from].lower == "my" || tokens[from].lower == "its")) ++from;
+        if (from < e && (std::string_view(tokens[from].lower) == "the" || std::string_view(tokens[from].lower) == "my" || std::string_view(tokens[from].lower) == "its")) ++from;
         size_t to = from;
         while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower)) ++to;
         if (to == from) return std::nullopt;
@@ -168,8 +168,8 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
     // "how much does the temperature rise", "how much will its velocity change": the
     // change that the verb names, of the thing before it ("what is the temperature rise")
     if (next == "much" && i + 4 < e &&
-        (tokens[i + 2].lower == "does" || tokens[i + 2].lower == "will" || tokens[i + 2].lower == "did" ||
-         tokens[i + 2].lower == "do")) {
+        (std::string_view(tokens[i + 2].lower) == "does" || std::string_view(tokens[i + 2].lower) == "will" || std::string_view(tokens[i + 2].lower) == "did" ||
+         std::string_view(tokens[i + 2].lower) == "do")) {
         static constexpr std::string_view kChanges[] = {"rise", "change", "increase", "decrease", "drop", "fall", "grow"};
         size_t to = i + 3;
         while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower) &&
@@ -178,7 +178,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         if (to > i + 3 && to < e &&
             std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) != std::end(kChanges) &&
             (to + 1 >= tokens.size() || tokens[to + 1].kind != TokenKind::Word || is_connector_word(tokens[to + 1].lower) ||
-             tokens[to + 1].lower == "because" || tokens[to + 1].lower == "due")) {
+             std::string_view(tokens[to + 1].lower) == "because" || std::string_view(tokens[to + 1].lower) == "due")) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             Token is = tokens[i + 2];
             is.raw = is.lower = "is";
@@ -188,19 +188,19 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         }
     }
     // "how far off nadir must the antenna look": the off-nadir angle
-    if (next == "far" && i + 3 < e && tokens[i + 2].lower == "off" && tokens[i + 3].lower == "nadir" && has("nadir"))
+    if (next == "far" && i + 3 < e && std::string_view(tokens[i + 2].lower) == "off" && std::string_view(tokens[i + 3].lower) == "nadir" && has("nadir"))
         return asked_as(tokens, i, i + 4, {"off-nadir", "angle"});
     // "how much speed does the stage gain", "how much velocity will it add": a change of
     // speed, the delta-v where a result is one
-    if (next == "much" && i + 4 < e && (tokens[i + 2].lower == "speed" || tokens[i + 2].lower == "velocity") &&
+    if (next == "much" && i + 4 < e && (std::string_view(tokens[i + 2].lower) == "speed" || std::string_view(tokens[i + 2].lower) == "velocity") &&
         is_auxiliary_verb(tokens[i + 3].lower) && has("delta-v")) {
         static constexpr std::string_view kGains[] = {"gain", "gains", "gained", "add", "adds", "added", "pick", "picks"};
         for (size_t m = i + 4; m < e && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m)
             if (std::find(std::begin(kGains), std::end(kGains), tokens[m].lower) != std::end(kGains))
                 return asked_as(tokens, i, i + 3, {"delta-v"});
     }
-    if (next == "many" && i + 4 < e && tokens[i + 2].lower == "times" &&
-        (tokens[i + 3].lower == "a" || tokens[i + 3].lower == "per") && tokens[i + 4].lower == "day" &&
+    if (next == "many" && i + 4 < e && std::string_view(tokens[i + 2].lower) == "times" &&
+        (std::string_view(tokens[i + 3].lower) == "a" || std::string_view(tokens[i + 3].lower) == "per") && std::string_view(tokens[i + 4].lower) == "day" &&
         has("revolutions"))
         return asked_as(tokens, i, i + 3, {"revolutions", "per"});
     // "how much does the ram effect warm the air", "how much does the air heat up":
@@ -221,8 +221,8 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
             }
     }
     if (next == "much" && i + 2 < e &&
-        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "was" || tokens[i + 2].lower == "will" ||
-         tokens[i + 2].lower == "does")) {
+        (std::string_view(tokens[i + 2].lower) == "is" || std::string_view(tokens[i + 2].lower) == "was" || std::string_view(tokens[i + 2].lower) == "will" ||
+         std::string_view(tokens[i + 2].lower) == "does")) {
         for (size_t m = i + 3; m < e; ++m) {
             const std::string& w = tokens[m].lower;
             if (tokens[m].kind != TokenKind::Word || w.size() < 6 || !w.ends_with("ed")) continue;
@@ -247,7 +247,7 @@ bool moving_medium(std::string_view w) {
 // velocity. The question as "what is the induced velocity through the disk";
 // none when the question has no such form.
 std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& tokens, size_t i) {
-    if (i + 3 >= tokens.size() || tokens[i + 1].lower != "fast") return std::nullopt;
+    if (i + 3 >= tokens.size() || std::string_view(tokens[i + 1].lower) != "fast") return std::nullopt;
     const std::string& verb = tokens[i + 2].lower;
     if (verb != "is" && verb != "was" && verb != "are") return std::nullopt;
     for (size_t m = i + 3; m < tokens.size() && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m) {
@@ -268,8 +268,8 @@ std::optional<std::vector<Token>> how_fast_a_flow(const std::vector<Token>& toke
 QN_RESTRICT_WARNING_OFF
 std::optional<std::vector<Token>> size_as_how_big(const Procedure& procedure, const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || tokens[i - 1].raw == ":";
-        if (!opens || tokens[i].lower != "size" ||
+        bool opens = i == 0 || is_sentence_end(tokens[i - 1]) || std::string_view(tokens[i - 1].raw) == ":";
+        if (!opens || std::string_view(tokens[i].lower) != "size" ||
             !lexicon::article(tokens[i + 1].lower))
             continue;
         std::vector<Token> how(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
@@ -332,9 +332,9 @@ struct HowForm {
 // "what is our turn radius?"
 std::optional<std::vector<Token>> how_big_is_the_thing(const std::vector<Token>& tokens, size_t i) {
     if (i + 3 < tokens.size() &&
-        (tokens[i + 1].lower == "big" || tokens[i + 1].lower == "large" || tokens[i + 1].lower == "much") &&
-        (tokens[i + 2].lower == "is" || tokens[i + 2].lower == "are" || tokens[i + 2].lower == "was" ||
-         tokens[i + 2].lower == "will") &&
+        (std::string_view(tokens[i + 1].lower) == "big" || std::string_view(tokens[i + 1].lower) == "large" || std::string_view(tokens[i + 1].lower) == "much") &&
+        (std::string_view(tokens[i + 2].lower) == "is" || std::string_view(tokens[i + 2].lower) == "are" || std::string_view(tokens[i + 2].lower) == "was" ||
+         std::string_view(tokens[i + 2].lower) == "will") &&
         tokens[i + 3].kind == TokenKind::Word && is_determiner(tokens[i + 3].lower)) {
         std::vector<Token> out = tokens_then_what(tokens, i);
         out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2), tokens.end());
@@ -346,15 +346,15 @@ std::optional<std::vector<Token>> how_big_is_the_thing(const std::vector<Token>&
 // Rule: the quantity named after "as". "How fast, as a Mach number, is the air
 // moving?" as "what Mach number is the air moving?"
 std::optional<std::vector<Token>> how_adjective_as_a_quantity(const std::vector<Token>& tokens, size_t i) {
-    if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "," &&
-        tokens[i + 3].lower == "as") {
+    if (i + 4 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && std::string_view(tokens[i + 2].raw) == "," &&
+        std::string_view(tokens[i + 3].lower) == "as") {
         size_t from = i + 4;
         if (from < tokens.size() && lexicon::indefinite_article(tokens[from].lower)) ++from;
         size_t to = from;
         while (to < tokens.size() && to < from + 4 && tokens[to].kind == TokenKind::Word &&
                !is_connector_word(tokens[to].lower))
             ++to;
-        if (to > from && to < tokens.size() && tokens[to].raw == ",") {
+        if (to > from && to < tokens.size() && std::string_view(tokens[to].raw) == ",") {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
                        tokens.begin() + static_cast<std::ptrdiff_t>(to));
@@ -431,7 +431,7 @@ std::optional<std::vector<Token>> how_form_as_its_quantity(const Procedure& proc
         }
     }
     // "how many degrees per day does the node drift": a rate, in that unit per that unit
-    bool per = k == i + 2 && k + 2 < tokens.size() && tokens[k + 1].lower == "per" &&
+    bool per = k == i + 2 && k + 2 < tokens.size() && std::string_view(tokens[k + 1].lower) == "per" &&
                tokens[k + 2].kind == TokenKind::Word && read_unit_after_number(tokens, k + 3, k + 1);
     if (per) pick = "rate";
     std::vector<Token> out = tokens_then_what(tokens, i);
@@ -440,7 +440,7 @@ std::optional<std::vector<Token>> how_form_as_its_quantity(const Procedure& proc
     out.push_back(noun);
     size_t rest = per ? k + 3 : k + f.unit_count;
     // "how many hours of endurance": the quantity named after "of", in hours
-    bool of = k == i + 2 && rest < tokens.size() && tokens[rest].lower == "of";
+    bool of = k == i + 2 && rest < tokens.size() && std::string_view(tokens[rest].lower) == "of";
     if (of) {
         out.pop_back();
         ++rest;
@@ -467,14 +467,14 @@ std::optional<std::vector<Token>> how_form_as_its_quantity(const Procedure& proc
 // it is counted at, asked in that unit unless it is per a unit of its own.
 // "How many kg of lift-off mass per kg of payload?" as "what lift-off mass per kg of payload?"
 std::optional<std::vector<Token>> how_many_units_of_a_quantity(const std::vector<Token>& tokens, size_t i, size_t k) {
-    if (k == i + 2 && k + 2 < tokens.size() && (tokens[k + 1].lower == "of" || tokens[k + 1].lower == "at") &&
+    if (k == i + 2 && k + 2 < tokens.size() && (std::string_view(tokens[k + 1].lower) == "of" || std::string_view(tokens[k + 1].lower) == "at") &&
         tokens[k + 2].kind == TokenKind::Word)
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k - 1); u && u->count == 1) {
             std::vector<Token> out = tokens_then_what(tokens, i);
             out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 2), tokens.end());
             bool per = false;
             for (size_t m = k + 2; m < tokens.size() && m < k + 8 && tokens[m].kind == TokenKind::Word; ++m)
-                per = per || tokens[m].lower == "per";
+                per = per || std::string_view(tokens[m].lower) == "per";
             if (!per) {
                 Token in = tokens[k];
                 in.raw = in.lower = "in";
@@ -520,14 +520,14 @@ std::optional<std::vector<Token>> question_form_as_quantity(const Procedure& pro
                                                             const std::vector<Token>& tokens) {
     if (std::optional<std::vector<Token>> sized = size_as_how_big(procedure, tokens)) return sized;
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].lower != "how") continue;
+        if (std::string_view(tokens[i].lower) != "how") continue;
         if (std::optional<std::vector<Token>> length = how_long_a_thing(procedure, tokens, i)) return length;
         if (std::optional<std::vector<Token>> other = how_form_of_a_result(procedure, tokens, i)) return other;
         if (std::optional<std::vector<Token>> flow = how_fast_a_flow(tokens, i)) return flow;
         if (std::optional<std::vector<Token>> big = how_big_is_the_thing(tokens, i)) return big;
         if (std::optional<std::vector<Token>> as = how_adjective_as_a_quantity(tokens, i)) return as;
         size_t k = i + 1;
-        if (tokens[k].lower == "many" || tokens[k].lower == "much") ++k;
+        if (std::string_view(tokens[k].lower) == "many" || std::string_view(tokens[k].lower) == "much") ++k;
         if (k >= tokens.size()) return std::nullopt;
         HowForm f = read_how_form(tokens, i, k);
         for (const auto& [word, names] : kHowForms)
@@ -555,10 +555,10 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (last == tokens.size()) return std::nullopt;
     size_t from = last + 1;
     if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), last)) from += u->count;
-    if (from < tokens.size() && tokens[from].raw == "%") ++from;
+    if (from < tokens.size() && std::string_view(tokens[from].raw) == "%") ++from;
     auto mark = [&](size_t k) {
-        return tokens[k].raw == "," || tokens[k].raw == ":" || tokens[k].raw == ";" || tokens[k].raw == "-" ||
-               tokens[k].raw == ".";
+        return std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ":" || std::string_view(tokens[k].raw) == ";" || std::string_view(tokens[k].raw) == "-" ||
+               std::string_view(tokens[k].raw) == ".";
     };
     // past the value's own words ("1000 m of height, glide range"), up to a mark
     for (size_t k = from; k < tokens.size() && k < from + 5 && tokens[k].kind == TokenKind::Word; ++k)
@@ -568,13 +568,13 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
         }
     if (from < tokens.size() && mark(from)) ++from;
     size_t end = tokens.size();
-    while (end > from && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!")) --end;
+    while (end > from && (std::string_view(tokens[end - 1].raw) == "?" || std::string_view(tokens[end - 1].raw) == "." || std::string_view(tokens[end - 1].raw) == "!")) --end;
     // "..., deceleration in g at 25 km?": the asked words after the last mark,
     // then "at" or "for" and the last value, which ends the question
-    if (from >= end && last >= 2 && (tokens[last - 1].lower == "at" || tokens[last - 1].lower == "for")) {
+    if (from >= end && last >= 2 && (std::string_view(tokens[last - 1].lower) == "at" || std::string_view(tokens[last - 1].lower) == "for")) {
         size_t start = last - 1;
         while (start > 0 && start + 8 > last && tokens[start - 1].kind == TokenKind::Word) --start;
-        if (start > 0 && (tokens[start - 1].raw == "," || tokens[start - 1].raw == ":" || tokens[start - 1].raw == ";") &&
+        if (start > 0 && (std::string_view(tokens[start - 1].raw) == "," || std::string_view(tokens[start - 1].raw) == ":" || std::string_view(tokens[start - 1].raw) == ";") &&
             start + 1 < last && !is_connector_word(tokens[start].lower) && !is_stop_word(tokens[start].lower) &&
             !is_request_verb(tokens[start].lower)) {
             std::vector<Token> out = tokens_then_what(tokens, start, true);
@@ -586,8 +586,8 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     // the parts before it tell how the values are had
     // (or after a dash set off by blanks: "..., weak shock - downstream mach number")
     for (size_t k = end; k-- > from;)
-        if (tokens[k].raw == "," || tokens[k].raw == ";" ||
-            (tokens[k].raw == "-" && tokens[k].space_before && k + 1 < end && tokens[k + 1].space_before)) {
+        if (std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";" ||
+            (std::string_view(tokens[k].raw) == "-" && tokens[k].space_before && k + 1 < end && tokens[k + 1].space_before)) {
             from = k + 1;
             break;
         }
@@ -597,7 +597,7 @@ std::optional<std::vector<Token>> trailing_result_phrase(const std::vector<Token
     if (tokens[from].kind != TokenKind::Word || is_connector_word(tokens[from].lower) || is_stop_word(tokens[from].lower))
         return std::nullopt;
     for (size_t k = from; k < end; ++k)
-        if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "/" && tokens[k].raw != "*") return std::nullopt;
+        if (tokens[k].kind != TokenKind::Word && std::string_view(tokens[k].raw) != "/" && std::string_view(tokens[k].raw) != "*") return std::nullopt;
     std::vector<Token> out = tokens_then_what(tokens, from, true);
     out.insert(out.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.end());
     return out;

@@ -158,7 +158,7 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
     }
     // the unit a result is asked in: "in kg/m²", "in deg/s"
     for (size_t p = 0; p + 1 < n; ++p) {
-        if (tokens[p].lower != "in") continue;
+        if (std::string_view(tokens[p].lower) != "in") continue;
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, n, p))
             for (size_t k = 1; k <= u->count && p + k < n; ++k)
                 if (tokens[p + k].kind == TokenKind::Symbol) marks[p + k] = true;
@@ -168,10 +168,10 @@ std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens) {
         while (end < n && !tokens[end].space_before) ++end;
         bool starred = false;
         for (size_t k = start + 1; k < end; ++k)
-            starred = starred || (tokens[k].raw == "*" && tokens[k - 1].kind == TokenKind::Word);
+            starred = starred || (std::string_view(tokens[k].raw) == "*" && tokens[k - 1].kind == TokenKind::Word);
         if (starred && tokens[start].kind == TokenKind::Word)
             for (size_t k = start; k < end; ++k)
-                if (tokens[k].raw == "*" || tokens[k].raw == "/") marks[k] = true;
+                if (std::string_view(tokens[k].raw) == "*" || std::string_view(tokens[k].raw) == "/") marks[k] = true;
         start = end;
     }
     return marks;
@@ -285,18 +285,18 @@ std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t f
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {
     // "= ?" or "?" at k, nothing after it
     auto unknown_after = [&](size_t k) {
-        if (k < tokens.size() && tokens[k].raw == "=") ++k;
-        return k + 1 == tokens.size() && tokens[k].raw == "?";
+        if (k < tokens.size() && std::string_view(tokens[k].raw) == "=") ++k;
+        return k + 1 == tokens.size() && std::string_view(tokens[k].raw) == "?";
     };
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].lower != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
+        if (std::string_view(tokens[i].lower) != "in" || tokens[i + 1].kind != TokenKind::Word) continue;
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
         // ("beta in psf = ?": the unknown's "=" is no value of a symbol "psf")
         if (!u && unknown_after(i + 2)) u = read_unit_after_number(tokens, i + 2, i);
         if (!u) continue;
         size_t k = i + 1 + u->count;
         // "in kg per square metre": the unit over the one after "per"
-        if (k + 1 < tokens.size() && tokens[k].lower == "per")
+        if (k + 1 < tokens.size() && std::string_view(tokens[k].lower) == "per")
             if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), k)) {
                 QuestionUnit both = question_unit(u->unit + "/(" + per->unit + ")");
                 if (both.quantity) {
@@ -306,7 +306,7 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
                 }
             }
         while (k < tokens.size() && k <= i + 3 + u->count &&
-               (tokens[k].raw == ":" || tokens[k].raw == "=" || tokens[k].lower == "is" || tokens[k].lower == "of"))
+               (std::string_view(tokens[k].raw) == ":" || std::string_view(tokens[k].raw) == "=" || std::string_view(tokens[k].lower) == "is" || std::string_view(tokens[k].lower) == "of"))
             ++k;
         // (the unit of the value written after it, "weight in pounds: 2,400"; not when
         // that value has its own unit: "range in km: 480 kt TAS, ...")
@@ -314,8 +314,8 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
             continue;
         // (nor of the values a heading with a colon leads to, under their labels:
         // "masses in kg: m0 = [500000, 120000], ...")
-        if (k > 0 && tokens[k - 1].raw == ":" && k + 2 < tokens.size() && tokens[k].kind == TokenKind::Word &&
-            tokens[k + 1].raw == "=" &&
+        if (k > 0 && std::string_view(tokens[k - 1].raw) == ":" && k + 2 < tokens.size() && tokens[k].kind == TokenKind::Word &&
+            std::string_view(tokens[k + 1].raw) == "=" &&
             (tokens[k + 2].kind == TokenKind::List ||
              (tokens[k + 2].kind == TokenKind::Number && !read_unit_after_number(tokens, tokens.size(), k + 2))))
             continue;
@@ -323,22 +323,22 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
     }
     // ... or in parentheses after the asked name at the end: "stall speed (kt)?", "beta (psf) = ?"
     for (size_t open = 1; open + 2 < tokens.size(); ++open) {
-        if (tokens[open].raw != "(" || tokens[open - 1].kind != TokenKind::Word) continue;
+        if (std::string_view(tokens[open].raw) != "(" || tokens[open - 1].kind != TokenKind::Word) continue;
         size_t close = open + 1;
-        while (close < tokens.size() && close < open + 8 && tokens[close].raw != ")") ++close;
-        if (close >= tokens.size() || tokens[close].raw != ")" || !unknown_after(close + 1)) continue;
+        while (close < tokens.size() && close < open + 8 && std::string_view(tokens[close].raw) != ")") ++close;
+        if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || !unknown_after(close + 1)) continue;
         // (not a ratio of capitalised symbols: "where does the shock sit (As/At)?")
         auto capital = [&](size_t k) { return tokens[k].raw[0] >= 'A' && tokens[k].raw[0] <= 'Z'; };
         bool ratio = false;
         for (size_t k = open + 2; k + 1 < close; ++k)
-            ratio = ratio || (tokens[k].raw == "/" && capital(k - 1) && capital(k + 1));
+            ratio = ratio || (std::string_view(tokens[k].raw) == "/" && capital(k - 1) && capital(k + 1));
         if (ratio) continue;
         if (std::optional<UnitReading> u = unit_alone(tokens, open + 1, close)) return u;
     }
     // ... or a unit alone after the last mark: "W/S for 2,550 lb and 174 ft^2, psf?", "... km please."
     size_t end = tokens.size();
-    while (end > 0 && (tokens[end - 1].raw == "?" || tokens[end - 1].raw == "." || tokens[end - 1].raw == "!" ||
-                       tokens[end - 1].lower == "please" || tokens[end - 1].lower == "pls"))
+    while (end > 0 && (std::string_view(tokens[end - 1].raw) == "?" || std::string_view(tokens[end - 1].raw) == "." || std::string_view(tokens[end - 1].raw) == "!" ||
+                       std::string_view(tokens[end - 1].lower) == "please" || std::string_view(tokens[end - 1].lower) == "pls"))
         --end;
     for (size_t p = end >= 2 ? end - 2 : 0; p + 1 < end && end - p <= 5 && p > 0; --p) {
         const std::string& mark = tokens[p].raw;
@@ -347,7 +347,7 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
         break;
     }
     // ... or right after the asked quantity's name, at the end of a question: "turn rate deg/s?"
-    if (end < tokens.size() && tokens[end].raw == "?")
+    if (end < tokens.size() && std::string_view(tokens[end].raw) == "?")
         for (size_t from = end > 4 ? end - 4 : 1; from + 1 <= end; ++from) {
             const Token& before = tokens[from - 1];
             auto lower_letters = [](const std::string& raw, size_t least) {
@@ -355,9 +355,9 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
                        std::all_of(raw.begin(), raw.end(), [](char ch) { return ch >= 'a' && ch <= 'z'; });
             };
             // (a name in lower-case words before a unit in lower-case letters: not "W/S?", "T0/T?")
-            if (before.kind != TokenKind::Word || !lower_letters(before.raw, 3) || before.lower == "per" ||
-                before.lower == "each" || before.lower == "every" || is_connector_word(before.lower) ||
-                is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || tokens[from].lower == "per")
+            if (before.kind != TokenKind::Word || !lower_letters(before.raw, 3) || std::string_view(before.lower) == "per" ||
+                std::string_view(before.lower) == "each" || std::string_view(before.lower) == "every" || is_connector_word(before.lower) ||
+                is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || std::string_view(tokens[from].lower) == "per")
                 continue;
             if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
             // ("on a standard day?", "on a hot day?": the day the question is told of, no unit)
@@ -419,7 +419,7 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
     {
         auto [v, e] = find_request_clause(tokens);
         for (size_t k = v; k + 2 < e && k + 2 < tokens.size(); ++k) {
-            if (tokens[k].raw != "(" || tokens[k + 2].raw != ")" || tokens[k + 1].kind != TokenKind::Word) continue;
+            if (std::string_view(tokens[k].raw) != "(" || std::string_view(tokens[k + 2].raw) != ")" || tokens[k + 1].kind != TokenKind::Word) continue;
             if (k == 0 || tokens[k - 1].kind != TokenKind::Word) continue;
             std::optional<Quantity> unit = question_unit(tokens[k + 1].raw).quantity;
             if (!unit) continue;
@@ -431,8 +431,8 @@ std::optional<size_t> weight_or_mass_as_written(const Procedure& procedure, cons
     // values called masses, masses)
     bool weights = false, named_masses = false;
     for (const Token& t : tokens) {
-        weights = weights || t.lower == "weight" || t.lower == "weighs" || t.lower == "weighing";
-        named_masses = named_masses || t.lower == "mass";
+        weights = weights || std::string_view(t.lower) == "weight" || std::string_view(t.lower) == "weighs" || std::string_view(t.lower) == "weighing";
+        named_masses = named_masses || std::string_view(t.lower) == "mass";
     }
     if (weights != named_masses) return weights ? weight : mass;
     bool forces = false, masses = false;
@@ -459,7 +459,7 @@ std::optional<std::string> abbreviated_word(const Procedure& procedure, const st
     if (code_point_count(w) < 3) return std::nullopt;
     bool dotted = false;
     for (size_t k = 0; k + 1 < tokens.size() && !dotted; ++k)
-        dotted = tokens[k].kind == TokenKind::Word && tokens[k].lower == w && tokens[k + 1].raw == "." &&
+        dotted = tokens[k].kind == TokenKind::Word && tokens[k].lower == w && std::string_view(tokens[k + 1].raw) == "." &&
                  !tokens[k + 1].space_before;
     if (!dotted) return std::nullopt;
     std::optional<std::string> found;
@@ -564,12 +564,12 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     // "revolutions per day": "per" joins the words of one quantity, and
     // "outside" is a word of the "outside air temperature"
     auto joins = [&](size_t k) {
-        return (tokens[k].lower == "per" || tokens[k].lower == "outside") && k + 1 < e &&
-               tokens[k + 1].kind == TokenKind::Word && (tokens[k].lower == "per" || tokens[k + 1].lower == "air");
+        return (std::string_view(tokens[k].lower) == "per" || std::string_view(tokens[k].lower) == "outside") && k + 1 < e &&
+               tokens[k + 1].kind == TokenKind::Word && (std::string_view(tokens[k].lower) == "per" || std::string_view(tokens[k + 1].lower) == "air");
     };
     // a symbol written joined ("rho0/rho", "A/A*") is one word of the phrase
     auto in_symbol = [&](size_t k) {
-        return k > start && tokens[k].kind == TokenKind::Symbol && (tokens[k].raw == "/" || tokens[k].raw == "*") &&
+        return k > start && tokens[k].kind == TokenKind::Symbol && (std::string_view(tokens[k].raw) == "/" || std::string_view(tokens[k].raw) == "*") &&
                !tokens[k].space_before && tokens[k - 1].kind == TokenKind::Word;
     };
     while (i < e && ((tokens[i].kind == TokenKind::Word && (!is_connector_word(tokens[i].lower) || joins(i)) &&
@@ -584,13 +584,13 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
         }
         // words that a value follows are that value's ("qc for a true airspeed of 230 m/s")
         size_t k = i;
-        if (k < e && (tokens[k].lower == "of" || tokens[k].lower == "is" || tokens[k].raw == "=")) ++k;
+        if (k < e && (std::string_view(tokens[k].lower) == "of" || std::string_view(tokens[k].lower) == "is" || std::string_view(tokens[k].raw) == "=")) ++k;
         if (k < e && tokens[k].kind == TokenKind::Number && i > introducer + 1) return {start, introducer};
     }
     // the unit the result is asked in: "rate of turn in degrees per second"
-    if (i + 1 < e && tokens[i].lower == "in" && tokens[i + 1].kind == TokenKind::Word)
-        for (++i; i < e && (tokens[i].kind == TokenKind::Word || tokens[i].raw == "/"); ++i)
-            if (is_connector_word(tokens[i].lower) && tokens[i].lower != "per") break;
+    if (i + 1 < e && std::string_view(tokens[i].lower) == "in" && tokens[i + 1].kind == TokenKind::Word)
+        for (++i; i < e && (tokens[i].kind == TokenKind::Word || std::string_view(tokens[i].raw) == "/"); ++i)
+            if (is_connector_word(tokens[i].lower) && std::string_view(tokens[i].lower) != "per") break;
     return {start, i};
 }
 
@@ -630,10 +630,10 @@ std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens,
                 }
             w.joined = w.joined || written_as_symbol(t) || t.lower.find('_') != std::string::npos || greek_name(lower) ||
                        leading_greek;
-        } else if (t.raw == "*") {
+        } else if (std::string_view(t.raw) == "*") {
             w.starred += "star";
             w.joined = true;
-        } else if (t.raw == "/" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
+        } else if (std::string_view(t.raw) == "/" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
                    !tokens[k + 1].space_before) {
             w.joined = true;
         } else {
@@ -801,11 +801,44 @@ bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& 
     return true;
 }
 
+namespace {
+thread_local const QuestionInHand* innermost_in_hand = nullptr;
+thread_local uint64_t questions_in_hand = 0;
+}  // namespace
+
+QuestionInHand::QuestionInHand(const std::vector<Token>& tokens)
+    : tokens_(&tokens), number_(++questions_in_hand), outer_(innermost_in_hand) {
+    innermost_in_hand = this;
+}
+
+QuestionInHand::~QuestionInHand() { innermost_in_hand = outer_; }
+
+uint64_t QuestionInHand::number_of(const std::vector<Token>& tokens) {
+    for (const QuestionInHand* q = innermost_in_hand; q; q = q->outer_)
+        if (q->tokens_ == &tokens) return q->number_;
+    return 0;
+}
+
+bool KeptTokens::holds(const std::vector<Token>& t, bool written_only) const {
+    if (!tokens) return false;
+    const uint64_t number = QuestionInHand::number_of(t);
+    if (number != 0 && in_hand == number) return true;
+    if (!(written_only ? same_written_tokens(*tokens, t) : same_tokens(*tokens, t))) return false;
+    if (number != 0) in_hand = number;
+    return true;
+}
+
+void KeptTokens::keep(const std::vector<Token>& t) {
+    tokens = t;
+    in_hand = QuestionInHand::number_of(t);
+}
+
 std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& tokens) {
     thread_local std::shared_ptr<const QuestionWords> last;
-    if (last && same_written_tokens(last->tokens, tokens)) return last;
+    thread_local KeptTokens kept;
+    if (last && kept.holds(tokens, true)) return last;
+    kept.keep(tokens);
     auto fresh = std::make_shared<QuestionWords>();
-    fresh->tokens = tokens;
     fresh->unit_signs = unit_or_symbol_signs(tokens);
     std::vector<Token> worded;
     for (size_t i = 0; i < tokens.size(); ++i)
@@ -832,7 +865,7 @@ std::shared_ptr<const QuestionWords> question_words(const std::vector<Token>& to
     // "the motor burns out": its burnout
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         const std::string& w = tokens[i].lower;
-        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && tokens[i + 1].lower == "out")
+        if ((w == "burn" || w == "burns" || w == "burned" || w == "burnt") && std::string_view(tokens[i + 1].lower) == "out")
             fresh->qset.insert("burnout");
     }
     for (auto& [means, written] : kin_name_words(tokens)) fresh->qkin.emplace(std::move(means), std::move(written));
@@ -860,7 +893,7 @@ bool is_motion_verb(std::string_view w) {
 }
 
 bool is_sentence_end(const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!" || t.raw == ";");
+    return t.kind == TokenKind::Symbol && (std::string_view(t.raw) == "." || std::string_view(t.raw) == "?" || std::string_view(t.raw) == "!" || std::string_view(t.raw) == ";");
 }
 
 bool is_determiner(std::string_view w) {

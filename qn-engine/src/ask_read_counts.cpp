@@ -63,7 +63,7 @@ void Reader::engine_counts() {
         for (size_t k : engines.count_tokens) used[k] = true;
     // an engine's number names it ("engine 2 shut down", "engine #3"): no value
     for (size_t k = 0; engines.running && k + 1 < tokens.size(); ++k) {
-        size_t n = k + 1 < tokens.size() && tokens[k + 1].raw == "#" ? k + 2 : k + 1;
+        size_t n = k + 1 < tokens.size() && std::string_view(tokens[k + 1].raw) == "#" ? k + 2 : k + 1;
         if (n < tokens.size() && tokens[k].kind == TokenKind::Word && engine_noun(normalize_word(tokens[k].lower)) &&
             small_count(tokens[n]) && !unit_after(n))
             used[n] = true;

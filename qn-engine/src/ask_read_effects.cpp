@@ -58,10 +58,10 @@ bool said_absent(const std::vector<Token>& tokens, size_t k, const WrittenEffect
         if (absent(without_apostrophes(tokens[j].lower))) return true;
     if (k + 1 < tokens.size()) {
         const Token& next = tokens[k + 1];
-        if (next.kind == TokenKind::Word && (lexicon::among(lexicon::kLeftOutWords, next.lower) || next.lower == "calm"))
+        if (next.kind == TokenKind::Word && (lexicon::among(lexicon::kLeftOutWords, next.lower) || std::string_view(next.lower) == "calm"))
             return true;
         if (next.kind == TokenKind::Number && next.value == 0.0) return true;
-        if (k + 2 < tokens.size() && (next.raw == ":" || next.raw == "=" || lexicon::finite_be(next.lower)) &&
+        if (k + 2 < tokens.size() && (std::string_view(next.raw) == ":" || std::string_view(next.raw) == "=" || lexicon::finite_be(next.lower)) &&
             ((tokens[k + 2].kind == TokenKind::Word && absent(tokens[k + 2].lower)) ||
              (tokens[k + 2].kind == TokenKind::Number && tokens[k + 2].value == 0.0)))
             return true;
@@ -85,18 +85,18 @@ std::optional<std::pair<size_t, size_t>> named_beside(const std::vector<Token>& 
         case Effect::VerticalAir:
             // "rising air", "sinking air mass"; "in lift", "in sink", not "in lift-off" nor "in lift coefficient"
             if (w == "lift" || w == "sink") {
-                if (k == 0 || !(tokens[k - 1].lower == "in" || tokens[k - 1].lower == "into")) return std::nullopt;
+                if (k == 0 || !(std::string_view(tokens[k - 1].lower) == "in" || std::string_view(tokens[k - 1].lower) == "into")) return std::nullopt;
                 if (word_at(k + 1) && names_quantity(normalize_word(tokens[k + 1].lower))) return std::nullopt;
                 return std::pair{k - 1, k + 1};
             }
             if (word_at(k + 1) && lexicon::among(lexicon::kAirWords, tokens[k + 1].lower)) return std::pair{k, k + 2};
             // (or after it: "through air rising at 1 m/s")
-            if (k > 0 && lexicon::among(lexicon::kAirWords, tokens[k - 1].lower) && tokens[k - 1].lower != "mass")
+            if (k > 0 && lexicon::among(lexicon::kAirWords, tokens[k - 1].lower) && std::string_view(tokens[k - 1].lower) != "mass")
                 return std::pair{k - 1, k + 1};
             return std::nullopt;
         case Effect::Temperature:
             // "a hot day", "a cold winter morning", "a hot and humid afternoon"; never "how hot"
-            if (k > 0 && tokens[k - 1].lower == "how") return std::nullopt;
+            if (k > 0 && std::string_view(tokens[k - 1].lower) == "how") return std::nullopt;
             for (size_t j = k + 1; j < tokens.size() && j <= k + 3 && tokens[j].kind == TokenKind::Word; ++j)
                 if (lexicon::among(lexicon::kTimesOfDay, tokens[j].lower)) return std::pair{k, j + 1};
             return std::nullopt;
@@ -108,7 +108,7 @@ std::optional<std::pair<size_t, size_t>> named_beside(const std::vector<Token>& 
 
 bool standard_word(const Token& t) {
     return t.kind == TokenKind::Word &&
-           (t.lower == "isa" || t.lower == "std" || t.lower == "standard" || t.lower == "iso");
+           (std::string_view(t.lower) == "isa" || std::string_view(t.lower) == "std" || std::string_view(t.lower) == "standard" || std::string_view(t.lower) == "iso");
 }
 
 // A temperature told off the standard one at the number p ("ISA+20", "ISA -10",
@@ -118,18 +118,18 @@ std::optional<std::pair<size_t, size_t>> temperature_off_standard(const std::vec
     if (tokens[p].kind != TokenKind::Number || tokens[p].value == 0.0) return std::nullopt;
     std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), p);
     size_t after = p + 1 + (unit ? unit->count : 0);
-    if (p > 0 && standard_word(tokens[p - 1]) && tokens[p - 1].lower != "standard") return std::pair{p - 1, after};
-    if (p > 1 && (tokens[p - 1].raw == "+" || tokens[p - 1].raw == "-") && standard_word(tokens[p - 2]))
+    if (p > 0 && standard_word(tokens[p - 1]) && std::string_view(tokens[p - 1].lower) != "standard") return std::pair{p - 1, after};
+    if (p > 1 && (std::string_view(tokens[p - 1].raw) == "+" || std::string_view(tokens[p - 1].raw) == "-") && standard_word(tokens[p - 2]))
         return std::pair{p - 2, after};
     bool kelvin = unit && unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0});
-    bool degrees = unit || (after < tokens.size() && (tokens[after].lower == "degrees" || tokens[after].lower == "deg"));
+    bool degrees = unit || (after < tokens.size() && (std::string_view(tokens[after].lower) == "degrees" || std::string_view(tokens[after].lower) == "deg"));
     if (!unit && degrees) ++after;
     if (!degrees) return std::nullopt;
     static constexpr std::string_view kOff[] = {"above", "below", "warmer", "colder", "hotter", "cooler", "over", "under"};
     if (after < tokens.size() && word_in(tokens[after], kOff)) {
         size_t k = after + 1;
-        if (k < tokens.size() && (tokens[k].lower == "than" || tokens[k].lower == "the")) ++k;
-        if (k < tokens.size() && tokens[k].lower == "the") ++k;
+        if (k < tokens.size() && (std::string_view(tokens[k].lower) == "than" || std::string_view(tokens[k].lower) == "the")) ++k;
+        if (k < tokens.size() && std::string_view(tokens[k].lower) == "the") ++k;
         if (k < tokens.size() && standard_word(tokens[k])) return std::pair{p, k + 1};
     }
     // ("a 35 °C day": a temperature in kelvin, Celsius or Fahrenheit before a time of day)

@@ -31,7 +31,7 @@ bool names_other_central_body(const std::vector<Token>& tokens) {
         if (w != "around" && w != "orbits" && w != "orbiting" && w != "circling" && w != "round" && w != "about")
             continue;
         size_t n = k + 1;
-        if (tokens[n].lower == "the" && n + 1 < tokens.size()) ++n;
+        if (std::string_view(tokens[n].lower) == "the" && n + 1 < tokens.size()) ++n;
         const Token& b = tokens[n];
         if (b.kind == TokenKind::Word && !b.raw.empty() && b.raw[0] >= 'A' && b.raw[0] <= 'Z' && !is_earth_word(b.lower))
             return true;
@@ -54,9 +54,9 @@ std::vector<std::string> words_before(const std::vector<Token>& tokens, size_t p
     for (size_t k = p; k-- > 0 && p - k <= 6;) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Word) {
-            if (t.lower == "and") break;
+            if (std::string_view(t.lower) == "and") break;
             out.insert(out.begin(), t.lower);
-        } else if (t.raw != "=" && t.raw != ":" && t.raw != "'") {
+        } else if (std::string_view(t.raw) != "=" && std::string_view(t.raw) != ":" && std::string_view(t.raw) != "'") {
             break;
         }
     }
@@ -66,7 +66,7 @@ std::vector<std::string> words_before(const std::vector<Token>& tokens, size_t p
 // "from the centre of the Earth", "from Earth's center", "from the geocentre":
 // the words from i on say from where a distance is measured.
 bool from_earth_centre(const std::vector<Token>& tokens, size_t i) {
-    if (i >= tokens.size() || tokens[i].lower != "from") return false;
+    if (i >= tokens.size() || std::string_view(tokens[i].lower) != "from") return false;
     size_t k = i + 1;
     auto word = [&](size_t at) -> std::string_view {
         return at < tokens.size() && tokens[at].kind == TokenKind::Word ? std::string_view(tokens[at].lower) : "";
@@ -170,10 +170,10 @@ void Reader::geocentric_distances() {
         // "... orbital radius", "... radius orbit"
         if (from_earth_centre(tokens, e)) geocentric = true;
         for (size_t k = e; k < tokens.size() && k < e + 3 && tokens[k].kind == TokenKind::Word; ++k) {
-            if (tokens[k].lower == "and" || tokens[k].lower == "to") break;  // the next value's words
+            if (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].lower) == "to") break;  // the next value's words
             char o = orbit_word(tokens[k].lower);
-            if (tokens[k].lower == "geocentric") geocentric = true;
-            if (tokens[k].lower == "radius" || tokens[k].lower == "radii") {
+            if (std::string_view(tokens[k].lower) == "geocentric") geocentric = true;
+            if (std::string_view(tokens[k].lower) == "radius" || std::string_view(tokens[k].lower) == "radii") {
                 bool orbit = k > e && orbit_word(tokens[k - 1].lower);
                 orbit = orbit || (k + 1 < tokens.size() && orbit_word(tokens[k + 1].lower));
                 geocentric = geocentric || orbit;
@@ -228,11 +228,11 @@ void Reader::radius_for_diameter() {
         const size_t e = p + 1 + u->count;
         // "radius of 0.9 m", "radius 0.9 m", "a 0.9 m radius"
         std::optional<size_t> at;
-        if (e < tokens.size() && (tokens[e].lower == "radius" || tokens[e].lower == "radii")) at = e;
+        if (e < tokens.size() && (std::string_view(tokens[e].lower) == "radius" || std::string_view(tokens[e].lower) == "radii")) at = e;
         for (size_t k = p; !at && k-- > 0 && p - k <= 4;) {
-            if (tokens[k].kind != TokenKind::Word && tokens[k].raw != "=" && tokens[k].raw != ":") break;
-            if (tokens[k].lower == "radius" || tokens[k].lower == "radii") at = k;
-            else if (tokens[k].kind == TokenKind::Word && tokens[k].lower != "of" && tokens[k].lower != "is" &&
+            if (tokens[k].kind != TokenKind::Word && std::string_view(tokens[k].raw) != "=" && std::string_view(tokens[k].raw) != ":") break;
+            if (std::string_view(tokens[k].lower) == "radius" || std::string_view(tokens[k].lower) == "radii") at = k;
+            else if (tokens[k].kind == TokenKind::Word && std::string_view(tokens[k].lower) != "of" && std::string_view(tokens[k].lower) != "is" &&
                      !lexicon::article(tokens[k].lower))
                 break;
         }

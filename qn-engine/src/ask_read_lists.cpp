@@ -143,7 +143,7 @@ void Reader::same_for_every_stage(size_t count) {
     size_t n = tokens.size();
     auto shared_near = [&](size_t a, size_t b) {
         auto is_shared = [](const Token& t) {
-            return t.lower == "each" || t.lower == "both" || t.lower == "every" || t.lower == "all";
+            return std::string_view(t.lower) == "each" || std::string_view(t.lower) == "both" || std::string_view(t.lower) == "every" || std::string_view(t.lower) == "all";
         };
         for (size_t k = b, words = 0; k < n && words < 4; ++k) {
             if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) break;
@@ -193,7 +193,7 @@ void Reader::stages() {
     for (size_t i = 0; i < n; ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word && t.kind != TokenKind::Number) continue;
-        auto is_stage = [&](size_t k) { return k < n && tokens[k].lower == "stage"; };
+        auto is_stage = [&](size_t k) { return k < n && std::string_view(tokens[k].lower) == "stage"; };
         size_t k = 0;
         if (is_stage(i) && i + 1 < n) {  // "stage 2", "stage two"
             k = small_count(tokens[i + 1]);
@@ -202,8 +202,8 @@ void Reader::stages() {
         } else if (t.kind == TokenKind::Word && (k = count_word(t.lower, true)) && is_stage(i + 1)) {  // "first stage"
             marks.push_back({i, i + 2, k});
         } else if (t.kind == TokenKind::Word && is_stage(i + 1) &&
-                   (t.lower == "lower" || t.lower == "bottom" || t.lower == "upper" || t.lower == "top")) {
-            marks.push_back({i, i + 2, t.lower == "lower" || t.lower == "bottom" ? size_t{1} : size_t{0}});
+                   (std::string_view(t.lower) == "lower" || std::string_view(t.lower) == "bottom" || std::string_view(t.lower) == "upper" || std::string_view(t.lower) == "top")) {
+            marks.push_back({i, i + 2, std::string_view(t.lower) == "lower" || std::string_view(t.lower) == "bottom" ? size_t{1} : size_t{0}});
         } else if ((k = small_count(t)) && i + 2 < n && !tokens[i + 1].space_before && is_stage(i + 2)) {  // "2nd stage"
             static constexpr std::string_view kEndings[] = {"st", "nd", "rd", "th"};
             if (std::find(std::begin(kEndings), std::end(kEndings), tokens[i + 1].lower) != std::end(kEndings))
@@ -335,12 +335,12 @@ void ListReading::stage_count_written() {
         count_input = count_input || (in.type == "integer" && text_lower(in.meaning).find("stage") != std::string::npos);
     }
     if (!stage_lists || count_input) return;
-    auto stage_word = [](const Token& t) { return t.lower == "stage" || t.lower == "stages"; };
+    auto stage_word = [](const Token& t) { return std::string_view(t.lower) == "stage" || std::string_view(t.lower) == "stages"; };
     for (size_t i = 0; i < n; ++i) {
         if (used[i]) continue;
         const Token& t = tokens[i];
         size_t k = 0, end = i;
-        if ((k = small_count(t)) && i + 2 < n && tokens[i + 1].raw == "-" && !tokens[i + 1].space_before &&
+        if ((k = small_count(t)) && i + 2 < n && std::string_view(tokens[i + 1].raw) == "-" && !tokens[i + 1].space_before &&
             !tokens[i + 2].space_before && stage_word(tokens[i + 2])) {
             end = i + 3;  // "2-stage"
         } else if (k && i + 1 < n && tokens[i + 1].space_before && stage_word(tokens[i + 1])) {
@@ -369,18 +369,18 @@ void ListReading::stage_count_written() {
 // (the list token takes them only when written close); the end of the
 // list (past its ")") when one starts at j, else 0.
 size_t ListReading::spaced_paren(size_t j) const {
-    if (!has_list_input || tokens[j].raw != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
+    if (!has_list_input || std::string_view(tokens[j].raw) != "(" || tokens[j].kind != TokenKind::Symbol) return 0;
     size_t k = j + 1, count = 0;
     while (k < n && tokens[k].kind == TokenKind::Number) {
         ++count;
-        if (k + 1 < n && tokens[k + 1].raw == ",") {
+        if (k + 1 < n && std::string_view(tokens[k + 1].raw) == ",") {
             k += 2;
             continue;
         }
         ++k;
         break;
     }
-    return count >= 2 && k < n && tokens[k].raw == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
+    return count >= 2 && k < n && std::string_view(tokens[k].raw) == ")" && tokens[k - 1].kind == TokenKind::Number ? k + 1 : 0;
 }
 
 // Points written as pairs "(1, 2)" are read only by a documented form; a
@@ -438,11 +438,11 @@ void ListReading::run_of_numbers(size_t j) {
     for (;;) {
         size_t k = end;
         bool comma = false, and_seen = false;
-        if (k < n && tokens[k].raw == ",") {
+        if (k < n && std::string_view(tokens[k].raw) == ",") {
             ++k;
             comma = true;
         }
-        if (k < n && tokens[k].lower == "and") {
+        if (k < n && std::string_view(tokens[k].lower) == "and") {
             ++k;
             and_seen = true;
             // "1, 2 and 3, 4": not one list (nor does one begin at the 3); but "0.08
@@ -450,7 +450,7 @@ void ListReading::run_of_numbers(size_t j) {
             std::optional<UnitReading> next_unit =
                 k + 2 < n && !run_unit ? r.unit_after(k + 2) : std::optional<UnitReading>();
             bool own_value = next_unit && !is_dimensionless(next_unit->quantity.dim);
-            if (k + 2 < n && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Number && !own_value) {
+            if (k + 2 < n && std::string_view(tokens[k + 1].raw) == "," && tokens[k + 2].kind == TokenKind::Number && !own_value) {
                 no_run_from[k] = true;
                 break;
             }
@@ -719,7 +719,7 @@ void Reader::apsides() {
         std::string other;  // the second number as written
         size_t at = 0;      // its token
         const Token& join = tokens[q < n ? q : p];
-        if (q + 1 < n && (join.lower == "x" || join.lower == "by" || join.raw == "*" || join.raw == "/") &&
+        if (q + 1 < n && (std::string_view(join.lower) == "x" || std::string_view(join.lower) == "by" || std::string_view(join.raw) == "*" || std::string_view(join.raw) == "/") &&
             tokens[q + 1].kind == TokenKind::Number && !used[q + 1]) {
             other = tokens[q + 1].raw;
             at = q + 1;
@@ -753,7 +753,7 @@ void Reader::apsides() {
         if (tokens[p].kind != TokenKind::Number || used[p]) continue;
         std::optional<UnitReading> first = unit_after(p);
         size_t q = p + 1 + (first ? first->count : 0) + 1;  // the second value
-        if (q >= n || tokens[q - 1].lower != "and" || tokens[q].kind != TokenKind::Number || used[q]) continue;
+        if (q >= n || std::string_view(tokens[q - 1].lower) != "and" || tokens[q].kind != TokenKind::Number || used[q]) continue;
         std::optional<UnitReading> second = unit_after(q);
         if (!second || !fits(*second, *peri) || (first && !fits(*first, *peri))) continue;
         std::optional<size_t> w = respective_word(p, first ? first->count : 0);
@@ -763,7 +763,7 @@ void Reader::apsides() {
             return x == "perigee" || x == "periapsis" ? 'p' : x == "apogee" || x == "apoapsis" ? 'a' : 0;
         };
         char a = apsis(*w), b = apsis(*w + 2);
-        if (!a || !b || a == b || tokens[*w + 1].lower != "and") continue;
+        if (!a || !b || a == b || std::string_view(tokens[*w + 1].lower) != "and") continue;
         if (!respective_nouns_fit(p, first ? first->count : 0, *evidence_words(*peri))) continue;
         std::string x = tokens[p].raw + " " + (first ? *first : *second).unit, y = tokens[q].raw + " " + second->unit;
         size_t last = q + second->count;

@@ -13,7 +13,7 @@ namespace {
 // not a determiner ("coefficient of a 2,000 kg probe" names no value) nor a colon
 // (a heading's words name the capability).
 bool joins_name_to_value(const Token& t) {
-    return t.raw == "=" || t.lower == "of" || lexicon::finite_be(t.lower);
+    return std::string_view(t.raw) == "=" || std::string_view(t.lower) == "of" || lexicon::finite_be(t.lower);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ std::vector<std::string> Reader::words_naming_value(size_t from) const {
         }
     }
     // (modifiers joined by "and": "ignition and burnout masses of 12 and 4 t" name each value in turn)
-    if (k < from && (tokens[k].lower == "and" || tokens[k].lower == "or")) return {};
+    if (k < from && (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].lower) == "or")) return {};
     std::reverse(out.begin(), out.end());
     return out;
 }
@@ -82,7 +82,7 @@ void Reader::lookalike_values() {
         // (a value written with its symbol is that input's: "e = 0.8")
         if (span.first >= tokens.size() || tokens[span.first].kind != TokenKind::Number) continue;
         // (a multiple of another quantity: "the exit area is 2.2 times the throat area")
-        if (span.second < tokens.size() && (tokens[span.second].lower == "times" || tokens[span.second].raw == "x"))
+        if (span.second < tokens.size() && (std::string_view(tokens[span.second].lower) == "times" || std::string_view(tokens[span.second].raw) == "x"))
             continue;
         std::vector<std::string> phrase = words_naming_value(span.first);
         if (phrase.size() < 2) continue;

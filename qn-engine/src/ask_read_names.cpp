@@ -63,24 +63,24 @@ void Reader::designations() {
         if (t.kind != TokenKind::Number || used[p] || !digits_only(t.raw)) continue;
         std::optional<UnitReading> unit = unit_after(p);
         // "NACA 2412", "NACA-0012"
-        size_t before = p > 0 && tokens[p - 1].raw == "-" && close(p) && close(p - 1) ? p - 1 : p;
+        size_t before = p > 0 && std::string_view(tokens[p - 1].raw) == "-" && close(p) && close(p - 1) ? p - 1 : p;
         if (before > 0 && word(before - 1, "naca")) {
             if (t.raw.size() == 4) naca_digits(t.raw);
             for (size_t u = before - 1; u <= p; ++u) used[u] = true;  // the section's name, read
             continue;
         }
-        if (unit && t.raw != "360") continue;
-        if (t.raw == "360") {
+        if (unit && std::string_view(t.raw) != "360") continue;
+        if (std::string_view(t.raw) == "360") {
             // "one full 360° circle", "a 360-degree turn": the turn itself
             size_t k = p + 1 + (unit ? unit->count : 0);
-            if (!unit && k < n && tokens[k].raw == "-" && close(k)) k += 2;  // "360-degree"
+            if (!unit && k < n && std::string_view(tokens[k].raw) == "-" && close(k)) k += 2;  // "360-degree"
             bool degrees = !unit || (unit->quantity.dim == Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1}));
             if (degrees && k < n && tokens[k].kind == TokenKind::Word && in(kFullTurns, tokens[k].lower)) {
                 for (size_t u = p; u < k; ++u) used[u] = true;
                 continue;
             }
         }
-        if (unit || (p + 1 < n && tokens[p + 1].raw == "%")) continue;
+        if (unit || (p + 1 < n && std::string_view(tokens[p + 1].raw) == "%")) continue;
         bool model = false;
         // "Cessna 172", "Boeing 747"
         if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kMakers, tokens[p - 1].lower)) model = true;
@@ -89,7 +89,7 @@ void Reader::designations() {
             tokens[before - 1].raw.size() <= 4 && tokens[before - 1].raw[0] >= 'A' && tokens[before - 1].raw[0] <= 'Z')
             model = true;
         // "a 172-type plane", "747-class"
-        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+        if (p + 2 < n && std::string_view(tokens[p + 1].raw) == "-" && close(p + 1) && close(p + 2) &&
             tokens[p + 2].kind == TokenKind::Word && in(kKinds, tokens[p + 2].lower))
             model = true;
         // "a 747 at 396,000 kg", "my 172": an article before a number of three or more digits with no unit
@@ -106,7 +106,7 @@ void Reader::designations() {
         if (!model) continue;
         used[p] = true;
         // "737-800": the variant joined to it
-        if (p + 2 < n && tokens[p + 1].raw == "-" && close(p + 1) && close(p + 2) &&
+        if (p + 2 < n && std::string_view(tokens[p + 1].raw) == "-" && close(p + 1) && close(p + 2) &&
             tokens[p + 2].kind == TokenKind::Number)
             used[p + 2] = true;
     }
@@ -126,7 +126,7 @@ bool Reader::temperature_deviation(size_t p) {
     if (p > 0 && word(p - 1, {"isa", "std"})) {
         from = p - 1;  // "ISA -5 C"
         deviation = true;
-    } else if (p > 1 && tokens[p - 1].raw == "+" && word(p - 2, {"isa", "std"})) {
+    } else if (p > 1 && std::string_view(tokens[p - 1].raw) == "+" && word(p - 2, {"isa", "std"})) {
         from = p - 2;  // "ISA+15"
         deviation = true;
     }
@@ -229,21 +229,21 @@ void Reader::sea_level() {
     bool stated = false;
     char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
     for (size_t i = 0; i < tokens.size() && !stated; ++i) {
-        end_of_path = i > 0 && tokens[i - 1].lower == "from" ? '1' : i > 0 && tokens[i - 1].lower == "to" ? '2' : 0;
+        end_of_path = i > 0 && std::string_view(tokens[i - 1].lower) == "from" ? '1' : i > 0 && std::string_view(tokens[i - 1].lower) == "to" ? '2' : 0;
         // "500 feet above sea level" is the level that a height is told from
-        if (i > 0 && (tokens[i - 1].lower == "above" || tokens[i - 1].lower == "below" ||
-                      (tokens[i - 1].lower == "mean" && i > 1 &&
-                       (tokens[i - 2].lower == "above" || tokens[i - 2].lower == "below"))))
+        if (i > 0 && (std::string_view(tokens[i - 1].lower) == "above" || std::string_view(tokens[i - 1].lower) == "below" ||
+                      (std::string_view(tokens[i - 1].lower) == "mean" && i > 1 &&
+                       (std::string_view(tokens[i - 2].lower) == "above" || std::string_view(tokens[i - 2].lower) == "below"))))
             continue;
         size_t next;
-        if (tokens[i].lower == "sea-level") {
+        if (std::string_view(tokens[i].lower) == "sea-level") {
             next = i + 1;
-        } else if ((tokens[i].lower == "sea" || tokens[i].lower == "ground") && i + 1 < tokens.size() &&
-                   tokens[i + 1].lower == "level") {
+        } else if ((std::string_view(tokens[i].lower) == "sea" || std::string_view(tokens[i].lower) == "ground") && i + 1 < tokens.size() &&
+                   std::string_view(tokens[i + 1].lower) == "level") {
             next = i + 2;
-        } else if (tokens[i].lower == "surface" && i > 0 &&
-                   (tokens[i - 1].lower == "earth's" || tokens[i - 1].lower == "earths" ||
-                    tokens[i - 1].lower == "earth" || tokens[i - 1].lower == "the")) {
+        } else if (std::string_view(tokens[i].lower) == "surface" && i > 0 &&
+                   (std::string_view(tokens[i - 1].lower) == "earth's" || std::string_view(tokens[i - 1].lower) == "earths" ||
+                    std::string_view(tokens[i - 1].lower) == "earth" || std::string_view(tokens[i - 1].lower) == "the")) {
             next = i + 1;  // "from the Earth's surface"; not a "surface density"
         } else {
             continue;
@@ -364,7 +364,7 @@ void Reader::assemble() {
                 for (size_t k = 0; k < tokens.size(); ++k)
                     if (tokens[k].kind == TokenKind::Word && normalize_word(tokens[k].lower) == w)
                         assumed_default = assumed_default && k > 0 &&
-                                          (tokens[k - 1].lower == "constant" || tokens[k - 1].lower == "uniform");
+                                          (std::string_view(tokens[k - 1].lower) == "constant" || std::string_view(tokens[k - 1].lower) == "uniform");
                 if (assumed_default) continue;
                 if (!beside) beside = words_beside_input(proc, in);
                 if (!beside->contains(w)) {

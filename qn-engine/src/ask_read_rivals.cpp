@@ -182,7 +182,7 @@ void Reader::sibling_words() {
                         theirs_after = of;
                         break;
                     }
-                    of = of || tokens[j].lower == "of";
+                    of = of || std::string_view(tokens[j].lower) == "of";
                 }
                 all = all && theirs_after;
             }
@@ -276,7 +276,7 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word) {
             // a symbol written joined ("p02/p01") is a word of the phrase
-            if ((t.raw == "/" || t.raw == "*") && !t.space_before) continue;
+            if ((std::string_view(t.raw) == "/" || std::string_view(t.raw) == "*") && !t.space_before) continue;
             break;
         }
         ++words;
@@ -289,10 +289,10 @@ std::vector<AskedWord> asked_words_with_complements(const std::vector<Token>& to
         {
             // the words a value is written after are the value's ("at Mach 3", "mdot 120 kg/s")
             size_t next = k + 1;
-            if (next < end && tokens[next].raw == "=") ++next;
+            if (next < end && std::string_view(tokens[next].raw) == "=") ++next;
             if (next < end && tokens[next].kind == TokenKind::Number) break;
         }
-        if (t.lower == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day", "in rad/s"
+        if (std::string_view(t.lower) == "in" && read_unit_after_number(tokens, tokens.size(), k)) break;  // "in deg/day", "in rad/s"
         if (k >= span.second) {  // (past the span: words joined on, up to a clause of its own)
             if (is_connector_word(t.lower) && !in(kJoins, t.lower)) {
                 // ... but what the question says is lost is still asked ("how much delta-v is lost")
@@ -364,21 +364,21 @@ bool asks_by_known_name(const Procedure& p, const std::vector<Token>& tokens) {
 std::vector<std::string> closing_question_words(const std::vector<Token>& tokens, size_t* from,
                                                 size_t* after_value) {
     size_t end = tokens.size();
-    const bool asked = end >= 3 && tokens[end - 1].raw == "?";
+    const bool asked = end >= 3 && std::string_view(tokens[end - 1].raw) == "?";
     if (end < 3) return {};
-    if (asked || tokens[end - 1].raw == ".") --end;
+    if (asked || std::string_view(tokens[end - 1].raw) == ".") --end;
     // (a note in parentheses after it says how, not what: "..., leading-edge moment
     // coefficient (thin airfoil theory)")
-    if (end > 0 && tokens[end - 1].raw == ")") {
+    if (end > 0 && std::string_view(tokens[end - 1].raw) == ")") {
         size_t open = end - 1;
-        while (open > 0 && end - open <= 6 && tokens[open].raw != "(") --open;
-        bool words = tokens[open].raw == "(";
+        while (open > 0 && end - open <= 6 && std::string_view(tokens[open].raw) != "(") --open;
+        bool words = std::string_view(tokens[open].raw) == "(";
         for (size_t k = open + 1; words && k + 1 < end; ++k) words = tokens[k].kind == TokenKind::Word;
         if (words && open > 0 && tokens[open - 1].kind == TokenKind::Word) end = open;
     }
     size_t start = end;
     while (start > 0 && (tokens[start - 1].kind == TokenKind::Word ||
-                         ((tokens[start - 1].raw == "/" || tokens[start - 1].raw == "*") && !tokens[start - 1].space_before)))
+                         ((std::string_view(tokens[start - 1].raw) == "/" || std::string_view(tokens[start - 1].raw) == "*") && !tokens[start - 1].space_before)))
         --start;
     if (start == 0 || start == end || end - start > 6) return {};
     const std::string& mark = tokens[start - 1].raw;
@@ -401,14 +401,14 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), value - 1);
         size_t after = value + (u ? u->count : 0);
         // (a ratio to the sonic value read as a unit: "M=3 T/T*")
-        if (tokens[end - 1].raw == "*" && tokens[end - 1].kind == TokenKind::Symbol) {
+        if (std::string_view(tokens[end - 1].raw) == "*" && tokens[end - 1].kind == TokenKind::Symbol) {
             if (from) *from = value;
             if (after_value) *after_value = value;
             return {};
         }
         if (after > start) start = after;
         while (start < end && !(tokens[start].kind == TokenKind::Word ||
-                                ((tokens[start].raw == "/" || tokens[start].raw == "*") && !tokens[start].space_before)))
+                                ((std::string_view(tokens[start].raw) == "/" || std::string_view(tokens[start].raw) == "*") && !tokens[start].space_before)))
             ++start;
         if (start >= end || after != start || is_connector_word(tokens[start].lower) || end - start < 2) return {};
     }
@@ -417,7 +417,7 @@ std::vector<std::string> closing_question_words(const std::vector<Token>& tokens
     std::vector<std::string> out;
     for (size_t k = start; k < end; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
-        if (is_request_verb(tokens[k].lower) || tokens[k].lower == "what" || tokens[k].lower == "how") return {};
+        if (is_request_verb(tokens[k].lower) || std::string_view(tokens[k].lower) == "what" || std::string_view(tokens[k].lower) == "how") return {};
         for (const std::string& piece : collect_split_words(without_apostrophes(tokens[k].lower))) {
             std::string w = normalize_word(piece);
             // (a vehicle's part is kept: "mass of each stage")
@@ -568,8 +568,8 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
 std::optional<Doubt> part_of_a_result_asked(const Procedure* p, const OutputSpec* target,
                                                   const std::vector<Token>& tokens) {
     for (size_t k = 0; k + 3 < tokens.size(); ++k) {
-        if (tokens[k].lower != "how" || (tokens[k + 1].lower != "much" && tokens[k + 1].lower != "many") ||
-            tokens[k + 2].lower != "of")
+        if (std::string_view(tokens[k].lower) != "how" || (std::string_view(tokens[k + 1].lower) != "much" && std::string_view(tokens[k + 1].lower) != "many") ||
+            std::string_view(tokens[k + 2].lower) != "of")
             continue;
         std::vector<std::string> own = content_words(target->meaning);
         if (std::find(own.begin(), own.end(), "loss") != own.end() ||
@@ -597,7 +597,7 @@ std::optional<Doubt> part_of_a_result_asked(const Procedure* p, const OutputSpec
 // geopotential height": a difference asked the other way round
 std::optional<Doubt> difference_the_other_way_round(const OutputSpec* target, const std::vector<Token>& tokens) {
     for (size_t k = 1; k + 1 < tokens.size(); ++k) {
-        if (tokens[k].lower != "minus" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word)
+        if (std::string_view(tokens[k].lower) != "minus" || tokens[k - 1].kind != TokenKind::Word || tokens[k + 1].kind != TokenKind::Word)
             continue;
         const std::vector<Token>& mt = model_text_tokens(target->meaning);
         for (size_t m = 1; m + 1 < mt.size(); ++m)
@@ -655,7 +655,7 @@ std::optional<Doubt> extreme_not_asked(const Candidate& reading, const OutputSpe
                             continue;
                         // (the next word, or the one a hyphen joins on: "max-RC")
                         size_t next = k + 1;
-                        if (next + 1 < tokens.size() && tokens[next].raw == "-" && !tokens[next].space_before &&
+                        if (next + 1 < tokens.size() && std::string_view(tokens[next].raw) == "-" && !tokens[next].space_before &&
                             !tokens[next + 1].space_before)
                             ++next;
                         if (at != pieces.end() && j + 1 == pieces.size() && next < tokens.size() &&
@@ -731,9 +731,9 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
         size_t after = read.second;
         while (after < tokens.size() && tokens[after].kind == TokenKind::Word) ++after;
         // (nor the words of what qualifies it after a comma: "speed at burnout, including the gravity loss")
-        if (after < tokens.size() && tokens[after].raw == "," && after + 1 < tokens.size() &&
-            (tokens[after + 1].lower == "including" || tokens[after + 1].lower == "incl" ||
-             tokens[after + 1].lower == "with" || tokens[after + 1].lower == "after"))
+        if (after < tokens.size() && std::string_view(tokens[after].raw) == "," && after + 1 < tokens.size() &&
+            (std::string_view(tokens[after + 1].lower) == "including" || std::string_view(tokens[after + 1].lower) == "incl" ||
+             std::string_view(tokens[after + 1].lower) == "with" || std::string_view(tokens[after + 1].lower) == "after"))
             for (++after; after < tokens.size() && tokens[after].kind == TokenKind::Word; ++after) {
             }
         for (size_t k = 0; k < tokens.size() && !named_elsewhere; ++k) {
@@ -794,7 +794,7 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
         // asked ratio in doubt.
         std::vector<std::string> parts;  // the words of A and B
         for (size_t k = read.first; k + 2 < read.second && parts.empty(); ++k) {
-            if (tokens[k].lower != "ratio" || tokens[k + 1].lower != "of") continue;
+            if (std::string_view(tokens[k].lower) != "ratio" || std::string_view(tokens[k + 1].lower) != "of") continue;
             for (size_t j = k + 2; j < read.second && tokens[j].kind == TokenKind::Word; ++j)
                 for (const std::string& piece : collect_split_words(without_apostrophes(tokens[j].lower)))
                     if (std::string w = normalize_word(piece); code_point_count(w) >= 3 && !is_stop_word(w))
@@ -814,7 +814,7 @@ std::optional<Doubt> asked_words_misfit(const Pack& pack, const Candidate& readi
     // what the asked quantity is of ("drift of the argument of perigee")
     size_t first = asked_phrase_span(tokens).second;
     size_t k = first;
-    if (k < tokens.size() && tokens[k].lower == "of") ++k;
+    if (k < tokens.size() && std::string_view(tokens[k].lower) == "of") ++k;
     while (k < tokens.size() && lexicon::article(tokens[k].lower)) ++k;
     if (k == first || k >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
     std::string w = normalize_word(without_apostrophes(tokens[k].lower));

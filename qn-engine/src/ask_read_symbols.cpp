@@ -6,7 +6,7 @@ namespace qn::reader {
 
 // "l" "/" "d" written close together, ending at i: "ld"; none otherwise.
 std::optional<std::string> Reader::ratio_symbol(size_t i) const {
-    if (i < 2 || tokens[i].kind != TokenKind::Word || tokens[i - 1].raw != "/" ||
+    if (i < 2 || tokens[i].kind != TokenKind::Word || std::string_view(tokens[i - 1].raw) != "/" ||
         tokens[i - 2].kind != TokenKind::Word || tokens[i - 1].space_before || tokens[i].space_before)
         return std::nullopt;
     return tokens[i - 2].lower + tokens[i].lower;
@@ -14,7 +14,7 @@ std::optional<std::string> Reader::ratio_symbol(size_t i) const {
 
 std::optional<Reader::WrittenRatio> Reader::written_ratio(size_t i) const {
     auto close = [&](size_t k) { return !tokens[k].space_before; };
-    auto star = [&](size_t k) { return tokens[k].kind == TokenKind::Symbol && tokens[k].raw == "*" && close(k); };
+    auto star = [&](size_t k) { return tokens[k].kind == TokenKind::Symbol && std::string_view(tokens[k].raw) == "*" && close(k); };
     if (i >= tokens.size()) return std::nullopt;
     WrittenRatio r;
     size_t k = i;
@@ -22,7 +22,7 @@ std::optional<Reader::WrittenRatio> Reader::written_ratio(size_t i) const {
         r.under = "*";
         --k;
     }
-    if (k < 2 || tokens[k].kind != TokenKind::Word || !close(k) || tokens[k - 1].raw != "/" || !close(k - 1))
+    if (k < 2 || tokens[k].kind != TokenKind::Word || !close(k) || std::string_view(tokens[k - 1].raw) != "/" || !close(k - 1))
         return std::nullopt;
     r.under = tokens[k].lower + r.under;
     k -= 2;
@@ -98,7 +98,7 @@ const InputSpec* Reader::input_named(const Token& name) const {
                      lower != lower_symbols[k] && lower.starts_with(lower_symbols[k]);
         if (lower_symbols[k] != lower && !greek) continue;
         if (code_point_count(s.symbol) == 1 && name.raw != s.symbol && lower == name.lower) continue;
-        if (name.raw == "a" && s.symbol != "a") continue;
+        if (std::string_view(name.raw) == "a" && s.symbol != "a") continue;
         return &s;
     }
     // the symbol with its subscript written apart ("C_Lmax" or "CL_max" for CLmax, "m_0" for m0)
@@ -159,7 +159,7 @@ std::optional<Reader::SplitSymbol> Reader::split_symbol(size_t i) const {
     if (cut != std::string::npos && cut > 0 && !qualifier(t.lower.substr(cut + 1)).empty()) {
         base = t.lower.substr(0, cut);  // "cp_min"
         qual = qualifier(t.lower.substr(cut + 1));
-    } else if (i + 2 < n && tokens[i + 1].raw == "," && !tokens[i + 1].space_before &&
+    } else if (i + 2 < n && std::string_view(tokens[i + 1].raw) == "," && !tokens[i + 1].space_before &&
                tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
                !qualifier(tokens[i + 2].lower).empty()) {
         base = t.lower;  // "CL,max"
@@ -275,7 +275,7 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
         if (!bare && count == 1) return only;
     }
     if (!unit || is_dimensionless(unit->quantity.dim)) {
-        if (name.raw != "M" && name.raw != "Ma" && name.lower != "mach") return nullptr;
+        if (std::string_view(name.raw) != "M" && std::string_view(name.raw) != "Ma" && std::string_view(name.lower) != "mach") return nullptr;
         const InputSpec* only = nullptr;
         const InputSpec* upstream = nullptr;
         size_t count = 0, upstreams = 0;
@@ -307,8 +307,8 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
     if (count != 1) return nullptr;
     if (molar && only->kind == "molar_mass") return only;
     // a weight written as a mass ("m = 20 t"), or the one mass written as a weight ("W = 2,000 kg")
-    if (mass && name.raw == "m" && is_weight_input(only->kind, only->meaning)) return only;
-    if (mass && name.raw == "W" && only->kind == "mass" && only->symbol == "m") return only;
+    if (mass && std::string_view(name.raw) == "m" && is_weight_input(only->kind, only->meaning)) return only;
+    if (mass && std::string_view(name.raw) == "W" && only->kind == "mass" && only->symbol == "m") return only;
     return nullptr;
 }
 
@@ -332,7 +332,7 @@ bool Reader::alias_forbidden(size_t name_at, size_t after, const InputSpec& in) 
         if (lexicon::article(t.lower)) continue;
         // "to M 2.2" ends a path that the upstream value starts, "from M 0.5" the other way
         char role = path_role(in);
-        if ((t.lower == "to" && role == '1') || (t.lower == "from" && role == '2')) return true;
+        if ((std::string_view(t.lower) == "to" && role == '1') || (std::string_view(t.lower) == "from" && role == '2')) return true;
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;
         if (names_other(t)) return true;
         ++words;
@@ -352,7 +352,7 @@ bool Reader::alias_forbidden(size_t name_at, size_t after, const InputSpec& in) 
 // A pure number written as a fraction at p ("5/3"), the three tokens close
 // together and no unit or number after them; none otherwise.
 std::optional<double> Reader::fraction_at(size_t p) const {
-    if (p + 2 >= tokens.size() || tokens[p].kind != TokenKind::Number || tokens[p + 1].raw != "/" ||
+    if (p + 2 >= tokens.size() || tokens[p].kind != TokenKind::Number || std::string_view(tokens[p + 1].raw) != "/" ||
         tokens[p + 2].kind != TokenKind::Number || tokens[p + 1].space_before || tokens[p + 2].space_before)
         return std::nullopt;
     if (p + 3 < tokens.size() && !tokens[p + 3].space_before &&
@@ -437,7 +437,7 @@ std::optional<SymbolAt> SymbolReading::name_at(size_t i) const {
     s.name = tokens[i];
     s.e = i + 1;
     Token& name = s.name;
-    if (name.kind == TokenKind::Word && tokens[s.e].raw == "∞" && !tokens[s.e].space_before && s.e + 1 < n) ++s.e;
+    if (name.kind == TokenKind::Word && std::string_view(tokens[s.e].raw) == "∞" && !tokens[s.e].space_before && s.e + 1 < n) ++s.e;
     for (std::string_view mark : {"_inf", "_infinity"})
         if (name.kind == TokenKind::Word && name.lower.size() > mark.size() && name.lower.ends_with(mark)) {
             name.raw = name.raw.substr(0, name.raw.size() - mark.size());
@@ -461,14 +461,14 @@ bool SymbolReading::subscript_apart(SymbolAt& s) {
     if (!s.split) return true;
     size_t& e = s.e;
     e = s.split->last + 1;
-    if (e < n && tokens[e].raw == "(") {
+    if (e < n && std::string_view(tokens[e].raw) == "(") {
         size_t k = e + 1;
         while (k < n && k < e + 6 && tokens[k].kind == TokenKind::Word) ++k;
-        if (k < n && k > e + 1 && tokens[k].raw == ")") e = k + 1;
+        if (k < n && k > e + 1 && std::string_view(tokens[k].raw) == ")") e = k + 1;
     }
     if (e >= n) return false;
     if (!s.split->input) {
-        size_t vp = tokens[e].raw == "=" || tokens[e].raw == ":" ? e + 1 : e;
+        size_t vp = std::string_view(tokens[e].raw) == "=" || std::string_view(tokens[e].raw) == ":" ? e + 1 : e;
         if (vp < n && tokens[vp].kind == TokenKind::Number && !used[vp]) {
             used[vp] = true;
             r.not_placed(s.i, r.value_end(vp));
@@ -485,7 +485,7 @@ bool SymbolReading::article_not_symbol(const SymbolAt& s) const {
     if (s.name.raw == "A" && (i == 0 || (tokens[i - 1].kind == TokenKind::Symbol &&
                                          std::string_view(".?!:;").find(tokens[i - 1].raw) != std::string_view::npos)))
         return true;
-    return s.name.raw == "a" && s.e < n && tokens[s.e].raw != "=";
+    return s.name.raw == "a" && s.e < n && std::string_view(tokens[s.e].raw) != "=";
 }
 
 // "AR 8", "TAS 250 m/s", "L/D 16", "Mach 2", "an L/D of 15", "L/D is 18": a
@@ -493,12 +493,12 @@ bool SymbolReading::article_not_symbol(const SymbolAt& s) const {
 std::optional<size_t> SymbolReading::value_without_equals(const SymbolAt& s) const {
     size_t vp = s.e;
     bool symbol_like = s.ratio || s.split || written_as_symbol(s.name) || is_capital_abbreviation(s.name.raw, true);
-    if (symbol_like && vp + 1 < n && (tokens[vp].lower == "of" || tokens[vp].lower == "is") &&
+    if (symbol_like && vp + 1 < n && (std::string_view(tokens[vp].lower) == "of" || std::string_view(tokens[vp].lower) == "is") &&
         tokens[vp + 1].kind == TokenKind::Number)
         ++vp;
     // (not the unit of a number before it: "20 m 5"; not "A 2-stage rocket":
     // a number joined to a word by a hyphen)
-    bool joined = vp + 2 < n && tokens[vp + 1].raw == "-" && !tokens[vp + 1].space_before &&
+    bool joined = vp + 2 < n && std::string_view(tokens[vp + 1].raw) == "-" && !tokens[vp + 1].space_before &&
                   tokens[vp + 2].kind == TokenKind::Word && !tokens[vp + 2].space_before;
     if (tokens[vp].kind == TokenKind::Number && !used[vp] && !joined &&
         (s.from == 0 || tokens[s.from - 1].kind != TokenKind::Number || !r.unit_signs[s.from]))
@@ -527,7 +527,7 @@ bool SymbolReading::first_of_stage_values(const InputSpec& in, size_t vp) const 
     if (!per_stage(in)) return false;
     std::optional<UnitReading> u = r.unit_after(vp);
     size_t after = vp + 1 + (u ? u->count : 0);
-    return after + 1 < n && (tokens[after].lower == "and" || tokens[after].raw == ",") &&
+    return after + 1 < n && (std::string_view(tokens[after].lower) == "and" || std::string_view(tokens[after].raw) == ",") &&
            tokens[after + 1].kind == TokenKind::Number;
 }
 
@@ -552,7 +552,7 @@ std::optional<InputValue> SymbolReading::bare_value(const InputSpec& in, size_t 
         value = InputValue::floating(*q);  // "gamma 5/3"
         used[vp + 1] = used[vp + 2] = true;
     } else if (!unit || is_dimensionless(unit->quantity.dim)) {
-        bool pct = vp + 1 < n && tokens[vp + 1].raw == "%";
+        bool pct = vp + 1 < n && std::string_view(tokens[vp + 1].raw) == "%";
         value = InputValue::floating(pct ? tokens[vp].value / 100.0 : tokens[vp].value);
         if (pct) used[vp + 1] = true;
     }
@@ -590,7 +590,7 @@ std::optional<InputValue> SymbolReading::word_after_equals(const InputSpec& in, 
     if (in.type != "choice" && in.type != "text") return std::nullopt;
     const Token& v = tokens[e + 1];
     bool last = e + 2 >= n;
-    bool ends = last || tokens[e + 2].lower == "and";
+    bool ends = last || std::string_view(tokens[e + 2].lower) == "and";
     if (!last) {
         const std::string& x = tokens[e + 2].raw;
         ends = ends || x == "!" || x == "," || x == "." || x == ";" || x == "?";
@@ -630,7 +630,7 @@ std::optional<InputValue> SymbolReading::number_after_equals(const InputSpec& in
         value = InputValue::floating(v.value * unit->quantity.factor);  // "6.0 per rad"
     } else if (unit && !is_dimensionless(unit->quantity.dim)) {
         r.c.doubts.push_back(doubt(DoubtKind::PureNumberWithUnit, in.symbol));
-    } else if (e + 2 < n && tokens[e + 2].raw == "%") {
+    } else if (e + 2 < n && std::string_view(tokens[e + 2].raw) == "%") {
         used[e + 2] = true;
         value = InputValue::floating(v.value / 100.0);
     } else {
@@ -656,7 +656,7 @@ std::optional<InputValue> SymbolReading::list_after_equals(const InputSpec& in, 
 // the name gives it; the same value twice agrees with itself. Example: "M1 = 2.2"
 void SymbolReading::symbol_equals_value(const SymbolAt& s) {
     size_t e = s.e;
-    if (e + 1 >= n || (tokens[e].raw != "=" && tokens[e].raw != ":")) return;
+    if (e + 1 >= n || (std::string_view(tokens[e].raw) != "=" && std::string_view(tokens[e].raw) != ":")) return;
     const Token& v = tokens[e + 1];
     bool value_token = v.kind == TokenKind::Number || v.kind == TokenKind::List;
     const InputSpec* in = input_of(s, e + 1, v.kind == TokenKind::Number);

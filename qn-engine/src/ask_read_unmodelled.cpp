@@ -8,18 +8,18 @@ namespace qn::reader {
 // ("plus" or "payload") of the mass left at burnout
 bool Reader::dry_and_payload(size_t i) const {
     size_t k = i;
-    if (tokens[k].lower == "plus") {
-        if (k + 1 >= tokens.size() || tokens[k + 1].lower != "payload") return false;
+    if (std::string_view(tokens[k].lower) == "plus") {
+        if (k + 1 >= tokens.size() || std::string_view(tokens[k + 1].lower) != "payload") return false;
     } else {
-        if (tokens[k].lower != "payload" || k == 0) return false;
+        if (std::string_view(tokens[k].lower) != "payload" || k == 0) return false;
         --k;
-        if (tokens[k].lower == "the" && k > 0) --k;
-        if (tokens[k].lower != "plus" && tokens[k].lower != "with" && tokens[k].lower != "including") return false;
+        if (std::string_view(tokens[k].lower) == "the" && k > 0) --k;
+        if (std::string_view(tokens[k].lower) != "plus" && std::string_view(tokens[k].lower) != "with" && std::string_view(tokens[k].lower) != "including") return false;
     }
     if (k == 0) return false;
     --k;
-    if ((tokens[k].lower == "mass" || tokens[k].lower == "weight") && k > 0) --k;
-    return tokens[k].lower == "dry";
+    if ((std::string_view(tokens[k].lower) == "mass" || std::string_view(tokens[k].lower) == "weight") && k > 0) --k;
+    return std::string_view(tokens[k].lower) == "dry";
 }
 
 const InputSpec* Reader::input_spec(std::string_view symbol) const {
@@ -45,7 +45,7 @@ std::optional<size_t> Reader::value_number(std::pair<size_t, size_t> span) const
 
 // "launch" as the state a value is at ("launch mass", "at launch"), not the verb
 bool Reader::launch_state(size_t i) const {
-    if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "on" || tokens[i - 1].lower == "before"))
+    if (i > 0 && (std::string_view(tokens[i - 1].lower) == "at" || std::string_view(tokens[i - 1].lower) == "on" || std::string_view(tokens[i - 1].lower) == "before"))
         return true;
     if (i + 1 >= tokens.size()) return false;
     std::string next = normalize_word(tokens[i + 1].lower);
@@ -73,7 +73,7 @@ bool Reader::half_angle(std::string_view word) const {
 // an input's symbol ("CLmax").
 bool Reader::symbol_with_extreme_after(size_t i) const {
     size_t k = i + 1;
-    if (k < tokens.size() && tokens[k].raw == "," && !tokens[k].space_before) ++k;
+    if (k < tokens.size() && std::string_view(tokens[k].raw) == "," && !tokens[k].space_before) ++k;
     if (k >= tokens.size() || tokens[k].kind != TokenKind::Word) return false;
     std::string extreme = tokens[k].lower;
     if (extreme == "maximum") extreme = "max";
@@ -327,10 +327,10 @@ bool Reader::ratio_of_target_meaning(std::string_view w) const {
     };
     for (size_t k = 0; k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word || tokens[k].lower != w) continue;
-        if (k + 2 < tokens.size() && tokens[k + 1].raw == "/" && tokens[k + 2].kind == TokenKind::Word &&
+        if (k + 2 < tokens.size() && std::string_view(tokens[k + 1].raw) == "/" && tokens[k + 2].kind == TokenKind::Word &&
             ratio_in_meaning(*target, w, tokens[k + 2].lower) && !(input(w) && input(tokens[k + 2].lower)))
             return true;
-        if (k >= 2 && tokens[k - 1].raw == "/" && tokens[k - 2].kind == TokenKind::Word &&
+        if (k >= 2 && std::string_view(tokens[k - 1].raw) == "/" && tokens[k - 2].kind == TokenKind::Word &&
             ratio_in_meaning(*target, tokens[k - 2].lower, w) && !(input(w) && input(tokens[k - 2].lower)))
             return true;
     }
@@ -410,8 +410,8 @@ bool Reader::asked_as_part_of(size_t i) const {
     if (std::find(std::begin(kParts), std::end(kParts), tokens[i].lower) == std::end(kParts)) return false;
     size_t k = i;
     if (k > 0 && lexicon::indefinite_article(tokens[k - 1].lower)) --k;
-    if (k == 0 || (tokens[k - 1].lower != "as" && tokens[k - 1].lower != "in")) return false;
-    if (i + 1 >= tokens.size() || tokens[i + 1].lower != "of") return false;
+    if (k == 0 || (std::string_view(tokens[k - 1].lower) != "as" && std::string_view(tokens[k - 1].lower) != "in")) return false;
+    if (i + 1 >= tokens.size() || std::string_view(tokens[i + 1].lower) != "of") return false;
     size_t words = 0;
     for (size_t j = i + 2; j < tokens.size() && tokens[j].kind == TokenKind::Word; ++j) {
         std::string w = normalize_word(tokens[j].lower);
@@ -525,7 +525,7 @@ void Reader::asked_result_stated() {
         };
         // (or in parentheses right before it: "indicates (calibrated) 110 knots")
         size_t named = 0, others = 0, end = number;
-        if (end > 0 && tokens[end - 1].raw == ")") --end;
+        if (end > 0 && std::string_view(tokens[end - 1].raw) == ")") --end;
         size_t k = end;
         for (; k > 0 && end - k < 3 && tokens[k - 1].kind == TokenKind::Word; --k) {
             std::string w = normalize_word(without_apostrophes(tokens[k - 1].lower));
@@ -536,7 +536,7 @@ void Reader::asked_result_stated() {
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), number);
         bool before = named > 0 && others > 0;
         if (before && end != number) {
-            if (k == 0 || tokens[k - 1].raw != "(") before = false;
+            if (k == 0 || std::string_view(tokens[k - 1].raw) != "(") before = false;
             else --k;
         }
         // (the word before them may make them the input's name: "downwash slope 0.42")
@@ -557,7 +557,7 @@ void Reader::asked_result_stated() {
             }
             // (not the asked words that close the question: "... eta_t=0.9 static margin?")
             auto [af, at] = asked_phrase_span(tokens);
-            bool whole = m < tokens.size() && tokens[m].raw != "?" && !is_sentence_end(tokens[m]) &&
+            bool whole = m < tokens.size() && std::string_view(tokens[m].raw) != "?" && !is_sentence_end(tokens[m]) &&
                          (tokens[m].kind != TokenKind::Word || is_connector_word(tokens[m].lower) ||
                           is_stop_word(normalize_word(tokens[m].lower))) &&
                          (at <= from || af >= m);
@@ -600,7 +600,7 @@ void Reader::differences_of_inputs() {
         std::vector<size_t> said;
         for (size_t k = number, n = 0; k > 0 && n < 4; --k, ++n) {
             const Token& t = tokens[k - 1];
-            if (t.raw == "=" || t.lower == "of" || t.lower == "is" || lexicon::article(t.lower))
+            if (std::string_view(t.raw) == "=" || std::string_view(t.lower) == "of" || std::string_view(t.lower) == "is" || lexicon::article(t.lower))
                 continue;
             if (t.kind != TokenKind::Word || is_connector_word(t.lower)) break;
             said.push_back(k - 1);
@@ -667,8 +667,8 @@ void Reader::kin_value_words() {
             return std::nullopt;
         };
         size_t k = number;
-        while (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":" || tokens[k - 1].lower == "of" ||
-                         tokens[k - 1].lower == "is"))
+        while (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":" || std::string_view(tokens[k - 1].lower) == "of" ||
+                         std::string_view(tokens[k - 1].lower) == "is"))
             --k;
         for (size_t n = 0; k > 0 && n < 3 && tokens[k - 1].kind == TokenKind::Word &&
                            !is_connector_word(tokens[k - 1].lower);
@@ -681,7 +681,7 @@ void Reader::kin_value_words() {
                 }
         // ... or after it and its unit ("20,000 lbf of reverse thrust")
         size_t a = span.second;
-        if (a < tokens.size() && tokens[a].lower == "of") ++a;
+        if (a < tokens.size() && std::string_view(tokens[a].lower) == "of") ++a;
         for (size_t n = 0; a + 1 < tokens.size() && n < 3 && tokens[a].kind == TokenKind::Word &&
                            !is_connector_word(tokens[a].lower);
              ++a, ++n)
@@ -730,8 +730,8 @@ bool Reader::count_per_time_asked(size_t v, size_t e) {
     static constexpr std::string_view kTimes[] = {"day", "hour", "minute", "second", "year", "week", "month"};
     for (size_t i = v; i + 1 < e && i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind == TokenKind::Number) break;  // (the asked phrase comes before the values)
-        if (tokens[i].lower != "per" || i == v || tokens[i - 1].kind != TokenKind::Word) continue;
-        if (i >= 2 && tokens[i - 2].lower == "in") break;  // "in degrees per second": the unit asked
+        if (std::string_view(tokens[i].lower) != "per" || i == v || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (i >= 2 && std::string_view(tokens[i - 2].lower) == "in") break;  // "in degrees per second": the unit asked
         std::string time = normalize_word(tokens[i + 1].lower);
         if (std::find(std::begin(kTimes), std::end(kTimes), time) == std::end(kTimes)) break;
         bool named = text_lower(*c.target).find(time.substr(0, 3)) != std::string::npos;
@@ -768,7 +768,7 @@ bool Reader::sides_of_a_ratio_asked(size_t v, size_t e) {
         size_t after = 0;
         if (parts.size() == 3 && parts[1] == "to" && plain(parts[0]) && plain(parts[2]))
             after = i + 1;
-        else if (i + 2 < e && tokens[i + 1].lower == "to" && plain(tokens[i].lower) &&
+        else if (i + 2 < e && std::string_view(tokens[i + 1].lower) == "to" && plain(tokens[i].lower) &&
                  tokens[i + 2].kind == TokenKind::Word && plain(tokens[i + 2].lower))
             after = i + 3;
         if (after == 0) continue;
@@ -778,7 +778,7 @@ bool Reader::sides_of_a_ratio_asked(size_t v, size_t e) {
             // (not the name of a value: "a lift-to-drag ratio of 12", "lift-to-drag ratio 15")
             size_t n = k + 1;
             while (n < tokens.size() && n <= k + 2 &&
-                   (tokens[n].lower == "of" || tokens[n].lower == "is" || tokens[n].raw == "=" || tokens[n].raw == ":"))
+                   (std::string_view(tokens[n].lower) == "of" || std::string_view(tokens[n].lower) == "is" || std::string_view(tokens[n].raw) == "=" || std::string_view(tokens[n].raw) == ":"))
                 ++n;
             ratio_asked = !(n < tokens.size() && tokens[n].kind == TokenKind::Number);
         }
@@ -815,8 +815,8 @@ bool Reader::own_words_reversed(size_t v, size_t e) {
         if (parts.size() == 3 && parts[1] == "to") {
             a = parts[0];
             b = parts[2];
-        } else if (i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word &&
-                   (i == v || tokens[i - 1].lower != "from")) {
+        } else if (i + 2 < e && std::string_view(tokens[i + 1].lower) == "to" && tokens[i + 2].kind == TokenKind::Word &&
+                   (i == v || std::string_view(tokens[i - 1].lower) != "from")) {
             a = tokens[i].lower;
             b = tokens[i + 2].lower;
         }
@@ -836,15 +836,15 @@ bool Reader::own_words_reversed(size_t v, size_t e) {
 bool Reader::symbol_upside_down(size_t v, size_t e, const std::vector<std::string>& pieces) {
     if (pieces[0] != pieces[1])
         for (size_t i = std::max<size_t>(v, 1); i + 1 < e && i + 1 < tokens.size(); ++i) {
-            if (tokens[i].raw != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
+            if (std::string_view(tokens[i].raw) != "/" || tokens[i].space_before || tokens[i + 1].space_before) continue;
             size_t l = i - 1, r = i + 1;
-            bool left_star = tokens[l].raw == "*" && l > 0 && !tokens[l].space_before;
+            bool left_star = std::string_view(tokens[l].raw) == "*" && l > 0 && !tokens[l].space_before;
             if (left_star) --l;
             if (tokens[l].kind != TokenKind::Word || tokens[r].kind != TokenKind::Word) continue;
-            bool right_star = r + 1 < tokens.size() && tokens[r + 1].raw == "*" && !tokens[r + 1].space_before;
+            bool right_star = r + 1 < tokens.size() && std::string_view(tokens[r + 1].raw) == "*" && !tokens[r + 1].space_before;
             size_t end = right_star ? r + 2 : r + 1;
             // (a ratio given a value is a stated input, not the asked one)
-            if (end < tokens.size() && (tokens[end].raw == "=" || tokens[end].kind == TokenKind::Number)) continue;
+            if (end < tokens.size() && (std::string_view(tokens[end].raw) == "=" || tokens[end].kind == TokenKind::Number)) continue;
             std::string a = text_lower(tokens[l].raw) + (left_star ? "star" : "");
             std::string b = text_lower(tokens[r].raw) + (right_star ? "star" : "");
             if (a == text_lower(pieces[1]) && b == text_lower(pieces[0])) {
@@ -863,10 +863,10 @@ void Reader::ratio_the_other_way_round(size_t v, size_t e, const std::vector<std
     };
     for (size_t i = v; i < e && i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        bool from = i > 0 && tokens[i - 1].lower == "from";  // "from upstream to downstream" names no order
+        bool from = i > 0 && std::string_view(tokens[i - 1].lower) == "from";  // "from upstream to downstream" names no order
         std::vector<std::string> parts = split_at(tokens[i].lower, '-');
         bool reversed = parts.size() == 3 && parts[1] == "to" && inverse(parts[0], parts[2]);
-        if (!reversed && !from && i + 2 < e && tokens[i + 1].lower == "to" && tokens[i + 2].kind == TokenKind::Word)
+        if (!reversed && !from && i + 2 < e && std::string_view(tokens[i + 1].lower) == "to" && tokens[i + 2].kind == TokenKind::Word)
             reversed = inverse(tokens[i].lower, tokens[i + 2].lower);
         if (reversed) {
             c.doubts.push_back(doubt(DoubtKind::AsksInverseRatio, *c.target));
@@ -1002,12 +1002,12 @@ bool Reader::opposite_of_own_word() {
 // the unit the result is asked in, as the unit table reads it
 void Reader::asked_unit_span() {
     for (size_t k = 0; k + 1 < tokens.size(); ++k)
-        if (tokens[k].lower == "in" && tokens[k + 1].kind == TokenKind::Word)
+        if (std::string_view(tokens[k].lower) == "in" && tokens[k + 1].kind == TokenKind::Word)
             if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), k)) {
                 asked_unit_start = k;
                 asked_unit_end = k + 1 + u->count;
                 // ... with the unit it is per ("in kg per square metre")
-                if (asked_unit_end + 1 < tokens.size() && tokens[asked_unit_end].lower == "per")
+                if (asked_unit_end + 1 < tokens.size() && std::string_view(tokens[asked_unit_end].lower) == "per")
                     if (std::optional<UnitReading> per = read_unit_after_number(tokens, tokens.size(), asked_unit_end))
                         asked_unit_end += 1 + per->count;
             }
@@ -1045,7 +1045,7 @@ void Reader::unmentioned_in_request() {
         // elevation is of; "500/40000 km" reads as two altitudes
         if (written_unit[i] || used[i] || i == apsides_join) continue;
         if (t.kind == TokenKind::Symbol) {
-            if (t.raw == "/" && i + 1 < tokens.size() && i >= 1) {
+            if (std::string_view(t.raw) == "/" && i + 1 < tokens.size() && i >= 1) {
                 std::optional<std::string> ratio = ratio_symbol(i + 1);
                 if (ratio && index.input_symbols.contains(*ratio)) continue;
                 bool output = false;  // "p0/p" for the output p0_p
@@ -1061,23 +1061,23 @@ void Reader::unmentioned_in_request() {
                 if (ratio && ratio_in_output_meaning(tokens[i - 1].lower, tokens[i + 1].lower)) continue;
             }
             // "a/c" is an aircraft
-            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].lower == "a" &&
-                tokens[i + 1].lower == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
+            if (std::string_view(t.raw) == "/" && i >= 1 && i + 1 < tokens.size() && std::string_view(tokens[i - 1].lower) == "a" &&
+                std::string_view(tokens[i + 1].lower) == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
                 continue;
             // "w/" is "with", "w/o" "without"
-            if (t.raw == "/" && i >= 1 && tokens[i - 1].lower == "w" && !tokens[i].space_before &&
+            if (std::string_view(t.raw) == "/" && i >= 1 && std::string_view(tokens[i - 1].lower) == "w" && !tokens[i].space_before &&
                 (i == 1 || tokens[i - 1].space_before) &&
-                (i + 1 >= tokens.size() || tokens[i + 1].space_before || tokens[i + 1].lower == "o"))
+                (i + 1 >= tokens.size() || tokens[i + 1].space_before || std::string_view(tokens[i + 1].lower) == "o"))
                 continue;
             // "LOX/kerosene", "LOX/LH2": a pair of propellants
-            if (t.raw == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
+            if (std::string_view(t.raw) == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
             // "5.9 /rad": a slope per angle written apart from its number
-            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Number) {
+            if (std::string_view(t.raw) == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Number) {
                 std::string after = normalize_word(tokens[i + 1].lower);
                 if (after == "rad" || after == "radian" || after == "deg" || after == "degree") continue;
             }
             // "tail area / wing area", "lift/drag": a ratio of two of the capability's own quantities
-            if (t.raw == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Word &&
+            if (std::string_view(t.raw) == "/" && i >= 1 && i + 1 < tokens.size() && tokens[i - 1].kind == TokenKind::Word &&
                 tokens[i + 1].kind == TokenKind::Word) {
                 auto own = [&](const Token& x) {
                     std::string w = normalize_word(without_apostrophes(x.lower));
@@ -1087,11 +1087,11 @@ void Reader::unmentioned_in_request() {
                 if (own(tokens[i - 1]) && own(tokens[i + 1])) continue;
             }
             // "TAT - SAT": a minus standing apart between two abbreviations
-            bool minus = t.raw == "-" && t.space_before && i >= 1 && i + 1 < tokens.size() &&
+            bool minus = std::string_view(t.raw) == "-" && t.space_before && i >= 1 && i + 1 < tokens.size() &&
                          tokens[i + 1].space_before && tokens[i - 1].kind == TokenKind::Word &&
                          tokens[i + 1].kind == TokenKind::Word && is_capital_abbreviation(tokens[i - 1].raw, false) &&
                          is_capital_abbreviation(tokens[i + 1].raw, false);
-            if (t.raw == "/" || t.raw == "+" || t.raw == "*" || t.raw == "|" || minus) {
+            if (std::string_view(t.raw) == "/" || std::string_view(t.raw) == "+" || std::string_view(t.raw) == "*" || std::string_view(t.raw) == "|" || minus) {
                 c.doubts.push_back(doubt(DoubtKind::Unmentioned, t.raw));
                 return;
             }
@@ -1109,7 +1109,7 @@ void Reader::unmentioned_in_request() {
             // reading; a word that names a quantity this capability lacks does.
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
-            if (t.raw == "sat" || t.raw == "sats") continue;            // a satellite, not a static air temperature
+            if (std::string_view(t.raw) == "sat" || std::string_view(t.raw) == "sats") continue;            // a satellite, not a static air temperature
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"
@@ -1128,7 +1128,7 @@ void Reader::unmentioned_in_request() {
             // "combined booster thrust", "what do the two boosters add up to": the sum over the
             // engines the question counts, which the reading has made
             if (sums_over_engines(i, w)) continue;
-            if (t.lower == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
+            if (std::string_view(t.lower) == "times" && i > 0 && tokens[i - 1].kind == TokenKind::Number &&
                 used[i - 1])
                 continue;  // "2 times the static pressure": the placed ratio's own word
             // ("launch into": the verb, not the state at launch of a "launch mass")

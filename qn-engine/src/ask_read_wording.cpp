@@ -35,7 +35,7 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Number || unit_marks[k]) return true;
         if (t.kind != TokenKind::Word) return false;
-        if (t.lower == "in" || t.lower == "of") continue;
+        if (std::string_view(t.lower) == "in" || std::string_view(t.lower) == "of") continue;
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) return false;
     }
     return false;
@@ -80,8 +80,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                                            std::pair<size_t, size_t> asked) {
     bool areas_times = false;
     if (size_t k = p + extra + 1; input.contains("area") && input.contains("ratio") && k < tokens.size() &&
-                                  tokens[k].lower == "times")
-        for (size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j) areas_times = areas_times || tokens[j].lower == "area";
+                                  std::string_view(tokens[k].lower) == "times")
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 3; ++j) areas_times = areas_times || std::string_view(tokens[j].lower) == "area";
     auto check = [&](const Token& t, size_t at = std::numeric_limits<size_t>::max()) -> std::optional<std::string> {
         std::string lower = without_apostrophes(t.lower);
         std::vector<std::string> words{normalize_word(lower)};
@@ -104,7 +104,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
             // "the exit is 4 times the throat area": the stations a ratio of areas is taken between
             if (areas_times && (w == "exit" || w == "throat" || w == "inlet" || w == "outlet")) continue;
             // a satellite written short ("sat at 20,200 km"), not a static air temperature ("SAT")
-            if (w == "sat" && t.raw == "sat") continue;
+            if (w == "sat" && std::string_view(t.raw) == "sat") continue;
             // a gross weight is the weight where no end of a pair is asked for ("at its gross weight of 2,400 lb")
             if (w == "gross" && (input.contains("weight") || input.contains("mass")) && !input.contains("final")) continue;
             if (quantity_group(w) && !input.contains(w) && !(plain_speed && same_quantity_words(w, "tas")))
@@ -118,7 +118,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     };
     // (a parenthesis too: "(dry mass with payload) a delta-v of 2 km/s")
     auto ends = [](const Token& t) {
-        return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || std::string_view(t.lower) == "and" ||
                (t.kind == TokenKind::Symbol && std::string_view(".?!;,:()").find(t.raw) != std::string_view::npos);
     };
     // "250 KTAS": the airspeed that a unit of knots names by its letters
@@ -138,7 +138,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     // "1,500 m elevation", "15 kN of thrust": the input's own quantity word right after
     // the value (or after its "of") names it
     size_t named_at = p + extra + 1;
-    if (named_at + 1 < tokens.size() && tokens[named_at].lower == "of") ++named_at;
+    if (named_at + 1 < tokens.size() && std::string_view(tokens[named_at].lower) == "of") ++named_at;
     if (size_t a = named_at; a < tokens.size() && tokens[a].kind == TokenKind::Word && !(a >= asked.first && a < asked.second)) {
         std::string w = normalize_word(without_apostrophes(tokens[a].lower));
         if (quantity_group(w) && input.contains(w)) return std::nullopt;
@@ -159,8 +159,8 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
         if (t.kind != TokenKind::Word) continue;
         // a clause of its own ("at the altitude where the pressure is 500 hPa"), or the
         // vehicle the value is of ("the ceiling of a jet weighing 22,000 lb")
-        if (t.lower == "where" || t.lower == "when" || t.lower == "whose" || t.lower == "which" ||
-            t.lower == "while" || t.lower == "if" || is_vehicle_noun(t.lower))
+        if (std::string_view(t.lower) == "where" || std::string_view(t.lower) == "when" || std::string_view(t.lower) == "whose" || std::string_view(t.lower) == "which" ||
+            std::string_view(t.lower) == "while" || std::string_view(t.lower) == "if" || is_vehicle_noun(t.lower))
             break;
         // the words right after another value are that value's ("140 kt CAS at
         // 9,000 ft", "2.4 m in diameter is producing 3 kN")
@@ -182,9 +182,9 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
                 return true;
             };
             // ("the exit area is 4 times the throat area": a ratio of the areas too)
-            bool times = p + extra + 1 < tokens.size() && tokens[p + extra + 1].lower == "times";
-            bool area_ratio = input.contains("area") && input.contains("ratio") && t.lower == "area" &&
-                              ((i + 1 < tokens.size() && tokens[i + 1].lower == "ratio") || times);
+            bool times = p + extra + 1 < tokens.size() && std::string_view(tokens[p + extra + 1].lower) == "times";
+            bool area_ratio = input.contains("area") && input.contains("ratio") && std::string_view(t.lower) == "area" &&
+                              ((i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "ratio") || times);
             if (i > 0 && tokens[i - 1].kind == TokenKind::Word && !(i - 1 >= asked.first && i - 1 < asked.second) &&
                 !(area_ratio && stations(tokens[i - 1])))
                 if (std::optional<std::string> w = check(tokens[i - 1], i - 1)) return w;
@@ -194,7 +194,7 @@ std::optional<std::string> forbidding_word(const std::vector<Token>& tokens, con
     for (size_t i = p + extra + 1; i < tokens.size() && i <= p + extra + 2; ++i) {
         const Token& t = tokens[i];
         if (ends(t) || t.kind != TokenKind::Word) break;
-        if (t.lower == "of" || t.lower == "in") continue;  // "3 kN of thrust"
+        if (std::string_view(t.lower) == "of" || std::string_view(t.lower) == "in") continue;  // "3 kN of thrust"
         if (is_stop_word(t.lower) || is_connector_word(t.lower)) break;  // "at FL250 with OAT ..."
         if (i >= asked.first && i < asked.second) break;
         // the name of the next value ("perigee 250 km apogee 1000 km", "static pressure
@@ -342,10 +342,10 @@ size_t Reader::path_next(size_t last) const {
                                                   "goes", "decreasing", "decreases", "reducing", "coming"};
     if (k < tokens.size() && std::find(std::begin(kGoing), std::end(kGoing), tokens[k].lower) != std::end(kGoing))
         ++k;
-    if (k < tokens.size() && tokens[k].lower == "down") ++k;
-    if (k < tokens.size() && (tokens[k].lower == "to" || tokens[k].raw == "\u2192")) {
+    if (k < tokens.size() && std::string_view(tokens[k].lower) == "down") ++k;
+    if (k < tokens.size() && (std::string_view(tokens[k].lower) == "to" || std::string_view(tokens[k].raw) == "\u2192")) {
         ++k;
-    } else if (k + 1 < tokens.size() && tokens[k].raw == "-" && tokens[k + 1].raw == ">" && !tokens[k + 1].space_before) {
+    } else if (k + 1 < tokens.size() && std::string_view(tokens[k].raw) == "-" && std::string_view(tokens[k + 1].raw) == ">" && !tokens[k + 1].space_before) {
         k += 2;
     } else {
         return 0;
@@ -363,7 +363,7 @@ bool Reader::paired_ends(size_t p) const {
 
 // "at 40 km": a value written right after "at" is where something happens
 // (an altitude, a station), never the size of a thing.
-bool Reader::at_place(size_t p) const { return p > 0 && tokens[p - 1].lower == "at"; }
+bool Reader::at_place(size_t p) const { return p > 0 && std::string_view(tokens[p - 1].lower) == "at"; }
 
 // The input is a length that sizes a thing: a diameter, a span, a scale height.
 bool Reader::names_a_size(const InputSpec& in) {
@@ -399,10 +399,10 @@ size_t Reader::chord_fraction(size_t k) const {
     if (word("the")) ++k;
     if (word("mean")) ++k;
     if (word("aerodynamic")) ++k;
-    if (word("chord") || word("chords") || word("mac") || (k == start && tokens.size() > k && tokens[k].raw == "c")) {
+    if (word("chord") || word("chords") || word("mac") || (k == start && tokens.size() > k && std::string_view(tokens[k].raw) == "c")) {
         ++k;
         // "c = 0.5", "c 0.5": the symbol of another value
-        if (k < tokens.size() && (tokens[k].raw == "=" || tokens[k].kind == TokenKind::Number)) return 0;
+        if (k < tokens.size() && (std::string_view(tokens[k].raw) == "=" || tokens[k].kind == TokenKind::Number)) return 0;
         return k - start;
     }
     return 0;
@@ -427,9 +427,9 @@ bool Reader::named_next_to(size_t p, size_t extra, const WordSet& words) const {
     while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
            std::find(std::begin(kBetween), std::end(kBetween), tokens[k - 1].lower) != std::end(kBetween))
         --k;
-    if (k > 0 && (tokens[k - 1].raw == "=" || tokens[k - 1].raw == ":")) --k;
+    if (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":")) --k;
     size_t after = p + extra + 1;  // "3 kN of thrust"
-    if (after + 1 < n && tokens[after].lower == "of") ++after;
+    if (after + 1 < n && std::string_view(tokens[after].lower) == "of") ++after;
     return (k > 0 && names(k - 1)) || names(after);
 }
 
@@ -545,7 +545,7 @@ void ByWording::read_value_at(size_t p) {
     if (flight_level_value(p) || number_word_after_name(p) || count_word_joined(p) || count_word_before_noun(p))
         return;
     if (tokens[p].kind != TokenKind::Number || used[p]) return;
-    if (p > 0 && tokens[p - 1].raw == "^") return;
+    if (p > 0 && std::string_view(tokens[p - 1].raw) == "^") return;
     if (value_units[p]) return;  // a number of the unit of the value before ("0.55 1/h")
     if (number_of_symbol(p) || digit_groups(p) || one_of_taken_ratio(p) || one_against_number(p) ||
         ratio_against_one(p) || count_joined_to_noun(p))
@@ -583,19 +583,19 @@ bool ByWording::flight_level_value(size_t p) {
 // that name it, a plain number that only those words place
 bool ByWording::number_word_after_name(size_t p) {
     auto named_before = [&](size_t k) {  // "load factor two", "a load factor of two"
-        if (k > 1 && (tokens[k - 1].lower == "of" || tokens[k - 1].lower == "is")) --k;
+        if (k > 1 && (std::string_view(tokens[k - 1].lower) == "of" || std::string_view(tokens[k - 1].lower) == "is")) --k;
         return k > 0 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(tokens[k - 1].lower) &&
                !is_connector_word(tokens[k - 1].lower);
     };
     if (tokens[p].kind != TokenKind::Word || used[p] || p == 0 || !named_before(p)) return false;
     std::optional<int> value = lexicon::number_word(tokens[p].lower, 2, 12);
-    bool against_one = p + 2 < n && tokens[p + 1].lower == "to" && tokens[p + 2].lower == "one";
-    bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && tokens[p + 1].raw != "-");
+    bool against_one = p + 2 < n && std::string_view(tokens[p + 1].lower) == "to" && std::string_view(tokens[p + 2].lower) == "one";
+    bool ends = p + 1 >= n || (tokens[p + 1].kind == TokenKind::Symbol && std::string_view(tokens[p + 1].raw) != "-");
     if (!value || !(against_one || ends)) return false;
     std::string number = std::to_string(*value);
     // after a ratio written as its symbol ("L/D nine to one"): that input's
     size_t named_end = p - 1;
-    if (named_end > 0 && (tokens[named_end].lower == "of" || tokens[named_end].lower == "is")) --named_end;
+    if (named_end > 0 && (std::string_view(tokens[named_end].lower) == "of" || std::string_view(tokens[named_end].lower) == "is")) --named_end;
     if (std::optional<Reader::WrittenRatio> ratio = rd.written_ratio(named_end))
         if (const InputSpec* in = rd.input_by_ratio(*ratio);
             in && is_number_type(in->type) && !rd.dimensioned(*in) && !rd.placed.contains(in->symbol)) {
@@ -640,7 +640,7 @@ bool ByWording::number_of_symbol(size_t p) {
     if (p + 2 >= n || tokens[p + 1].kind != TokenKind::Word || tokens[p + 1].space_before) return false;
     std::optional<UnitReading> u = rd.unit_after(p);
     size_t k = p + 1 + (u ? u->count : 1);
-    if (k + 1 < n && (tokens[k].raw == "*" || tokens[k].raw == "/") && !tokens[k].space_before &&
+    if (k + 1 < n && (std::string_view(tokens[k].raw) == "*" || std::string_view(tokens[k].raw) == "/") && !tokens[k].space_before &&
         !tokens[k + 1].space_before) {
         for (size_t j = p; j < k; ++j) used[j] = true;
         return true;
@@ -668,7 +668,7 @@ bool ByWording::digit_groups(size_t p) {
 
 // "L/D of 15 to 1": the "to 1" of a ratio that a symbol already took
 bool ByWording::one_of_taken_ratio(size_t p) {
-    if (p >= 2 && tokens[p].raw == "1" && (tokens[p - 1].lower == "to" || tokens[p - 1].raw == ":") &&
+    if (p >= 2 && std::string_view(tokens[p].raw) == "1" && (std::string_view(tokens[p - 1].lower) == "to" || std::string_view(tokens[p - 1].raw) == ":") &&
         tokens[p - 2].kind == TokenKind::Number && used[p - 2] && !rd.unit_after(p - 2) && !rd.unit_after(p) &&
         !(p + 1 < n && tokens[p + 1].kind == TokenKind::Number)) {
         used[p - 1] = used[p] = true;
@@ -679,9 +679,9 @@ bool ByWording::one_of_taken_ratio(size_t p) {
 
 // "1:20", "1 in 20": one against a number, that number (a glide of one in twenty)
 bool ByWording::one_against_number(size_t p) {
-    if (p + 2 < n && tokens[p].raw == "1" && (!rd.unit_after(p) || tokens[p + 1].lower == "in") &&
-        ((tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
-         tokens[p + 1].lower == "in") &&
+    if (p + 2 < n && std::string_view(tokens[p].raw) == "1" && (!rd.unit_after(p) || std::string_view(tokens[p + 1].lower) == "in") &&
+        ((std::string_view(tokens[p + 1].raw) == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before) ||
+         std::string_view(tokens[p + 1].lower) == "in") &&
         tokens[p + 2].kind == TokenKind::Number && !rd.unit_after(p + 2) && tokens[p + 2].value > 1.0) {
         Free f{.pos = p, .x = tokens[p + 2].value, .number = tokens[p + 2].raw, .extra = 2};
         used[p + 1] = used[p + 2] = true;
@@ -694,9 +694,9 @@ bool ByWording::one_against_number(size_t p) {
 // "40 to 1", "12:1", "nine to one": a ratio written against one, a plain number
 bool ByWording::ratio_against_one(size_t p) {
     if (p + 2 < n && !rd.unit_after(p) &&
-        (tokens[p + 1].lower == "to" ||
-         (tokens[p + 1].raw == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
-        ((tokens[p + 2].kind == TokenKind::Number && tokens[p + 2].raw == "1") || tokens[p + 2].lower == "one") &&
+        (std::string_view(tokens[p + 1].lower) == "to" ||
+         (std::string_view(tokens[p + 1].raw) == ":" && !tokens[p + 1].space_before && !tokens[p + 2].space_before)) &&
+        ((tokens[p + 2].kind == TokenKind::Number && std::string_view(tokens[p + 2].raw) == "1") || std::string_view(tokens[p + 2].lower) == "one") &&
         !rd.unit_after(p + 2) && !(p + 3 < n && tokens[p + 3].kind == TokenKind::Number)) {
         Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
         used[p + 1] = used[p + 2] = true;
@@ -708,7 +708,7 @@ bool ByWording::ratio_against_one(size_t p) {
 
 // "a 3-stage rocket": a count of stages, for the input that counts them alone
 bool ByWording::count_joined_to_noun(size_t p) {
-    if (p + 2 < n && tokens[p + 1].raw == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
+    if (p + 2 < n && std::string_view(tokens[p + 1].raw) == "-" && !tokens[p + 1].space_before && !tokens[p + 2].space_before &&
         tokens[p + 2].kind == TokenKind::Word && small_count(tokens[p]) && !rd.unit_after(p)) {
         Free f{.pos = p, .x = tokens[p].value, .number = tokens[p].raw, .extra = 2};
         f.counts = normalize_word(tokens[p + 2].lower);
@@ -723,12 +723,12 @@ bool ByWording::count_joined_to_noun(size_t p) {
 // fraction of the chord; "from 2 to 8 km", "initial and final weights of 200
 // and 150 kN": the first of two values in the unit of the second
 void ByWording::plain_value(size_t p) {
-    bool percent = p + 1 < n && tokens[p + 1].raw == "%";
+    bool percent = p + 1 < n && std::string_view(tokens[p + 1].raw) == "%";
     std::optional<UnitReading> unit = rd.unit_after(p);
     size_t extra = percent ? 1 : (unit ? unit->count : 0);
     if (!unit && !percent)
         if (size_t next = rd.path_next(p) ? rd.path_next(p)
-                          : p + 2 < n && tokens[p + 1].lower == "and" && rd.paired_ends(p) ? p + 2 : 0;
+                          : p + 2 < n && std::string_view(tokens[p + 1].lower) == "and" && rd.paired_ends(p) ? p + 2 : 0;
             next && !used[next] && tokens[next].kind == TokenKind::Number)
             if (std::optional<UnitReading> end_unit = rd.unit_after(next);
                 end_unit && !is_dimensionless(end_unit->quantity.dim)) {
@@ -767,7 +767,7 @@ void ByWording::vehicle_after_article(Free& f) const {
 // "the disc is 1.9 m across": a length across a thing is its diameter
 void ByWording::length_across(Free& f) const {
     if (f.unit && f.unit->quantity.dim == Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0}) && f.pos + f.extra + 1 < n &&
-        tokens[f.pos + f.extra + 1].lower == "across")
+        std::string_view(tokens[f.pos + f.extra + 1].lower) == "across")
         f.ctx.push_back({"diameter", 1.5f});
 }
 
@@ -776,8 +776,8 @@ void ByWording::length_across(Free& f) const {
 void ByWording::times_or_factor(Free& f) const {
     if (!f.unitless) return;
     size_t after = f.pos + f.extra + 1;
-    bool times = after < n && tokens[after].lower == "times" && tokens[after].space_before;
-    bool factor = f.pos >= 2 && tokens[f.pos - 1].lower == "of" && tokens[f.pos - 2].lower == "factor";
+    bool times = after < n && std::string_view(tokens[after].lower) == "times" && tokens[after].space_before;
+    bool factor = f.pos >= 2 && std::string_view(tokens[f.pos - 1].lower) == "of" && std::string_view(tokens[f.pos - 2].lower) == "factor";
     if (times || factor) f.ctx.push_back({"ratio", 1.0f});
 }
 
@@ -854,7 +854,7 @@ void ByWording::score_value(size_t r) {
 // mass, which the fuel burnt brings down, no amount of the fuel. The fuel
 // is what is burnt ("burns fuel"), or a weight or mass is named nearer.
 bool ByWording::weight_path_of_a_burn(const Free& f) const {
-    if (f.pos == 0 || tokens[f.pos - 1].lower != "from") return false;
+    if (f.pos == 0 || std::string_view(tokens[f.pos - 1].lower) != "from") return false;
     const size_t from = f.pos - 1;
     for (size_t k = from, words = 0; k-- > 0 && words < 6;) {
         const Token& t = tokens[k];
@@ -883,15 +883,15 @@ bool ByWording::payload_with_dry_mass(const Free& f) const {
             break;
         if (t.kind != TokenKind::Word) continue;
         ++words;
-        if (t.lower != "payload" || k < 2) continue;
+        if (std::string_view(t.lower) != "payload" || k < 2) continue;
         size_t j = k - 1;
-        if (tokens[j].lower == "the" && j > 0) --j;
-        bool joined = tokens[j].lower == "plus" || tokens[j].lower == "with" || tokens[j].lower == "including" ||
-                      tokens[j].raw == "+";
+        if (std::string_view(tokens[j].lower) == "the" && j > 0) --j;
+        bool joined = std::string_view(tokens[j].lower) == "plus" || std::string_view(tokens[j].lower) == "with" || std::string_view(tokens[j].lower) == "including" ||
+                      std::string_view(tokens[j].raw) == "+";
         if (!joined || j == 0) continue;
         size_t d = j - 1;
-        if ((tokens[d].lower == "mass" || tokens[d].lower == "weight") && d > 0) --d;
-        dry_with_payload = tokens[d].lower == "dry";
+        if ((std::string_view(tokens[d].lower) == "mass" || std::string_view(tokens[d].lower) == "weight") && d > 0) --d;
+        dry_with_payload = std::string_view(tokens[d].lower) == "dry";
     }
     return dry_with_payload;
 }
@@ -1009,10 +1009,10 @@ bool ByWording::size_at_place(const Free& f, const InputSpec& in) const {
 bool ByWording::symbol_in_other_case(const Free& f, const InputSpec& in) const {
     if (code_point_count(in.symbol) != 1) return false;
     size_t l = f.pos;
-    if (l > 0 && (tokens[l - 1].raw == "=" || tokens[l - 1].raw == ":")) --l;
+    if (l > 0 && (std::string_view(tokens[l - 1].raw) == "=" || std::string_view(tokens[l - 1].raw) == ":")) --l;
     // (not the article: "through a 10 cm^2 throat")
     return l > 0 && tokens[l - 1].kind == TokenKind::Word && tokens[l - 1].raw.size() == 1 &&
-           tokens[l - 1].lower != "a" && tokens[l - 1].raw != in.symbol &&
+           std::string_view(tokens[l - 1].lower) != "a" && tokens[l - 1].raw != in.symbol &&
            tokens[l - 1].lower == text_lower(in.symbol);
 }
 
@@ -1137,7 +1137,7 @@ bool ByWording::only_fitting_value(size_t i) {
     auto joined = [&](const Free& x, const Free& y) {
         if (x.pos > y.pos) return false;
         for (size_t k = x.pos + x.extra + 1; k < y.pos; ++k)
-            if (tokens[k].lower != "and" && tokens[k].lower != "or" && tokens[k].raw != ",") return false;
+            if (std::string_view(tokens[k].lower) != "and" && std::string_view(tokens[k].lower) != "or" && std::string_view(tokens[k].raw) != ",") return false;
         return true;
     };
     for (size_t v = 0; v < free.size(); ++v)
@@ -1219,10 +1219,10 @@ WordSet ByWording::words_not_of_results() const {
 bool ByWording::height_above_ground(const Free& f, size_t b) const {
     if (!sets[b]->contains("height") || !f.unit || is_dimensionless(f.unit->quantity.dim)) return false;
     size_t k = f.pos + f.extra + 1;
-    bool above = k < n && tokens[k].lower == "agl";
-    if (k + 1 < n && tokens[k].lower == "above") {
-        size_t g = k + 1 < n && tokens[k + 1].lower == "the" ? k + 2 : k + 1;
-        above = g < n && (tokens[g].lower == "ground" || tokens[g].lower == "terrain");
+    bool above = k < n && std::string_view(tokens[k].lower) == "agl";
+    if (k + 1 < n && std::string_view(tokens[k].lower) == "above") {
+        size_t g = k + 1 < n && std::string_view(tokens[k + 1].lower) == "the" ? k + 2 : k + 1;
+        above = g < n && (std::string_view(tokens[g].lower) == "ground" || std::string_view(tokens[g].lower) == "terrain");
     }
     return above;
 }

@@ -223,17 +223,17 @@ void state_signs_in_words(std::vector<Token>& tokens) {
 // value is read with it, as when it is written there.
 void units_before_values(std::vector<Token>& tokens) {
     for (size_t i = 1; i + 2 < tokens.size(); ++i) {
-        bool in = tokens[i].lower == "in", open = tokens[i].raw == "(";
+        bool in = std::string_view(tokens[i].lower) == "in", open = std::string_view(tokens[i].raw) == "(";
         if ((!in && !open) || tokens[i - 1].kind != TokenKind::Word || tokens[i + 1].kind != TokenKind::Word) continue;
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i);
         if (!u) continue;
         size_t end = i + 1 + u->count;  // past the unit
         if (open) {
-            if (end >= tokens.size() || tokens[end].raw != ")") continue;
+            if (end >= tokens.size() || std::string_view(tokens[end].raw) != ")") continue;
             ++end;
         }
         size_t number = end;
-        if (number < tokens.size() && (tokens[number].raw == ":" || tokens[number].raw == "=")) ++number;
+        if (number < tokens.size() && (std::string_view(tokens[number].raw) == ":" || std::string_view(tokens[number].raw) == "=")) ++number;
         if (number >= tokens.size() || tokens[number].kind != TokenKind::Number ||
             read_unit_after_number(tokens, tokens.size(), number))
             continue;
@@ -257,7 +257,7 @@ void exercise_numbers(std::vector<Token>& tokens) {
                                                    "chapter", "task",     "section", "homework"};
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         // ("ex. 5.3:", "prob. 2.1:": a label cut short with its full stop)
-        bool cut = (tokens[i].lower == "ex" || tokens[i].lower == "prob") && tokens[i + 1].raw == "." &&
+        bool cut = (std::string_view(tokens[i].lower) == "ex" || std::string_view(tokens[i].lower) == "prob") && std::string_view(tokens[i + 1].raw) == "." &&
                    !tokens[i + 1].space_before && i + 3 < tokens.size();
         size_t number = cut ? i + 2 : i + 1;
         if (tokens[i].kind != TokenKind::Word || tokens[number].kind != TokenKind::Number ||
@@ -328,7 +328,7 @@ void digit_groups_joined(std::vector<Token>& tokens) {
 // not the end of the phrase.
 void required_before_noun(std::vector<Token>& tokens) {
     for (size_t i = 1; i + 1 < tokens.size(); ++i) {
-        if ((tokens[i].lower != "required" && tokens[i].lower != "needed") || tokens[i - 1].kind != TokenKind::Word ||
+        if ((std::string_view(tokens[i].lower) != "required" && std::string_view(tokens[i].lower) != "needed") || tokens[i - 1].kind != TokenKind::Word ||
             tokens[i + 1].kind != TokenKind::Word || !tokens[i].space_before || !tokens[i + 1].space_before ||
             !word_names_quantity(normalize_word(tokens[i - 1].lower)) ||
             !word_names_quantity(normalize_word(tokens[i + 1].lower)))
@@ -346,41 +346,41 @@ void required_before_noun(std::vector<Token>& tokens) {
 // number; "m/(CD A)" the ballistic coefficient.
 void results_in_other_words(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].lower == "how" && tokens[i + 1].lower == "much" && tokens[i + 2].lower == "runway") {
+        if (std::string_view(tokens[i].lower) == "how" && std::string_view(tokens[i + 1].lower) == "much" && std::string_view(tokens[i + 2].lower) == "runway") {
             tokens[i + 1].raw = tokens[i + 1].lower = "far";
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
         }
     // ... and "how many metres of runway does the ground roll take" how many metres it rolls
     for (size_t i = 0; i + 4 < tokens.size(); ++i) {
-        if (tokens[i].lower != "how" || tokens[i + 1].lower != "many") continue;
+        if (std::string_view(tokens[i].lower) != "how" || std::string_view(tokens[i + 1].lower) != "many") continue;
         std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), i + 1);
         if (!u || u->quantity.dim != Dimension::whole({0, 1, 0, 0, 0, 0, 0, 0})) continue;
         size_t of = i + 2 + u->count;
-        if (of + 1 < tokens.size() && tokens[of].lower == "of" && tokens[of + 1].lower == "runway")
+        if (of + 1 < tokens.size() && std::string_view(tokens[of].lower) == "of" && std::string_view(tokens[of + 1].lower) == "runway")
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(of), tokens.begin() + static_cast<std::ptrdiff_t>(of + 2));
     }
     for (size_t i = 1; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].lower != "component" || tokens[i - 1].kind != TokenKind::Word) continue;
-        if (tokens[i + 1].lower == "of") {
+        if (std::string_view(tokens[i].lower) != "component" || tokens[i - 1].kind != TokenKind::Word) continue;
+        if (std::string_view(tokens[i + 1].lower) == "of") {
             size_t end = i + 2;
             if (end < tokens.size() && lexicon::article(tokens[end].lower))
                 ++end;
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(end));
-        } else if (tokens[i - 1].lower == "mach") {
+        } else if (std::string_view(tokens[i - 1].lower) == "mach") {
             tokens[i].raw = tokens[i].lower = "number";
         }
     }
-    if (!tokens.empty() && tokens.back().lower == "component" && tokens.size() >= 2 && tokens[tokens.size() - 2].lower == "mach")
+    if (!tokens.empty() && std::string_view(tokens.back().lower) == "component" && tokens.size() >= 2 && std::string_view(tokens[tokens.size() - 2].lower) == "mach")
         tokens.back().raw = tokens.back().lower = "number";
     // "m/(CD A)", "m/(Cd*A)": the ballistic coefficient, written as its formula
     for (size_t i = 0; i + 4 < tokens.size(); ++i) {
-        if (tokens[i].lower != "m" || tokens[i + 1].raw != "/" || tokens[i + 2].raw != "(") continue;
+        if (std::string_view(tokens[i].lower) != "m" || std::string_view(tokens[i + 1].raw) != "/" || std::string_view(tokens[i + 2].raw) != "(") continue;
         std::string letters;
         size_t close = i + 3;
-        for (; close < tokens.size() && close < i + 9 && tokens[close].raw != ")"; ++close)
+        for (; close < tokens.size() && close < i + 9 && std::string_view(tokens[close].raw) != ")"; ++close)
             if (tokens[close].kind == TokenKind::Word) letters += tokens[close].lower;
-            else if (tokens[close].raw != "*" && tokens[close].raw != "\u00b7" && tokens[close].raw != ".") letters += "?";
-        if (close >= tokens.size() || tokens[close].raw != ")" || letters != "cda") continue;
+            else if (std::string_view(tokens[close].raw) != "*" && std::string_view(tokens[close].raw) != "\u00b7" && std::string_view(tokens[close].raw) != ".") letters += "?";
+        if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || letters != "cda") continue;
         Token ballistic = tokens[i], coefficient = tokens[i];
         ballistic.raw = ballistic.lower = "ballistic";
         coefficient.raw = coefficient.lower = "coefficient";
@@ -476,7 +476,7 @@ void differences_named(std::vector<Token>& tokens) {
 // for what follows its colon, as when it is written without one.
 void request_headings(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i)
-        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && tokens[i + 1].raw == ":" &&
+        if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && std::string_view(tokens[i + 1].raw) == ":" &&
             tokens[i + 2].kind == TokenKind::Word) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
             tokens[i + 1].space_before = true;
@@ -489,12 +489,12 @@ void request_headings(std::vector<Token>& tokens) {
 // ("incl 98 deg" is an inclination).
 void shortened_before_noun(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
-        if (tokens[i].kind != TokenKind::Word || (tokens[i].lower != "abs" && tokens[i].lower != "incl")) continue;
+        if (tokens[i].kind != TokenKind::Word || (std::string_view(tokens[i].lower) != "abs" && std::string_view(tokens[i].lower) != "incl")) continue;
         size_t next = i + 1;
-        if (tokens[next].raw == "." && !tokens[next].space_before) ++next;
+        if (std::string_view(tokens[next].raw) == "." && !tokens[next].space_before) ++next;
         if (next >= tokens.size() || tokens[next].kind != TokenKind::Word) continue;
         const std::string& w = tokens[next].lower;
-        if (tokens[i].lower == "abs") {
+        if (std::string_view(tokens[i].lower) == "abs") {
             if (w != "ceiling") continue;
             tokens[i].raw = tokens[i].lower = "absolute";
         } else {
@@ -522,14 +522,14 @@ void conditions_heading_last(std::vector<Token>& tokens) {
     bool several = false;
     for (; k < tokens.size() && k < 16; ++k) {
         const Token& t = tokens[k];
-        several = several || t.raw == "," || t.lower == "and" || lexicon::among(lexicon::kEffectAbsent, t.lower);
-        bool condition = t.raw == "," || t.lower == "and" ||
+        several = several || std::string_view(t.raw) == "," || std::string_view(t.lower) == "and" || lexicon::among(lexicon::kEffectAbsent, t.lower);
+        bool condition = std::string_view(t.raw) == "," || std::string_view(t.lower) == "and" ||
                          (t.kind == TokenKind::Word &&
                           (standard_conditions_word(tokens, k) || lexicon::among(lexicon::kEffectAbsent, t.lower) ||
-                           lexicon::among(lexicon::kRunwayWords, t.lower) || t.lower == "conditions"));
+                           lexicon::among(lexicon::kRunwayWords, t.lower) || std::string_view(t.lower) == "conditions"));
         if (!condition) break;
     }
-    if (k == 0 || !several || k + 1 >= tokens.size() || (tokens[k].raw != ":" && tokens[k].raw != ".")) return;
+    if (k == 0 || !several || k + 1 >= tokens.size() || (std::string_view(tokens[k].raw) != ":" && std::string_view(tokens[k].raw) != ".")) return;
     std::vector<Token> heading(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
     tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
     heading.back().raw.assign(1, '.');
@@ -782,6 +782,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     rewrite_wording(tokens);
     if (tokens.empty())
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
+    const QuestionInHand in_hand(tokens);  // (read as it stands from here on)
 
     auto [first, end] = strip_request_phrase(tokens);
     std::vector<Token> substance(tokens.begin() + static_cast<std::ptrdiff_t>(first),

@@ -124,9 +124,9 @@ namespace qn {
 std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const Procedure& procedure,
                                               const std::vector<Token>& tokens) {
     for (size_t i = 0; i + 3 < tokens.size(); ++i) {
-        if (tokens[i].lower != "how") continue;
+        if (std::string_view(tokens[i].lower) != "how") continue;
         size_t k = i + 1;
-        if (tokens[k].lower == "much" || tokens[k].lower == "many") ++k;
+        if (std::string_view(tokens[k].lower) == "much" || std::string_view(tokens[k].lower) == "many") ++k;
         if (k + 2 >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
         ++k;
         if (!lexicon::asks_what_is_done(tokens[k].lower) && !lexicon::among(lexicon::kFormsOfBe, tokens[k].lower))
@@ -141,7 +141,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
                 if (code_point_count(w) < 3 || is_stop_word(w) || is_vehicle_noun(w) || !index.term_weights.contains(w))
                     continue;
                 if (e > k + 1 && is_generic_head(w)) continue;  // "the Prandtl-Meyer function"
-                if (flow_of_the_air(tokens, e) || (tokens[i + 1].lower == "fast" && moving_medium(w)))
+                if (flow_of_the_air(tokens, e) || (std::string_view(tokens[i + 1].lower) == "fast" && moving_medium(w)))
                     continue;  // "how fast is the induced flow"
                 if (!own) own = procedure_words(procedure, true);
                 if (!own->contains(w) && !in_group_of(*own, w)) return w;
@@ -157,13 +157,13 @@ bool word_names_quantity(std::string_view w) { return names_quantity(w); }
 // "thrust varies as sigma^0.7": a power law the question states, which no
 // assumption or method of the capability writes
 void stated_power_law(const Procedure& procedure, const std::vector<Token>& question, Candidate& c) {
-    bool power = std::any_of(question.begin(), question.end(), [](const Token& t) { return t.raw == "^"; });
+    bool power = std::any_of(question.begin(), question.end(), [](const Token& t) { return std::string_view(t.raw) == "^"; });
     for (size_t k = 0; power && k + 4 < question.size(); ++k) {
         static constexpr std::string_view kLaws[] = {"varies",  "vary",  "varying", "scales", "scaling", "proportional",
                                                      "goes",    "lapses", "lapse",  "falls",  "decreases", "drops"};
         if (std::find(std::begin(kLaws), std::end(kLaws), question[k].lower) == std::end(kLaws)) continue;
         for (size_t j = k + 1; j + 1 < question.size() && j <= k + 5; ++j) {
-            if (question[j].raw != "^" || question[j + 1].kind != TokenKind::Number) continue;
+            if (std::string_view(question[j].raw) != "^" || question[j + 1].kind != TokenKind::Number) continue;
             if (question[j + 1].value == 1.0) break;
             std::string power = "^" + question[j + 1].raw;
             bool assumed = procedure.method.find(power) != std::string::npos;
@@ -184,10 +184,10 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
         static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
                                                           "accounting", "counting", "incl"};
         // ("with drag": a "with" right before what it counts in, not "with no drag")
-        const bool with = question[k].lower == "with";
+        const bool with = std::string_view(question[k].lower) == "with";
         // ("left after drag and gravity losses": an "after" the losses it takes off)
         bool after_losses = false;
-        if (question[k].lower == "after")
+        if (std::string_view(question[k].lower) == "after")
             for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
                 after_losses = after_losses || normalize_word(question[j].lower) == "loss";
         if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
@@ -195,7 +195,7 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
             continue;
         if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
         // (the words after it, or before a closing "included": "with aerodynamic drag included")
-        bool after = question[k].lower == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
+        bool after = std::string_view(question[k].lower) == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
         size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1,
                to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
         // ("with gravity and lift neglected", "with minimum drag": no amount counted in)

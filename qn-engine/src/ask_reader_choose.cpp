@@ -389,7 +389,7 @@ std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex&
     for (size_t k = 0; k < tokens.size(); ++k)
         if (tokens[k].kind == TokenKind::Word && !(k > 0 && is_negation_word(tokens[k - 1].lower)) &&
             !written_as_verb(tokens, k)) {
-            bool sea = tokens[k].lower.starts_with("sea-") || (k > 0 && tokens[k - 1].lower == "sea");
+            bool sea = tokens[k].lower.starts_with("sea-") || (k > 0 && std::string_view(tokens[k - 1].lower) == "sea");
             for (const std::string& w : token_words({tokens[k]}))
                 if (!(sea && w == "level")) words.push_back(normalize_word(w));
         }

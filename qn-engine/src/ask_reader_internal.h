@@ -92,7 +92,6 @@ struct WrittenSymbol {
 // The words of the question, without the units written after numbers: the same
 // for every capability read, so read once per question (and thread).
 struct QuestionWords {
-    std::vector<Token> tokens;  // the question's tokens, to know it again
     std::vector<bool> unit_signs;
     std::vector<std::string> qwords;
     WordSet qset, qsame;
@@ -195,6 +194,33 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
 // The same tokens as written and read: of the same kinds (a number read from a word is
 // no word), blanks, text and lower-cased text (a rewording may change the one, not the other).
 bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b);
+
+// The question a thread is answering, its tokens as read and no longer changed:
+// a memory made for it knows it again by a number of its own, without comparing
+// its tokens. Nested answers each mark their own.
+class QuestionInHand {
+public:
+    explicit QuestionInHand(const std::vector<Token>& tokens);
+    ~QuestionInHand();
+    QuestionInHand(const QuestionInHand&) = delete;
+    QuestionInHand& operator=(const QuestionInHand&) = delete;
+    // The number of `tokens` when they are (the very list of) a question in hand; 0 otherwise.
+    static uint64_t number_of(const std::vector<Token>& tokens);
+
+private:
+    const std::vector<Token>* tokens_;
+    uint64_t number_;
+    const QuestionInHand* outer_;
+};
+
+// The copy of the token list a memory was made for, known again: at once when it
+// is the question in hand, else token for token (as written only, or with values).
+struct KeptTokens {
+    std::optional<std::vector<Token>> tokens;
+    mutable uint64_t in_hand = 0;  // (learnt when the question in hand is found the same)
+    bool holds(const std::vector<Token>& t, bool written_only = false) const;
+    void keep(const std::vector<Token>& t);
+};
 // What `read` reads from a question's tokens alone, which every reading of the
 // question asks for again: remembered for the tokens read last on this thread,
 // one memory for each function read. What a caller holds stays whole while a
@@ -205,17 +231,17 @@ auto read_once_per_question(const std::vector<Token>& tokens) {
     // (the last few token lists: a question's readings ask again of its whole text and
     // of its rewritten forms in turn)
     struct Kept {
-        std::optional<std::vector<Token>> tokens;
+        KeptTokens tokens;
         std::shared_ptr<const Value> value;
     };
     thread_local Kept kept[4];
     thread_local size_t next = 0;
     for (const Kept& k : kept)
-        if (k.tokens && same_tokens(*k.tokens, tokens)) return k.value;
+        if (k.tokens.holds(tokens)) return k.value;
     Kept& k = kept[next];
     next = (next + 1) % std::size(kept);
     k.value = std::make_shared<const Value>(read(tokens));
-    k.tokens = tokens;
+    k.tokens.keep(tokens);
     return k.value;
 }
 // ---------------------------------------------------------------- wording checks

@@ -107,7 +107,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
             continue;
         }
         if (t.kind != TokenKind::Number) continue;
-        if (i > 0 && tokens[i - 1].raw == "^") continue;
+        if (i > 0 && std::string_view(tokens[i - 1].raw) == "^") continue;
         StatedValue v;
         size_t span = 0;
         if (std::optional<UnitReading> unit = read_unit_after_number(tokens, tokens.size(), i)) {
@@ -118,7 +118,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
             v.text = t.raw;
         }
         v.context = value_context_words(tokens, i, span);
-        if (i >= 2 && tokens[i - 2].kind == TokenKind::Word && (tokens[i - 1].raw == "=" || tokens[i - 1].raw == ":"))
+        if (i >= 2 && tokens[i - 2].kind == TokenKind::Word && (std::string_view(tokens[i - 1].raw) == "=" || std::string_view(tokens[i - 1].raw) == ":"))
             v.named = tokens[i - 2].raw;
         q.values.push_back(std::move(v));
         i += span;
@@ -142,7 +142,7 @@ QuestionPass read_question(const Pack& pack, const std::vector<Token>& tokens) {
     // The asked words and the label that names the asked quantity.
     std::vector<std::string> asked;
     size_t verb = find_request_clause(tokens).first;
-    if (verb < tokens.size() && tokens[verb].lower == "how") asked.push_back("how");
+    if (verb < tokens.size() && std::string_view(tokens[verb].lower) == "how") asked.push_back("how");
     for (const std::string& w : read_asked_phrase(tokens))
         for (std::string& piece : split_at(w, '-'))
             if (!piece.empty()) asked.push_back(std::move(piece));

@@ -104,7 +104,7 @@ std::optional<UnitReading> Reader::unit_after(size_t p) const {
     // "CD 0.045 S 25 m2": a one-letter unit that is an input's symbol, with a value
     // of its own after it, is that symbol, where no input is measured in that unit
     if (const std::optional<UnitReading>& u = *memo[p]; u && u->count == 1 && p + 2 < tokens.size() &&
-                                                       (tokens[p + 2].kind == TokenKind::Number || tokens[p + 2].raw == "=") &&
+                                                       (tokens[p + 2].kind == TokenKind::Number || std::string_view(tokens[p + 2].raw) == "=") &&
                                                        tokens[p + 1].raw.size() == 1 && input_named(tokens[p + 1])) {
         bool measured = false;
         for (const InputSpec& in : proc.inputs) measured = measured || (dimensioned(in) && fits(*u, in));
@@ -148,7 +148,7 @@ size_t Reader::value_end(size_t p) const {
         QuestionUnit q = question_unit(tokens[p + 1].raw);
         if (q.error && q.error->offers_a_unit()) return p + 2;
     }
-    return p + 1 < tokens.size() && tokens[p + 1].raw == "%" ? p + 2 : p + 1;
+    return p + 1 < tokens.size() && std::string_view(tokens[p + 1].raw) == "%" ? p + 2 : p + 1;
 }
 
 // The end of a flow path an input's meaning names: '1' for a chamber, an
@@ -212,12 +212,12 @@ char Reader::order_word(const Token& t, bool lists) const {
     if (t.kind != TokenKind::Word) return 0;
     size_t at = static_cast<size_t>(&t - tokens.data());
     // "after 30 minutes" tells a time, not an end
-    if ((t.lower == "before" || t.lower == "after") && at + 1 < tokens.size() &&
+    if ((std::string_view(t.lower) == "before" || std::string_view(t.lower) == "after") && at + 1 < tokens.size() &&
         tokens[at + 1].kind == TokenKind::Number)
         return 0;
     // "takes off at 80 t"
-    if (t.lower == "off" && at > 0 &&
-        (tokens[at - 1].lower == "take" || tokens[at - 1].lower == "takes" || tokens[at - 1].lower == "took"))
+    if (std::string_view(t.lower) == "off" && at > 0 &&
+        (std::string_view(tokens[at - 1].lower) == "take" || std::string_view(tokens[at - 1].lower) == "takes" || std::string_view(tokens[at - 1].lower) == "took"))
         return '1';
     return order_text(t.lower, lists);
 }
@@ -237,9 +237,9 @@ std::optional<size_t> Reader::respective_word(size_t p, size_t extra) const {
 std::optional<size_t> Reader::respective_and(size_t p, size_t extra, bool* second_value) const {
     size_t n = tokens.size(), first = p;
     bool second = false;
-    if (p + extra + 2 < n && tokens[p + extra + 1].lower == "and" && tokens[p + extra + 2].kind == TokenKind::Number) {
+    if (p + extra + 2 < n && std::string_view(tokens[p + extra + 1].lower) == "and" && tokens[p + extra + 2].kind == TokenKind::Number) {
         // p is the first of the two values
-    } else if (p >= 2 && tokens[p - 1].lower == "and") {
+    } else if (p >= 2 && std::string_view(tokens[p - 1].lower) == "and") {
         size_t q = p - 1;
         while (q > 0 && unit_signs[q - 1]) --q;
         if (q == 0 || tokens[q - 1].kind != TokenKind::Number) return std::nullopt;
@@ -251,7 +251,7 @@ std::optional<size_t> Reader::respective_and(size_t p, size_t extra, bool* secon
     for (size_t k = first, words = 0; k-- > 1 && words < 6; ++words) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word || unit_signs[k]) return std::nullopt;
-        if (t.lower == "and") {
+        if (std::string_view(t.lower) == "and") {
             if (tokens[k - 1].kind != TokenKind::Word || k + 1 >= first) return std::nullopt;
             if (second_value) *second_value = second;
             return k;
@@ -282,7 +282,7 @@ bool Reader::respective_nouns_fit(size_t p, size_t extra, const WordSet& evidenc
 char Reader::order_role(size_t p, size_t extra, bool lists) const {
     auto role = [&](const Token& t) { return order_word(t, lists); };
     auto ends = [&](const Token& t) {
-        return t.kind == TokenKind::Number || t.kind == TokenKind::List || t.lower == "and" ||
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || std::string_view(t.lower) == "and" ||
                (t.kind == TokenKind::Symbol && std::string_view(".?!;,:").find(t.raw) != std::string_view::npos);
     };
     if (std::optional<size_t> w = respective_word(p, extra)) return role(tokens[*w]);
@@ -314,29 +314,29 @@ char Reader::path_end(size_t p) const {
     auto after_between = [&](size_t q) {
         for (size_t k = q, words = 0; k-- > 0 && words < 4; ++words) {
             if (tokens[k].kind != TokenKind::Word) return false;
-            if (tokens[k].lower == "between") return true;
+            if (std::string_view(tokens[k].lower) == "between") return true;
             if (!is_lead_in_word(tokens[k].lower) && !lexicon::indefinite_article(tokens[k].lower)) return false;
         }
         return false;
     };
-    if (p > 0 && (tokens[p - 1].raw == "\u2192" || (tokens[p - 1].raw == ">" && p > 1 && tokens[p - 2].raw == "-")))
+    if (p > 0 && (std::string_view(tokens[p - 1].raw) == "\u2192" || (std::string_view(tokens[p - 1].raw) == ">" && p > 1 && std::string_view(tokens[p - 2].raw) == "-")))
         return '2';  // "12 t -> 4 t"
     for (size_t k = p, words = 0; k-- > 0 && words < 4;) {
         if (tokens[k].kind != TokenKind::Word) return 0;
-        if (tokens[k].lower == "from" || tokens[k].lower == "between") return '1';
-        if (tokens[k].lower == "to") return '2';
-        if (tokens[k].lower == "and") {
+        if (std::string_view(tokens[k].lower) == "from" || std::string_view(tokens[k].lower) == "between") return '1';
+        if (std::string_view(tokens[k].lower) == "to") return '2';
+        if (std::string_view(tokens[k].lower) == "and") {
             size_t q = k;
             while (q > 0 && unit_signs[q - 1]) --q;
             if (q > 1 && tokens[q - 2].kind == TokenKind::List)  // "between [..] km and [..] km"
                 if (std::optional<UnitReading> u = unit_after(q - 2); u && q - 2 + u->count == q - 1) --q;
             bool value = q > 0 && (tokens[q - 1].kind == TokenKind::Number || tokens[q - 1].kind == TokenKind::List);
-            if (q > 0 && tokens[q - 1].raw == ")")  // "(7000, 0, 0)" written with blanks
+            if (q > 0 && std::string_view(tokens[q - 1].raw) == ")")  // "(7000, 0, 0)" written with blanks
                 for (size_t r = q - 1; r-- > 0 && !value;) {
-                    if (tokens[r].raw == "(") {
+                    if (std::string_view(tokens[r].raw) == "(") {
                         value = true;
                         q = r + 1;
-                    } else if (tokens[r].kind != TokenKind::Number && tokens[r].raw != ",") {
+                    } else if (tokens[r].kind != TokenKind::Number && std::string_view(tokens[r].raw) != ",") {
                         break;
                     }
                 }

@@ -159,7 +159,7 @@ bool states_a_value(const std::vector<Token>& tokens, size_t from, size_t end) {
     std::string words;
     for (size_t k = from; k < end && k < tokens.size(); ++k) {
         if (tokens[k].kind != TokenKind::Word) return false;
-        if (tokens[k].lower == "at" || tokens[k].lower == "in" || tokens[k].lower == "a" || tokens[k].lower == "the")
+        if (std::string_view(tokens[k].lower) == "at" || std::string_view(tokens[k].lower) == "in" || std::string_view(tokens[k].lower) == "a" || std::string_view(tokens[k].lower) == "the")
             continue;
         words += (words.empty() ? "" : " ") + tokens[k].lower;
     }
@@ -172,11 +172,11 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens);
 // Remembered for the last question read on this thread: every reading of it asks again.
 std::pair<size_t, size_t> find_request_clause(const std::vector<Token>& tokens) {
     // (the same tokens as written and of the same kinds: a rewording may make a word a number)
-    thread_local std::optional<std::vector<Token>> last;
+    thread_local KeptTokens last;
     thread_local std::pair<size_t, size_t> clause;
-    if (last && same_written_tokens(*last, tokens)) return clause;
+    if (last.holds(tokens, true)) return clause;
     clause = read_request_clause(tokens);
-    last = tokens;
+    last.keep(tokens);
     return clause;
 }
 
@@ -192,18 +192,18 @@ using Clause = std::optional<std::pair<size_t, size_t>>;
 // What a value is converted to is asked: "Convert a geometric altitude of 30 km to geopotential height".
 Clause converted_to(const std::vector<Token>& tokens) {
     size_t k = 0;
-    if (k < tokens.size() && tokens[k].lower == "please") ++k;
-    if (k < tokens.size() && (tokens[k].lower == "convert" || tokens[k].lower == "converting"))
+    if (k < tokens.size() && std::string_view(tokens[k].lower) == "please") ++k;
+    if (k < tokens.size() && (std::string_view(tokens[k].lower) == "convert" || std::string_view(tokens[k].lower) == "converting"))
         for (size_t to = tokens.size(); to-- > k + 2;) {
-            if (tokens[to].lower != "to" && tokens[to].lower != "into") continue;
+            if (std::string_view(tokens[to].lower) != "to" && std::string_view(tokens[to].lower) != "into") continue;
             size_t end = to + 1;
-            while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || tokens[end].raw == "-") &&
+            while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || std::string_view(tokens[end].raw) == "-") &&
                    (end == to + 1 || !is_connector_word(tokens[end].lower)))
                 ++end;
             // (up to the end, a mark, or the words of the values it is converted at:
             // "to CAS at pressure altitude 9000 m")
             bool closes = end > to + 1 && (end == tokens.size() || is_sentence_mark(tokens[end]) ||
-                                           tokens[end].raw == "(" || tokens[end].raw == "," ||
+                                           std::string_view(tokens[end].raw) == "(" || std::string_view(tokens[end].raw) == "," ||
                                            is_connector_word(tokens[end].lower));
             if (closes) return std::pair{to + 1, end};
             break;
@@ -216,7 +216,7 @@ Clause converted_to(const std::vector<Token>& tokens) {
 Clause words_after_question_mark(const std::vector<Token>& tokens) {
     size_t end = tokens.size(), from = end;
     while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
-    if (from > 1 && from < end && end - from <= 8 && tokens[from - 1].raw == "?" &&
+    if (from > 1 && from < end && end - from <= 8 && std::string_view(tokens[from - 1].raw) == "?" &&
         tokens[from - 2].kind != TokenKind::Word)
         return std::pair{from, end};
     return std::nullopt;
@@ -226,7 +226,7 @@ Clause words_after_question_mark(const std::vector<Token>& tokens) {
 // named: "... ? actually I mean the bird's flapping frequency".
 Clause correction_at_end(const std::vector<Token>& tokens) {
     for (size_t k = tokens.size(); k-- > 1;) {
-        if (tokens[k - 1].lower != "i" || (tokens[k].lower != "mean" && tokens[k].lower != "meant")) continue;
+        if (std::string_view(tokens[k - 1].lower) != "i" || (std::string_view(tokens[k].lower) != "mean" && std::string_view(tokens[k].lower) != "meant")) continue;
         size_t from = k + 1, end = from;
         while (end < tokens.size() && tokens[end].kind == TokenKind::Word) ++end;
         bool closes = end > from && (end == tokens.size() || is_sentence_mark(tokens[end]));
@@ -242,8 +242,8 @@ bool relative_which(const std::vector<Token>& tokens, size_t i) {
     static constexpr std::string_view kPrepositions[] = {"for", "in", "of", "at", "by", "with", "to", "from", "on", "under", "beyond", "above", "below"};
     // (not a preposition that opens the clause: "...: at which airspeed is ...")
     bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
-                            (is_sentence_mark(tokens[i - 2]) || tokens[i - 2].raw == ":"));
-    return tokens[i].lower == "which" && i > 0 && !opens &&
+                            (is_sentence_mark(tokens[i - 2]) || std::string_view(tokens[i - 2].raw) == ":"));
+    return std::string_view(tokens[i].lower) == "which" && i > 0 && !opens &&
            std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
 }
 
@@ -252,34 +252,34 @@ bool relative_which(const std::vector<Token>& tokens, size_t i) {
 bool wish_request(const std::vector<Token>& tokens, size_t i) {
     // (said by someone: "which mass flow need the engine" asks for the mass flow)
     static constexpr std::string_view kWho[] = {"i", "we", "you", "they", "i'd", "we'd", "would", "do", "really"};
-    if ((tokens[i].lower == "need" || tokens[i].lower == "want") && i + 1 < tokens.size() &&
-        tokens[i + 1].lower == "the" &&
+    if ((std::string_view(tokens[i].lower) == "need" || std::string_view(tokens[i].lower) == "want") && i + 1 < tokens.size() &&
+        std::string_view(tokens[i + 1].lower) == "the" &&
         (i == 0 || std::find(std::begin(kWho), std::end(kWho), tokens[i - 1].lower) != std::end(kWho)))
         return true;
-    return tokens[i].lower == "like" && i > 0 &&
-           (tokens[i - 1].lower == "i'd" || tokens[i - 1].lower == "id" || tokens[i - 1].lower == "would" ||
-            tokens[i - 1].lower == "we'd");
+    return std::string_view(tokens[i].lower) == "like" && i > 0 &&
+           (std::string_view(tokens[i - 1].lower) == "i'd" || std::string_view(tokens[i - 1].lower) == "id" || std::string_view(tokens[i - 1].lower) == "would" ||
+            std::string_view(tokens[i - 1].lower) == "we'd");
 }
 
 // A "give" after an auxiliary says what the asked quantity brings about, unless
 // it gives "me" or "us": "what pressure altitude would give a density altitude of ...".
 bool gives_what_is_brought_about(const std::vector<Token>& tokens, size_t i) {
-    if (tokens[i].lower != "give" || (i + 1 < tokens.size() && (tokens[i + 1].lower == "me" || tokens[i + 1].lower == "us")))
+    if (std::string_view(tokens[i].lower) != "give" || (i + 1 < tokens.size() && (std::string_view(tokens[i + 1].lower) == "me" || std::string_view(tokens[i + 1].lower) == "us")))
         return false;
     for (size_t b = i; b-- > 0 && i - b <= 2;)
-        if (lexicon::asks_what_is_done(tokens[b].lower) || tokens[b].lower == "to") return true;
+        if (lexicon::asks_what_is_done(tokens[b].lower) || std::string_view(tokens[b].lower) == "to") return true;
     // ... or after the noun a "which" or "what" asks for ("which speed give the best climb")
     for (size_t b = i; b-- > 0 && i - b <= 4;) {
         if (tokens[b].kind != TokenKind::Word) return false;
-        if (tokens[b].lower == "which" || tokens[b].lower == "what") return b + 1 < i;
+        if (std::string_view(tokens[b].lower) == "which" || std::string_view(tokens[b].lower) == "what") return b + 1 < i;
     }
     return false;
 }
 
 // What the asker knows is stated, not asked: "I know the TAS is 250 kt".
 bool known_already(const std::vector<Token>& tokens, size_t i) {
-    return tokens[i].lower == "know" && i > 0 &&
-           (tokens[i - 1].lower == "i" || tokens[i - 1].lower == "we" || tokens[i - 1].lower == "they");
+    return std::string_view(tokens[i].lower) == "know" && i > 0 &&
+           (std::string_view(tokens[i - 1].lower) == "i" || std::string_view(tokens[i - 1].lower) == "we" || std::string_view(tokens[i - 1].lower) == "they");
 }
 
 // The words that request: "what thrust does it give with ..." has "what" and
@@ -301,7 +301,7 @@ std::vector<size_t> request_verbs(const std::vector<Token>& tokens) {
 // exit Mach", "... CL max 1.5 at 5000 ft -- stall speed in knots".
 Clause words_after_arrow(const std::vector<Token>& tokens) {
     size_t end = tokens.size();
-    if (end > 0 && (tokens[end - 1].raw == "." || tokens[end - 1].raw == "?")) --end;
+    if (end > 0 && (std::string_view(tokens[end - 1].raw) == "." || std::string_view(tokens[end - 1].raw) == "?")) --end;
     size_t start = end;
     while (start > 0 && tokens[start - 1].kind == TokenKind::Word) --start;
     auto arrow_before = [&](size_t k) {
@@ -309,9 +309,9 @@ Clause words_after_arrow(const std::vector<Token>& tokens) {
         const std::string& r = tokens[k - 1].raw;
         return r == "\u2192" || r == "\u21D2" || r == "\u2014" || r == "\u2013" ||
                (r == ">" && k > 1 && !tokens[k - 1].space_before &&
-                (tokens[k - 2].raw == "-" || tokens[k - 2].raw == "=")) ||
+                (std::string_view(tokens[k - 2].raw) == "-" || std::string_view(tokens[k - 2].raw) == "=")) ||
                (r == "-" && tokens[k].space_before &&
-                (tokens[k - 1].space_before || (k > 1 && tokens[k - 2].raw == "-")));
+                (tokens[k - 1].space_before || (k > 1 && std::string_view(tokens[k - 2].raw) == "-")));
     };
     bool values_before = false;
     for (size_t k = 0; k < start; ++k)
@@ -327,13 +327,13 @@ Clause words_after_arrow(const std::vector<Token>& tokens) {
 // name what is asked: "NACA 0012 at 5 deg: moment coefficient about the leading edge".
 Clause words_after_last_colon(const std::vector<Token>& tokens) {
     size_t end = tokens.size();
-    if (end > 0 && tokens[end - 1].raw == ".") --end;
+    if (end > 0 && std::string_view(tokens[end - 1].raw) == ".") --end;
     size_t colon = end;
     while (colon > 0 && tokens[colon - 1].kind == TokenKind::Word) --colon;
     bool values_before = false;
     for (size_t k = 0; k + 1 < colon; ++k)
         values_before = values_before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
-    if (colon > 0 && colon < end && end - colon <= 12 && tokens[colon - 1].raw == ":" && values_before &&
+    if (colon > 0 && colon < end && end - colon <= 12 && std::string_view(tokens[colon - 1].raw) == ":" && values_before &&
         (end == tokens.size() || end + 1 == tokens.size()))
         return std::pair{colon, end};
     return std::nullopt;
@@ -342,9 +342,9 @@ Clause words_after_last_colon(const std::vector<Token>& tokens) {
 // ... and so do those after it that a question mark ends, the asked quantity
 // first and the values it is asked at after it: "...: deceleration in g at an altitude of 35 km?".
 Clause question_after_colon(const std::vector<Token>& tokens) {
-    if (tokens.empty() || tokens.back().raw != "?") return std::nullopt;
+    if (tokens.empty() || std::string_view(tokens.back().raw) != "?") return std::nullopt;
     size_t last = tokens.size() - 1, c = last;
-    while (c > 0 && tokens[c - 1].raw != ":" && !is_sentence_mark(tokens[c - 1])) --c;
+    while (c > 0 && std::string_view(tokens[c - 1].raw) != ":" && !is_sentence_mark(tokens[c - 1])) --c;
     bool before = false;
     for (size_t k = 0; k + 1 < c; ++k)
         before = before || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
@@ -357,7 +357,7 @@ Clause question_after_colon(const std::vector<Token>& tokens) {
     bool leads = false;
     for (size_t k = c; k < last && tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List; ++k)
         leads = leads || (k > c && tokens[k].kind == TokenKind::Word && is_connector_word(tokens[k].lower));
-    if (c > 0 && tokens[c - 1].raw == ":" && (before || heading) && c + 1 < last &&
+    if (c > 0 && std::string_view(tokens[c - 1].raw) == ":" && (before || heading) && c + 1 < last &&
         tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word &&
         (last - c <= 12 || (last - c <= 16 && leads)))
         return std::pair{c, last};
@@ -371,11 +371,11 @@ Clause short_question_without_values(const std::vector<Token>& tokens, size_t en
     size_t start = end - 1;
     // set off by a mark: ".", ":", an arrow ("-> ideal power?") or a dash ("— payload ratio?")
     auto dash = [&](size_t k) {
-        return tokens[k].raw == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
-               (tokens[k + 1].space_before || tokens[k + 1].raw == ">" || tokens[k + 1].raw == "-");
+        return std::string_view(tokens[k].raw) == "-" && tokens[k].space_before && k + 1 < tokens.size() &&
+               (tokens[k + 1].space_before || std::string_view(tokens[k + 1].raw) == ">" || std::string_view(tokens[k + 1].raw) == "-");
     };
-    while (start > 0 && !is_sentence_mark(tokens[start - 1]) && tokens[start - 1].raw != ":" &&
-           tokens[start - 1].raw != ">" && !dash(start - 1))
+    while (start > 0 && !is_sentence_mark(tokens[start - 1]) && std::string_view(tokens[start - 1].raw) != ":" &&
+           std::string_view(tokens[start - 1].raw) != ">" && !dash(start - 1))
         --start;
     bool values = false;
     for (size_t k = start; k < end; ++k)
@@ -398,9 +398,9 @@ Clause words_after_last_comma(const std::vector<Token>& tokens, size_t end) {
     while (first_value < tokens.size() && first_value < 3 && tokens[first_value].kind == TokenKind::Word)
         ++first_value;
     size_t last = end - 1;
-    while (last > 0 && tokens[last - 1].raw != ",") --last;
+    while (last > 0 && std::string_view(tokens[last - 1].raw) != ",") --last;
     size_t value_at = first_value;  // ("nu = 26.38 deg, M?")
-    if (value_at + 1 < tokens.size() && tokens[value_at].raw == "=") ++value_at;
+    if (value_at + 1 < tokens.size() && std::string_view(tokens[value_at].raw) == "=") ++value_at;
     bool labelled = first_value > 0 && value_at < tokens.size() &&
                     tokens[value_at].kind == TokenKind::Number &&
                     !is_connector_word(tokens[first_value - 1].lower);  // not "dynamic pressure at 200 m/s"
@@ -419,7 +419,7 @@ Clause words_after_last_comma(const std::vector<Token>& tokens, size_t end) {
     for (size_t k = last; plain && k < end - 1; ++k)
         plain = tokens[k].kind == TokenKind::Word ||
                 (k > last && tokens[k].kind == TokenKind::Symbol &&
-                 (tokens[k].raw == "/" || tokens[k].raw == "^" || tokens[k].raw == "*"));
+                 (std::string_view(tokens[k].raw) == "/" || std::string_view(tokens[k].raw) == "^" || std::string_view(tokens[k].raw) == "*"));
     // (less a unit it ends with: "argument of perigee drift deg/day")
     size_t phrase_end = end - 1;
     for (size_t k = last + 1; plain && k < end - 1; ++k)
@@ -449,9 +449,9 @@ Clause words_after_labelled_values(const std::vector<Token>& tokens, size_t end)
         if (t.kind == TokenKind::Word) {
             // (a letter of a written ratio is no article: the "A" of "A/A*")
             bool in_symbol = k + 1 < tokens.size() && !tokens[k + 1].space_before &&
-                             (tokens[k + 1].raw == "/" || tokens[k + 1].raw == "*");
+                             (std::string_view(tokens[k + 1].raw) == "/" || std::string_view(tokens[k + 1].raw) == "*");
             if ((is_connector_word(t.lower) && !in_symbol) || ++words > 3) break;
-        } else if (t.raw != "=" && t.raw != ":" && !((t.raw == "/" || t.raw == "*") && !t.space_before)) {
+        } else if (std::string_view(t.raw) != "=" && std::string_view(t.raw) != ":" && !((std::string_view(t.raw) == "/" || std::string_view(t.raw) == "*") && !t.space_before)) {
             break;
         }
     }
@@ -463,13 +463,13 @@ Clause words_after_labelled_values(const std::vector<Token>& tokens, size_t end)
         size_t n = last - 1;
         const Token& before = tokens[n - 1];
         bool labelled = (before.kind == TokenKind::Word && !is_connector_word(before.lower)) ||
-                        before.raw == "=" || before.raw == ":";
+                        std::string_view(before.raw) == "=" || std::string_view(before.raw) == ":";
         size_t from = last;
         if (std::optional<UnitReading> u = read_unit_after_number(tokens, tokens.size(), n))
             from = std::max(from, n + 1 + u->count);
         // (the words of the last part: "A/A*=4 supersonic branch, M?")
         for (size_t k = end - 1; k-- > from;)
-            if (tokens[k].raw == "," || tokens[k].raw == ";") {
+            if (std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";") {
                 from = k + 1;
                 break;
             }
@@ -477,7 +477,7 @@ Clause words_after_labelled_values(const std::vector<Token>& tokens, size_t end)
                      !is_connector_word(tokens[from].lower) && !is_stop_word(tokens[from].lower);
         for (size_t k = from; plain && k < end - 1; ++k)
             plain = tokens[k].kind == TokenKind::Word ||
-                    ((tokens[k].raw == "/" || tokens[k].raw == "*") && !tokens[k].space_before);
+                    ((std::string_view(tokens[k].raw) == "/" || std::string_view(tokens[k].raw) == "*") && !tokens[k].space_before);
         if (plain && !states_a_value(tokens, from, end - 1) && !read_noun_phrase(tokens, from, end - 1).head.empty())
             return std::pair{from, end - 1};
     }
@@ -486,7 +486,7 @@ Clause words_after_labelled_values(const std::vector<Token>& tokens, size_t end)
 
 // The words right before an "= ?": "..., rho 1.2 kg/m3, far wake velocity = ?".
 Clause words_before_equals_question(const std::vector<Token>& tokens, size_t end) {
-    if (end >= 3 && tokens[end - 2].raw == "=") {
+    if (end >= 3 && std::string_view(tokens[end - 2].raw) == "=") {
         size_t first = end - 2;
         while (first > 0 && end - 2 - first < 6 && tokens[first - 1].kind == TokenKind::Word) --first;
         if (first < end - 2 && (first == 0 || tokens[first - 1].kind == TokenKind::Symbol) &&
@@ -500,8 +500,8 @@ Clause words_before_equals_question(const std::vector<Token>& tokens, size_t end
 // short question, in the rules above ("..., gamma 1.3. Mach?").
 Clause last_short_question(const std::vector<Token>& tokens) {
     size_t end = tokens.size();
-    while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && tokens[end - 1].raw != "?") --end;
-    if (end == 0 || tokens[end - 1].raw != "?") return std::nullopt;
+    while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && std::string_view(tokens[end - 1].raw) != "?") --end;
+    if (end == 0 || std::string_view(tokens[end - 1].raw) != "?") return std::nullopt;
     if (Clause c = short_question_without_values(tokens, end)) return c;
     if (Clause c = words_after_last_comma(tokens, end)) return c;
     if (Clause c = words_after_labelled_values(tokens, end)) return c;
@@ -512,14 +512,14 @@ Clause last_short_question(const std::vector<Token>& tokens) {
 // what is asked: "By simple momentum theory, ideal efficiency of ...".
 Clause after_opening_method(const std::vector<Token>& tokens) {
     if (tokens.size() > 3 && tokens[0].kind == TokenKind::Word &&
-        (tokens[0].lower == "by" || tokens[0].lower == "using" || tokens[0].lower == "with" ||
-         tokens[0].lower == "applying")) {
+        (std::string_view(tokens[0].lower) == "by" || std::string_view(tokens[0].lower) == "using" || std::string_view(tokens[0].lower) == "with" ||
+         std::string_view(tokens[0].lower) == "applying")) {
         bool method = false;
         for (size_t k = 1; k < tokens.size() && k <= 6 && tokens[k].kind == TokenKind::Word; ++k) {
             const std::string& w = tokens[k].lower;
             method = method || w == "theory" || w == "method" || w == "rule" || w == "correction" ||
                      w == "equation" || w == "relation" || w == "relations";
-            if (method && k + 2 < tokens.size() && tokens[k + 1].raw == "," && tokens[k + 2].kind == TokenKind::Word)
+            if (method && k + 2 < tokens.size() && std::string_view(tokens[k + 1].raw) == "," && tokens[k + 2].kind == TokenKind::Word)
                 return std::pair{k + 2, clause_end(tokens, k + 3)};
         }
     }
@@ -529,14 +529,14 @@ Clause after_opening_method(const std::vector<Token>& tokens) {
 // The asked phrase follows the "is" of a wish: "what I need is the minimum power required".
 Clause what_is_wished(const std::vector<Token>& tokens, const std::vector<size_t>& verbs) {
     for (size_t v : verbs) {
-        if (tokens[v].lower != "what" || v + 3 >= tokens.size()) continue;
+        if (std::string_view(tokens[v].lower) != "what" || v + 3 >= tokens.size()) continue;
         const std::string& who = tokens[v + 1].lower;
         const std::string& wish = tokens[v + 2].lower;
         if ((who != "i" && who != "we" && who != "you") ||
             (wish != "need" && wish != "want" && wish != "require" && wish != "am" && wish != "are"))
             continue;
         for (size_t k = v + 3; k < tokens.size() && k <= v + 6 && tokens[k].kind == TokenKind::Word; ++k)
-            if (tokens[k].lower == "is" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word)
+            if (std::string_view(tokens[k].lower) == "is" && k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word)
                 return std::pair{k + 1, clause_end(tokens, k + 1)};
     }
     return std::nullopt;
@@ -546,10 +546,10 @@ Clause what_is_wished(const std::vector<Token>& tokens, const std::vector<size_t
 Clause subject_before_is_what(const std::vector<Token>& tokens, const std::vector<size_t>& verbs) {
     size_t v = verbs.back();
     size_t after = v + 1;
-    while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && tokens[after].raw != ".") ++after;
-    if (tokens[v].lower == "what" && v >= 2 && after >= tokens.size() &&
-        (tokens[v - 1].lower == "is" || tokens[v - 1].lower == "are" || tokens[v - 1].lower == "be" ||
-         tokens[v - 1].lower == "was" || tokens[v - 1].raw == "=")) {
+    while (after < tokens.size() && tokens[after].kind == TokenKind::Symbol && std::string_view(tokens[after].raw) != ".") ++after;
+    if (std::string_view(tokens[v].lower) == "what" && v >= 2 && after >= tokens.size() &&
+        (std::string_view(tokens[v - 1].lower) == "is" || std::string_view(tokens[v - 1].lower) == "are" || std::string_view(tokens[v - 1].lower) == "be" ||
+         std::string_view(tokens[v - 1].lower) == "was" || std::string_view(tokens[v - 1].raw) == "=")) {
         size_t start = v - 1;
         while (start > 0 && !is_sentence_mark(tokens[start - 1])) --start;
         if (start < v - 1) return std::pair{start, v - 1};
@@ -595,8 +595,8 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i) {
     static constexpr std::string_view kAdverbs[] = {"right", "just", "immediately", "directly"};
     static constexpr std::string_view kPlaces[] = {"behind", "after", "before", "ahead", "upstream", "downstream"};
     if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
-    if ((tokens[i].lower == "upstream" || tokens[i].lower == "downstream") && i > 0 &&
-        (tokens[i + 1].lower == "of" || tokens[i + 1].lower == "from"))
+    if ((std::string_view(tokens[i].lower) == "upstream" || std::string_view(tokens[i].lower) == "downstream") && i > 0 &&
+        (std::string_view(tokens[i + 1].lower) == "of" || std::string_view(tokens[i + 1].lower) == "from"))
         return true;
     return std::find(std::begin(kAdverbs), std::end(kAdverbs), tokens[i].lower) != std::end(kAdverbs) &&
            std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
@@ -609,11 +609,11 @@ size_t request_sentence_start(const std::vector<Token>& tokens) {
         if (is_sentence_mark(tokens[k])) start = k + 1;
         // ("I already know the max L/D speed, what I want is ...": what is known, set
         // off by a comma, is a sentence of its own)
-        size_t who = k > 0 && tokens[k - 1].lower == "already" ? k - 1 : k;
-        if (tokens[k].lower == "know" && who > 0 &&
-            (tokens[who - 1].lower == "i" || tokens[who - 1].lower == "we" || tokens[who - 1].lower == "they"))
+        size_t who = k > 0 && std::string_view(tokens[k - 1].lower) == "already" ? k - 1 : k;
+        if (std::string_view(tokens[k].lower) == "know" && who > 0 &&
+            (std::string_view(tokens[who - 1].lower) == "i" || std::string_view(tokens[who - 1].lower) == "we" || std::string_view(tokens[who - 1].lower) == "they"))
             for (size_t c = k + 1; c < request && c < tokens.size(); ++c)
-                if (tokens[c].raw == "," || tokens[c].raw == ";") {
+                if (std::string_view(tokens[c].raw) == "," || std::string_view(tokens[c].raw) == ";") {
                     start = c + 1;
                     k = c;
                     break;
@@ -627,10 +627,10 @@ bool speed_regime(const std::vector<Token>& tokens, size_t i, std::string_view p
     const std::string& lower = tokens[i].lower;
     bool joined = lower.starts_with("low-") || lower.starts_with("high-");
     bool apart = i > 0 && tokens[i - 1].kind == TokenKind::Word &&
-                 (tokens[i - 1].lower == "low" || tokens[i - 1].lower == "high");
+                 (std::string_view(tokens[i - 1].lower) == "low" || std::string_view(tokens[i - 1].lower) == "high");
     if (!joined && !apart) return false;
     size_t k = i + 1;
-    return k >= tokens.size() || (tokens[k].lower != "of" && tokens[k].kind != TokenKind::Number);
+    return k >= tokens.size() || (std::string_view(tokens[k].lower) != "of" && tokens[k].kind != TokenKind::Number);
 }
 
 // A word written as a symbol is, not as a word: one or two letters ("W", "S"),
@@ -657,7 +657,7 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     for (; i < end; ++i) {
         const Token& t = tokens[i];
         if (t.kind == TokenKind::Number) continue;
-        if (t.kind == TokenKind::Symbol && (t.raw == "'" || t.raw == "%")) continue;
+        if (t.kind == TokenKind::Symbol && (std::string_view(t.raw) == "'" || std::string_view(t.raw) == "%")) continue;
         if (t.kind != TokenKind::Word) return np;
         std::string w = without_apostrophes(t.lower);
         if (is_lead_in_word(w)) continue;
@@ -669,30 +669,30 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     // A word that a value is written against ("M = 2.4") is a symbol, not part of the phrase.
     auto assigned = [&](size_t k) {
         if (k + 1 >= tokens.size()) return false;
-        if (tokens[k + 1].raw == "=") return true;
+        if (std::string_view(tokens[k + 1].raw) == "=") return true;
         // a symbol written with "*" or as a ratio: "c*", "p0/p"
-        if ((tokens[k + 1].raw == "*" || tokens[k + 1].raw == "/") && !tokens[k + 1].space_before) return true;
+        if ((std::string_view(tokens[k + 1].raw) == "*" || std::string_view(tokens[k + 1].raw) == "/") && !tokens[k + 1].space_before) return true;
         // a symbol written right before its value, with no mark: "stall speed W 10 kN S 16 m2"
         if (tokens[k + 1].kind == TokenKind::Number && looks_like_symbol(tokens[k].raw)) return true;
         // (a label and its value after a colon, "CL: 0.5", "W: 2400 lb"; not the last word of a
         // name that heads values of other quantities, "induced drag coefficient: 2400 lb, ...")
-        if (tokens[k + 1].raw != ":" || k + 2 >= tokens.size() || tokens[k + 2].kind == TokenKind::Word ||
+        if (std::string_view(tokens[k + 1].raw) != ":" || k + 2 >= tokens.size() || tokens[k + 2].kind == TokenKind::Word ||
             tokens[k + 2].kind == TokenKind::Symbol)
             return false;
         bool heading = k > start && tokens[k + 2].kind == TokenKind::Number && !looks_like_symbol(tokens[k].raw) &&
                        read_unit_after_number(tokens, tokens.size(), k + 2).has_value() &&
-                       (tokens[k].lower == "coefficient" || tokens[k].lower == "ratio" || tokens[k].lower == "number" ||
-                        tokens[k].lower == "factor" || tokens[k].lower == "fraction");
+                       (std::string_view(tokens[k].lower) == "coefficient" || std::string_view(tokens[k].lower) == "ratio" || std::string_view(tokens[k].lower) == "number" ||
+                        std::string_view(tokens[k].lower) == "factor" || std::string_view(tokens[k].lower) == "fraction");
         return !heading;
     };
     for (; i < end && np.head.size() < 8; ++i) {
         const Token& t = tokens[i];
         // a word in parentheses is one more word of the name ("theoretical (absolute) ceiling")
-        if (t.raw == "(" || t.raw == ")") {
+        if (std::string_view(t.raw) == "(" || std::string_view(t.raw) == ")") {
             // only inside the name: a word follows the closing parenthesis
             size_t close = i;
-            while (close < end && close < i + 4 && tokens[close].raw != ")") ++close;
-            if (close + 1 < end && tokens[close].raw == ")" && tokens[close + 1].kind == TokenKind::Word &&
+            while (close < end && close < i + 4 && std::string_view(tokens[close].raw) != ")") ++close;
+            if (close + 1 < end && std::string_view(tokens[close].raw) == ")" && tokens[close + 1].kind == TokenKind::Word &&
                 !is_connector_word(tokens[close + 1].lower))
                 continue;
         }
@@ -726,9 +726,9 @@ NounPhrase read_noun_phrase(const std::vector<Token>& tokens, size_t start, size
     if (i >= end) return np;
     // "rate of climb speed": a rate of a motion named before the speed it is
     // flown at is one name, whose last word is the speed
-    if (np.head.back() == "rate" && tokens[i].lower == "of" && i + 2 < end && tokens[i + 1].kind == TokenKind::Word &&
+    if (np.head.back() == "rate" && std::string_view(tokens[i].lower) == "of" && i + 2 < end && tokens[i + 1].kind == TokenKind::Word &&
         tokens[i + 2].kind == TokenKind::Word &&
-        (tokens[i + 2].lower == "speed" || tokens[i + 2].lower == "airspeed" || tokens[i + 2].lower == "velocity") &&
+        (std::string_view(tokens[i + 2].lower) == "speed" || std::string_view(tokens[i + 2].lower) == "airspeed" || std::string_view(tokens[i + 2].lower) == "velocity") &&
         !is_connector_word(tokens[i + 1].lower)) {
         np.head.push_back(tokens[i + 1].lower);
         np.head.push_back(tokens[i + 2].lower);
@@ -765,7 +765,7 @@ std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& token
     size_t start = strip_request_phrase(tokens).first;
     if (start >= end) start = 0;
     // ... and so does the airfoil's designation ("naca 4415 zero lift angle")
-    if (start + 2 < end && tokens[start].lower == "naca" && tokens[start + 1].kind == TokenKind::Number &&
+    if (start + 2 < end && std::string_view(tokens[start].lower) == "naca" && tokens[start + 1].kind == TokenKind::Number &&
         tokens[start + 2].kind == TokenKind::Word && !is_connector_word(tokens[start + 2].lower))
         start += 2;
     if (tokens[start].kind == TokenKind::Word && !is_opener_word(tokens[start].lower))
@@ -789,7 +789,7 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         for (const std::string& piece : split_at(word, '-')) add(piece);
     };
     auto ends_scan = [](const Token& t) {
-        return t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || t.lower == "and";
+        return t.kind == TokenKind::Number || t.kind == TokenKind::List || is_context_mark(t) || std::string_view(t.lower) == "and";
     };
     // The words of the unit of an earlier value are not this value's ("180 knots at FL250").
     auto unit_of_earlier = [&](size_t i) {
@@ -809,9 +809,9 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
     auto clause_mark = [&](size_t i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Symbol) return false;
-        if (t.raw == ":") return true;
+        if (std::string_view(t.raw) == ":") return true;
         bool apart = t.space_before && (i + 1 >= tokens.size() || tokens[i + 1].space_before);
-        return t.raw == "-" && (apart || (i + 1 < tokens.size() && tokens[i + 1].raw == "-"));
+        return std::string_view(t.raw) == "-" && (apart || (i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "-"));
     };
     // A colon right before the value ends a heading, not a symbol's or a short
     // label's own words ("Mach: 2", "wing area: 16 m^2"), when the words before it
@@ -832,12 +832,12 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         if (ends_scan(t) || unit_of_earlier(i) || (clause_mark(i) && (taken > 0 || heading_colon(i)))) break;
         if (t.kind != TokenKind::Word) continue;
         // "... circular orbit via an apoapsis at 300,000 km": "via" begins the value's own phrase
-        if (t.lower == "via") break;
+        if (std::string_view(t.lower) == "via") break;
         // "the minimum Cp on an airfoil at low speed is -0.43": the regime of
         // flight takes no place among the value's words
         if (speed_regime(tokens, i, normalize_word(split_at(t.lower, '-').back()))) {
-            if (i > 0 && (tokens[i - 1].lower == "low" || tokens[i - 1].lower == "high")) --i;
-            if (i > 0 && (tokens[i - 1].lower == "at" || tokens[i - 1].lower == "in")) --i;
+            if (i > 0 && (std::string_view(tokens[i - 1].lower) == "low" || std::string_view(tokens[i - 1].lower) == "high")) --i;
+            if (i > 0 && (std::string_view(tokens[i - 1].lower) == "at" || std::string_view(tokens[i - 1].lower) == "in")) --i;
             continue;
         }
         contribute(t.lower, taken < 2 ? 1.0f : 0.8f);
@@ -858,7 +858,7 @@ std::vector<ContextWord> value_context_words(const std::vector<Token>& tokens, s
         // "0.03 of the chord, located at 0.5 chord": a participle with "at" before
         // the next value tells where that value is, not what this one is
         bool participle = t.lower.size() > 4 && (t.lower.ends_with("ed") || t.lower.ends_with("ing"));
-        if (participle && i + 2 < tokens.size() && tokens[i + 1].lower == "at" &&
+        if (participle && i + 2 < tokens.size() && std::string_view(tokens[i + 1].lower) == "at" &&
             tokens[i + 2].kind == TokenKind::Number)
             break;
         contribute(t.lower, taken == 0 ? 1.5f : 0.5f);

@@ -86,7 +86,7 @@ void by_how_much_compared(std::vector<Token>& tokens) {
                !lexicon::among(lexicon::kFormsOfBe, tokens[be].lower))
             ++be;
         if (be >= tokens.size() || !lexicon::among(lexicon::kFormsOfBe, tokens[be].lower)) continue;
-        if (tokens[i + 2].lower == "much" && be != i + 3) continue;
+        if (std::string_view(tokens[i + 2].lower) == "much" && be != i + 3) continue;
         size_t c = be + 1;
         while (c < tokens.size() && c < be + 9 && tokens[c].kind == TokenKind::Word && !comparative(tokens[c]))
             ++c;
@@ -120,9 +120,9 @@ void unit_of_closing_sentence(std::vector<Token>& tokens) {
     while (start > 0 && !is_sentence_end(tokens[start - 1])) --start;
     if (start < 2 || start >= end) return;  // (one sentence, or nothing after the last mark)
     size_t in = start;
-    for (; in < end && tokens[in].lower != "in"; ++in) {
+    for (; in < end && std::string_view(tokens[in].lower) != "in"; ++in) {
         const Token& t = tokens[in];
-        if (t.raw == ",") continue;
+        if (std::string_view(t.raw) == ",") continue;
         if (t.kind != TokenKind::Word) return;
         std::string w = without_apostrophes(t.lower);
         if (!is_stop_word(w) && !is_request_verb(w) && !lexicon::among(lexicon::kWantingWords, w) &&
@@ -133,7 +133,7 @@ void unit_of_closing_sentence(std::vector<Token>& tokens) {
     std::optional<UnitReading> u = read_unit_after_number(tokens, end, in);
     if (!u) return;
     for (size_t k = in + 1 + u->count; k < end; ++k)
-        if (tokens[k].raw != "," && !closing(tokens[k])) return;
+        if (std::string_view(tokens[k].raw) != "," && !closing(tokens[k])) return;
     std::vector<Token> unit(tokens.begin() + static_cast<std::ptrdiff_t>(in),
                             tokens.begin() + static_cast<std::ptrdiff_t>(in + 1 + u->count));
     unit.front().space_before = true;

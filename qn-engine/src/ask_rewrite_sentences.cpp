@@ -13,7 +13,7 @@ constexpr std::string_view kQuestionWords[] = {"how", "what", "whats", "which", 
 
 // A full stop, a question mark or an exclamation mark ("W 60 kN; S 25 m²": one sentence).
 bool full_stop(const Token& t) {
-    return t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!");
+    return t.kind == TokenKind::Symbol && (std::string_view(t.raw) == "." || std::string_view(t.raw) == "?" || std::string_view(t.raw) == "!");
 }
 
 // The sentences of the tokens: [from, to) each, its closing marks included.
@@ -31,7 +31,7 @@ std::vector<std::pair<size_t, size_t>> sentences(const std::vector<Token>& token
 
 bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k)
-        if (tokens[k].raw == "?" || (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower)))
+        if (std::string_view(tokens[k].raw) == "?" || (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower)))
             return true;
     return false;
 }
@@ -73,14 +73,14 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
-        if (t.kind == TokenKind::Symbol && (full_stop(t) || t.raw == "," || t.raw == "'"))
+        if (t.kind == TokenKind::Symbol && (full_stop(t) || std::string_view(t.raw) == "," || std::string_view(t.raw) == "'"))
             continue;
         if (t.kind != TokenKind::Word) return false;
         if (lexicon::among(kQuestionWords, without_apostrophes(t.lower))) return false;
         // (a symbol or a unit: "Γ(γ)", "km please")
         // (not the pronoun "I" or the article "A", which are written as a symbol is)
         if (!is_stop_word(t.lower) && (written_as_symbol(t) || greek_name(t.lower) ||
-                                       (t.lower != "am" && unit_alone(tokens, k, k + 1))))
+                                       (std::string_view(t.lower) != "am" && unit_alone(tokens, k, k + 1))))
             return false;
         for (const std::string& piece : split_at(without_apostrophes(t.lower), '-')) {
             std::string w = normalize_word(piece);
@@ -109,10 +109,10 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
 void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<Token>& tokens) {
     // a remark in brackets: "(please)", "(I am studying for an exam)"
     for (size_t open = 0; open < tokens.size(); ++open) {
-        if (tokens[open].raw != "(") continue;
+        if (std::string_view(tokens[open].raw) != "(") continue;
         size_t close = open + 1;
-        while (close < tokens.size() && close < open + 16 && tokens[close].raw != ")" && tokens[close].raw != "(") ++close;
-        if (close >= tokens.size() || tokens[close].raw != ")" || close == open + 1) continue;
+        while (close < tokens.size() && close < open + 16 && std::string_view(tokens[close].raw) != ")" && std::string_view(tokens[close].raw) != "(") ++close;
+        if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || close == open + 1) continue;
         if (!aside(pack, index, tokens, open + 1, close)) continue;
         bool space = tokens[open].space_before;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open),
@@ -139,16 +139,16 @@ void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<T
 void statements_before_the_question(std::vector<Token>& tokens) {
     // a statement in brackets, "(one engine has failed)", is a sentence of its own
     for (size_t open = 0; open < tokens.size(); ++open) {
-        if (tokens[open].raw != "(") continue;
+        if (std::string_view(tokens[open].raw) != "(") continue;
         size_t close = open + 1;
         bool verb = false, words_only = true;
-        for (; close < tokens.size() && close < open + 16 && tokens[close].raw != ")"; ++close) {
+        for (; close < tokens.size() && close < open + 16 && std::string_view(tokens[close].raw) != ")"; ++close) {
             const Token& t = tokens[close];
             words_only = words_only && t.kind == TokenKind::Word;
-            verb = verb || lexicon::finite_be(t.lower) || t.lower == "has" || t.lower == "have" || t.lower == "had" ||
+            verb = verb || lexicon::finite_be(t.lower) || std::string_view(t.lower) == "has" || std::string_view(t.lower) == "have" || std::string_view(t.lower) == "had" ||
                    lexicon::among(lexicon::kAuxiliaryVerbs, t.lower);
         }
-        if (close >= tokens.size() || tokens[close].raw != ")" || !verb || !words_only || close < open + 3) continue;
+        if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || !verb || !words_only || close < open + 3) continue;
         std::vector<Token> remark(tokens.begin() + static_cast<std::ptrdiff_t>(open + 1),
                                   tokens.begin() + static_cast<std::ptrdiff_t>(close));
         Token stop = tokens[close];
@@ -171,7 +171,7 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         for (size_t k = from; k < to && statement; ++k)
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
                         !(tokens[k].kind == TokenKind::Word && unit_alone(tokens, k, k + 1)) &&
-                        tokens[k].lower != "in" && !lexicon::among(lexicon::kWantingWords, tokens[k].lower) &&
+                        std::string_view(tokens[k].lower) != "in" && !lexicon::among(lexicon::kWantingWords, tokens[k].lower) &&
                         !lexicon::among(kQuestionWords, without_apostrophes(tokens[k].lower));
         if (!statement) break;
         --first;

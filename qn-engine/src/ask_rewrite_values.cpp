@@ -12,7 +12,7 @@ size_t percent_words_at(const std::vector<Token>& tokens, size_t i) {
     if (i >= tokens.size() || tokens[i].kind != TokenKind::Word || !tokens[i].space_before) return 0;
     const std::string& w = tokens[i].lower;
     if (w == "percent" || w == "per-cent") return 1;
-    if (w == "per" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 1].lower == "cent" &&
+    if (w == "per" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && std::string_view(tokens[i + 1].lower) == "cent" &&
         tokens[i + 1].space_before)
         return 2;
     return 0;

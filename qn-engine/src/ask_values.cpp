@@ -221,7 +221,7 @@ Unit unit_written_after(const std::vector<Token>& tokens, size_t count, size_t i
             case TokenKind::Word: take = true; break;
             // "1/h", "1/s": a reciprocal unit begins with the number 1
             case TokenKind::Number:
-                take = k > 1 || (t.raw == "1" && i + k + 1 < count && tokens[i + k + 1].raw == "/" &&
+                take = k > 1 || (std::string_view(t.raw) == "1" && i + k + 1 < count && std::string_view(tokens[i + k + 1].raw) == "/" &&
                                  !tokens[i + k + 1].space_before);
                 break;
             case TokenKind::List: take = false; break;
@@ -267,7 +267,7 @@ Unit unit_written_after(const std::vector<Token>& tokens, size_t count, size_t i
 Unit joined_by_hyphen(const std::vector<Token>& tokens, size_t count, size_t i) {
     if (i + 2 >= count || tokens[i + 2].kind != TokenKind::Word) return std::nullopt;
     const Token& joint = tokens[i + 1];
-    if (joint.raw == "-" && !joint.space_before && !tokens[i + 2].space_before) {
+    if (std::string_view(joint.raw) == "-" && !joint.space_before && !tokens[i + 2].space_before) {
         if (QuestionUnit q = question_unit(tokens[i + 2].raw); q.quantity)
             return UnitReading{tokens[i + 2].raw, 2, *q.quantity};
     }
@@ -278,7 +278,7 @@ Unit joined_by_hyphen(const std::vector<Token>& tokens, size_t count, size_t i) 
 Unit rate_per_word(const std::vector<Token>& tokens, size_t count, size_t i) {
     if (i + 2 >= count || tokens[i + 2].kind != TokenKind::Word) return std::nullopt;
     const Token& joint = tokens[i + 1];
-    if (joint.kind == TokenKind::Word && joint.raw == "per" && tokens[i + 2].space_before) {
+    if (joint.kind == TokenKind::Word && std::string_view(joint.raw) == "per" && tokens[i + 2].space_before) {
         std::string rate = "1/" + tokens[i + 2].raw;
         if (QuestionUnit q = question_unit(rate); q.quantity) return UnitReading{rate, 2, *q.quantity};
         // ... with its unit in words the table does not read ("4.8 per radian")
@@ -292,7 +292,7 @@ Unit rate_per_word(const std::vector<Token>& tokens, size_t count, size_t i) {
 
 // A rate written with its stroke only: "0.6/hr", "0.55/h", "0.55 /h".
 Unit rate_after_stroke(const std::vector<Token>& tokens, size_t count, size_t i) {
-    if (i + 2 < count && tokens[i + 1].raw == "/" &&
+    if (i + 2 < count && std::string_view(tokens[i + 1].raw) == "/" &&
         tokens[i + 2].kind == TokenKind::Word && !tokens[i + 2].space_before &&
         (i + 3 >= count || tokens[i + 3].space_before || tokens[i + 3].kind == TokenKind::Symbol)) {
         std::string rate = "1/" + tokens[i + 2].raw;
@@ -308,7 +308,7 @@ bool in_is_preposition(const std::vector<Token>& tokens, size_t count, size_t i)
         "diameter", "dia",  "span", "chord", "radius", "long",      "wide",  "across", "thick", "high",
         "deep",     "tall", "by",   "x",     "bore",   "propeller", "prop",  "wheel",  "tire",  "tyre"};
     // (nor before a number: "to [-5000, 6000, 0] in 50 minutes")
-    return i + 2 < count && tokens[i + 1].raw == "in" && tokens[i + 2].space_before &&
+    return i + 2 < count && std::string_view(tokens[i + 1].raw) == "in" && tokens[i + 2].space_before &&
            ((tokens[i + 2].kind == TokenKind::Word &&
              std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
                  std::end(kInchMeasures)) ||
@@ -318,10 +318,10 @@ bool in_is_preposition(const std::vector<Token>& tokens, size_t count, size_t i)
 // A unit in words: "300 grams per kilowatt-hour", "0.45 pounds per
 // horsepower-hour" (the rate, which decides), "2,400 pounds" (the best so far).
 Unit unit_in_words_after(const std::vector<Token>& tokens, size_t count, size_t i, Unit& best) {
-    bool per = i + 3 < count && tokens[i + 2].lower == "per";
+    bool per = i + 3 < count && std::string_view(tokens[i + 2].lower) == "per";
     if (i + 1 < count && tokens[i + 1].kind == TokenKind::Word && (!best || (best->count == 1 && per))) {
         std::optional<std::string> over = unit_in_words(tokens[i + 1].raw);
-        if (over && i + 3 < count && tokens[i + 2].lower == "per" && tokens[i + 3].kind == TokenKind::Word &&
+        if (over && i + 3 < count && std::string_view(tokens[i + 2].lower) == "per" && tokens[i + 3].kind == TokenKind::Word &&
             tokens[i + 3].space_before) {
             if (std::optional<std::string> under = unit_in_words(tokens[i + 3].raw)) {
                 std::string rate = *over + "/(" + *under + ")";
@@ -357,11 +357,11 @@ void unit_of_two_words(const std::vector<Token>& tokens, size_t count, size_t i,
 
 // A unit of two words cut short: "180 sq. ft.".
 void two_words_cut_short(const std::vector<Token>& tokens, size_t count, size_t i, Unit& best) {
-    if (!best && i + 3 < count && tokens[i + 1].kind == TokenKind::Word && tokens[i + 2].raw == "." &&
+    if (!best && i + 3 < count && tokens[i + 1].kind == TokenKind::Word && std::string_view(tokens[i + 2].raw) == "." &&
         !tokens[i + 2].space_before && tokens[i + 3].kind == TokenKind::Word && tokens[i + 3].space_before) {
         std::string two = tokens[i + 1].raw + " " + tokens[i + 3].raw;
         size_t taken = 3;
-        if (i + 4 < count && tokens[i + 4].raw == "." && !tokens[i + 4].space_before) ++taken;
+        if (i + 4 < count && std::string_view(tokens[i + 4].raw) == "." && !tokens[i + 4].space_before) ++taken;
         if (QuestionUnit q = question_unit(two); q.quantity) best = UnitReading{two, taken, *q.quantity};
     }
 }
@@ -373,7 +373,7 @@ bool runs_into_starred_symbol(const std::vector<Token>& tokens, size_t count, si
     if (i + best.count + 2 < count) {
         const Token& star = tokens[i + best.count + 1];
         const Token& stroke = tokens[i + best.count + 2];
-        if (star.raw == "*" && !star.space_before && stroke.raw == "/" && !stroke.space_before) return true;
+        if (std::string_view(star.raw) == "*" && !star.space_before && std::string_view(stroke.raw) == "/" && !stroke.space_before) return true;
     }
     return false;
 }
@@ -382,15 +382,15 @@ bool runs_into_starred_symbol(const std::vector<Token>& tokens, size_t count, si
 bool runs_into_next_value(const std::vector<Token>& tokens, size_t count, size_t i, const UnitReading&) {
     size_t k = i + 2;
     // (a comma or semicolon between them ends the unit: "W=2400 lb;S=174 ft2")
-    while (k < count && k <= i + 6 && !tokens[k].space_before && tokens[k].raw != "=" && tokens[k].raw != ";" &&
-           tokens[k].raw != ",")
+    while (k < count && k <= i + 6 && !tokens[k].space_before && std::string_view(tokens[k].raw) != "=" && std::string_view(tokens[k].raw) != ";" &&
+           std::string_view(tokens[k].raw) != ",")
         ++k;
-    return k > i + 2 && k < count && tokens[k].raw == "=" && !tokens[k].space_before;
+    return k > i + 2 && k < count && std::string_view(tokens[k].raw) == "=" && !tokens[k].space_before;
 }
 
 // A word given a value of its own is the next symbol: "CD=1 A=2 m^2".
 bool word_given_own_value(const std::vector<Token>& tokens, size_t count, size_t i, const UnitReading& best) {
-    return best.count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && tokens[i + 2].raw == "=";
+    return best.count == 1 && tokens[i + 1].kind == TokenKind::Word && i + 2 < count && std::string_view(tokens[i + 2].raw) == "=";
 }
 
 using NotAUnit = bool (*)(const std::vector<Token>&, size_t, size_t, const UnitReading&);

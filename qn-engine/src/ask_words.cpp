@@ -314,7 +314,7 @@ std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& a = tokens[i];
         bool times = i + 2 < tokens.size() && a.kind == TokenKind::Number &&
-                     (tokens[i + 1].raw == "*" || tokens[i + 1].lower == "x") && tokens[i + 2].raw == "10" &&
+                     (std::string_view(tokens[i + 1].raw) == "*" || std::string_view(tokens[i + 1].lower) == "x") && std::string_view(tokens[i + 2].raw) == "10" &&
                      tokens[i + 2].kind == TokenKind::Number;
         if (!times) {
             out.push_back(a);
@@ -323,9 +323,9 @@ std::vector<Token> with_powers_of_ten(std::vector<Token> tokens) {
         // the exponent: "^-5" written close, or superscript signs and digits
         std::string exponent;
         size_t k = i + 3;
-        if (k + 1 < tokens.size() && tokens[k].raw == "^" && !tokens[k].space_before) {
+        if (k + 1 < tokens.size() && std::string_view(tokens[k].raw) == "^" && !tokens[k].space_before) {
             ++k;
-            if ((tokens[k].raw == "-" || tokens[k].raw == "+") && k + 1 < tokens.size() && !tokens[k + 1].space_before) {
+            if ((std::string_view(tokens[k].raw) == "-" || std::string_view(tokens[k].raw) == "+") && k + 1 < tokens.size() && !tokens[k + 1].space_before) {
                 exponent += tokens[k].raw;
                 ++k;
             }
@@ -465,7 +465,7 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
             }
     }
     // "one point three", "two point five six": the digits after the point one word each
-    if (n.value < 1000.0 && word(k) && tokens[k].lower == "point") {
+    if (n.value < 1000.0 && word(k) && std::string_view(tokens[k].lower) == "point") {
         std::string digits;
         size_t m = k + 1;
         while (const Token* d = word(m)) {
@@ -494,9 +494,9 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
             }
     }
     // "two and a half", "one and a quarter"
-    if (n.value < 1000.0 && word(k) && tokens[k].lower == "and" && word(k + 1) && tokens[k + 1].lower == "a" &&
-        word(k + 2) && (tokens[k + 2].lower == "half" || tokens[k + 2].lower == "quarter")) {
-        n.value += tokens[k + 2].lower == "half" ? 0.5 : 0.25;
+    if (n.value < 1000.0 && word(k) && std::string_view(tokens[k].lower) == "and" && word(k + 1) && std::string_view(tokens[k + 1].lower) == "a" &&
+        word(k + 2) && (std::string_view(tokens[k + 2].lower) == "half" || std::string_view(tokens[k + 2].lower) == "quarter")) {
+        n.value += std::string_view(tokens[k + 2].lower) == "half" ? 0.5 : 0.25;
         n.plainly_number = true;
         k += 3;
     }
@@ -507,7 +507,7 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
 // "minus 0.6", "negative 0.43", "minus five": a sign written as a word before
 // a number, when no number comes before it to be taken from ("200 minus 20").
 bool sign_word_before(const std::vector<Token>& tokens, size_t i) {
-    if (i + 1 >= tokens.size() || (tokens[i].lower != "minus" && tokens[i].lower != "negative")) return false;
+    if (i + 1 >= tokens.size() || (std::string_view(tokens[i].lower) != "minus" && std::string_view(tokens[i].lower) != "negative")) return false;
     if (i > 0 && tokens[i - 1].kind == TokenKind::Number) return false;
     const Token& next = tokens[i + 1];
     return next.kind == TokenKind::Number && next.space_before && next.raw[0] != '-' && next.raw[0] != '+';
@@ -518,10 +518,10 @@ bool sign_word_before(const std::vector<Token>& tokens, size_t i) {
 // "nine to one", "9 to one": a ratio whose terms are written as words; at is a
 // term of count tokens.
 bool ratio_in_words(const std::vector<Token>& tokens, size_t at, size_t count) {
-    auto one = [&](size_t k) { return k < tokens.size() && (tokens[k].lower == "one" || tokens[k].raw == "1"); };
+    auto one = [&](size_t k) { return k < tokens.size() && (std::string_view(tokens[k].lower) == "one" || std::string_view(tokens[k].raw) == "1"); };
     size_t to = at + count;
-    if (to + 1 < tokens.size() && tokens[to].lower == "to" && one(to + 1)) return true;  // the first term
-    if (!one(at) || at < 2 || tokens[at - 1].lower != "to") return false;                 // the second
+    if (to + 1 < tokens.size() && std::string_view(tokens[to].lower) == "to" && one(to + 1)) return true;  // the first term
+    if (!one(at) || at < 2 || std::string_view(tokens[at - 1].lower) != "to") return false;                 // the second
     return tokens[at - 2].kind == TokenKind::Number || number_in_words(tokens, at - 2).has_value();
 }
 
@@ -534,7 +534,7 @@ static std::vector<Token> with_equal_signs(std::vector<Token> tokens) {
         const Token& name = tokens[i - 1];
         if (name.kind != TokenKind::Word || name.lower.size() > 5 || is_stop_word(name.lower)) continue;
         size_t value = i + 1;
-        if (tokens[value].lower == "to" && value + 1 < tokens.size()) ++value;
+        if (std::string_view(tokens[value].lower) == "to" && value + 1 < tokens.size()) ++value;
         if (tokens[value].kind != TokenKind::Number && !number_in_words(tokens, value)) continue;
         tokens[i].kind = TokenKind::Symbol;
         tokens[i].raw = tokens[i].lower = "=";
@@ -554,7 +554,7 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
     for (size_t i = 0; i < tokens.size(); ++i) {
         bool negative = sign_word_before(tokens, i);
         size_t at = negative ? i + 1 : i;
-        if (!negative && tokens[i].kind == TokenKind::Word && (tokens[i].lower == "minus" || tokens[i].lower == "negative") &&
+        if (!negative && tokens[i].kind == TokenKind::Word && (std::string_view(tokens[i].lower) == "minus" || std::string_view(tokens[i].lower) == "negative") &&
             (i == 0 || tokens[i - 1].kind != TokenKind::Number))
             if (std::optional<WordsNumber> w = number_in_words(tokens, i + 1)) {
                 negative = true;
@@ -574,10 +574,10 @@ static std::vector<Token> with_numbers_in_words(std::vector<Token> tokens) {
                 // a sign in words makes any number a number ("minus five"), and so does
                 // "a factor of" before it ("a factor of ten")
                 take = take || negative ||
-                       (at >= 2 && tokens[at - 1].lower == "of" && tokens[at - 2].lower == "factor") ||
+                       (at >= 2 && std::string_view(tokens[at - 1].lower) == "of" && std::string_view(tokens[at - 2].lower) == "factor") ||
                        (next && next->lower == "times") ||  // "four times the throat area"
                        ratio_in_words(tokens, at, w->count) ||  // "glides at nine to one"
-                       (at > 0 && tokens[at - 1].raw == "=");   // "M = three"
+                       (at > 0 && std::string_view(tokens[at - 1].raw) == "=");   // "M = three"
             }
             if (!take) {
                 out.push_back(tokens[i]);
@@ -623,7 +623,7 @@ std::vector<Token> with_flight_levels(std::vector<Token> tokens) {
     out.reserve(tokens.size());
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
-        if (t.kind == TokenKind::Word && t.lower == "fl" && i + 1 < tokens.size()) {
+        if (t.kind == TokenKind::Word && std::string_view(t.lower) == "fl" && i + 1 < tokens.size()) {
             const Token& n = tokens[i + 1];
             bool level = n.kind == TokenKind::Number && n.space_before && n.raw.size() >= 2 && n.raw.size() <= 3 &&
                          std::all_of(n.raw.begin(), n.raw.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
@@ -942,7 +942,7 @@ std::pair<size_t, size_t> strip_request_phrase(const std::vector<Token>& tokens)
     size_t end = n;
     while (end > start) {
         const Token& t = tokens[end - 1];
-        if (t.kind == TokenKind::Symbol && (t.raw == "." || t.raw == "?" || t.raw == "!"))
+        if (t.kind == TokenKind::Symbol && (std::string_view(t.raw) == "." || std::string_view(t.raw) == "?" || std::string_view(t.raw) == "!"))
             --end;
         else
             break;
