@@ -282,7 +282,6 @@ struct Reading {
         if (first) count_after(*first);
         if (out.conflicting) out.count = 0;
         asked_of_one();
-        running();
     }
 
     // Where an engine has failed or is shut down, the engines the question says
@@ -298,18 +297,26 @@ struct Reading {
                                                         "healthy", "still"};
         bool failed = false;
         for (const Token& t : tokens)
-            failed = failed || (t.kind == TokenKind::Word && lexicon::among(kStates, t.lower));
+            if (!failed && t.kind == TokenKind::Word && lexicon::among(kStates, t.lower)) {
+                failed = true;
+                out.failure_word = t.raw;
+            }
         auto word = [&](size_t k) -> std::string_view {
             return k < tokens.size() && tokens[k].kind == TokenKind::Word ? std::string_view(tokens[k].lower) : "";
         };
-        if (out.count < 2) return;
+        // (the engines counted, or the count written with their value alone: "4 × 60 kN, one shut down")
+        size_t basis = out.count;
+        if (basis < 2 && !out.conflicting)
+            for (size_t n : out.inline_count)
+                if (n >= 2) basis = basis < 2 || basis == n ? n : SIZE_MAX;
+        if (basis < 2 || basis == SIZE_MAX) return;
         // "only three of the four 50 kN engines running": a part of the engines said to run
         for (size_t k = 0; k + 3 < tokens.size(); ++k) {
             int n = count_at(tokens, k);
-            if (n < 1 || static_cast<size_t>(n) >= out.count || word(k + 1) != "of") continue;
+            if (n < 1 || static_cast<size_t>(n) >= basis || word(k + 1) != "of") continue;
             size_t m = k + 2;
             if (word(m) == "the" || word(m) == "its" || word(m) == "their") ++m;
-            if (count_at(tokens, m) != static_cast<int>(out.count)) continue;
+            if (count_at(tokens, m) != static_cast<int>(basis)) continue;
             auto [cs, ce] = clause_of(k);
             for (size_t j = m + 1; j < ce && j <= m + 7; ++j)
                 if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") {
@@ -320,7 +327,7 @@ struct Reading {
         // "but only three are running", "with just two running": fewer said to run
         for (size_t k = 1; k + 1 < tokens.size(); ++k) {
             int n = count_at(tokens, k);
-            if (n < 1 || static_cast<size_t>(n) >= out.count || (word(k - 1) != "only" && word(k - 1) != "just"))
+            if (n < 1 || static_cast<size_t>(n) >= basis || (word(k - 1) != "only" && word(k - 1) != "just"))
                 continue;
             size_t j = lexicon::finite_be(word(k + 1)) ? k + 2 : k + 1;
             if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining" &&
@@ -339,7 +346,7 @@ struct Reading {
                     if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") return;
         for (size_t k = 0; k < tokens.size(); ++k) {
             int n = count_at(tokens, k);
-            if (n < 1 || static_cast<size_t>(n) >= out.count) continue;
+            if (n < 1 || static_cast<size_t>(n) >= basis) continue;
             bool said = lexicon::among(kRunning, word(k > 0 ? k - 1 : tokens.size())) ||
                         lexicon::among(kRunning, word(k + 1)) ||
                         (engine_word[k + 1 < tokens.size() ? k + 1 : k] && lexicon::among(kRunning, word(k + 2)));
@@ -354,7 +361,7 @@ struct Reading {
                 size_t j = k + 1;
                 if (lexicon::finite_be(word(j))) ++j;
                 if (lexicon::among(kStates, word(j)) && word(j) != "lost" && word(j) != "loses") {
-                    out.running = out.count - static_cast<size_t>(n);
+                    out.running = basis - static_cast<size_t>(n);
                     return;
                 }
             }
@@ -365,7 +372,7 @@ struct Reading {
                 auto [cs, ce] = clause_of(k);
                 for (size_t j = k + 3; j < ce && j <= k + 7; ++j)
                     if (lexicon::among(kStates, word(j))) {
-                        out.running = out.count - static_cast<size_t>(n);
+                        out.running = basis - static_cast<size_t>(n);
                         return;
                     }
             }
@@ -544,6 +551,7 @@ EngineReading read_engines(const std::vector<Token>& tokens) {
     Reading r(tokens);
     r.count();
     r.links();
+    r.running();
     return std::move(r.out);
 }
 
@@ -629,8 +637,17 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
             const bool multiplied = n >= 2 && numbers_close(*stated * static_cast<double>(n), si);
             if (!as_written && !multiplied) continue;
             const ValueLink link = engines.links[p];
-            if (engines.inline_count[p])  // "2 x 15 kN"
-                right = one ? as_written : multiplied;
+            if (const size_t written = engines.inline_count[p]) {  // "2 x 15 kN"
+                // (fewer running than written: "4 × 60 kN, one shut down"; or one failed
+                // and how many run unsaid: "3 × 24,000 lbf, centre engine shut down")
+                const bool fewer = engines.running > 0 && engines.running < written;
+                if (one)
+                    right = as_written;
+                else if (fewer)
+                    right = numbers_close(*stated * static_cast<double>(engines.running), si);
+                else
+                    right = multiplied && engines.failure_word.empty();
+            }
             else if (!counted)  // (a value for each of engines not counted is left unplaced)
                 right = one || (link != ValueLink::EachEngine && link != ValueLink::OneEngine);
             else if (in->kind == "area") {
@@ -650,6 +667,9 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
             if (!right && !wrong) wrong = p;
         }
         if (right || !wrong) continue;
+        // (a count written with the value, and an engine said to have failed)
+        if (engines.inline_count[*wrong] && !engines.failure_word.empty())
+            return doubt(DoubtKind::WordNotAccounted, engines.failure_word);
         const std::string written = written_text(question, *wrong, engines.value_end[*wrong]);
         std::string noun = engines.noun.empty() ? std::string("engines") : engines.noun;
         if (normalize_word(noun) == noun) noun += "s";

@@ -325,7 +325,7 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
         of_role = of_role || among(lexicon::kRoleNouns, tokens[k].lower);
     // ("no longer applies": said of the subject before it)
     const bool no_longer = w == "no" && next == "longer";
-    bool after_subject = contracted || of_state || of_role || no_longer ||
+    bool after_subject = contracted || of_state || of_role || no_longer || w == "never" ||
                          (i > 0 && std::string_view(tokens[i - 1].lower) == "been") ||
                          (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
                                     lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
@@ -334,7 +334,8 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
             if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // (or of a state of a thing the reading took a value for, named in another
         // sentence: "The third stage is not fired on this mission", "does not fire")
-        const bool of_doing = w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower);
+        const bool of_doing = (w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)) ||
+                              w == "never";
         if (of_state || of_doing)
             for (size_t k = from; k < i; ++k)
                 if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
@@ -379,8 +380,19 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
     for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1; loss && k < tokens.size() && k <= i + 4; ++k)
         engine_lost = engine_lost || (k != i && tokens[k].kind == TokenKind::Word &&
                                       engine_noun(normalize_word(tokens[k].lower)));
+    // (a failure said of a thing the reading took a value for, engine or not: "Third
+    // stage failed to ignite", "the booster failed")
+    static constexpr std::string_view kFailures[] = {"failed", "fails", "fail", "failure", "failing",
+                                                     "inoperative", "inop", "inoperable", "shutdown",
+                                                     "flamed", "flameout", "seized"};
+    bool of_given = false;
+    if (among(kFailures, w)) {
+        auto [from, to] = sentence_of(i);
+        for (size_t k = from; k < i && !of_given; ++k)
+            of_given = placed_at(k) || (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower));
+    }
     bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
-                 (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") ||
+                 (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") || of_given ||
                   ((w == "out" || w == "off") ? after_engine(i) : engine_named(i)));
     // (not "no reversers", a negation: "No." is a position only before its number)
     bool position = among(lexicon::kEnginePositionWords, w) && w != "no" && i + 1 < tokens.size() &&
@@ -933,7 +945,7 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 // The reading with what was found, or none when nothing was.
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
                                                const Candidate& reading) {
-    if (!reading.complete() || getenv("QN_NO_LAST")) return std::nullopt;
+    if (!reading.complete()) return std::nullopt;
     Candidate c = reading;
     if (std::optional<Doubt> d = engine_share_doubt(pack, question, c)) {
         c.doubts.push_back(std::move(*d));

@@ -211,7 +211,8 @@ inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimport
                                                         "superfluous", "unneeded",    "unnecessary", "void",
                                                         "invalid",     "obsolete",    "outdated",    "superseded"};
 inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
-                                                        "deactivated", "disabled", "inoperable"};
+                                                        "deactivated", "disabled", "inoperable", "stuck",
+                                                        "jammed",      "broken"};
 inline constexpr std::string_view kRoleNouns[] = {"role",       "part",      "bearing", "influence", "difference",
                                                  "importance", "relevance", "effect",  "impact",    "say"};
 inline constexpr std::string_view kRelevanceStates[] = {"relevant", "important",  "necessary", "needed",

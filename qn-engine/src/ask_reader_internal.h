@@ -285,6 +285,7 @@ struct EngineReading {
     bool conflicting = false;  // counted two ways ("a twin ... with one engine out")
     bool asked_of_one = false; // the asked phrase names one engine ("the thrust of one engine")
     size_t running = 0;        // the engines still running where one has failed ("the other three")
+    std::string failure_word;  // the first word of an engine's failure as written ("shut"), or ""
     std::string noun;          // the first engine noun as written ("turboprops")
     std::vector<size_t> count_tokens;  // the numbers that count the engines
     std::vector<bool> counting;        // the tokens that count the engines ("two", "twin", "pair")
