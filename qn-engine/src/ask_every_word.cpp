@@ -420,6 +420,24 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 
+std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w) const {
+    const bool ice = among(lexicon::kIceWords, w);
+    if ((!ice && !among(lexicon::kRunwaySurfaceWords, w)) || owned(all, w)) return std::nullopt;
+    if (!ice) {
+        // (the friction stated for that surface in its sentence: "a grass strip ... rolling friction 0.05")
+        auto [from, to] = sentence_of(i);
+        for (size_t k = from; k < to; ++k)
+            if (const InputSpec* in = placed_at(k); in && lower_meaning(in->meaning).find("friction") != std::string::npos)
+                return std::nullopt;
+        // (a rocket's "wet mass", "120 t wet": a mass with its propellant)
+        const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
+        if (next == "mass" || next == "masses" || next == "weight") return std::nullopt;
+        for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= i + 2; ++k)
+            if (const InputSpec* in = placed_at(k); in && in->kind == "mass") return std::nullopt;
+    }
+    return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+}
+
 const OutputSpec* WholeQuestion::target_output() const {
     if (!reading.target) return nullptr;
     for (const OutputSpec& o : proc.outputs)
@@ -844,6 +862,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
                 if (placed_at(k) || (k < i && tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower)))
                     return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
+        if (std::optional<Doubt> d = surface_word(i, w)) return d;
         if (!may_change_a_meaning(w)) continue;
         for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
                            &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})

@@ -154,6 +154,11 @@ struct WholeQuestion {
 
     std::optional<Doubt> engine_state_word(size_t i, const std::string& w) const;
 
+    // Ice on the wing, water, snow or grass on the runway: a state the stated values
+    // were not given for, unless the word names the friction the reading placed
+    // beside it ("a wet-runway braking coefficient of 0.2").
+    std::optional<Doubt> surface_word(size_t i, const std::string& w) const;
+
     // The first family of the table the word is of.
     template <const auto& families>
     static std::optional<size_t> family_of(std::string_view w) {

@@ -195,7 +195,8 @@ inline constexpr std::string_view kChangeWords[] = {
     "reduces",   "reducing",  "raised",     "lowered",    "heavier",   "lighter",   "bigger",   "smaller",
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
     "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
-    "raises",    "raising",   "lowers",     "lowering"};
+    "raises",    "raising",   "lowers",     "lowering",   "twofold",   "threefold",  "fourfold",
+    "fivefold",  "tenfold",   "two-fold",   "three-fold", "ten-fold",  "halfway"};
 // Verbs that take a stated thing away ("disregard it", "omit the payload", "forget
 // the 5° mask"); "leave ... out" is read apart.
 inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregarding", "discard", "discarding",
@@ -213,6 +214,14 @@ inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimport
 inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
                                                         "deactivated", "disabled", "inoperable", "stuck",
                                                         "jammed",      "broken"};
+// States of the wing or the runway that the values stated for a clean wing and a
+// dry, paved runway do not hold: ice on the wing (its lift and drag), water, snow
+// or grass under the wheels (their friction).
+inline constexpr std::string_view kIceWords[] = {"ice",   "iced",  "icing",        "icy",          "frost",
+                                                "frosted", "frosty", "contaminated", "contamination", "rime"};
+inline constexpr std::string_view kRunwaySurfaceWords[] = {"wet",  "slush",  "slushy", "snow", "snowy",  "flooded",
+                                                          "grass", "grassy", "gravel", "rain", "rainy", "raining",
+                                                          "damp",  "puddles"};
 inline constexpr std::string_view kRoleNouns[] = {"role",       "part",      "bearing", "influence", "difference",
                                                  "importance", "relevance", "effect",  "impact",    "say"};
 inline constexpr std::string_view kRelevanceStates[] = {"relevant", "important",  "necessary", "needed",
