@@ -394,9 +394,14 @@ std::optional<Doubt> WholeQuestion::asked_starred_symbol() const {
 }
 
 std::optional<Doubt> WholeQuestion::opposite_state() const {
+    // (a value in the word's clause: "CLmax 1.6 with the flaps down, sea level, flaps up")
     auto holds_value = [&](size_t i) {
         auto [from, to] = sentence_of(i);
-        for (size_t k = from; k < to; ++k)
+        auto mark = [&](size_t k) { return std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";"; };
+        size_t a = i, b = i;
+        while (a > from && !mark(a - 1)) --a;
+        while (b < to && !mark(b)) ++b;
+        for (size_t k = a; k < b; ++k)
             if (placed_at(k)) return true;
         return false;
     };
@@ -407,10 +412,14 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
             if (pair[0] == w || pair[1] == w) return true;
         return false;
     };
+    // ("up" and "down" only of a device: "flaps up", "gear down"; not "straight up")
+    static constexpr std::string_view kDevices[] = {"flap", "flaps", "gear", "slat", "slats", "spoiler", "spoilers"};
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
-        if (tokens[i].lower.find('-') == std::string::npos) {
-            if (of_a_pair(tokens[i].lower)) said.emplace_back(tokens[i].lower, i);
+        const std::string_view w = tokens[i].lower;
+        if ((w == "up" || w == "down") && !(i > 0 && among(kDevices, tokens[i - 1].lower))) continue;
+        if (w.find('-') == std::string::npos) {
+            if (of_a_pair(w)) said.emplace_back(tokens[i].lower, i);
             continue;
         }
         for (const std::string& piece : split_at(tokens[i].lower, '-'))

@@ -331,7 +331,7 @@ inline constexpr std::string_view kOppositeStates[][2] = {
     {"dry", "wet"}, {"dry", "icy"}, {"dry", "contaminated"}, {"dry", "snowy"}, {"dry", "slushy"},
     {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"},
     {"full", "retracted"}, {"extended", "retracted"}, {"down", "retracted"}, {"clean", "flapped"},
-    {"empty", "full"}, {"empty", "loaded"}, {"empty", "load"}};
+    {"empty", "full"}, {"empty", "loaded"}, {"empty", "load"}, {"down", "up"}, {"extended", "up"}};
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
