@@ -587,6 +587,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
                 found = doubt(DoubtKind::WordNotAccounted, tokens[k + 1].raw);
             continue;
         }
+        // (an aside of a few words right before "is": "whose radius (from the Earth's centre) is")
+        if (std::string_view(t.raw) == ")" && before_be && taken == 0) {
+            size_t open = k - 1;
+            while (open > 0 && open + 8 >= k && std::string_view(tokens[open].raw) != "(") --open;
+            if (std::string_view(tokens[open].raw) == "(") {
+                k = open;
+                continue;
+            }
+        }
         if (t.kind != TokenKind::Word || (k - 1 < unit_signs.size() && unit_signs[k - 1])) break;
         // (words of the asked phrase before a value name the value too, "the lift
         // coefficient at a negative angle of attack of 3 degrees", unless the value is
@@ -617,6 +626,11 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (sign && x && *x > 0 && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
         if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
+        // (a distance from the centre of an input measured from the surface: "whose radius is"
+        // of an altitude)
+        if ((w == "radius" || w == "radii" || w == "geocentric") && !input->contains(w) &&
+            (input->contains("altitude") || input->contains("height")))
+            found = doubt(DoubtKind::WordNotAccounted, t.raw);
         // (a moment of the value other than the input's: "its orbital speed before the
         // deorbit burn" of an entry speed)
         if (std::optional<size_t> g = family_of<lexicon::kMomentFamilies>(w);

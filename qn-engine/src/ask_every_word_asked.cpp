@@ -150,7 +150,56 @@ std::optional<Doubt> WholeQuestion::extreme_of_the_asked_head() const {
             }
         }
     }
-    return std::nullopt;
+    return other_quantity_made_extreme(after_words);
+}
+
+// "At what altitude is its convective heating rate highest?", "altitude of maximum
+// heating" of an altitude of peak deceleration: the result's name makes one quantity
+// extreme, the question another. The nouns a word of degree goes with, after it
+// ("the highest heating rate") or before it back to a form of "be" ("is its heating
+// rate highest"), must hold one of the words the result's name makes extreme.
+std::optional<Doubt> WholeQuestion::other_quantity_made_extreme(const WordSet& after_words) const {
+    static constexpr std::string_view kMoreDegrees[] = {"greatest", "largest", "strongest", "worst", "hardest"};
+    // (what may follow a word of degree without naming a quantity: "the largest possible")
+    static constexpr std::string_view kNoQuantity[] = {"possible", "attainable", "achievable", "allowable",
+                                                       "permissible", "value", "values", "one"};
+    auto [v, e] = find_request_clause(tokens);
+    const size_t from = std::min(v, asked_range.first), to = std::min(tokens.size(), std::max(e, asked_range.second + 1));
+    auto degree_at = [&](size_t k) {
+        return tokens[k].kind == TokenKind::Word &&
+               (among(lexicon::kDegreeWords, tokens[k].lower) || among(kMoreDegrees, tokens[k].lower));
+    };
+    auto content = [&](size_t k) {
+        return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower) && !finite_be_word(tokens[k].lower) &&
+               !degree_at(k) && !among(kNoQuantity, tokens[k].lower);
+    };
+    // (a word of this capability's own, or a symbol's letters: "max RC" of "RC_max", "optimum CF")
+    auto held = [&](size_t k) {
+        if (owned(all, tokens[k].lower)) return true;
+        const std::string written = text_lower(tokens[k].raw);
+        for (const OutputSpec& o : proc.outputs) {
+            const std::string sym = text_lower(o.symbol);
+            if (sym == written || sym.starts_with(written + "_")) return true;
+        }
+        for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+            if (after_words.contains(normalize_word(piece))) return true;
+        return false;
+    };
+    // (every quantity made extreme: one of them the result's is enough, "maximum
+    // endurance (minimum power required)")
+    std::optional<size_t> foreign;
+    for (size_t d = from; d < to; ++d) {
+        if (!degree_at(d)) continue;
+        std::vector<size_t> nouns;
+        for (size_t k = d + 1; k < to && k <= d + 3 && content(k); ++k) nouns.push_back(k);
+        if (nouns.empty())
+            for (size_t k = d; k-- > from && k + 4 >= d && content(k);) nouns.push_back(k);
+        if (nouns.empty()) continue;
+        if (std::any_of(nouns.begin(), nouns.end(), held)) return std::nullopt;
+        if (!foreign && !in_brackets(d)) foreign = nouns.front();
+    }
+    if (!foreign) return std::nullopt;
+    return doubt(DoubtKind::WordNotAccounted, tokens[*foreign].raw);
 }
 
 std::optional<Doubt> WholeQuestion::extreme_at_another_speed(size_t from, size_t end, const OutputSpec& t) const {

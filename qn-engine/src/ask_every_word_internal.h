@@ -215,6 +215,7 @@ struct WholeQuestion {
     // best-angle-of-climb speed": a result that is an extreme of its own (the
     // minimum drag, the maximum rate of climb) holds at its own speed, not at one
     // that another condition names.
+    std::optional<Doubt> other_quantity_made_extreme(const WordSet& after_words) const;
     std::optional<Doubt> extreme_at_another_speed(size_t from, size_t end, const OutputSpec& t) const;
 
     const std::shared_ptr<const WordSet>& name_words() const;
