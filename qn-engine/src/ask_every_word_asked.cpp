@@ -382,7 +382,9 @@ const KinIndex& kin_index(const Pack& pack) {
         remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
             auto index = std::make_shared<KinIndex>();
             for (const Procedure& p : pack.procedures) {
-                for (const std::string& w : *procedure_words(p, true)) ++index->users[w];
+                // (held by name: a range over the set of a temporary pointer outlives it)
+                const std::shared_ptr<const WordSet> words_of_p = procedure_words(p, true);
+                for (const std::string& w : *words_of_p) ++index->users[w];
                 WordSet words;
                 for (const OutputSpec& o : p.outputs) add_all(words, content_words(o.meaning));
                 for (const std::string& kw : p.keywords) add_all(words, content_words(kw));

@@ -43,8 +43,11 @@ const WordSet& capability_words(const Pack& pack) {
     std::lock_guard<std::mutex> hold(lock);
     auto [it, fresh] = seen.try_emplace(&pack);
     if (fresh)
-        for (const Procedure& p : pack.procedures)
-            for (const std::string& w : *procedure_words(p, true)) it->second.insert(w);
+        for (const Procedure& p : pack.procedures) {
+            // (held by name: a range over the set of a temporary pointer outlives it)
+            const std::shared_ptr<const WordSet> words = procedure_words(p, true);
+            for (const std::string& w : *words) it->second.insert(w);
+        }
     return it->second;
 }
 

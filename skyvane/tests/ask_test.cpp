@@ -4,7 +4,10 @@
 // (ask_cases_test.cpp).
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "ask_reader.h"
 #include "skyvane.h"
@@ -150,6 +153,43 @@ TEST(ModelAsk, RewordedWorkedQuestionsAreNeverSolvedAsAnotherCapability) {
         }
     }
     EXPECT_GT(solved, asked / 3);  // most are read; none as another capability
+}
+
+}  // namespace
+
+namespace {
+
+// Answers given on several threads at once, while the reader's memories of the
+// pack are first built, are the answers one thread gives afterwards: no thread
+// reads what another is building or has let go.
+TEST(AskOnManyThreads, FirstAnswersAgreeWithOneThread) {
+    const std::vector<std::string> questions = {
+        "How fast does the argument of perigee drift, in degrees per day, for a 700 x 1500 km orbit at 98 degrees "
+        "inclination?",
+        "Stall speed with W = 10 kN, S = 16 m^2, CLmax = 1.6 and h = 0 m",
+        "Four 45 kN engines, one of which has failed: W 600 kN, S 150 m², sea level, CD0 0.02, AR 8, e 0.8. Max "
+        "rate of climb?",
+        "Normal shock at M1 = 2.5: what is the pressure ratio?",
+        "Isp 300 s, m0 1000 kg, mf 400 kg: delta-v? I am studying for an exam.",
+        "True airspeed for 140 kt CAS at 9,000 ft",
+    };
+    constexpr size_t kThreads = 6;
+    std::vector<std::vector<std::string>> replies(kThreads);
+    std::atomic<size_t> ready{0};
+    std::vector<std::thread> workers;
+    for (size_t t = 0; t < kThreads; ++t)
+        workers.emplace_back([&, t] {
+            ++ready;
+            while (ready.load() < kThreads) std::this_thread::yield();
+            // (each thread starts at another question, so that they build different memories at once)
+            for (size_t n = 0; n < questions.size(); ++n)
+                replies[t].push_back(qn::json_write(ask(questions[(n + t) % questions.size()])));
+        });
+    for (std::thread& w : workers) w.join();
+    for (size_t t = 0; t < kThreads; ++t)
+        for (size_t n = 0; n < questions.size(); ++n)
+            EXPECT_EQ(replies[t][n], qn::json_write(ask(questions[(n + t) % questions.size()])))
+                << "thread " << t << ": " << questions[(n + t) % questions.size()];
 }
 
 }  // namespace
