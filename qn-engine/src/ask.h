@@ -109,8 +109,8 @@ Value remembered(std::unordered_map<std::string, Value, TextHash, std::equal_to<
     Value v = build();
     std::lock_guard<std::mutex> guard(lock);
     if (seen.size() >= 4096) seen.clear();
-    seen.emplace(std::string(key), v);
-    return v;
+    // (where another thread built it first, its value: every caller holds the same one)
+    return seen.emplace(std::string(key), std::move(v)).first->second;
 }
 
 struct QuestionUnit {

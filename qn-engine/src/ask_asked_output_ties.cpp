@@ -77,7 +77,7 @@ struct AskedByWords {
 // The noun and the word before it of a name that ends in a participle ("fuel
 // weight burned": fuel, weight), normalised; none for another name. Found once
 // per name.
-const std::optional<std::pair<std::string, std::string>>& participle_head(const std::string& meaning) {
+std::shared_ptr<const std::optional<std::pair<std::string, std::string>>> participle_head(const std::string& meaning) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const std::optional<std::pair<std::string, std::string>>>,
                               TextHash, std::equal_to<>>
@@ -92,7 +92,7 @@ const std::optional<std::pair<std::string, std::string>>& participle_head(const 
                 out.emplace(normalize_word(words[n - 3]), normalize_word(words[n - 2]));
             return std::make_shared<const std::optional<std::pair<std::string, std::string>>>(std::move(out));
         });
-    return *held;  // (kept alive by the map)
+    return held;
 }
 
 std::vector<size_t> AskedByWords::results_named_by_head() const {
@@ -104,7 +104,8 @@ std::vector<size_t> AskedByWords::results_named_by_head() const {
         // with the word before it: "cruise fuel weight")
         if (!names && last && asked.size() >= 2 && asked[asked.size() - 1] == *head &&
             outs[i].meaning.find("ed") != std::string::npos) {
-            const std::optional<std::pair<std::string, std::string>>& p = participle_head(outs[i].meaning);
+            const auto held = participle_head(outs[i].meaning);  // (held while it is read)
+            const std::optional<std::pair<std::string, std::string>>& p = *held;
             names = p && p->second == *head && p->first == asked[asked.size() - 2];
         }
         if (!names)

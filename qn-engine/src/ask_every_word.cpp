@@ -234,6 +234,7 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
         bool compares = i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "than";
         for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
             compares = compares || tokens[k].kind == TokenKind::Number || std::string_view(tokens[k].raw) == "%" ||
+                       among(lexicon::kFractionWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "half" ||
                        std::string_view(tokens[k].lower) == "percent" || std::string_view(tokens[k].lower) == "times" || std::string_view(tokens[k].lower) == "twice";
         if (!compares) return std::nullopt;
     }
@@ -538,7 +539,33 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (among(lexicon::kStatesOfFlight, w) && family_of<lexicon::kQualifierFamilies>(w) &&
             input_qualified(*in, *input) && !holds_qualifier(w, *input))
             return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
+        // (a speed of going the other way than the input's, with a word between:
+        // "descending vertically at 3 m/s" of a climb speed)
+        if (in->kind == "speed" && placed_value_at(i).value_or(0.0) > 0.0)
+            for (size_t a = k - 1; a-- > 0 && a + 4 >= k - 1 && tokens[a].kind == TokenKind::Word;)
+                if (among(lexicon::kSignWords, tokens[a].lower) && !input->contains(tokens[a].lower) &&
+                    !input->contains("descent") && !input->contains("below") && !owned(all, tokens[a].lower))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         return std::nullopt;
+    }
+    // (a value an instrument is set to is its setting, no reading of what it measures: "the
+    // Kollsman window is set to 29.92 inHg" of a static pressure)
+    {
+        static constexpr std::string_view kSetting[] = {"set", "setting", "dialled", "dialed", "selected"};
+        size_t a = k;
+        if (a > 0 && (std::string_view(tokens[a - 1].lower) == "to" || std::string_view(tokens[a - 1].lower) == "at" ||
+                      std::string_view(tokens[a - 1].lower) == "of" || std::string_view(tokens[a - 1].lower) == "in"))
+            --a;
+        // (of an instrument's dial, not of a pressure the rig is set to: "back pressure set to 350 kPa")
+        static constexpr std::string_view kInstruments[] = {"altimeter", "altimeters", "altimeter's", "kollsman",
+                                                            "subscale", "baro", "barometric"};
+        bool instrument = false;
+        for (size_t b = sentence_of(i).first; b < a; ++b) instrument = instrument || among(kInstruments, tokens[b].lower);
+        if (a > 0 && instrument && among(kSetting, tokens[a - 1].lower)) {
+            std::shared_ptr<const WordSet> input = own_input_words(*in);
+            if (!input->contains("setting") && !input->contains("set") && !owned(all, "setting"))
+                return doubt(DoubtKind::WordNotAccounted, tokens[a - 1].raw);
+        }
     }
     while (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":" || std::string_view(tokens[k - 1].lower) == "of" ||
                      finite_be_word(tokens[k - 1].lower)))
@@ -564,7 +591,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // "descending at 20 degrees" of an entry angle below the horizontal)
     bool signed_kind = in->kind == "angle" || in->kind == "speed";
     for (std::string_view sw : lexicon::kSignWords) signed_kind = signed_kind && !input->contains(sw);
-    std::optional<Doubt> found;
+    std::optional<Doubt> found, not_scale;
     size_t taken = 0;  // the words naming the value, up to four
     // (a heading before a colon names no value that its own name follows: "a 5000 lbf
     // engine in vacuum: 1000 psi chamber")
@@ -626,6 +653,11 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (sign && x && *x > 0 && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
         if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
+        // (an altitude of an input that is a scale height: "starts its entry at an altitude of 120 km")
+        // (after the words before it: "an entry altitude" names the entry)
+        if ((w == "altitude" || w == "elevation" || w == "height") && input->contains("scale") &&
+            !(k > 0 && std::string_view(tokens[k - 1].lower) == "scale") && !not_scale)
+            not_scale = doubt(DoubtKind::WordNotAccounted, t.raw);
         // (a distance from the centre of an input measured from the surface: "whose radius is"
         // of an altitude)
         if ((w == "radius" || w == "radii" || w == "geocentric") && !input->contains(w) &&
@@ -653,6 +685,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
     }
+    if (!found) found = not_scale;
     // a value of each of several parts ("each wing panel 13.5 m²", "13.5 m² per side")
     // of an input of the whole; engines are read by their counts apart
     if (!found && !input->contains("each") && !input->contains("per") && !input->contains("one") &&
@@ -819,16 +852,17 @@ std::optional<Doubt> WholeQuestion::name_of_another(size_t i, const std::string&
 const WordSet& WholeQuestion::opening_words() const {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
-    std::shared_ptr<const WordSet> held = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
-        auto words = std::make_shared<WordSet>();
-        for (const auto& [key, first, second] : name_openings()) {
-            words->insert(first);
-            // (as people write it: "isentropic" of "isentropic", "shocks" normalised to "shock")
-            for (const std::string& raw : content_words(first)) words->insert(raw);
-        }
-        return std::shared_ptr<const WordSet>(std::move(words));
-    });
-    return *held;  // (kept alive by the map for the pack's life)
+    if (!opening_memo)
+        opening_memo = remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+            auto words = std::make_shared<WordSet>();
+            for (const auto& [key, first, second] : name_openings()) {
+                words->insert(first);
+                // (as people write it: "isentropic" of "isentropic", "shocks" normalised to "shock")
+                for (const std::string& raw : content_words(first)) words->insert(raw);
+            }
+            return std::shared_ptr<const WordSet>(std::move(words));
+        });
+    return *opening_memo;  // (held by this reading of the question)
 }
 
 const WholeQuestion::NameOpenings& WholeQuestion::name_openings() const {
@@ -891,6 +925,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
     if (std::optional<Doubt> d = asked_starred_symbol()) return d;
     if (std::optional<Doubt> d = asked_of_a_kin()) return d;
     if (std::optional<Doubt> d = asked_part_of_result()) return d;
+    if (std::optional<Doubt> d = qualified_elsewhere()) return d;
     if (std::optional<Doubt> d = asked_station()) return d;
     return asked_moment();
 }
@@ -915,7 +950,7 @@ std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>
     if (!p) return std::nullopt;
     every_word::WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
                                 unit_or_symbol_signs(question), *read_once_per_question<asked_phrase_range>(question),
-                                {}, nullptr, nullptr};
+                                {}, nullptr, nullptr, nullptr};
     return q.first_left_over();
 }
 

@@ -375,7 +375,7 @@ struct KinIndex {
     std::vector<std::string> field;
 };
 
-const KinIndex& kin_index(const Pack& pack) {
+std::shared_ptr<const KinIndex> kin_index(const Pack& pack) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const KinIndex>, TextHash, std::equal_to<>> seen;
     std::shared_ptr<const KinIndex> held =
@@ -394,13 +394,14 @@ const KinIndex& kin_index(const Pack& pack) {
             }
             return std::shared_ptr<const KinIndex>(std::move(index));
         });
-    return *held;  // (kept alive by the map for the pack's life)
+    return held;
 }
 
 }  // namespace
 
 std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
-    const KinIndex& index = kin_index(pack);
+    const std::shared_ptr<const KinIndex> held = kin_index(pack);  // (held while it is read)
+    const KinIndex& index = *held;
     const std::string_view own_field = field_of(proc.topic);
     std::vector<size_t> kin;  // (the capabilities of this one's field)
     auto [v, e] = find_request_clause(tokens);
@@ -430,6 +431,41 @@ std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
             const bool theirs = users <= 2 && other.topic == proc.topic && index.result_words[o].contains(w);
             if (theirs || named) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
         }
+    }
+    return std::nullopt;
+}
+
+std::optional<Doubt> WholeQuestion::qualified_elsewhere() const {
+    const OutputSpec* t = target_output();
+    if (!t) return std::nullopt;
+    std::shared_ptr<const WordSet> mine = output_word_set(*t);
+    auto [v, e] = find_request_clause(tokens);
+    const size_t from = std::min(v, asked_range.first), to = std::min(tokens.size(), std::max(e, asked_range.second + 1));
+    auto said_in = [&](const std::string& w, size_t a, size_t b) {
+        for (size_t k = a; k < b; ++k)
+            if (tokens[k].kind == TokenKind::Word)
+                for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
+                    if (normalize_word(piece) == w) return true;
+        return false;
+    };
+    for (const OutputSpec& o : proc.outputs) {
+        if (o.symbol == t->symbol || o.kind != t->kind) continue;
+        std::shared_ptr<const WordSet> plain = output_word_set(o);
+        if (plain->size() >= mine->size() ||
+            !std::all_of(plain->begin(), plain->end(), [&](const std::string& w) { return mine->contains(w); }))
+            continue;
+        // (the words the asked result has over the plain one: said in the asking clause, or only outside it)
+        std::optional<std::string> outside;
+        for (const std::string& w : *mine) {
+            // (not a word of the capability's own name: "orbits" of "... between circular orbits")
+            if (plain->contains(w) || is_stop_word(w) || w.size() < 4 || name_words()->contains(w)) continue;
+            if (said_in(w, from, to)) return std::nullopt;
+            if (!outside && (said_in(w, 0, from) || said_in(w, to, tokens.size()))) outside = w;
+        }
+        if (outside)
+            for (size_t k = 0; k < tokens.size(); ++k)
+                if (tokens[k].kind == TokenKind::Word && (k < from || k >= to) && said_in(*outside, k, k + 1))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
     }
     return std::nullopt;
 }

@@ -266,6 +266,7 @@ struct WholeQuestion {
     std::optional<Doubt> name_of_another(size_t i, const std::string& w, bool kin_only = false) const;
     // The first words of every capability's name, found once per pack.
     const WordSet& opening_words() const;
+    mutable std::shared_ptr<const WordSet> opening_memo;
 
     // The first two words of each capability's name, with its key, built once per pack.
     using NameOpenings = std::vector<std::tuple<std::string, std::string, std::string>>;
@@ -289,6 +290,12 @@ struct WholeQuestion {
     // result's has: "how long is the coast on the first transfer ellipse alone" is no
     // total transfer time beside a "first burn".
     std::optional<Doubt> asked_part_of_result() const;
+
+    // "The bi-elliptic transfer can beat a Hohmann. ... what total delta-v does the
+    // bi-elliptic route need?": the asked result is a qualified one ("total delta-v of
+    // the Hohmann transfer") whose qualifying words stand only outside the asking
+    // clause, while another result is the asked words alone ("total delta-v").
+    std::optional<Doubt> qualified_elsewhere() const;
 
     // A station of a duct asked that the result is not at, where the result is at
     // another: "the gas temperature where it leaves the nozzle exit" is no static

@@ -195,7 +195,9 @@ inline constexpr std::string_view kChangeWords[] = {
     "reduces",   "reducing",  "raised",     "lowered",    "heavier",   "lighter",   "bigger",   "smaller",
     "faster",    "slower",    "higher",     "lower",      "extra",     "additional", "further", "more",
     "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
-    "raises",    "raising",   "lowers",     "lowering",   "twofold",   "threefold",  "fourfold",
+    "raises",    "raising",   "lowers",     "lowering",   "better",    "worse",      "improved",
+    "degraded",  "longer",    "shorter",    "wider",      "narrower",  "stronger",   "weaker",
+    "twofold",   "threefold",  "fourfold",
     "fivefold",  "tenfold",   "two-fold",   "three-fold", "ten-fold",  "halfway"};
 // Verbs that take a stated thing away ("disregard it", "omit the payload", "forget
 // the 5° mask"); "leave ... out" is read apart.
@@ -232,7 +234,9 @@ inline constexpr std::string_view kFractionWords[] = {"third", "thirds", "quarte
 // ("20 % heavier", "twice as fast", "higher than"); alone they describe ("the
 // lower stage", "makes less power up high").
 inline constexpr std::string_view kComparativeWords[] = {"higher", "lower",   "more",   "less",   "faster", "slower",
-                                                         "heavier", "lighter", "bigger", "smaller", "larger"};
+                                                         "heavier", "lighter", "bigger", "smaller", "larger",
+                                                         "longer",  "shorter", "wider",  "narrower", "stronger",
+                                                         "weaker"};
 // A sign told in words ("a negative angle of attack", "a descent of 5 m/s").
 inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below",    "beneath",   "descending",
                                                   "descent",  "downward", "downwards", "backward", "backwards",
