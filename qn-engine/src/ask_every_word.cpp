@@ -235,6 +235,7 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
         for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
             compares = compares || tokens[k].kind == TokenKind::Number || std::string_view(tokens[k].raw) == "%" ||
                        among(lexicon::kFractionWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "half" ||
+                       lexicon::number_word(tokens[k].lower, 1, 19).has_value() ||
                        std::string_view(tokens[k].lower) == "percent" || std::string_view(tokens[k].lower) == "times" || std::string_view(tokens[k].lower) == "twice";
         if (!compares) return std::nullopt;
     }
@@ -419,6 +420,20 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
     // (the reading took the engines the question says still run: "the other three give 50 kN each")
     if (read_once_per_question<read_engines>(tokens)->running > 0 && !fewer) return std::nullopt;
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+}
+
+std::optional<Doubt> WholeQuestion::device_position(size_t i, const std::string& w) const {
+    if (!among(lexicon::kDeviceWords, w) || owned(all, w)) return std::nullopt;
+    // (the values stated in its sentence are for that position: "with spoilers deployed, the
+    // lift coefficient is 0.2")
+    auto [from, to] = sentence_of(i);
+    for (size_t k = from; k < to; ++k)
+        if (placed_at(k)) return std::nullopt;
+    // ("with the gear extended", "flaps down", "extended the speedbrakes")
+    for (size_t k = i >= 2 ? i - 2 : 0; k < tokens.size() && k <= i + 2; ++k)
+        if (k != i && tokens[k].kind == TokenKind::Word && among(lexicon::kDevicePositions, tokens[k].lower))
+            return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    return std::nullopt;
 }
 
 std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w) const {
@@ -921,6 +936,10 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
     if (std::optional<Doubt> d = asked_condition()) return d;
     if (std::optional<Doubt> d = sea_level_unused()) return d;
     if (std::optional<Doubt> d = opposite_state()) return d;
+    // (after the opposite states, which name the position itself: "flaps retracted")
+    for (size_t i = 0; i < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Word)
+            if (std::optional<Doubt> d = device_position(i, tokens[i].lower)) return d;
     if (std::optional<Doubt> d = asked_qualifier()) return d;
     if (std::optional<Doubt> d = asked_starred_symbol()) return d;
     if (std::optional<Doubt> d = asked_of_a_kin()) return d;

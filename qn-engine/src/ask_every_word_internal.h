@@ -159,6 +159,10 @@ struct WholeQuestion {
     // beside it ("a wet-runway braking coefficient of 0.2").
     std::optional<Doubt> surface_word(size_t i, const std::string& w) const;
 
+    // A device of the airframe in a position ("with the gear extended"), not naming a
+    // value the reading placed ("CLmax 2.1 with the flaps down"): its lift or drag changes.
+    std::optional<Doubt> device_position(size_t i, const std::string& w) const;
+
     // The first family of the table the word is of.
     template <const auto& families>
     static std::optional<size_t> family_of(std::string_view w) {

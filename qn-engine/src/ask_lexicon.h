@@ -197,6 +197,7 @@ inline constexpr std::string_view kChangeWords[] = {
     "less",      "changed",   "multiplied", "scaled",     "boosted",   "larger",     "half",
     "raises",    "raising",   "lowers",     "lowering",   "better",    "worse",      "improved",
     "degraded",  "longer",    "shorter",    "wider",      "narrower",  "stronger",   "weaker",
+    "swapped",   "replaced",  "upgraded",   "downgraded", "modified",  "retrofitted",
     "twofold",   "threefold",  "fourfold",
     "fivefold",  "tenfold",   "two-fold",   "three-fold", "ten-fold",  "halfway"};
 // Verbs that take a stated thing away ("disregard it", "omit the payload", "forget
@@ -219,6 +220,13 @@ inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop", 
 // States of the wing or the runway that the values stated for a clean wing and a
 // dry, paved runway do not hold: ice on the wing (its lift and drag), water, snow
 // or grass under the wheels (their friction).
+// Devices of the airframe whose position changes its lift or drag ("the gear extended",
+// "flaps down", "speedbrakes out"), and the words of their positions.
+inline constexpr std::string_view kDeviceWords[] = {"flap",     "flaps",     "gear",      "slat",      "slats",
+                                                   "spoiler",  "spoilers",  "airbrake",  "airbrakes", "speedbrake",
+                                                   "speedbrakes"};
+inline constexpr std::string_view kDevicePositions[] = {"extended", "down",   "deployed", "out",   "up", "retracted",
+                                                       "lowered",  "raised", "open",     "stowed"};
 inline constexpr std::string_view kIceWords[] = {"ice",   "iced",  "icing",        "icy",          "frost",
                                                 "frosted", "frosty", "contaminated", "contamination", "rime"};
 inline constexpr std::string_view kRunwaySurfaceWords[] = {"wet",  "slush",  "slushy", "snow", "snowy",  "flooded",
