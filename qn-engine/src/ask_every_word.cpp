@@ -296,6 +296,30 @@ bool WholeQuestion::negates(size_t i, const std::string& w) const {
     return false;
 }
 
+std::optional<Doubt> WholeQuestion::removal_word(size_t i, const std::string& w) const {
+    // ("the camber is taken out", "the payload was removed", "the fairing gets dropped")
+    static constexpr std::string_view kRemoved[] = {"removed", "eliminated", "deleted", "dropped", "omitted",
+                                                    "excluded", "taken", "left", "stripped"};
+    if (!among(kRemoved, w) || i == 0) return std::nullopt;
+    if ((w == "taken" || w == "left" || w == "stripped") &&
+        !(i + 1 < tokens.size() && (std::string_view(tokens[i + 1].lower) == "out" ||
+                                    std::string_view(tokens[i + 1].lower) == "off" ||
+                                    std::string_view(tokens[i + 1].lower) == "away")))
+        return std::nullopt;
+    const std::string_view before = tokens[i - 1].lower;
+    if (!finite_be_word(before) && before != "been" && before != "gets" && before != "got" && before != "get")
+        return std::nullopt;
+    // (of the thing named right before it, a thing given: not a result of the capability
+    // taken off another, "once the gravity loss is taken off")
+    bool given = false;
+    for (size_t k = i - 1; k-- > 0 && k + 5 >= i && tokens[k].kind == TokenKind::Word;) {
+        if (model_word(tokens[k].lower) && !names_a_given_input(tokens[k].lower)) return std::nullopt;
+        given = given || names_a_given_input(tokens[k].lower);
+    }
+    if (given) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    return std::nullopt;
+}
+
 std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w) const {
     if (!negates(i, w)) return std::nullopt;
     if (negation_states_assumption(proc, tokens, i) || negated_effect_assumed_away(proc, tokens, i))
@@ -536,6 +560,16 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                 return doubt(DoubtKind::WordNotAccounted, tokens[*noun].raw);
         }
     }
+    // ("a lift-off mass of 560 kg, of which 350 kg is propellant": the part the value is)
+    static constexpr std::string_view kParts[] = {"propellant", "propellants", "fuel", "payload", "oxidizer",
+                                                  "oxidiser", "structure", "cargo"};
+    if (after_unit + 1 < tokens.size() && finite_be_word(tokens[after_unit].lower)) {
+        size_t n = after_unit + 1;
+        if (n < tokens.size() && lexicon::article(tokens[n].lower)) ++n;
+        if (n < tokens.size() && tokens[n].kind == TokenKind::Word && among(kParts, tokens[n].lower) &&
+            !owned(input, tokens[n].lower))
+            return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+    }
     return std::nullopt;
 }
 
@@ -581,6 +615,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             if (!input->contains("setting") && !input->contains("set") && !owned(all, "setting"))
                 return doubt(DoubtKind::WordNotAccounted, tokens[a - 1].raw);
         }
+    }
+    // ("was the TAT, −8 °C": a qualifier set off by a comma names the value after it)
+    // (not one that holds a value of its own: "20 t at lift-off, 8 t at burnout")
+    if (k >= 2 && std::string_view(tokens[k - 1].raw) == "," && tokens[k - 2].kind == TokenKind::Word &&
+        family_of<lexicon::kQualifierFamilies>(without_apostrophes(tokens[k - 2].lower))) {
+        bool own_value = false;
+        for (size_t b = k - 2; b-- > 0 && !is_sentence_end(tokens[b]) && std::string_view(tokens[b].raw) != ",";)
+            own_value = own_value || tokens[b].kind == TokenKind::Number;
+        if (!own_value) --k;
     }
     while (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":" || std::string_view(tokens[k - 1].lower) == "of" ||
                      finite_be_word(tokens[k - 1].lower)))
@@ -926,6 +969,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
                     return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
         if (std::optional<Doubt> d = surface_word(i, w)) return d;
+        if (std::optional<Doubt> d = removal_word(i, w)) return d;
         if (!may_change_a_meaning(w)) continue;
         for (auto check : {&WholeQuestion::change_word, &WholeQuestion::sign_word, &WholeQuestion::gain_word,
                            &WholeQuestion::negation_word, &WholeQuestion::engine_state_word})

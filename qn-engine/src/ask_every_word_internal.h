@@ -159,6 +159,10 @@ struct WholeQuestion {
     // beside it ("a wet-runway braking coefficient of 0.2").
     std::optional<Doubt> surface_word(size_t i, const std::string& w) const;
 
+    // A thing the reading took a value for, said to be taken away after a form of "be"
+    // ("the camber is taken out", "the payload was removed").
+    std::optional<Doubt> removal_word(size_t i, const std::string& w) const;
+
     // A device of the airframe in a position ("with the gear extended"), not naming a
     // value the reading placed ("CLmax 2.1 with the flaps down"): its lift or drag changes.
     std::optional<Doubt> device_position(size_t i, const std::string& w) const;

@@ -273,7 +273,7 @@ inline constexpr std::string_view kEngineStateWords[] = {
     "dead",   "oei",     "windmilling", "feathered", "stopped", "flamed", "flameout", "quit", "lost",
     "loses",  "lose",    "losing",   "failing",
     "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative",
-    "quits",  "quitting", "dies",    "died",    "seized"};
+    "quits",  "quitting", "dies",    "died",    "seized", "shuts", "shutting"};
 inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "port",  "starboard", "inboard",
                                                             "outboard", "outer", "inner", "center",  "centre",
                                                             "number", "no", "#"};
