@@ -561,12 +561,12 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         }
     }
     // ("a lift-off mass of 560 kg, of which 350 kg is propellant": the part the value is)
-    static constexpr std::string_view kParts[] = {"propellant", "propellants", "fuel", "payload", "oxidizer",
-                                                  "oxidiser", "structure", "cargo"};
+    static constexpr std::string_view kParts[] = {"propellant", "propellants", "payload", "structure", "cargo"};
     if (after_unit + 1 < tokens.size() && finite_be_word(tokens[after_unit].lower)) {
         size_t n = after_unit + 1;
         if (n < tokens.size() && lexicon::article(tokens[n].lower)) ++n;
-        if (n < tokens.size() && tokens[n].kind == TokenKind::Word && among(kParts, tokens[n].lower) &&
+        if (n < tokens.size() && tokens[n].kind == TokenKind::Word &&
+            (among(kParts, tokens[n].lower) || among(lexicon::kPropellantParts, tokens[n].lower)) &&
             !owned(input, tokens[n].lower))
             return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
     }

@@ -500,11 +500,10 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
         return false;
     };
     // ("up" and "down" only of a device: "flaps up", "gear down"; not "straight up")
-    static constexpr std::string_view kDevices[] = {"flap", "flaps", "gear", "slat", "slats", "spoiler", "spoilers"};
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string_view w = tokens[i].lower;
-        if ((w == "up" || w == "down") && !(i > 0 && among(kDevices, tokens[i - 1].lower))) continue;
+        if ((w == "up" || w == "down") && !(i > 0 && among(lexicon::kDeviceWords, tokens[i - 1].lower))) continue;
         if (w.find('-') == std::string::npos) {
             if (of_a_pair(w)) said.emplace_back(tokens[i].lower, i);
             continue;
