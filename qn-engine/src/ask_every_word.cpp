@@ -95,6 +95,18 @@ std::pair<size_t, size_t> WholeQuestion::sentence_of(size_t i) const {
     return {from, to};
 }
 
+bool WholeQuestion::places_between(size_t from, size_t to) const {
+    for (size_t k = from; k < to; ++k)
+        if (placed_at(k)) return true;
+    return false;
+}
+
+bool WholeQuestion::names_given_between(size_t from, size_t to) const {
+    for (size_t k = from; k < to; ++k)
+        if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower)) return true;
+    return false;
+}
+
 bool WholeQuestion::places_rocket_propulsion() const {
     for (const NamedInput& in : reading.inputs)
         for (const InputSpec& decl : proc.inputs) {
@@ -356,16 +368,13 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
                          (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
                                     lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
     if (after_subject) {
-        for (size_t k = from; k < i; ++k)
-            if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        if (places_between(from, i)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // (or of a state of a thing the reading took a value for, named in another
         // sentence: "The third stage is not fired on this mission", "does not fire")
         const bool of_doing = (w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)) ||
                               w == "never";
-        if (of_state || of_doing)
-            for (size_t k = from; k < i; ++k)
-                if (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower))
-                    return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        if ((of_state || of_doing) && names_given_between(from, i))
+            return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // ("don't use the 1,400 kg dry mass": an imperative, of what follows)
         if (!contracted) return std::nullopt;
     }
@@ -376,9 +385,7 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     bool back = i + 1 < to && among(kBack, tokens[i + 1].lower);
     for (size_t n = i + 2; !back && n < to && n <= i + 4 && tokens[n - 1].kind == TokenKind::Word; ++n)
         back = among(kBack, tokens[n].lower) && std::string_view(tokens[n].lower) != "one" && !is_stop_word(tokens[i + 1].lower);
-    if (back)
-        for (size_t k = from; k < i; ++k)
-            if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    if (back && places_between(from, i)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
     // of a value the reading placed, or of an input it took one for
     for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
@@ -413,9 +420,8 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                                                      "flamed", "flameout", "seized"};
     bool of_given = false;
     if (among(kFailures, w)) {
-        auto [from, to] = sentence_of(i);
-        for (size_t k = from; k < i && !of_given; ++k)
-            of_given = placed_at(k) || (tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower));
+        const size_t from = sentence_of(i).first;
+        of_given = places_between(from, i) || names_given_between(from, i);
     }
     bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
                  (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") || of_given ||
@@ -451,8 +457,7 @@ std::optional<Doubt> WholeQuestion::device_position(size_t i, const std::string&
     // (the values stated in its sentence are for that position: "with spoilers deployed, the
     // lift coefficient is 0.2")
     auto [from, to] = sentence_of(i);
-    for (size_t k = from; k < to; ++k)
-        if (placed_at(k)) return std::nullopt;
+    if (places_between(from, to)) return std::nullopt;
     // ("with the gear extended", "flaps down", "extended the speedbrakes")
     for (size_t k = i >= 2 ? i - 2 : 0; k < tokens.size() && k <= i + 2; ++k)
         if (k != i && tokens[k].kind == TokenKind::Word && among(lexicon::kDevicePositions, tokens[k].lower))
@@ -964,9 +969,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
                                  read_once_per_question<read_engines>(tokens)->running == 0;
         if (among(lexicon::kIrrelevanceWords, w) || unavailable) {
             auto [from, to] = sentence_of(i);
-            for (size_t k = from; k < to; ++k)
-                if (placed_at(k) || (k < i && tokens[k].kind == TokenKind::Word && names_a_given_input(tokens[k].lower)))
-                    return doubt(DoubtKind::WordNotAccounted, t.raw);
+            if (places_between(from, to) || names_given_between(from, i)) return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
         if (std::optional<Doubt> d = surface_word(i, w)) return d;
         if (std::optional<Doubt> d = removal_word(i, w)) return d;

@@ -98,6 +98,11 @@ struct WholeQuestion {
     // [from, to) of the sentence the token at i is in.
     std::pair<size_t, size_t> sentence_of(size_t i) const;
 
+    // Of what a word in [from, to) is said: a number the reading placed stands
+    // there, or a word naming an input it took a value for.
+    bool places_between(size_t from, size_t to) const;
+    bool names_given_between(size_t from, size_t to) const;
+
     // The reading took what a rocket's motors give: its specific impulse, exhaust
     // speed or burn time, which a motor that fails changes ("if one strap-on fails to ignite").
     bool places_rocket_propulsion() const;
