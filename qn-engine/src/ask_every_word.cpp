@@ -254,6 +254,14 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 
+bool WholeQuestion::sign_in_words(size_t a) const {
+    if (a >= tokens.size() || tokens[a].kind != TokenKind::Word) return false;
+    const std::string_view w = tokens[a].lower;
+    if (among(lexicon::kSignWords, w)) return true;
+    return (w == "nose" && a + 1 < tokens.size() && std::string_view(tokens[a + 1].lower) == "down") ||
+           (w == "down" && a > 0 && std::string_view(tokens[a - 1].lower) == "nose");
+}
+
 std::optional<Doubt> WholeQuestion::sign_word(size_t i, const std::string& w) const {
     if ((w != "minus" && w != "negative") || i + 1 >= tokens.size()) return std::nullopt;
     std::optional<double> x = placed_value_at(i + 1);
@@ -469,11 +477,16 @@ std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w)
     const bool ice = among(lexicon::kIceWords, w);
     if ((!ice && !among(lexicon::kRunwaySurfaceWords, w)) || owned(all, w)) return std::nullopt;
     if (!ice) {
-        // (the friction stated for that surface in its sentence: "a grass strip ... rolling friction 0.05")
+        // (the friction stated for that surface in its sentence: "a grass strip ... rolling friction 0.05";
+        // not one set against it, "mu 0.02 for paved runways, but we leave from a grass strip")
         auto [from, to] = sentence_of(i);
         for (size_t k = from; k < to; ++k)
-            if (const InputSpec* in = placed_at(k); in && lower_meaning(in->meaning).find("friction") != std::string::npos)
-                return std::nullopt;
+            if (const InputSpec* in = placed_at(k); in && lower_meaning(in->meaning).find("friction") != std::string::npos) {
+                bool against = false;
+                for (size_t b = std::min(i, k); b < std::max(i, k); ++b)
+                    against = against || among(lexicon::kContrastWords, tokens[b].lower);
+                if (!against) return std::nullopt;
+            }
         // (a rocket's "wet mass", "120 t wet": a mass with its propellant)
         const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
         if (next == "mass" || next == "masses" || next == "weight") return std::nullopt;
@@ -481,6 +494,60 @@ std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w)
             if (const InputSpec* in = placed_at(k); in && in->kind == "mass") return std::nullopt;
     }
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+}
+
+std::optional<Doubt> WholeQuestion::range_split() const {
+    // (a flight level is a value of its own: "FL390", 39,000 ft)
+    auto flight_level = [&](size_t n) -> std::optional<double> {
+        const std::string_view w = tokens[n].lower;
+        if (tokens[n].kind != TokenKind::Word || w.size() < 3 || !w.starts_with("fl") ||
+            !std::all_of(w.begin() + 2, w.end(), [](char c) { return c >= '0' && c <= '9'; }))
+            return std::nullopt;
+        return 100.0 * std::stod(std::string(w.substr(2)));
+    };
+    // (the number within two words: "from about 600 kN", "from FL390")
+    auto number_within = [&](size_t a, size_t limit) -> std::optional<size_t> {
+        for (size_t n = a; n < tokens.size() && n < a + limit; ++n) {
+            if (tokens[n].kind == TokenKind::Number || flight_level(n)) return n;
+            if (tokens[n].kind != TokenKind::Word) return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    auto placed_from = [&](size_t n) -> const InputSpec* {
+        std::optional<double> level = flight_level(n);
+        if (!level) return placed_at(n);
+        for (const NamedInput& given : reading.inputs)
+            if (leading_number(given.value) == *level)
+                for (const InputSpec& in : proc.inputs)
+                    if (in.symbol == given.name) return &in;
+        return nullptr;
+    };
+    for (size_t i = 0; i + 1 < tokens.size(); ++i) {
+        if (std::string_view(tokens[i].lower) != "from") continue;
+        std::optional<size_t> x = number_within(i + 1, 2);
+        if (!x) continue;
+        // ("from 39,000 ft down to", "from 2 km all the way up to")
+        const size_t after = tokens[*x].kind == TokenKind::Number ? past_unit(*x) : *x + 1;
+        size_t to = after;
+        while (to < tokens.size() && to < after + 4 && tokens[to].kind == TokenKind::Word &&
+               std::string_view(tokens[to].lower) != "to")
+            ++to;
+        if (to >= tokens.size() || std::string_view(tokens[to].lower) != "to") continue;
+        std::optional<size_t> y = number_within(to + 1, 2);
+        if (!y) continue;
+        const InputSpec* a = placed_from(*x);
+        const InputSpec* b = placed_from(*y);
+        if (!a || !b || a == b) continue;
+        bool pair = a->kind == b->kind;
+        if (pair) {
+            std::shared_ptr<const WordSet> wa = own_input_words(*a), wb = own_input_words(*b);
+            pair = false;
+            for (const std::string& w : *wa)
+                pair = pair || (!is_stop_word(w) && !is_generic_input_word(w) && wb->contains(w));
+        }
+        if (!pair) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    }
+    return std::nullopt;
 }
 
 const OutputSpec* WholeQuestion::target_output() const {
@@ -519,6 +586,12 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                               (among(kDatum, tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
                                (d > after_unit + 1 && owned(input, tokens[d].lower)));
         if (sign && (!owned(all, w) || of_datum) && !input->contains("below") && !input->contains("descent"))
+            return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+        // (of an angle or a speed, the way it points: "3 degrees nose-down", "5 m/s
+        // descending"; not a place it is said of, "250 kt below 10,000 ft")
+        const bool signed_kind = in.kind == "angle" || in.kind == "speed";
+        if (signed_kind && !sign && sign_in_words(after_unit) && w != "aft" && !owned(all, w) &&
+            !input->contains(w) && !input->contains("descent") && !input->contains("sink"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
     // a value told against another ("40,000 km beyond the final orbit", "2 km more than
@@ -712,7 +785,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         ++taken;
         if (found) continue;
         std::string w = without_apostrophes(t.lower);
-        bool sign = w == "negative" || w == "minus" || (signed_kind && among(lexicon::kSignWords, w));
+        bool sign = w == "negative" || w == "minus" || (signed_kind && sign_in_words(k));
         if (sign && x && *x > 0 && !owned(all, w) && !input->contains("below") && !input->contains("descent"))
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
         if (std::optional<Doubt> d = name_of_another(k, w)) found = d;
@@ -982,6 +1055,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
     if (std::optional<Doubt> d = asked_loss()) return d;
     if (std::optional<Doubt> d = asked_condition()) return d;
     if (std::optional<Doubt> d = sea_level_unused()) return d;
+    if (std::optional<Doubt> d = range_split()) return d;
     if (std::optional<Doubt> d = opposite_state()) return d;
     // (after the opposite states, which name the position itself: "flaps retracted")
     for (size_t i = 0; i < tokens.size(); ++i)

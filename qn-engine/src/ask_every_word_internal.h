@@ -140,6 +140,10 @@ struct WholeQuestion {
 
     std::optional<Doubt> change_word(size_t i, const std::string& w) const;
 
+    // A sign told in words at a: a word of the lexicon's ("negative", "descending",
+    // "nose-down"), or "nose down" written apart.
+    bool sign_in_words(size_t a) const;
+
     // "minus 40 degrees" placed as 40
     std::optional<Doubt> sign_word(size_t i, const std::string& w) const;
 
@@ -331,6 +335,11 @@ struct WholeQuestion {
     std::optional<Doubt> opposite_state() const;
 
     std::optional<Doubt> sea_level_unused() const;
+
+    // "from FL390 down to 25,000 ft", "from 600 kN to 470 kN": one quantity where it
+    // starts and where it ends. The reading places the two on a pair of inputs that
+    // name one thing (an initial and a final weight), or asks.
+    std::optional<Doubt> range_split() const;
 
     // The word is of a class the word checks read (most words of a question are
     // none, and are passed over at once).

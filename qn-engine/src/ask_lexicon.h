@@ -217,6 +217,10 @@ inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimport
 inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
                                                         "deactivated", "disabled", "inoperable", "stuck",
                                                         "jammed",      "broken"};
+// Words that set what follows against what came before: "mu 0.02 for paved runways,
+// but we leave from a grass strip".
+inline constexpr std::string_view kContrastWords[] = {"but", "however", "whereas", "while", "though",
+                                                     "although", "yet", "instead"};
 // States of the wing or the runway that the values stated for a clean wing and a
 // dry, paved runway do not hold: ice on the wing (its lift and drag), water, snow
 // or grass under the wheels (their friction).
