@@ -86,6 +86,7 @@ constexpr DoubtTemplate kDoubtTemplates[] = {
     {DoubtKind::EngineCountUnclear, "the question does not say plainly how many {} give {}"},
     {DoubtKind::NothingGives, "no capability of this model gives what '{}' names"},
     {DoubtKind::WordNotAccounted, "the question says '{}', which this reading does not use"},
+    {DoubtKind::ValueUnnamed, "nothing in the question says that '{}' is the {}"},
     {DoubtKind::SituationNotStated, "the situation '{}' is not stated"},
     {DoubtKind::WordingNotRead, "the wording '{}' is not read by this reader"},
     {DoubtKind::ListOfValues, "a list of values"},

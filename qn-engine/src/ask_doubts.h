@@ -91,6 +91,7 @@ enum class DoubtKind : uint8_t {
     EngineCountUnclear,       // the engine noun, the value as written
     NothingGives,             // the word
     WordNotAccounted,         // the word as written
+    ValueUnnamed,             // the value as written, the input's meaning
     // formula relations
     SituationNotStated,       // the situation
     WordingNotRead,           // the wording

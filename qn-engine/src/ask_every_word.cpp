@@ -38,7 +38,9 @@ constexpr std::string_view kReadingVerbs[] = {"read",      "reads",     "reading
 namespace every_word {
 
 const InputSpec* WholeQuestion::placed_at(size_t i) const {
-    if (tokens[i].kind != TokenKind::Number) return nullptr;
+    // (a number written as a word is one too: "four identical stages — sorry, not four, two")
+    if (tokens[i].kind != TokenKind::Number && !(tokens[i].kind == TokenKind::Word && lexicon::number_word(tokens[i].lower, 2, 19)))
+        return nullptr;
     if (placed_memo.size() != tokens.size()) placed_memo.assign(tokens.size(), std::nullopt);
     if (!placed_memo[i]) placed_memo[i] = find_placed(i);
     return *placed_memo[i];
@@ -50,10 +52,10 @@ const InputSpec* WholeQuestion::find_placed(size_t i) const {
     for (size_t k = i + 1; k < tokens.size() && k < unit_signs.size() && unit_signs[k]; ++k)
         unit += tokens[k].raw;
     const InputSpec* found = nullptr;
+    const double v = t.kind == TokenKind::Number ? t.value : *lexicon::number_word(t.lower, 2, 19);
     for (const NamedInput& in : reading.inputs) {
         std::optional<double> x = leading_number(in.value);
         if (!x) continue;
-        double v = t.value;
         bool same = *x == v || *x == -v || (v != 0 && std::fabs(*x * 100 - v) <= 1e-9 * std::fabs(v));
         if (!same) continue;
         const InputSpec* decl = nullptr;
@@ -270,9 +272,24 @@ std::optional<Doubt> WholeQuestion::sign_word(size_t i, const std::string& w) co
 }
 
 std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) const {
-    if (!among(lexicon::kGainWords, w)) return std::nullopt;
+    // (or the last piece of a word written joined: "then step-climb 6,000 ft")
+    const size_t dash = w.rfind('-');
+    const std::string_view last = dash == std::string::npos ? std::string_view() : std::string_view(w).substr(dash + 1);
+    if (!among(lexicon::kGainWords, w) && !among(lexicon::kGainWords, last) && last != "climb" && last != "descend")
+        return std::nullopt;
     if (change_is_placed_ratio(i, w)) return std::nullopt;
     std::optional<size_t> n = number_after(i);
+    // ("cut by a third", "raised by half": a change by a fraction of the value)
+    if (!n && w == "by" && i + 1 < tokens.size()) {
+        size_t f = i + 1;
+        if (f + 1 < tokens.size() && (std::string_view(tokens[f].lower) == "a" || std::string_view(tokens[f].lower) == "one"))
+            ++f;
+        // (not a fraction of a thing the reading worked out: "turns the flow by half of that")
+        const bool of_thing = f + 1 < tokens.size() && std::string_view(tokens[f + 1].lower) == "of";
+        if ((among(lexicon::kFractionWords, tokens[f].lower) || std::string_view(tokens[f].lower) == "half") && !of_thing)
+            return doubt(DoubtKind::WordNotAccounted,
+                         "by " + (f > i + 1 ? tokens[i + 1].raw + " " : std::string()) + tokens[f].raw);
+    }
     if (!n) return std::nullopt;
     const InputSpec* in = placed_at(*n);
     if (!in || input_tells_change(*in)) return std::nullopt;
@@ -415,12 +432,13 @@ bool WholeQuestion::names_a_given_input(const std::string& word) const {
 }
 
 std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::string& w) const {
-    // ("loses an engine", "an engine lost": an engine lost, not efficiency lost)
+    // ("loses an engine", "an engine lost", "losing one of its four engines": an engine
+    // lost, not efficiency lost; the words between are words, no value or mark)
     const bool loss = w == "loses" || w == "lose" || w == "losing" || w == "lost";
     bool engine_lost = false;
-    for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1; loss && k < tokens.size() && k <= i + 4; ++k)
-        engine_lost = engine_lost || (k != i && tokens[k].kind == TokenKind::Word &&
-                                      engine_noun(normalize_word(tokens[k].lower)));
+    for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1;
+         loss && k < tokens.size() && k <= i + 6 && tokens[k].kind == TokenKind::Word; ++k)
+        engine_lost = engine_lost || (k != i && engine_noun(normalize_word(tokens[k].lower)));
     // (a failure said of a thing the reading took a value for, engine or not: "Third
     // stage failed to ignite", "the booster failed")
     static constexpr std::string_view kFailures[] = {"failed", "fails", "fail", "failure", "failing",
@@ -550,6 +568,47 @@ std::optional<Doubt> WholeQuestion::range_split() const {
     return std::nullopt;
 }
 
+std::optional<Doubt> WholeQuestion::optional_by_kind_alone() const {
+    for (size_t i = 0; i < tokens.size(); ++i) {
+        const InputSpec* in = tokens[i].kind == TokenKind::Number ? placed_at(i) : nullptr;
+        if (!in || in->required || in->kind == "number") continue;
+        // (only where its kind does not tell it: another input is of that kind)
+        if (std::none_of(proc.inputs.begin(), proc.inputs.end(),
+                         [&](const InputSpec& other) { return &other != in && other.kind == in->kind; }))
+            continue;
+        // (nor a nothing, "in vacuum (0 bar)", nor one of a pair written by its sides:
+        // "a 250 x 1500 km orbit", "500/40000 km")
+        if (tokens[i].value == 0) continue;
+        auto joins = [&](size_t k) {
+            const std::string m = text_lower(tokens[k].raw);
+            return m == "x" || m == "×" || m == "*" || m == "by" || m == "/" || m == "-" || m == "to";
+        };
+        // ("40000x500 km": the second number glued to the "x")
+        bool of_pair = i + 1 < tokens.size() && tokens[i + 1].lower.size() > 1 && tokens[i + 1].lower[0] == 'x' &&
+                       std::all_of(tokens[i + 1].lower.begin() + 1, tokens[i + 1].lower.end(),
+                                   [](char c) { return c >= '0' && c <= '9'; });
+        for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= i + 4 && !of_pair; ++k)
+            if (k != i && tokens[k].kind == TokenKind::Number && placed_at(k) && placed_at(k)->kind == in->kind)
+                for (size_t b = std::min(i, k) + 1; b < std::max(i, k); ++b) of_pair = of_pair || joins(b);
+        if (of_pair) continue;
+        std::shared_ptr<const WordSet> input = own_input_words(*in);
+        const std::string symbol = text_lower(in->symbol);
+        bool named = false;
+        for (size_t k = 0; k < tokens.size() && !named; ++k)
+            named = k != i && (tokens[k].kind == TokenKind::Word || tokens[k].kind == TokenKind::Symbol) &&
+                    (tokens[k].lower == symbol || owned(input, without_apostrophes(tokens[k].lower)) ||
+                     owned(input, normalize_word(tokens[k].lower)));
+        if (!named) {
+            std::string as_written = tokens[i].raw;
+            for (size_t k = i + 1; k < past_unit(i); ++k) as_written += " " + tokens[k].raw;
+            std::string meaning = meaning_without_default(lower_meaning(in->meaning));
+            while (!meaning.empty() && (meaning.back() == ' ' || meaning.back() == ')' || meaning.back() == '(')) meaning.pop_back();
+            return doubt(DoubtKind::ValueUnnamed, as_written, meaning);
+        }
+    }
+    return std::nullopt;
+}
+
 const OutputSpec* WholeQuestion::target_output() const {
     if (!reading.target) return nullptr;
     for (const OutputSpec& o : proc.outputs)
@@ -603,6 +662,21 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         const std::string& a = tokens[after_unit].lower;
         if (among(kBeyond, a) || (among(kMore, a) && std::string_view(tokens[after_unit + 1].lower) == "than"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+        // (or above a thing other than the datum heights are measured from: "20,000 km above
+        // the final orbit", "1,500 ft above the field")
+        static constexpr std::string_view kDatums[] = {"sea",     "msl",   "mean",  "surface", "ground", "earth",
+                                                       "earths",  "planet", "terrain", "datum", "zero",  "sea-level",
+                                                       "amsl",    "agl",    "level",   "mars",  "moon",  "it",
+                                                       "equator", "pole",   "poles"};
+        if ((a == "above" || a == "over") && in.kind == "length" && input->contains("altitude")) {
+            size_t d = after_unit + 1;
+            while (d < tokens.size() && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+            if (d < tokens.size() && tokens[d].kind == TokenKind::Word) {
+                const std::string w = without_apostrophes(tokens[d].lower);
+                if (!among(kDatums, w) && !owned(input, w) && !among(lexicon::kSignWords, w))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+            }
+        }
     }
     // a value written with a rate its unit drops ("3° per second" is no bank angle)
     if (after_unit > i + 1 && after_unit + 1 < tokens.size() &&
@@ -655,6 +729,17 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     const InputSpec* in = placed_at(i);
     if (!in) return std::nullopt;
     if (std::optional<Doubt> d = after_value(i, *in)) return d;
+    // (a pressure said of a difference in its sentence is no pressure of one place: "the
+    // differential gauge between pitot and static reads 50 kPa" of a pitot pressure)
+    if (in->kind == "pressure") {
+        static constexpr std::string_view kDifference[] = {"differential", "difference", "delta"};
+        std::shared_ptr<const WordSet> input = own_input_words(*in);
+        const bool of_difference = input->contains("dynamic") || input->contains("impact") ||
+                                   std::any_of(std::begin(kDifference), std::end(kDifference),
+                                               [&](std::string_view d) { return input->contains(std::string(d)); });
+        for (size_t k = sentence_of(i).first; k < i && !of_difference; ++k)
+            if (among(kDifference, tokens[k].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+    }
     size_t k = i;
     // ("the TAT probe at 480 kt": what a value is at is no name of it; but a state of
     // flight that the value is at is its state: "flying the approach at 100 kt" of a
@@ -1056,6 +1141,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
     if (std::optional<Doubt> d = asked_condition()) return d;
     if (std::optional<Doubt> d = sea_level_unused()) return d;
     if (std::optional<Doubt> d = range_split()) return d;
+    if (std::optional<Doubt> d = optional_by_kind_alone()) return d;
     if (std::optional<Doubt> d = opposite_state()) return d;
     // (after the opposite states, which name the position itself: "flaps retracted")
     for (size_t i = 0; i < tokens.size(); ++i)

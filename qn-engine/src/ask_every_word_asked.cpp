@@ -484,7 +484,10 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
     // (a value in the word's clause: "CLmax 1.6 with the flaps down, sea level, flaps up")
     auto holds_value = [&](size_t i) {
         auto [from, to] = sentence_of(i);
-        auto mark = [&](size_t k) { return std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";"; };
+        auto mark = [&](size_t k) {
+            const std::string_view m = tokens[k].raw;
+            return m == "," || m == ";" || m == ":";
+        };
         size_t a = i, b = i;
         while (a > from && !mark(a - 1)) --a;
         while (b < to && !mark(b)) ++b;
@@ -503,7 +506,11 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string_view w = tokens[i].lower;
-        if ((w == "up" || w == "down") && !(i > 0 && among(lexicon::kDeviceWords, tokens[i - 1].lower))) continue;
+        // (with a word of how between: "the gear still down", "flaps fully down")
+        static constexpr std::string_view kHow[] = {"still", "fully", "partly", "partially", "now", "all", "left"};
+        const bool of_device = (i > 0 && among(lexicon::kDeviceWords, tokens[i - 1].lower)) ||
+                               (i > 1 && among(kHow, tokens[i - 1].lower) && among(lexicon::kDeviceWords, tokens[i - 2].lower));
+        if ((w == "up" || w == "down") && !of_device) continue;
         if (w.find('-') == std::string::npos) {
             if (of_a_pair(w)) said.emplace_back(tokens[i].lower, i);
             continue;

@@ -341,6 +341,11 @@ struct WholeQuestion {
     // name one thing (an initial and a final weight), or asks.
     std::optional<Doubt> range_split() const;
 
+    // A number placed on an input the capability can do without, where no word of
+    // the question names that input: placed by its kind alone ("cleared up 3,000 ft"
+    // taken as the reference length for a Reynolds number).
+    std::optional<Doubt> optional_by_kind_alone() const;
+
     // The word is of a class the word checks read (most words of a question are
     // none, and are passed over at once).
     static bool may_change_a_meaning(std::string_view w) {
@@ -357,7 +362,9 @@ struct WholeQuestion {
                 all.emplace(x);
             return all;
         }();
-        return kAll.contains(w) || is_negation_word(w) || engine_noun(normalize_word(w));
+        return kAll.contains(w) || is_negation_word(w) || engine_noun(normalize_word(w)) ||
+               (w.find('-') != std::string_view::npos && (w.ends_with("-climb") || w.ends_with("-descend") ||
+                                                          kAll.contains(w.substr(w.rfind('-') + 1))));
     }
 
     std::optional<Doubt> first_left_over() const;

@@ -216,7 +216,8 @@ inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimport
                                                         "invalid",     "obsolete",    "outdated",    "superseded"};
 inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
                                                         "deactivated", "disabled", "inoperable", "stuck",
-                                                        "jammed",      "broken"};
+                                                        "jammed",      "broken",   "locked",      "deferred",
+                                                        "placarded"};
 // Words that set what follows against what came before: "mu 0.02 for paved runways,
 // but we leave from a grass strip".
 inline constexpr std::string_view kContrastWords[] = {"but", "however", "whereas", "while", "though",
@@ -347,7 +348,8 @@ inline constexpr std::string_view kOppositeStates[][2] = {
     {"dry", "wet"}, {"dry", "icy"}, {"dry", "contaminated"}, {"dry", "snowy"}, {"dry", "slushy"},
     {"dry", "flooded"}, {"dry", "damp"}, {"clean", "iced"},
     {"full", "retracted"}, {"extended", "retracted"}, {"down", "retracted"}, {"clean", "flapped"},
-    {"empty", "full"}, {"empty", "loaded"}, {"empty", "load"}, {"down", "up"}, {"extended", "up"}};
+    {"empty", "full"}, {"empty", "loaded"}, {"empty", "load"}, {"down", "up"}, {"extended", "up"},
+    {"clean", "down"}, {"clean", "extended"}, {"clean", "deployed"}};
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};

@@ -581,7 +581,22 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
         if (Clause c = question_after_colon(tokens)) return *c;
         if (Clause c = last_short_question(tokens)) return *c;
         if (Clause c = after_opening_method(tokens)) return *c;
-        return {0, clause_end(tokens, 1)};  // the first clause
+        // the first clause, after sentences of words alone that say what holds or thank
+        // ("ISA. Speed of sound at 9,000 m?", "No wind. Glide range ...", "Please.")
+        size_t from = 0;
+        for (size_t end = clause_end(tokens, 1); end + 1 < tokens.size(); end = clause_end(tokens, from + 1)) {
+            size_t a = from, b = end;
+            while (a < b && std::string_view(tokens[a].raw) == "(") ++a;
+            while (b > a && std::string_view(tokens[b - 1].raw) == ")") --b;
+            const bool no_effect = a < b && (std::string_view(tokens[a].lower) == "no" || std::string_view(tokens[a].lower) == "zero") &&
+                                   b - a <= 3 && b > a + 1 && lexicon::effect_word(tokens[a + 1].lower);
+            bool polite = a < b;
+            for (size_t k = a; k < b && polite; ++k)
+                polite = lexicon::among(lexicon::kPoliteWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "you";
+            if (a == b || !(states_a_value(tokens, a, b) || no_effect || polite)) break;
+            from = end + 1;
+        }
+        return {from, clause_end(tokens, from + 1)};
     }
     if (Clause c = what_is_wished(tokens, verbs)) return *c;
     if (Clause c = subject_before_is_what(tokens, verbs)) return *c;

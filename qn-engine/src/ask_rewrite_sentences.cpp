@@ -128,8 +128,10 @@ void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<T
     std::vector<Token> kept;
     for (size_t s = 0; s < all.size(); ++s) {
         auto [from, to] = all[s];
-        // (an abbreviation's stop is no sentence's end: "Textbook ex. 5.3: ...")
-        bool ends = s + 1 == all.size() || tokens[all[s + 1].first].kind == TokenKind::Word;
+        // (an abbreviation's stop is no sentence's end: "Textbook ex. 5.3: ..."; one before a
+        // bracket is: "I am studying for an exam. (standard atmosphere).")
+        bool ends = s + 1 == all.size() || tokens[all[s + 1].first].kind == TokenKind::Word ||
+                    std::string_view(tokens[all[s + 1].first].raw) == "(";
         if (!ends || !aside(pack, index, tokens, from, to))
             kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
                         tokens.begin() + static_cast<std::ptrdiff_t>(to));
