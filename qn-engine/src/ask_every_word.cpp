@@ -976,7 +976,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     if (!found && meaning.find("ratio") != std::string::npos) {
         size_t a = i + 1;
         if (a < tokens.size() && (std::string_view(tokens[a].lower) == "times" || std::string_view(tokens[a].lower) == "x")) {
+            // (the reference named by a word of the input's own that tells it, after where it
+            // is: "3.2 times the test-section static pressure" of a ratio to the static pressure)
+            bool own_reference = false;
             for (size_t n = a + 1; n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
+                const std::string w = without_apostrophes(tokens[n].lower);
+                own_reference = own_reference || (!is_stop_word(w) && owned(input, w) && kind_named_by(w).empty() &&
+                                                  !is_generic_input_word(w) && w != "area");
+            }
+            for (size_t n = a + 1; !own_reference && n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
                 const std::string w = without_apostrophes(tokens[n].lower);
                 if (is_stop_word(w) || is_determiner(w)) continue;
                 bool starred = in->meaning.find('*') != std::string::npos && among(lexicon::kSonicWords, w);
@@ -1219,6 +1227,10 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             if (i > 0 && !t.space_before && question[i - 1].kind == TokenKind::Number)
                 return written_text(question, i - 1, i + 1);
         }
+        // ("M 2,2", "e 0,85": a decimal comma, which this reader does not take for a point)
+        if (t.kind == TokenKind::Number && i + 2 < question.size() && std::string_view(question[i + 1].raw) == "," &&
+            !question[i + 1].space_before && !question[i + 2].space_before && question[i + 2].kind == TokenKind::Number)
+            return written_text(question, i, i + 3);
         // ("6²", "10³": a power written in superscript)
         static constexpr std::string_view kSuperscripts[] = {"²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁰", "¹"};
         if (t.kind == TokenKind::Number && i + 1 < question.size() && !question[i + 1].space_before &&
