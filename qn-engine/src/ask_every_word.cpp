@@ -425,9 +425,12 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
 bool WholeQuestion::names_a_given_input(const std::string& word) const {
     if (is_stop_word(word)) return false;
     const std::string w = without_apostrophes(word);
+    // (by its own words, or by the word of its kind: "forget the speed" of an airspeed)
+    const std::string_view kind = kind_named_by(normalize_word(w));
     for (const NamedInput& given : reading.inputs)
         for (const InputSpec& in : proc.inputs)
-            if (in.symbol == given.name && owned(own_input_words(in), w)) return true;
+            if (in.symbol == given.name && (owned(own_input_words(in), w) || (!kind.empty() && in.kind == kind)))
+                return true;
     return false;
 }
 

@@ -213,7 +213,10 @@ inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregardi
 // speed is irrelevant", "plays no role", "has no bearing", "is not relevant".
 inline constexpr std::string_view kIrrelevanceWords[] = {"irrelevant", "unimportant", "immaterial", "extraneous",
                                                         "superfluous", "unneeded",    "unnecessary", "void",
-                                                        "invalid",     "obsolete",    "outdated",    "superseded"};
+                                                        "invalid",     "obsolete",    "outdated",    "superseded",
+                                                        "crossed",     "struck",      "scratched",   "misprint",
+                                                        "typo",        "erroneous",   "incorrect",   "mistaken",
+                                                        "bogus",       "wrong"};
 inline constexpr std::string_view kUnavailableWords[] = {"inoperative", "inop",     "unavailable", "unserviceable",
                                                         "deactivated", "disabled", "inoperable", "stuck",
                                                         "jammed",      "broken",   "locked",      "deferred",
