@@ -296,8 +296,12 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
     if (w == "by") {
         // "250 km by 1500 km": a size written by its two sides
         if (i > 0 && (tokens[i - 1].kind == TokenKind::Number || unit_signs[i - 1])) return std::nullopt;
-        // "turns by 15°": the verb before "by" names the input
-        if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(own_input_words(*in), tokens[i - 1].lower))
+        // "turns by 15°": the verb before "by" names the input (not a noun after its
+        // article: "raise the circular orbit by 10,000 km")
+        bool noun = false;
+        for (size_t b = i - 1; b-- > 0 && b + 4 >= i && tokens[b].kind == TokenKind::Word && !noun;)
+            noun = lexicon::among(lexicon::kDeterminers, tokens[b].lower);
+        if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(own_input_words(*in), tokens[i - 1].lower) && !noun)
             return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
     }
@@ -935,6 +939,14 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
                    tokens[a + 1].kind == TokenKind::Word && !is_stop_word(tokens[a + 1].lower)) {
             each = a;
             part = a + 1;
+        } else if (a < tokens.size() && among(lexicon::kEachWords, tokens[a].lower)) {
+            // ("two burns of 1.6 km/s each": the part counted before the value, in its sentence)
+            each = a;
+            for (size_t n = sentence_of(i).first; n + 1 < i; ++n) {
+                const bool count = (tokens[n].kind == TokenKind::Number && tokens[n].value >= 2 && !placed_at(n)) ||
+                                   (tokens[n].kind == TokenKind::Word && lexicon::number_word(tokens[n].lower, 2, 19));
+                if (count && tokens[n + 1].kind == TokenKind::Word && !unit_signs[n + 1]) part = n + 1;
+            }
         }
         if (each && part && !engine_noun(normalize_word(tokens[*part].lower)) && !owned(all, tokens[*part].lower) &&
             tokens[*part].kind == TokenKind::Word)
