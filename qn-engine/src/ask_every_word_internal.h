@@ -15,6 +15,17 @@
 
 namespace qn::every_word {
 
+// Words that end the words naming a value, going back from it: a join of two
+// quantities ("geometric minus geopotential altitude at 60,000 ft"), or a verb
+// of what an instrument reads ("the pitot tube reads at 500 km/h").
+inline constexpr std::string_view kNotOfTheValue[] = {"minus", "plus", "versus", "vs"};
+// Verbs of what an instrument reads: the instrument names the value it reads
+// ("the TAT gauge reads -20 °C", "the airspeed indicator shows 150 kt"), not one
+// read at a place or a speed ("the pitot tube reads at 500 km/h").
+inline constexpr std::string_view kReadingVerbs[] = {"read",      "reads",    "reading",  "see",     "sees",
+                                                     "show",      "shows",    "showing",  "measure", "measures",
+                                                     "indicates", "indicate", "displays", "gives"};
+
 using lexicon::among;
 
 // The first number of a placed value as the reading holds it ("-300 m": -300).
