@@ -315,7 +315,9 @@ struct Reading {
             int n = count_at(tokens, k);
             if (n < 1 || static_cast<size_t>(n) >= basis || word(k + 1) != "of") continue;
             size_t m = k + 2;
-            if (word(m) == "the" || word(m) == "its" || word(m) == "their") ++m;
+            // ("of the", "of its", "of our four")
+            static constexpr std::string_view kOwners[] = {"the", "its", "their", "our", "my", "your", "these", "those"};
+            if (lexicon::among(kOwners, word(m))) ++m;
             if (count_at(tokens, m) != static_cast<int>(basis)) continue;
             auto [cs, ce] = clause_of(k);
             for (size_t j = m + 1; j < ce && j <= m + 7; ++j)
@@ -332,6 +334,20 @@ struct Reading {
             size_t j = lexicon::finite_be(word(k + 1)) ? k + 2 : k + 1;
             if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining" &&
                 word(j) != "still") {
+                out.running = static_cast<size_t>(n);
+                return;
+            }
+        }
+        // "with two operating", "three working", "two engines running": fewer said to run, by a
+        // verb of running right after their count (no failure needs saying)
+        static constexpr std::string_view kRunningVerbs[] = {"running", "operating", "working", "functioning", "turning"};
+        for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+            int n = count_at(tokens, k);
+            if (n < 1 || static_cast<size_t>(n) >= basis) continue;
+            size_t j = k + 1;
+            if (engine_word[j]) ++j;
+            if (lexicon::finite_be(word(j))) ++j;
+            if (lexicon::among(kRunningVerbs, word(j))) {
                 out.running = static_cast<size_t>(n);
                 return;
             }
@@ -498,6 +514,10 @@ struct Reading {
         for (size_t k = p; k-- > from && k + 4 >= p;) {
             const std::string& w = tokens[k].lower;
             if (w != "of" && !lexicon::among(kRatingWords, w)) continue;
+            // (not "of" a thing the value is of: "the two rotors of a 90 kN helicopter")
+            bool of_thing = false;
+            for (size_t j = k + 1; j < p && w == "of"; ++j) of_thing = of_thing || lexicon::among(lexicon::kDeterminers, tokens[j].lower);
+            if (of_thing) continue;
             size_t n = k;
             while (n > from && (std::string_view(tokens[n - 1].lower) == "rated" || std::string_view(tokens[n - 1].raw) == ",")) --n;
             if (n > from && engine_word[n - 1] && (several() || plural(n - 1))) return ValueLink::EachEngine;

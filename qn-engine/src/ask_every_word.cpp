@@ -398,9 +398,11 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     for (size_t n = i + 2; !back && n < to && n <= i + 4 && tokens[n - 1].kind == TokenKind::Word; ++n)
         back = among(kBack, tokens[n].lower) && std::string_view(tokens[n].lower) != "one" && !is_stop_word(tokens[i + 1].lower);
     if (back && places_between(from, i)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
-    // a negation of a thing ("without its 200 kg payload", "ignoring the flaps"):
-    // of a value the reading placed, or of an input it took one for
-    for (size_t k = i + 1; k < to && k <= i + 5; ++k) {
+    // a negation of a thing ("without its 200 kg payload", "ignoring the flaps", "don't carry
+    // over the γ = 1.3"): of a value the reading placed, or of an input it took one for
+    // (the five words after it, a symbol's "=" not counted)
+    for (size_t k = i + 1, last = i + 5; k < to && k <= last; ++k) {
+        if (std::string_view(tokens[k].raw) == "=") ++last;
         if (placed_at(k)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         if (tokens[k].kind == TokenKind::Word &&
             (names_a_given_input(tokens[k].lower) || names_a_placed_value_after(tokens[k].lower)))

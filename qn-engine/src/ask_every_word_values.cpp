@@ -145,6 +145,23 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             !input->contains(w) && !input->contains("descent") && !input->contains("sink"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
+    // a value told ahead of or aft of what another input names ("the cg sits 0.08 chord ahead
+    // of the aerodynamic centre" of a cg measured from the leading edge)
+    static constexpr std::string_view kAlong[] = {"ahead", "aft", "forward", "front"};
+    for (size_t b = after_unit; b < tokens.size() && b <= after_unit + 1 && tokens[b].kind == TokenKind::Word; ++b) {
+        if (!among(kAlong, tokens[b].lower)) continue;
+        size_t d = b + 1;
+        if (d >= tokens.size() || std::string_view(tokens[d].lower) != "of") break;
+        ++d;
+        for (; d < tokens.size() && d <= b + 5 && tokens[d].kind == TokenKind::Word; ++d) {
+            const std::string w = without_apostrophes(tokens[d].lower);
+            if (is_stop_word(w) || lexicon::among(lexicon::kDeterminers, w) || owned(input, w)) continue;
+            for (const InputSpec& other : proc.inputs)
+                if (&other != &in && owned(own_input_words(other), w))
+                    return doubt(DoubtKind::WordNotAccounted, tokens[b].raw);
+        }
+        break;
+    }
     // a value told against another ("40,000 km beyond the final orbit", "2 km more than
     // the apogee"): what it is reached from is not read
     if (after_unit > i + 1 && after_unit + 1 < tokens.size()) {
