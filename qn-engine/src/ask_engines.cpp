@@ -294,7 +294,7 @@ struct Reading {
                                                        "loses",    "failing"};
         static constexpr std::string_view kRunning[] = {"other",   "remaining", "working", "good",  "live",
                                                         "operating", "running", "operative", "functioning",
-                                                        "healthy", "still"};
+                                                        "healthy", "still",     "lit",     "burning", "firing"};
         bool failed = false;
         for (const Token& t : tokens)
             if (!failed && t.kind == TokenKind::Word && lexicon::among(kStates, t.lower)) {
@@ -319,10 +319,12 @@ struct Reading {
             static constexpr std::string_view kOwners[] = {"the", "its", "their", "our", "my", "your", "these", "those"};
             if (lexicon::among(kOwners, word(m))) ++m;
             if (count_at(tokens, m) != static_cast<int>(basis)) continue;
+            // ("all but one of the four engines are running": the others)
+            const bool all_but = k >= 2 && word(k - 2) == "all" && (word(k - 1) == "but" || word(k - 1) == "except");
             auto [cs, ce] = clause_of(k);
             for (size_t j = m + 1; j < ce && j <= m + 7; ++j)
                 if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") {
-                    out.running = static_cast<size_t>(n);
+                    out.running = all_but ? basis - static_cast<size_t>(n) : static_cast<size_t>(n);
                     return;
                 }
         }
@@ -340,14 +342,28 @@ struct Reading {
         }
         // "with two operating", "three working", "two engines running": fewer said to run, by a
         // verb of running right after their count (no failure needs saying)
-        static constexpr std::string_view kRunningVerbs[] = {"running", "operating", "working", "functioning", "turning"};
+        static constexpr std::string_view kRunningVerbs[] = {"running", "operating", "working", "functioning",
+                                                             "turning", "good",      "healthy", "live",
+                                                             "lit",     "burning",   "firing"};
         for (size_t k = 0; k + 1 < tokens.size(); ++k) {
             int n = count_at(tokens, k);
             if (n < 1 || static_cast<size_t>(n) >= basis) continue;
+            // (not "all but one ... running", read above, nor "one of ... running")
+            if (k >= 1 && (word(k - 1) == "but" || word(k - 1) == "except")) continue;
+            // (with where they are and what they are between: "only the two inboard ones working")
             size_t j = k + 1;
-            if (engine_word[j]) ++j;
+            while (j < tokens.size() && j <= k + 3 &&
+                   (engine_word[j] || word(j) == "ones" || lexicon::among(lexicon::kEnginePositionWords, word(j))))
+                ++j;
             if (lexicon::finite_be(word(j))) ++j;
             if (lexicon::among(kRunningVerbs, word(j))) {
+                out.running = static_cast<size_t>(n);
+                return;
+            }
+            // "flying on three", "on two engines": the engines it flies on
+            const bool flies_on = k >= 1 && word(k - 1) == "on" && (engine_word[k + 1] || k + 1 >= tokens.size() ||
+                                                                     tokens[k + 1].kind != TokenKind::Word);
+            if (flies_on) {
                 out.running = static_cast<size_t>(n);
                 return;
             }
