@@ -582,7 +582,11 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
         {
             size_t dash = w.rfind('-');
             std::string_view last = dash == std::string::npos ? std::string_view(w) : std::string_view(w).substr(dash + 1);
-            if (among(lexicon::kFractionWords, last) && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "of" &&
+            // (or of a state: "the tanks are three-quarters full", "half empty")
+            static constexpr std::string_view kAmountStates[] = {"full", "empty", "loaded", "fueled", "fuelled",
+                                                                 "filled", "used", "burned", "burnt", "gone"};
+            const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
+            if ((among(lexicon::kFractionWords, last) || last == "half") && (next == "of" || among(kAmountStates, next)) &&
                 !owned(all, last))
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
