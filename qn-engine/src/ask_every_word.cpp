@@ -691,6 +691,17 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
             if (i > 0 && !t.space_before && question[i - 1].kind == TokenKind::Number)
                 return written_text(question, i - 1, i + 1);
         }
+        // ("3 squared", "2 cubed", "the square root of 2", "10 to the power 4": a power said in
+        // words; "16 m squared" is a unit)
+        if (t.kind == TokenKind::Number && i + 1 < question.size() &&
+            (std::string_view(question[i + 1].lower) == "squared" || std::string_view(question[i + 1].lower) == "cubed"))
+            return written_text(question, i, i + 2);
+        if (t.kind == TokenKind::Number && i + 3 < question.size() && std::string_view(question[i + 1].lower) == "to" &&
+            std::string_view(question[i + 2].lower) == "the" && std::string_view(question[i + 3].lower) == "power")
+            return written_text(question, i, i + 4);
+        if (std::string_view(t.lower) == "root" && i + 2 < question.size() && std::string_view(question[i + 1].lower) == "of" &&
+            question[i + 2].kind == TokenKind::Number)
+            return written_text(question, i, i + 3);
         // ("M 2,2", "e 0,85": a decimal comma, which this reader does not take for a point)
         if (t.kind == TokenKind::Number && i + 2 < question.size() && std::string_view(question[i + 1].raw) == "," &&
             !question[i + 1].space_before && !question[i + 2].space_before && question[i + 2].kind == TokenKind::Number)
