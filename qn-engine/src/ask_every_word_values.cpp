@@ -120,6 +120,11 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                                      std::string_view(tokens[a + 1].lower) == "msl"));
             if (above_sea) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         }
+        // (or read off an altimeter, which reads an altitude above sea level: "my altimeter
+        // reads 9,500 ft" of a height above the ground)
+        for (size_t a = sentence_of(i).first; a < i; ++a)
+            if (std::string_view(tokens[a].lower) == "altimeter" || std::string_view(tokens[a].lower) == "altimeters")
+                return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
     }
     std::shared_ptr<const WordSet> input = own_input_words(in);
     std::optional<double> x = placed_value_at(i);
@@ -442,16 +447,31 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             each = a;
             part = a + 1;
         } else if (a < tokens.size() && among(lexicon::kEachWords, tokens[a].lower)) {
-            // ("two burns of 1.6 km/s each": the part counted before the value, in its sentence)
             each = a;
+        }
+        // (no part named with "each": the part counted before the value, in its sentence, "two burns
+        // of 1.6 km/s each", "three parachutes, each of 40 m²"; or none counted, "an upper and a lower
+        // wing of 9 m² each", which is a part all the same unless engines are counted)
+        if (each && !part) {
             for (size_t n = sentence_of(i).first; n + 1 < i; ++n) {
-                const bool count = (tokens[n].kind == TokenKind::Number && tokens[n].value >= 2 && !placed_at(n)) ||
+                const bool count = (tokens[n].kind == TokenKind::Number && tokens[n].value >= 2) ||
                                    (tokens[n].kind == TokenKind::Word && lexicon::number_word(tokens[n].lower, 2, 19));
                 if (count && tokens[n + 1].kind == TokenKind::Word && !unit_signs[n + 1]) part = n + 1;
+                // ("a two-stage launcher": the count joined to what it counts)
+                const std::vector<std::string> pieces = split_at(tokens[n].lower, '-');
+                if (pieces.size() == 2 && lexicon::number_word(pieces[0], 2, 19)) part = n;
             }
+            if (!part && in->kind != "number" && read_once_per_question<read_engines>(tokens)->count < 2 &&
+                !owned(all, tokens[*each].lower))
+                return doubt(DoubtKind::WordNotAccounted, tokens[*each].raw);
         }
-        if (each && part && !engine_noun(normalize_word(tokens[*part].lower)) && !owned(all, tokens[*part].lower) &&
-            tokens[*part].kind == TokenKind::Word)
+        // (the part, or the last piece of a count joined to it)
+        auto part_owned = [&](size_t n) {
+            const std::vector<std::string> pieces = split_at(tokens[n].lower, '-');
+            return owned(all, tokens[n].lower) || engine_noun(normalize_word(tokens[n].lower)) ||
+                   (pieces.size() == 2 && (owned(all, pieces[1]) || engine_noun(normalize_word(pieces[1]))));
+        };
+        if (each && part && !part_owned(*part) && tokens[*part].kind == TokenKind::Word)
             return doubt(DoubtKind::WordNotAccounted, tokens[*each].raw);
     }
     // an angle measured the other way than the input's ("3° above the horizontal, still

@@ -52,8 +52,8 @@ const WordSet& capability_words(const Pack& pack) {
 }
 
 // A word that may change what a question means: of the lexicon's classes of
-// change, sign, gain, loss, the state of an engine, a whole or a count of
-// engines ("(for both)"), or a negation.
+// change, sign, gain, loss, the state of an engine or of the airframe, a whole or
+// a count of engines ("(for both)"), or a negation.
 bool meaning_word(std::string_view w) {
     using lexicon::among;
     auto counts = [&] {
@@ -62,9 +62,14 @@ bool meaning_word(std::string_view w) {
         return w == "each" || w == "every" || w == "apiece" || w == "all" || w == "per" ||
                lexicon::number_word(w, 0, 19).has_value();
     };
+    // (or a state of the airframe a value may be told of: "(clean)", "(flaps 20)")
+    auto state = [&] {
+        static constexpr std::string_view kAirframeStates[] = {"clean", "flapped", "retracted", "extended", "deployed"};
+        return among(kAirframeStates, w) || among(lexicon::kDeviceWords, w);
+    };
     return among(lexicon::kChangeWords, w) || among(lexicon::kSignWords, w) || among(lexicon::kGainWords, w) ||
            among(lexicon::kLossVerbs, w) || among(lexicon::kEngineStateWords, w) || among(lexicon::kWholeWords, w) ||
-           is_negation_word(w) || counts();
+           is_negation_word(w) || counts() || state();
 }
 
 // The sentence says nothing of the flight: no number, no list, no symbol but
