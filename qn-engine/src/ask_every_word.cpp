@@ -454,12 +454,17 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                     tokens[i + 1].value >= 1 && tokens[i + 1].value <= 8 &&
                     std::trunc(tokens[i + 1].value) == tokens[i + 1].value && !placed_at(i + 1);
     // "on one engine", "with a single engine": flying on fewer engines than it has
-    bool fewer = (w == "one" || w == "single") && i > 0 && i + 1 < tokens.size() &&
-                 (std::string_view(tokens[i - 1].lower) == "on" || std::string_view(tokens[i - 1].lower) == "with") &&
-                 tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower);
+    // (or "the single-engine service ceiling" of a twin; "a single-engine trainer" is one engine)
+    bool fewer = ((w == "one" || w == "single") && i > 0 && i + 1 < tokens.size() &&
+                  (std::string_view(tokens[i - 1].lower) == "on" || std::string_view(tokens[i - 1].lower) == "with") &&
+                  tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower)) ||
+                 w == "single-engine";
     if (fewer) {
         std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
         fewer = engines->count >= 2 || engines->conflicting;
+        // (the one engine the reading took as the one still running: "two 250 hp engines, one
+        // feathered ... best single-engine rate of climb")
+        if (w == "single-engine" && engines->running == 1) return std::nullopt;
     }
     if (!state && !position && !numbered && !fewer) return std::nullopt;
     // (an engine's state is no word of a capability of gliding flight, whose

@@ -242,6 +242,15 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
 std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     const InputSpec* in = placed_at(i);
     if (!in) return std::nullopt;
+    // (a value written as a count times it and placed as written: "a total delta-v of 2 × 4.75
+    // km/s"; not a pair written by its sides, "a 250 x 1500 km orbit", nor a thrust, power or
+    // flow of counted engines, which the engines are read for)
+    if (i >= 2 && tokens[i - 2].kind == TokenKind::Number && !placed_at(i - 2) && !adds_over_engines(*in)) {
+        const std::string times = text_lower(tokens[i - 1].raw);
+        const std::optional<double> x = placed_value_at(i);
+        if ((times == "×" || times == "x" || times == "*") && x && std::fabs(*x - tokens[i].value) <= 1e-9 * std::fabs(*x))
+            return doubt(DoubtKind::WordNotAccounted, tokens[i - 2].raw + " " + tokens[i - 1].raw);
+    }
     if (std::optional<Doubt> d = after_value(i, *in)) return d;
     // (a pressure said of a difference in its sentence is no pressure of one place: "the
     // differential gauge between pitot and static reads 50 kPa" of a pitot pressure)
