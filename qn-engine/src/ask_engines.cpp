@@ -292,9 +292,15 @@ struct Reading {
                                                        "shut",   "dead",   "oei",         "feathered", "stopped",
                                                        "flameout", "quit", "shutdown",    "out", "lost",
                                                        "loses",    "failing"};
-        static constexpr std::string_view kRunning[] = {"other",   "remaining", "working", "good",  "live",
-                                                        "operating", "running", "operative", "functioning",
-                                                        "healthy", "still",     "lit",     "burning", "firing"};
+        // (words of an engine that runs: "two operating", "three good ones", "only three are lit")
+        static constexpr std::string_view kRunningStates[] = {"running", "operating", "working", "functioning",
+                                                              "turning", "operative", "good",    "healthy",
+                                                              "live",    "lit",       "burning", "firing"};
+        auto running_state = [](std::string_view w) { return lexicon::among(kRunningStates, w); };
+        // (and the words of those left running: "the other three", "the remaining two", "still")
+        auto said_running = [&](std::string_view w) {
+            return running_state(w) || w == "other" || w == "remaining" || w == "still";
+        };
         bool failed = false;
         for (const Token& t : tokens)
             if (!failed && t.kind == TokenKind::Word && lexicon::among(kStates, t.lower)) {
@@ -323,7 +329,7 @@ struct Reading {
             const bool all_but = k >= 2 && word(k - 2) == "all" && (word(k - 1) == "but" || word(k - 1) == "except");
             auto [cs, ce] = clause_of(k);
             for (size_t j = m + 1; j < ce && j <= m + 7; ++j)
-                if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") {
+                if (running_state(word(j)) || word(j) == "still") {
                     out.running = all_but ? basis - static_cast<size_t>(n) : static_cast<size_t>(n);
                     return;
                 }
@@ -334,17 +340,13 @@ struct Reading {
             if (n < 1 || static_cast<size_t>(n) >= basis || (word(k - 1) != "only" && word(k - 1) != "just"))
                 continue;
             size_t j = lexicon::finite_be(word(k + 1)) ? k + 2 : k + 1;
-            if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining" &&
-                word(j) != "still") {
+            if (running_state(word(j))) {
                 out.running = static_cast<size_t>(n);
                 return;
             }
         }
         // "with two operating", "three working", "two engines running": fewer said to run, by a
         // verb of running right after their count (no failure needs saying)
-        static constexpr std::string_view kRunningVerbs[] = {"running", "operating", "working", "functioning",
-                                                             "turning", "good",      "healthy", "live",
-                                                             "lit",     "burning",   "firing"};
         for (size_t k = 0; k + 1 < tokens.size(); ++k) {
             int n = count_at(tokens, k);
             if (n < 1 || static_cast<size_t>(n) >= basis) continue;
@@ -356,7 +358,7 @@ struct Reading {
                    (engine_word[j] || word(j) == "ones" || lexicon::among(lexicon::kEnginePositionWords, word(j))))
                 ++j;
             if (lexicon::finite_be(word(j))) ++j;
-            if (lexicon::among(kRunningVerbs, word(j))) {
+            if (running_state(word(j))) {
                 out.running = static_cast<size_t>(n);
                 return;
             }
@@ -371,17 +373,16 @@ struct Reading {
         if (!failed) return;
         // ("... with all of them running": said both ways, so none is taken)
         for (size_t k = 0; k < tokens.size(); ++k)
-            if ((word(k) == "all" || word(k) == "every") && lexicon::among(kRunning, word(k + 1)))
+            if ((word(k) == "all" || word(k) == "every") && said_running(word(k + 1)))
                 return;
             else if ((word(k) == "all" || word(k) == "every"))
                 for (size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j)
-                    if (lexicon::among(kRunning, word(j)) && word(j) != "other" && word(j) != "remaining") return;
+                    if (running_state(word(j)) || word(j) == "still") return;
         for (size_t k = 0; k < tokens.size(); ++k) {
             int n = count_at(tokens, k);
             if (n < 1 || static_cast<size_t>(n) >= basis) continue;
-            bool said = lexicon::among(kRunning, word(k > 0 ? k - 1 : tokens.size())) ||
-                        lexicon::among(kRunning, word(k + 1)) ||
-                        (engine_word[k + 1 < tokens.size() ? k + 1 : k] && lexicon::among(kRunning, word(k + 2)));
+            bool said = said_running(word(k > 0 ? k - 1 : tokens.size())) || said_running(word(k + 1)) ||
+                        (engine_word[k + 1 < tokens.size() ? k + 1 : k] && said_running(word(k + 2)));
             if (said) {
                 out.running = static_cast<size_t>(n);
                 return;
