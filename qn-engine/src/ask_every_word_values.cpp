@@ -8,23 +8,20 @@ namespace qn::every_word {
 
 std::optional<Doubt> WholeQuestion::range_split() const {
     // (a flight level is a value of its own: "FL390", 39,000 ft)
-    auto flight_level = [&](size_t n) -> std::optional<double> {
-        const std::string_view w = tokens[n].lower;
-        if (tokens[n].kind != TokenKind::Word || w.size() < 3 || !w.starts_with("fl") ||
-            !std::all_of(w.begin() + 2, w.end(), [](char c) { return c >= '0' && c <= '9'; }))
-            return std::nullopt;
-        return 100.0 * std::stod(std::string(w.substr(2)));
+    auto level_at = [&](size_t n) -> std::optional<double> {
+        if (tokens[n].kind != TokenKind::Word || !flight_level(tokens[n])) return std::nullopt;
+        return 100.0 * std::stod(tokens[n].raw.substr(2));
     };
     // (the number within two words: "from about 600 kN", "from FL390")
     auto number_within = [&](size_t a, size_t limit) -> std::optional<size_t> {
         for (size_t n = a; n < tokens.size() && n < a + limit; ++n) {
-            if (tokens[n].kind == TokenKind::Number || flight_level(n)) return n;
+            if (tokens[n].kind == TokenKind::Number || level_at(n)) return n;
             if (tokens[n].kind != TokenKind::Word) return std::nullopt;
         }
         return std::nullopt;
     };
     auto placed_from = [&](size_t n) -> const InputSpec* {
-        std::optional<double> level = flight_level(n);
+        std::optional<double> level = level_at(n);
         if (!level) return placed_at(n);
         for (const NamedInput& given : reading.inputs)
             if (leading_number(given.value) == *level)
@@ -61,6 +58,10 @@ std::optional<Doubt> WholeQuestion::range_split() const {
 }
 
 std::optional<Doubt> WholeQuestion::optional_by_kind_alone() const {
+    auto joins = [&](size_t k) {
+        const std::string m = text_lower(tokens[k].raw);
+        return m == "x" || m == "×" || m == "*" || m == "by" || m == "/" || m == "-" || m == "to";
+    };
     for (size_t i = 0; i < tokens.size(); ++i) {
         const InputSpec* in = tokens[i].kind == TokenKind::Number ? placed_at(i) : nullptr;
         if (!in || in->required || in->kind == "number") continue;
@@ -71,16 +72,11 @@ std::optional<Doubt> WholeQuestion::optional_by_kind_alone() const {
         // (nor a nothing, "in vacuum (0 bar)", nor one of a pair written by its sides:
         // "a 250 x 1500 km orbit", "500/40000 km")
         if (tokens[i].value == 0) continue;
-        auto joins = [&](size_t k) {
-            const std::string m = text_lower(tokens[k].raw);
-            return m == "x" || m == "×" || m == "*" || m == "by" || m == "/" || m == "-" || m == "to";
-        };
         // ("40000x500 km": the second number glued to the "x")
-        bool of_pair = i + 1 < tokens.size() && tokens[i + 1].lower.size() > 1 && tokens[i + 1].lower[0] == 'x' &&
-                       std::all_of(tokens[i + 1].lower.begin() + 1, tokens[i + 1].lower.end(),
-                                   [](char c) { return c >= '0' && c <= '9'; });
+        bool of_pair = i + 1 < tokens.size() && glued_second_number(tokens[i + 1]);
         for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= i + 4 && !of_pair; ++k)
-            if (k != i && tokens[k].kind == TokenKind::Number && placed_at(k) && placed_at(k)->kind == in->kind)
+            if (const InputSpec* other = k != i && tokens[k].kind == TokenKind::Number ? placed_at(k) : nullptr;
+                other && other->kind == in->kind)
                 for (size_t b = std::min(i, k) + 1; b < std::max(i, k); ++b) of_pair = of_pair || joins(b);
         if (of_pair) continue;
         std::shared_ptr<const WordSet> input = own_input_words(*in);

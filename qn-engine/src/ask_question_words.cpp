@@ -189,11 +189,20 @@ bool written_as_symbol(const Token& t) {
     return false;
 }
 
+bool digits_only(std::string_view s) {
+    return !s.empty() && std::all_of(s.begin(), s.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+}
+
 // "FL350": a flight level.
 bool flight_level(const Token& t) {
     const std::string& r = t.raw;
     if (r.size() < 4 || (r[0] != 'F' && r[0] != 'f') || (r[1] != 'L' && r[1] != 'l')) return false;
-    return std::all_of(r.begin() + 2, r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
+    return digits_only(std::string_view(r).substr(2));
+}
+
+bool glued_second_number(const Token& t) {
+    return t.kind == TokenKind::Word && t.lower.size() >= 2 && t.lower[0] == 'x' &&
+           digits_only(std::string_view(t.lower).substr(1));
 }
 
 // "the flow", "the induced flow through the disk", "what Mach number is the

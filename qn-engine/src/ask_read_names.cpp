@@ -34,9 +34,6 @@ void Reader::designations() {
     auto word = [&](size_t k, std::string_view w) {
         return k < n && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
     };
-    auto digits_only = [](const std::string& r) {
-        return !r.empty() && std::all_of(r.begin(), r.end(), [](char ch) { return ch >= '0' && ch <= '9'; });
-    };
     auto close = [&](size_t k) { return k < n && !tokens[k].space_before; };
     static constexpr std::string_view kMakers[] = {
         "cessna", "boeing",  "piper",    "airbus", "embraer",  "beechcraft", "beech",    "cirrus",  "mooney",
@@ -97,9 +94,7 @@ void Reader::designations() {
         static constexpr std::string_view kJoints[] = {"x", "by", "*", "/", "to", "and", "or", "times", "per"};
         bool joined = p + 2 < n && in(kJoints, tokens[p + 1].lower) && tokens[p + 2].kind == TokenKind::Number;
         // ("40000x500 km": the second number glued to the "x")
-        if (p + 1 < n && close(p + 1) && tokens[p + 1].kind == TokenKind::Word && tokens[p + 1].lower.size() >= 2 &&
-            tokens[p + 1].lower[0] == 'x' && digits_only(tokens[p + 1].lower.substr(1)))
-            joined = true;
+        if (p + 1 < n && close(p + 1) && glued_second_number(tokens[p + 1])) joined = true;
         if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kArticles, tokens[p - 1].lower) &&
             t.raw.size() >= 3 && t.raw[0] != '0' && (p + 1 >= n || tokens[p + 1].kind != TokenKind::Number) && !joined)
             model = true;

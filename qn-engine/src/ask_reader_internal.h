@@ -139,6 +139,10 @@ bool is_capital_abbreviation(std::string_view raw, bool need_letter);
 std::vector<bool> unit_or_symbol_signs(const std::vector<Token>& tokens);
 bool written_as_symbol(const Token& t);
 bool flight_level(const Token& t);
+// Only the digits 0-9, and at least one.
+bool digits_only(std::string_view s);
+// "x500" of "40000x500 km": the second number of a pair, glued to its "x".
+bool glued_second_number(const Token& t);
 bool flow_amount_word(std::string_view w);
 bool flow_of_the_air(const std::vector<Token>& tokens, size_t i);
 bool flow_of_the_air(const std::vector<std::string>& words);
