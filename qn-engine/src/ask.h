@@ -47,6 +47,7 @@ struct Token {
     std::string raw;            // the text after typographic characters were made plain
     double value = 0.0;         // a Number's value; NaN for every other kind
     bool space_before = false;  // first token, or white space stands just before it
+    bool moved_ahead = false;   // of a statement written after the question and read before it
     TokenKind kind = TokenKind::Word;
 };
 

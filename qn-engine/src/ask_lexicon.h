@@ -115,6 +115,12 @@ constexpr bool finite_be(std::string_view w) { return among(kFormsOfBe, w) && w 
 inline constexpr std::string_view kWantingWords[] = {"want", "wanted", "need", "needed", "like", "prefer",
                                                       "id", "wed", "express", "expressed", "quote", "report",
                                                       "write", "put", "convert", "converted", "return"};
+// Words of a person who speaks or is spoken of, written without apostrophes: a
+// sentence with one says something of someone ("I'm a new student", "it's for a
+// wind tunnel model"), where a request names what it asks ("TAS please").
+inline constexpr std::string_view kPersonWords[] = {"i",  "im",   "ive", "id",  "ill",   "me",  "my",
+                                                    "we", "weve", "our", "us",  "it",    "its", "you",
+                                                    "youre", "your", "he", "she", "they", "theyre"};
 // Words of politeness that close a request and ask for nothing ("in kN please").
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
 

@@ -795,7 +795,9 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
     for (size_t i = 0; i < a.size(); ++i) {
         const Token& x = a[i];
         const Token& y = b[i];
-        if (x.kind != y.kind || x.space_before != y.space_before || x.raw != y.raw || x.lower != y.lower) return false;
+        if (x.kind != y.kind || x.space_before != y.space_before || x.moved_ahead != y.moved_ahead || x.raw != y.raw ||
+            x.lower != y.lower)
+            return false;
         if (x.kind == TokenKind::Number && x.value != y.value) return false;
     }
     return true;
@@ -804,8 +806,8 @@ bool same_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
 bool same_written_tokens(const std::vector<Token>& a, const std::vector<Token>& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].space_before != b[i].space_before || a[i].raw != b[i].raw ||
-            a[i].lower != b[i].lower)
+        if (a[i].kind != b[i].kind || a[i].space_before != b[i].space_before || a[i].moved_ahead != b[i].moved_ahead ||
+            a[i].raw != b[i].raw || a[i].lower != b[i].lower)
             return false;
     return true;
 }

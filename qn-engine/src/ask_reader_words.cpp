@@ -568,9 +568,7 @@ std::pair<size_t, size_t> last_verb_with_noun_phrase(const std::vector<Token>& t
     return {verbs.back(), clause_end(tokens, verbs.back() + 1)};
 }
 
-}  // namespace
-
-std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
+std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
     if (Clause c = converted_to(tokens)) return *c;
     if (Clause c = words_after_question_mark(tokens)) return *c;
     if (Clause c = correction_at_end(tokens)) return *c;
@@ -601,6 +599,20 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
     if (Clause c = what_is_wished(tokens, verbs)) return *c;
     if (Clause c = subject_before_is_what(tokens, verbs)) return *c;
     return last_verb_with_noun_phrase(tokens, verbs);
+}
+
+}  // namespace
+
+std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
+    // (a statement written after the question asks nothing: the request is sought in the
+    // question's own sentences)
+    size_t moved = 0;
+    while (moved < tokens.size() && tokens[moved].moved_ahead) ++moved;
+    if (moved == 0 || moved == tokens.size()) return read_request_in(tokens);
+    std::vector<Token> question(tokens.begin() + static_cast<std::ptrdiff_t>(moved), tokens.end());
+    question.front().space_before = false;
+    auto [from, to] = read_request_in(question);
+    return {from + moved, to + moved};
 }
 
 // "right" or "just" before a word of place ("the Mach number right behind it",

@@ -16,12 +16,14 @@ bool full_stop(const Token& t) {
     return t.kind == TokenKind::Symbol && (std::string_view(t.raw) == "." || std::string_view(t.raw) == "?" || std::string_view(t.raw) == "!");
 }
 
-// The sentences of the tokens: [from, to) each, its closing marks included.
+// The sentences of the tokens: [from, to) each, its closing marks included, and the
+// bracket a sentence closes ("(It's for a wind tunnel model.)").
 std::vector<std::pair<size_t, size_t>> sentences(const std::vector<Token>& tokens) {
     std::vector<std::pair<size_t, size_t>> out;
     size_t from = 0;
     for (size_t k = 0; k < tokens.size(); ++k)
         if (full_stop(tokens[k]) && (k + 1 == tokens.size() || !full_stop(tokens[k + 1]))) {
+            if (k + 1 < tokens.size() && std::string_view(tokens[k + 1].raw) == ")") ++k;
             out.emplace_back(from, k + 1);
             from = k + 1;
         }
@@ -34,6 +36,31 @@ bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
         if (std::string_view(tokens[k].raw) == "?" || (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower)))
             return true;
     return false;
+}
+
+// A finite verb of being, having or an auxiliary: "(one engine has failed)".
+bool statement_verb(std::string_view w) {
+    return lexicon::finite_be(w) || w == "has" || w == "have" || w == "had" || lexicon::among(lexicon::kAuxiliaryVerbs, w);
+}
+
+// A sentence that says something of someone or something ("I'm a new student, so
+// sorry if this is basic.", "It's for a wind tunnel model.", "Assume thrust scales
+// with density."), or a remark in brackets, where a request names what it asks
+// ("speed for max RC", "TAS please.") or corrects it ("actually I mean ...").
+bool says_of_someone(const std::vector<Token>& tokens, size_t from, size_t to) {
+    static constexpr std::string_view kStating[] = {"assume", "assuming", "suppose", "consider", "imagine", "note", "ignore", "neglect", "use"};
+    size_t end = to;
+    while (end > from && tokens[end - 1].kind == TokenKind::Symbol && std::string_view(tokens[end - 1].raw) != ")") --end;
+    if (end > from + 1 && std::string_view(tokens[from].raw) == "(" && std::string_view(tokens[end - 1].raw) == ")") return true;
+    bool said = from < to && tokens[from].kind == TokenKind::Word && lexicon::among(kStating, tokens[from].lower);
+    for (size_t k = from; k < to; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[k].lower);
+        if (w == "please" || w == "pls" || w == "plz") return false;
+        if ((w == "mean" || w == "meant") && k > from && std::string_view(tokens[k - 1].lower) == "i") return false;
+        said = said || statement_verb(w) || lexicon::among(lexicon::kPersonWords, w);
+    }
+    return said;
 }
 
 // Every capability's own words (procedure_words), once per pack.
@@ -155,8 +182,7 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         for (; close < tokens.size() && close < open + 16 && std::string_view(tokens[close].raw) != ")"; ++close) {
             const Token& t = tokens[close];
             words_only = words_only && t.kind == TokenKind::Word;
-            verb = verb || lexicon::finite_be(t.lower) || std::string_view(t.lower) == "has" || std::string_view(t.lower) == "have" || std::string_view(t.lower) == "had" ||
-                   lexicon::among(lexicon::kAuxiliaryVerbs, t.lower);
+            verb = verb || statement_verb(t.lower);
         }
         if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || !verb || !words_only || close < open + 3) continue;
         std::vector<Token> remark(tokens.begin() + static_cast<std::ptrdiff_t>(open + 1),
@@ -187,6 +213,11 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         --first;
     }
     if (first == 0 || first == all.size()) return;
+    // (the request is sought in the question's own sentences when the statements say
+    // something of someone)
+    for (size_t s = first; s < all.size(); ++s)
+        if (says_of_someone(tokens, all[s].first, all[s].second))
+            for (size_t k = all[s].first; k < all[s].second; ++k) tokens[k].moved_ahead = true;
     size_t cut = all[first].first;
     std::vector<Token> after(tokens.begin() + static_cast<std::ptrdiff_t>(cut), tokens.end());
     tokens.resize(cut);
