@@ -146,6 +146,17 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             !input->contains(w) && !input->contains("descent") && !input->contains("sink"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
+    // the nose pointed down anywhere in the sentence of an angle not measured downward
+    // ("nose 2 degrees down", "pitched nose down 2 degrees", "at 2° with the nose down")
+    if (in.kind == "angle" && x && *x > 0 && !input->contains("down") && !input->contains("descent")) {
+        auto [from, to] = sentence_of(i);
+        for (size_t a = from; a < to; ++a) {
+            bool down = std::string_view(tokens[a].lower) == "nose-down";
+            for (size_t d = a + 1; !down && std::string_view(tokens[a].lower) == "nose" && d < to && d <= a + 4; ++d)
+                down = std::string_view(tokens[d].lower) == "down";
+            if (down) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+        }
+    }
     // a value told ahead of or aft of what another input names ("the cg sits 0.08 chord ahead
     // of the aerodynamic centre" of a cg measured from the leading edge)
     static constexpr std::string_view kAlong[] = {"ahead", "aft", "forward", "front"};
