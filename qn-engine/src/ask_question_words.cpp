@@ -369,6 +369,8 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
                 is_stop_word(before.lower) || !lower_letters(tokens[from].raw, 1) || std::string_view(tokens[from].lower) == "per")
                 continue;
             if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
+            // ("what delta-v does that buy us?": a verb's person, no microseconds)
+            if (lexicon::among(lexicon::kPersonWords, tokens[from].lower)) continue;
             // ("on a standard day?", "on a hot day?": the day the question is told of, no unit)
             if (lexicon::among(lexicon::kTimesOfDay, tokens[from].lower) &&
                 !names_quantity(normalize_word(before.lower)))

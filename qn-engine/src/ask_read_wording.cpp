@@ -1208,8 +1208,13 @@ WordSet ByWording::words_not_of_results() const {
         if (tokens[k].kind == TokenKind::Word)
             for (const std::string& piece : split_at(without_apostrophes(tokens[k].lower), '-'))
                 set.insert(normalize_word(piece));
-    for (const InputSpec& in : rd.proc.inputs)
+    for (const InputSpec& in : rd.proc.inputs) {
         for (const std::string& w : input_words(in)) set.insert(w);
+        // (and an input's symbol without its index: "min Cp" of Cp0, though a result is Cp_cr)
+        std::string stem = text_lower(in.symbol);
+        while (!stem.empty() && std::isdigit(static_cast<unsigned char>(stem.back()))) stem.pop_back();
+        if (stem.size() > 1 && stem.size() < in.symbol.size()) set.insert(normalize_word(stem));
+    }
     for (const std::string& w : content_words(rd.proc.name)) set.insert(w);
     return set;
 }

@@ -45,10 +45,12 @@ bool statement_verb(std::string_view w) {
 
 // A sentence that says something of someone or something ("I'm a new student, so
 // sorry if this is basic.", "It's for a wind tunnel model.", "Assume thrust scales
-// with density."), or a remark in brackets, where a request names what it asks
+// with density.", "prof says use K-T."), or a remark in brackets, where a request names what it asks
 // ("speed for max RC", "TAS please.") or corrects it ("actually I mean ...").
 bool says_of_someone(const std::vector<Token>& tokens, size_t from, size_t to) {
     static constexpr std::string_view kStating[] = {"assume", "assuming", "suppose", "consider", "imagine", "note", "ignore", "neglect", "use"};
+    // (what someone says or thinks: "prof says use K-T, fwiw.")
+    static constexpr std::string_view kReporting[] = {"says", "said", "told", "tells", "thinks", "thought", "reckons", "suggests", "suggested"};
     size_t end = to;
     while (end > from && tokens[end - 1].kind == TokenKind::Symbol && std::string_view(tokens[end - 1].raw) != ")") --end;
     if (end > from + 1 && std::string_view(tokens[from].raw) == "(" && std::string_view(tokens[end - 1].raw) == ")") return true;
@@ -58,7 +60,7 @@ bool says_of_someone(const std::vector<Token>& tokens, size_t from, size_t to) {
         const std::string w = without_apostrophes(tokens[k].lower);
         if (w == "please" || w == "pls" || w == "plz") return false;
         if ((w == "mean" || w == "meant") && k > from && std::string_view(tokens[k - 1].lower) == "i") return false;
-        said = said || statement_verb(w) || lexicon::among(lexicon::kPersonWords, w);
+        said = said || statement_verb(w) || lexicon::among(lexicon::kPersonWords, w) || lexicon::among(kReporting, w);
     }
     return said;
 }
