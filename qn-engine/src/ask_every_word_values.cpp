@@ -6,6 +6,11 @@
 
 namespace qn::every_word {
 
+namespace {
+// What a sign in words is told against: "600 ft below sea level", "2 degrees below zero".
+constexpr std::string_view kSignDatums[] = {"zero", "sea", "msl", "datum", "mean", "sea-level", "freezing"};
+}  // namespace
+
 std::optional<Doubt> WholeQuestion::range_split() const {
     // (a flight level is a value of its own: "FL390", 39,000 ft)
     auto level_at = [&](size_t n) -> std::optional<double> {
@@ -131,11 +136,10 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         const bool sign = w == "below" || w == "beneath" || w == "underground" || w == "negative" ||
                           w == "downward" || w == "downwards";
         // (below a datum or the input's own reference, whatever else the capability says "below" of)
-        static constexpr std::string_view kDatum[] = {"zero", "sea", "msl", "datum", "mean", "sea-level"};
         size_t d = after_unit + 1;
         if (d + 1 < tokens.size() && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
         const bool of_datum = d < tokens.size() && tokens[d].kind == TokenKind::Word &&
-                              (among(kDatum, tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
+                              (among(kSignDatums, tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
                                (d > after_unit + 1 && owned(input, tokens[d].lower)));
         if (sign && (!owned(all, w) || of_datum) && !input->contains("below") && !input->contains("descent"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
@@ -145,6 +149,24 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         if (signed_kind && !sign && sign_in_words(after_unit) && w != "aft" && !owned(all, w) &&
             !input->contains(w) && !input->contains("descent") && !input->contains("sink"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
+    }
+    // below zero or sea level anywhere in the sentence of a temperature or a height not
+    // measured below it ("56.5 degrees Celsius - below zero, naturally", "sub-zero")
+    if (x && *x > 0 && (in.kind == "temperature" || in.kind == "length") && !input->contains("below")) {
+        auto [from, to] = sentence_of(i);
+        for (size_t a = from; a < to; ++a) {
+            const std::string& w = tokens[a].lower;
+            if (in.kind == "temperature" && (w == "sub-zero" || w == "subzero"))
+                return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+            if (w != "below" && w != "beneath" && w != "under") continue;
+            size_t d = a + 1;
+            while (d < to && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+            if (d >= to) continue;
+            const std::string& datum = tokens[d].lower;
+            const bool zero = datum == "zero" || datum == "freezing";
+            if ((in.kind == "temperature" && zero) || (in.kind == "length" && !zero && among(kSignDatums, datum)))
+                return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
+        }
     }
     // the nose pointed down anywhere in the sentence of an angle not measured downward
     // ("nose 2 degrees down", "pitched nose down 2 degrees", "at 2° with the nose down")
