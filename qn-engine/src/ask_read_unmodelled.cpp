@@ -1355,7 +1355,7 @@ void Reader::asked_head_words_known(const std::vector<std::string>& H) {
         if (code_point_count(w) < 3) {
             if (written_symbol()) break;  // the result's own symbol ("fL*/D", "p0/p")
             if (ratio_of_target_meaning(w)) continue;  // "L/D" of an "L/D at best jet range"
-            if (names_target_by_stem(w)) continue;  // "CL" of CL_md, "Cm" of Cm_c4
+            if (names_target_by_stem(w, h > 0 ? std::string_view(H[h - 1]) : std::string_view())) continue;  // "CL" of CL_md
             if (short_word_of_name(w)) continue;    // "J2" of the rotation of the apsides from J2
             // the unit the result is counted in, last in the phrase ("peak g" of the
             // "peak deceleration in g")

@@ -534,7 +534,7 @@ struct Reader {
     bool counts_repeated_motion(size_t p) const;
     bool input_given_word(std::string_view w) const;
     bool written_before_head(std::string_view word) const;
-    bool names_target_by_stem(std::string_view w) const;
+    bool names_target_by_stem(std::string_view w, std::string_view before = {}) const;
     bool short_word_of_name(std::string_view w) const;
     bool ratio_in_output_meaning(std::string_view a, std::string_view b) const;
     static bool ratio_in_meaning(const OutputSpec& o, std::string_view a, std::string_view b);

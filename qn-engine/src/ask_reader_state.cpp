@@ -349,10 +349,21 @@ char Reader::path_end(size_t p) const {
 }
 
 // The asked word is the stem of the asked result's symbol, before its "_"
-// ("cl" of CL_md, "cm" of Cm_c4); two letters or more.
-bool Reader::names_target_by_stem(std::string_view w) const {
+// ("cl" of CL_md, "cm" of Cm_c4); two letters or more. One letter is a stem
+// before the result's index where the word before it is a word of the result's
+// meaning ("upstream M" of M1, the upstream Mach number).
+bool Reader::names_target_by_stem(std::string_view w, std::string_view before) const {
     std::string name = greek_letter_name(w);
-    if (!c.target || code_point_count(name) < 2) return false;
+    if (!c.target || name.empty()) return false;
+    if (code_point_count(name) < 2) {
+        size_t digit = c.target->find_first_of("0123456789");
+        if (before.empty() || digit == std::string::npos || text_lower(c.target->substr(0, digit)) != name) return false;
+        for (const OutputSpec& o : proc.outputs)
+            if (o.symbol == *c.target)
+                for (const std::string& m : content_words(o.meaning))
+                    if (m == normalize_word(before)) return true;
+        return false;
+    }
     size_t cut = c.target->find('_');
     return cut != std::string::npos && text_lower(c.target->substr(0, cut)) == name;
 }
