@@ -129,6 +129,8 @@ size_t count_shared_words(const WordSet& a, const WordSet& b);
 // ("a convex corner": an expansion; "how long can it stay airborne": an
 // endurance), each with the word of the question that begins its phrase.
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens);
+// The first word of a phrase that says a capability's name in other words ("concave").
+bool kin_phrase_word(std::string_view w);
 // Characters (code points) of a UTF-8 text.
 size_t code_point_count(std::string_view s);
 

@@ -1071,6 +1071,12 @@ constexpr KinPhrase kKinPhrases[] = {
     {"gradient", "climb", "steepest"}, {"climb", "gradient", "steepest"},
 };
 
+bool kin_phrase_word(std::string_view w) {
+    for (const KinPhrase& k : kKinPhrases)
+        if (k.first == w) return true;
+    return false;
+}
+
 std::vector<std::pair<std::string, std::string>> kin_name_words(const std::vector<Token>& tokens) {
     std::vector<std::string> words;
     for (const Token& t : tokens)

@@ -133,7 +133,7 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
             }
             if (meaning_word(piece) || meaning_word(w)) return false;
             if (is_stop_word(w) || is_stop_word(piece)) continue;
-            if (index.input_symbols.contains(piece) || known.contains(w)) return false;
+            if (index.input_symbols.contains(piece) || known.contains(w) || kin_phrase_word(w)) return false;
         }
         words = true;
     }
