@@ -149,8 +149,11 @@ bool WholeQuestion::after_engine(size_t i) const {
     // (or a count of the engines the question counts: "two engines of 16 kN each, one
     // out", "one of them out")
     const std::string& before = tokens[k - 1].lower;
+    // (or a count before a word of the engines this reader does not know: "one donk out")
     const bool counted = lexicon::number_word(before, 1, 8).has_value() ||
-                         ((before == "them" || before == "which") && k >= 2 && std::string_view(tokens[k - 2].lower) == "of");
+                         ((before == "them" || before == "which") && k >= 2 && std::string_view(tokens[k - 2].lower) == "of") ||
+                         (k >= 2 && tokens[k - 1].kind == TokenKind::Word && !is_stop_word(before) &&
+                          lexicon::number_word(tokens[k - 2].lower, 1, 8).has_value());
     return counted && read_once_per_question<read_engines>(tokens)->count >= 2;
 }
 
@@ -248,9 +251,31 @@ bool WholeQuestion::sign_in_words(size_t a) const {
 }
 
 std::optional<Doubt> WholeQuestion::sign_word(size_t i, const std::string& w) const {
-    if ((w != "minus" && w != "negative") || i + 1 >= tokens.size()) return std::nullopt;
-    std::optional<double> x = placed_value_at(i + 1);
-    if (x && *x > 0) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    auto [from, to] = sentence_of(i);
+    // (the nose pointed down: "nose-down", "nose 2 degrees down", "with the nose down")
+    bool nose_down = w == "nose-down";
+    for (size_t d = i + 1; w == "nose" && d < to && d <= i + 4 && !nose_down; ++d) nose_down = std::string_view(tokens[d].lower) == "down";
+    if (w != "minus" && w != "negative" && !nose_down) return std::nullopt;
+    // the value it is written before ("minus 20", placed as written)
+    if (i + 1 < tokens.size())
+        if (std::optional<double> x = placed_value_at(i + 1))
+            return *x > 0 ? std::optional<Doubt>(doubt(DoubtKind::WordNotAccounted, tokens[i].raw)) : std::nullopt;
+    if (owned(all, w)) return std::nullopt;
+    // (it confirms the sign of a value placed negative just before it: "-600 ft (negative, yes)")
+    for (size_t k = i; k > 0 && i - k < 4; --k)
+        if (std::optional<double> x = placed_value_at(k - 1); x && *x < 0) return std::nullopt;
+    // else the values it may sign: those of its sentence ("the angle is 3°, negative"), or,
+    // where its sentence states none, any ("lift coefficient at 4°? The section is pitched
+    // nose-down."); an angle, or of "minus" and "negative" also a temperature or a speed
+    bool states = false;
+    for (size_t k = from; k < to && !states; ++k) states = tokens[k].kind == TokenKind::Number;
+    for (size_t k = states ? from : 0; k < (states ? to : tokens.size()); ++k) {
+        const InputSpec* in = placed_at(k);
+        if (!in || !(in->kind == "angle" || (!nose_down && (in->kind == "temperature" || in->kind == "speed")))) continue;
+        std::shared_ptr<const WordSet> input = own_input_words(*in);
+        if (input->contains("negative") || input->contains("below") || input->contains("descent") || input->contains("down")) continue;
+        if (std::optional<double> x = placed_value_at(k); x && *x > 0) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    }
     return std::nullopt;
 }
 

@@ -506,10 +506,14 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
         const std::string_view w = tokens[i].lower;
-        // (with a word of how between: "the gear still down", "flaps fully down")
-        static constexpr std::string_view kHow[] = {"still", "fully", "partly", "partially", "now", "all", "left"};
-        const bool of_device = (i > 0 && among(lexicon::kDeviceWords, tokens[i - 1].lower)) ||
-                               (i > 1 && among(kHow, tokens[i - 1].lower) && among(lexicon::kDeviceWords, tokens[i - 2].lower));
+        // (with words of how between: "the gear still down", "flaps fully down", "the gear is
+        // stuck down")
+        static constexpr std::string_view kHow[] = {"still", "fully", "partly", "partially", "now", "all", "left", "stuck", "jammed"};
+        bool of_device = false;
+        for (size_t d = i; d > 0 && i - d < 3 && !of_device; --d) {
+            of_device = among(lexicon::kDeviceWords, tokens[d - 1].lower);
+            if (!of_device && !among(kHow, tokens[d - 1].lower) && !finite_be_word(tokens[d - 1].lower)) break;
+        }
         if ((w == "up" || w == "down") && !of_device) continue;
         if (w.find('-') == std::string::npos) {
             if (of_a_pair(w)) said.emplace_back(tokens[i].lower, i);

@@ -368,7 +368,7 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kEngineStateWords) all.emplace(x);
             for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
             for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
-            for (std::string_view x : {"one", "single", "single-engine", "leave", "leaving", "drop", "drops", "dropped", "dropping",
+            for (std::string_view x : {"one", "single", "single-engine", "nose", "leave", "leaving", "drop", "drops", "dropped", "dropping",
                                        "remove", "removes", "removed", "removing"})
                 all.emplace(x);
             return all;

@@ -86,11 +86,14 @@ std::optional<Doubt> WholeQuestion::optional_by_kind_alone() const {
         if (of_pair) continue;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
         const std::string symbol = text_lower(in->symbol);
+        // (by a word of its own, not one every kind of input has: the "number" of "Mach
+        // number" does not name a reference length for the Reynolds number)
+        auto names = [&](const std::string& w) { return !is_generic_input_word(w) && !is_stop_word(w) && owned(input, w); };
         bool named = false;
         for (size_t k = 0; k < tokens.size() && !named; ++k)
             named = k != i && (tokens[k].kind == TokenKind::Word || tokens[k].kind == TokenKind::Symbol) &&
-                    (tokens[k].lower == symbol || owned(input, without_apostrophes(tokens[k].lower)) ||
-                     owned(input, normalize_word(tokens[k].lower)));
+                    (tokens[k].lower == symbol || names(without_apostrophes(tokens[k].lower)) ||
+                     names(normalize_word(tokens[k].lower)));
         if (!named) {
             std::string as_written = tokens[i].raw;
             for (size_t k = i + 1; k < past_unit(i); ++k) as_written += " " + tokens[k].raw;
@@ -166,17 +169,6 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             const bool zero = datum == "zero" || datum == "freezing";
             if ((in.kind == "temperature" && zero) || (in.kind == "length" && !zero && among(kSignDatums, datum)))
                 return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
-        }
-    }
-    // the nose pointed down anywhere in the sentence of an angle not measured downward
-    // ("nose 2 degrees down", "pitched nose down 2 degrees", "at 2° with the nose down")
-    if (in.kind == "angle" && x && *x > 0 && !input->contains("down") && !input->contains("descent")) {
-        auto [from, to] = sentence_of(i);
-        for (size_t a = from; a < to; ++a) {
-            bool down = std::string_view(tokens[a].lower) == "nose-down";
-            for (size_t d = a + 1; !down && std::string_view(tokens[a].lower) == "nose" && d < to && d <= a + 4; ++d)
-                down = std::string_view(tokens[d].lower) == "down";
-            if (down) return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         }
     }
     // a value told ahead of or aft of what another input names ("the cg sits 0.08 chord ahead
