@@ -292,11 +292,7 @@ struct Reading {
                                                        "shut",   "dead",   "oei",         "feathered", "stopped",
                                                        "flameout", "quit", "shutdown",    "out", "lost",
                                                        "loses",    "failing"};
-        // (words of an engine that runs: "two operating", "three good ones", "only three are lit")
-        static constexpr std::string_view kRunningStates[] = {"running", "operating", "working", "functioning",
-                                                              "turning", "operative", "good",    "healthy",
-                                                              "live",    "lit",       "burning", "firing"};
-        auto running_state = [](std::string_view w) { return lexicon::among(kRunningStates, w); };
+        auto running_state = [](std::string_view w) { return lexicon::among(lexicon::kRunningStates, w); };
         // (and the words of those left running: "the other three", "the remaining two", "still")
         auto said_running = [&](std::string_view w) {
             return running_state(w) || w == "other" || w == "remaining" || w == "still";

@@ -255,6 +255,13 @@ std::optional<Doubt> WholeQuestion::sign_word(size_t i, const std::string& w) co
     // (the nose pointed down: "nose-down", "nose 2 degrees down", "with the nose down")
     bool nose_down = w == "nose-down";
     for (size_t d = i + 1; w == "nose" && d < to && d <= i + 4 && !nose_down; ++d) nose_down = std::string_view(tokens[d].lower) == "down";
+    // (a speed it sinks at is no airspeed: "sinking at 1 m/s", though a result is the sink rate)
+    if (w == "sinking" || w == "sinks") {
+        for (size_t k = i + 1; k < to && k <= i + 3; ++k)
+            if (const InputSpec* in = placed_at(k); in && in->kind == "speed" && !own_input_words(*in)->contains("sink"))
+                return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+        return std::nullopt;
+    }
     if (w != "minus" && w != "negative" && !nose_down) return std::nullopt;
     // the value it is written before ("minus 20", placed as written)
     if (i + 1 < tokens.size())
@@ -478,18 +485,21 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                     read_unit_after_number(tokens, tokens.size(), i + 1) == std::nullopt &&
                     tokens[i + 1].value >= 1 && tokens[i + 1].value <= 8 &&
                     std::trunc(tokens[i + 1].value) == tokens[i + 1].value && !placed_at(i + 1);
-    // "on one engine", "with a single engine": flying on fewer engines than it has
+    // "on one engine", "with a single engine", "on the good engine": flying on fewer engines than it has
     // (or "the single-engine service ceiling" of a twin; "a single-engine trainer" is one engine)
     bool fewer = ((w == "one" || w == "single") && i > 0 && i + 1 < tokens.size() &&
                   (std::string_view(tokens[i - 1].lower) == "on" || std::string_view(tokens[i - 1].lower) == "with") &&
                   tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower)) ||
-                 w == "single-engine";
+                 w == "single-engine" ||
+                 // ("running on the good engine", "the working engine": one of them)
+                 (among(lexicon::kRunningStates, w) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                  normalize_word(tokens[i + 1].lower) == tokens[i + 1].lower && engine_noun(tokens[i + 1].lower));
     if (fewer) {
         std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
         fewer = engines->count >= 2 || engines->conflicting;
         // (the one engine the reading took as the one still running: "two 250 hp engines, one
         // feathered ... best single-engine rate of climb")
-        if (w == "single-engine" && engines->running == 1) return std::nullopt;
+        if ((w == "single-engine" || among(lexicon::kRunningStates, w)) && engines->running == 1) return std::nullopt;
     }
     if (!state && !position && !numbered && !fewer) return std::nullopt;
     // (an engine's state is no word of a capability of gliding flight, whose

@@ -367,8 +367,9 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kSignWords) all.emplace(x);
             for (std::string_view x : lexicon::kEngineStateWords) all.emplace(x);
             for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
+            for (std::string_view x : lexicon::kRunningStates) all.emplace(x);
             for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
-            for (std::string_view x : {"one", "single", "single-engine", "nose", "leave", "leaving", "drop", "drops", "dropped", "dropping",
+            for (std::string_view x : {"one", "single", "single-engine", "nose", "sinking", "sinks", "leave", "leaving", "drop", "drops", "dropped", "dropping",
                                        "remove", "removes", "removed", "removing"})
                 all.emplace(x);
             return all;

@@ -288,6 +288,11 @@ inline constexpr std::string_view kEngineStateWords[] = {
     "loses",  "lose",    "losing",   "failing",
     "out",    "off",     "idle",     "idling",  "engine-out",  "one-engine-inoperative",
     "quits",  "quitting", "dies",    "died",    "seized", "shuts", "shutting"};
+// Words of an engine that runs ("two operating", "three good ones", "only three are
+// lit", "on the good engine").
+inline constexpr std::string_view kRunningStates[] = {"running", "operating", "working", "functioning",
+                                                      "turning", "operative", "good",    "healthy",
+                                                      "live",    "lit",       "burning", "firing"};
 inline constexpr std::string_view kEnginePositionWords[] = {"left",  "right",  "port",  "starboard", "inboard",
                                                             "outboard", "outer", "inner", "center",  "centre",
                                                             "number", "no", "#"};
