@@ -237,6 +237,14 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
                        among(lexicon::kFractionWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "half" ||
                        lexicon::number_word(tokens[k].lower, 1, 19).has_value() ||
                        std::string_view(tokens[k].lower) == "percent" || std::string_view(tokens[k].lower) == "times" || std::string_view(tokens[k].lower) == "twice";
+        // (or in a clause of what would be: "if we swap to the bigger wing", "a larger one instead")
+        auto [from, to] = sentence_of(i);
+        for (size_t k = i; k > from && k + 6 > i && !compares; --k) {
+            const std::string_view b = tokens[k - 1].lower;
+            compares = b == "if" || b == "suppose" || b == "supposing" || b == "imagine" || b == "were";
+            if (tokens[k - 1].kind != TokenKind::Word) break;
+        }
+        for (size_t k = i + 1; k < to && k <= i + 3 && !compares; ++k) compares = std::string_view(tokens[k].lower) == "instead";
         if (!compares) return std::nullopt;
     }
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
