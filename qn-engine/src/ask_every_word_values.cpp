@@ -153,6 +153,11 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             !input->contains(w) && !input->contains("descent") && !input->contains("sink"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
+    // a part of another value ("80 kN at takeoff, 20 kN of that being fuel")
+    static constexpr std::string_view kThat[] = {"that", "this", "it", "which", "them", "those", "these"};
+    if (after_unit + 1 < tokens.size() && std::string_view(tokens[after_unit].lower) == "of" &&
+        among(kThat, tokens[after_unit + 1].lower))
+        return doubt(DoubtKind::WordNotAccounted, tokens[after_unit + 1].raw);
     // below zero or sea level anywhere in the sentence of a temperature or a height not
     // measured below it ("56.5 degrees Celsius - below zero, naturally", "sub-zero")
     if (x && *x > 0 && (in.kind == "temperature" || in.kind == "length") && !input->contains("below")) {
