@@ -205,7 +205,9 @@ inline constexpr std::string_view kChangeWords[] = {
     "degraded",  "longer",    "shorter",    "wider",      "narrower",  "stronger",   "weaker",
     "swapped",   "replaced",  "upgraded",   "downgraded", "modified",  "retrofitted",
     "twofold",   "threefold",  "fourfold",
-    "fivefold",  "tenfold",   "two-fold",   "three-fold", "ten-fold",  "halfway"};
+    "fivefold",  "tenfold",   "two-fold",   "three-fold", "ten-fold",  "halfway",
+    "tripling",  "quadruple", "quadruples", "quadrupling", "multiply", "multiplies", "multiplying",
+    "boosting"};
 // Verbs that take a stated thing away ("disregard it", "omit the payload", "forget
 // the 5° mask"); "leave ... out" is read apart.
 inline constexpr std::string_view kLeavingOutVerbs[] = {"disregard", "disregarding", "discard", "discarding",
