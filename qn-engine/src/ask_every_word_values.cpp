@@ -566,9 +566,14 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         }
     }
     // a qualifier written after the value and its unit ("a 20° included angle", "the
-    // 120 km entry altitude"), unless it names the next value ("M 0.8 total temperature 250 K")
+    // 120 km entry altitude", and in brackets one that makes another quantity, "300 psi
+    // (psig)"), unless it names the next value ("M 0.8 total temperature 250 K")
     if (!found) {
         size_t a = past_unit(i);
+        const bool bracket = a + 1 < tokens.size() && std::string_view(tokens[a].raw) == "(";
+        if (bracket && among(lexicon::kOtherQuantityQualifiers, without_apostrophes(tokens[a + 1].lower)) &&
+            !holds_qualifier(without_apostrophes(tokens[a + 1].lower), *input))
+            return doubt(DoubtKind::WordNotAccounted, tokens[a + 1].raw);
         for (size_t n = 0; a < tokens.size() && n < 2 && tokens[a].kind == TokenKind::Word; ++a, ++n) {
             std::string w = without_apostrophes(tokens[a].lower);
             if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;

@@ -356,6 +356,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"wetted"},
     {"coast", "coasting"},
     {"screen", "obstacle"},
+    {"psig", "barg"},
 };
 // States of a surface that exclude each other: a value told of one ("0.45, the
 // dry-runway figure") is no value of the other that the question says holds
@@ -370,11 +371,12 @@ inline constexpr std::string_view kOppositeStates[][2] = {
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
 // Qualifiers that make a value another quantity whatever the input's own words
-// say: a wetted area is no wing area, an altimeter setting no static pressure.
+// say: a wetted area is no wing area, an altimeter setting no static pressure, a
+// gauge pressure ("psig") no absolute one.
 inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
                                                                "stick-free", "zero-fuel", "zfw", "oew", "mzfw",
                                                                "bew",        "mew",       "coast", "coasting",
-                                                               "screen",     "obstacle"};
+                                                               "screen",     "obstacle",  "psig", "barg"};
 // What an angle is measured from ("30° from the vertical", "5° below the horizon").
 inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
                                                         "centreline", "centerline", "axis"};

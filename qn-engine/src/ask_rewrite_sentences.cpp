@@ -82,7 +82,8 @@ const WordSet& capability_words(const Pack& pack) {
 
 // A word that may change what a question means: of the lexicon's classes of
 // change, sign, gain, loss, the state of an engine or of the airframe, a whole or
-// a count of engines ("(for both)"), or a negation.
+// a count of engines ("(for both)"), a negation, or a qualifier that makes a value
+// another quantity ("(wetted)", "(psig)").
 bool meaning_word(std::string_view w) {
     using lexicon::among;
     auto counts = [&] {
@@ -98,7 +99,7 @@ bool meaning_word(std::string_view w) {
     };
     return among(lexicon::kChangeWords, w) || among(lexicon::kSignWords, w) || among(lexicon::kGainWords, w) ||
            among(lexicon::kLossVerbs, w) || among(lexicon::kEngineStateWords, w) || among(lexicon::kWholeWords, w) ||
-           is_negation_word(w) || counts() || state();
+           is_negation_word(w) || counts() || state() || among(lexicon::kOtherQuantityQualifiers, w);
 }
 
 // The sentence says nothing of the flight: no number, no list, no symbol but
