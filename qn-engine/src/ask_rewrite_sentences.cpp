@@ -43,11 +43,12 @@ bool statement_verb(std::string_view w) {
     return lexicon::finite_be(w) || w == "has" || w == "have" || w == "had" || lexicon::among(lexicon::kAuxiliaryVerbs, w);
 }
 
-// A sentence that says something of someone or something ("I'm a new student, so
-// sorry if this is basic.", "It's for a wind tunnel model.", "Assume thrust scales
-// with density.", "prof says use K-T."), or a remark in brackets, where a request names what it asks
-// ("speed for max RC", "TAS please.") or corrects it ("actually I mean ...").
-bool says_of_someone(const std::vector<Token>& tokens, size_t from, size_t to) {
+// A remark beside the question: a sentence that says something of someone or
+// something ("I'm a new student, so sorry if this is basic.", "It's for a wind
+// tunnel model.", "prof says use K-T."), what is assumed ("Assume thrust scales with
+// density."), or a remark in brackets; where a request names what it asks ("speed
+// for max RC", "TAS please.") or corrects it ("actually I mean ...").
+bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, size_t to) {
     static constexpr std::string_view kStating[] = {"assume", "assuming", "suppose", "consider", "imagine", "note", "ignore", "neglect", "use"};
     // (what someone says or thinks: "prof says use K-T, fwiw.")
     static constexpr std::string_view kReporting[] = {"says", "said", "told", "tells", "thinks", "thought", "reckons", "suggests", "suggested"};
@@ -216,10 +217,10 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         --first;
     }
     if (first == 0 || first == all.size()) return;
-    // (the request is sought in the question's own sentences when the statements say
-    // something of someone)
+    // (the request is sought in the question's own sentences where the statements are
+    // remarks beside it)
     for (size_t s = first; s < all.size(); ++s)
-        if (says_of_someone(tokens, all[s].first, all[s].second))
+        if (remark_beside_the_question(tokens, all[s].first, all[s].second))
             for (size_t k = all[s].first; k < all[s].second; ++k) tokens[k].moved_ahead = true;
     size_t cut = all[first].first;
     std::vector<Token> after(tokens.begin() + static_cast<std::ptrdiff_t>(cut), tokens.end());
