@@ -216,7 +216,13 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                 if (!among(kDatums, w) && !owned(input, w) && !among(lexicon::kSignWords, w))
                     return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
             }
+            // (or a thing of a height of its own: "2,000 m above a 1,000 m-high airfield")
+            if (d < tokens.size() && tokens[d].kind == TokenKind::Number && d > after_unit + 1)
+                return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
         }
+        // a gauge pressure, over the ambient ("2.0 MPa gauge")
+        if ((a == "gauge" || a == "gage") && in.kind == "pressure")
+            return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
     }
     // a value written with a rate its unit drops ("3° per second" is no bank angle)
     if (after_unit > i + 1 && after_unit + 1 < tokens.size() &&
