@@ -634,8 +634,11 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
             static constexpr std::string_view kAmountStates[] = {"full", "empty", "loaded", "fueled", "fuelled",
                                                                  "filled", "used", "burned", "burnt", "gone"};
             const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : "";
+            // (a fraction of a number is one whatever the capability's own words: "a half-angle
+            // of half of 20 degrees")
+            const bool of_number = next == "of" && i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Number;
             if ((among(lexicon::kFractionWords, last) || last == "half") && (next == "of" || among(kAmountStates, next)) &&
-                !owned(all, last))
+                (!owned(all, last) || of_number))
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
         // (a kin capability named anywhere by the first two words of its name)
