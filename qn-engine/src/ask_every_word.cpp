@@ -259,6 +259,7 @@ bool WholeQuestion::sign_in_words(size_t a) const {
 }
 
 std::optional<Doubt> WholeQuestion::sign_word(size_t i, const std::string& w) const {
+    if (w != "nose" && w != "nose-down" && w != "sinking" && w != "sinks" && w != "minus" && w != "negative") return std::nullopt;
     auto [from, to] = sentence_of(i);
     // (the nose pointed down: "nose-down", "nose 2 degrees down", "with the nose down")
     bool nose_down = w == "nose-down";
