@@ -774,7 +774,8 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 }
 
 // The last check, on every path to a solved reading: the engines, the effects
-// the capability leaves out, the numbers as written and the words left over.
+// the capability leaves out and what it assumes away, the numbers as written and
+// the words left over.
 // The reading with what was found, or none when nothing was.
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
                                                const Candidate& reading) {
@@ -788,6 +789,12 @@ std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vect
     if (const Procedure* p = find_procedure(pack.procedures, c.key)) {
         effects_left_out(pack, *p, question, c);  // ask_read_effects.cpp
         trace_doubts(c, "effects_left_out");
+        // (and what it counts in that the capability assumes away, or a law it states: a
+        // reading placed by the formulas passes no other step that reads them)
+        counted_in_but_left_out(*p, question, c);  // ask_reader_capability.cpp
+        trace_doubts(c, "counted_in_but_left_out");
+        stated_power_law(*p, question, c);
+        trace_doubts(c, "stated_power_law");
         if (!c.complete()) return c;
     }
     if (std::optional<std::string> e = unevaluated_expression(question)) {

@@ -182,7 +182,8 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
     std::vector<std::string> unmodelled;
     for (size_t k = 0; k + 1 < question.size(); ++k) {
         static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
-                                                          "accounting", "counting", "incl"};
+                                                          "accounting", "counting", "incl", "accounted",
+                                                          "factored", "considered"};
         // ("with drag": a "with" right before what it counts in, not "with no drag")
         const bool with = std::string_view(question[k].lower) == "with";
         // ("left after drag and gravity losses": an "after" the losses it takes off)
@@ -194,8 +195,17 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
             !with && !after_losses)
             continue;
         if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
-        // (the words after it, or before a closing "included": "with aerodynamic drag included")
-        bool after = std::string_view(question[k].lower) == "included" && (k + 1 >= question.size() || question[k + 1].kind != TokenKind::Word);
+        // (the words after it, or before a closing "included": "with aerodynamic drag included",
+        // "once aerodynamic drag is accounted for")
+        const std::string_view closing = question[k].lower;
+        size_t past = k + 1;
+        if ((closing == "accounted" || closing == "factored") && past < question.size() &&
+            (std::string_view(question[past].lower) == "for" || std::string_view(question[past].lower) == "in"))
+            ++past;
+        bool after = (closing == "included" || closing == "accounted" || closing == "factored" || closing == "considered") &&
+                     (past >= question.size() || question[past].kind != TokenKind::Word);
+        // (a closing word alone counts in what is before it, no words after it)
+        if (!after && closing != "included" && (closing == "accounted" || closing == "factored" || closing == "considered")) continue;
         size_t from = after ? (k >= 4 ? k - 4 : 0) : k + 1,
                to = after ? k : std::min(question.size(), k + (with ? 3 : 7));
         // ("with gravity and lift neglected", "with minimum drag": no amount counted in)
@@ -227,7 +237,9 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
                 if (!left_out) continue;
                 auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
                 if (it == counted.end()) counted.emplace_back(a, question[j].lower);
-                else it->second += " and " + question[j].lower;
+                else if (it->second != question[j].lower && !it->second.ends_with(" and " + question[j].lower) &&
+                         it->second.find(question[j].lower + " and ") == std::string::npos)
+                    it->second += " and " + question[j].lower;
                 break;
             }
             // ... or a quantity that none of the capability's words is ("including J3 and
