@@ -539,6 +539,10 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
                 !(horizontal && (meaning.find("horizontal") != std::string::npos ||
                                  meaning.find("horizon") != std::string::npos)))
                 return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+            // (a reference across the usual one, of an input whose meaning names none:
+            // "makes 50° with the normal to the free stream"; not "the normal shock")
+            const bool shock = n + 1 < tokens.size() && normalize_word(tokens[n + 1].lower) == "shock";
+            if (!measured && among(lexicon::kCrossReferences, w) && !shock) return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
             break;
         }
     }

@@ -379,7 +379,10 @@ inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",
                                                                "screen",     "obstacle",  "psig", "barg"};
 // What an angle is measured from ("30° from the vertical", "5° below the horizon").
 inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
-                                                        "centreline", "centerline", "axis"};
+                                                        "centreline", "centerline", "axis", "normal", "perpendicular"};
+// Of those, the ones no angle is measured from unless its meaning says so ("50° with the
+// normal" is no wave angle, measured from the flow).
+inline constexpr std::string_view kCrossReferences[] = {"vertical", "zenith", "normal", "perpendicular"};
 // What a starred quantity is of ("A*": the area where the flow is sonic).
 inline constexpr std::string_view kSonicWords[] = {"throat", "sonic", "critical", "choked", "starred"};
 // States of flight a value is at ("flying the approach at 100 kt").
