@@ -438,9 +438,21 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
                     std::string_view(tokens[i].lower).substr(0, tokens[i].lower.size() - tail.size())))
                 return WordsNumber{*whole + part, 1, true};
     std::optional<int> first = number_word_value(tokens[i].lower);
+    // ("nought point four", "oh point seven": a zero before a point)
+    const std::string_view lead = tokens[i].lower;
+    const bool point_next = word(i + 1) && std::string_view(tokens[i + 1].lower) == "point";
+    if (!first && (lead == "nought" || lead == "naught" || (lead == "oh" && point_next))) first = 0;
+    // ("Mach point four": the point with no whole number before it)
+    const Token* after_point = lead == "point" ? word(i + 1) : nullptr;
+    // (not a point of something: "at which point four engines ...", "the point two")
+    const bool of_something = i > 0 && (lexicon::among(lexicon::kDeterminers, tokens[i - 1].lower) ||
+                                        std::string_view(tokens[i - 1].lower) == "which" || std::string_view(tokens[i - 1].lower) == "what");
+    const bool bare_point = !first && after_point && number_word_value(after_point->lower).value_or(10) <= 9 &&
+                            (i == 0 || tokens[i - 1].kind != TokenKind::Number) && !of_something;
+    if (bare_point) first = 0;
     if (!first) return std::nullopt;
     WordsNumber n{double(*first), 1, *first > 12};
-    size_t k = i + 1;
+    size_t k = bare_point ? i : i + 1;
     // "twenty five": tens and a digit as two words
     if (*first >= 20 && *first % 10 == 0)
         if (const Token* t = word(k); t)
