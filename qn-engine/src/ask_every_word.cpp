@@ -473,6 +473,9 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
     for (size_t k = w == "lost" && i >= 1 ? i - 1 : i + 1;
          loss && k < tokens.size() && k <= i + 6 && tokens[k].kind == TokenKind::Word; ++k)
         engine_lost = engine_lost || (k != i && engine_noun(normalize_word(tokens[k].lower)));
+    // (or a count of the engines the question counts: "three 60 kN engines, loses one")
+    if (loss && !engine_lost && i + 1 < tokens.size() && lexicon::number_word(tokens[i + 1].lower, 1, 8).has_value())
+        engine_lost = read_once_per_question<read_engines>(tokens)->count >= 2;
     // (a failure said of a thing the reading took a value for, engine or not: "Third
     // stage failed to ignite", "the booster failed")
     static constexpr std::string_view kFailures[] = {"failed", "fails", "fail", "failure", "failing",
