@@ -175,11 +175,44 @@ void stated_power_law(const Procedure& procedure, const std::vector<Token>& ques
     }
 }
 
+namespace {
+
+// The words each assumption of a capability says it leaves out ("no gravity, no drag":
+// gravity and drag; "gravity and lift neglected"), read once for each set of assumptions.
+using LeftOut = std::vector<std::pair<std::string, WordSet>>;
+std::shared_ptr<const LeftOut> left_out_by_assumption(const Procedure& procedure) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const LeftOut>, TextHash, std::equal_to<>> seen;
+    std::string key;
+    for (const std::string& a : procedure.assumptions) key += a + '\x1f';
+    return remembered(seen, lock, key, [&] {
+        auto out = std::make_shared<LeftOut>();
+        for (const std::string& a : procedure.assumptions) {
+            const std::vector<Token>& at = model_text_tokens(a);
+            WordSet words;
+            // (a word after a "no" in the same clause, or before "neglected")
+            for (size_t m = 0; m < at.size(); ++m) {
+                bool left_out = false;
+                for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
+                    left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
+                for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
+                    left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
+                if (left_out) words.insert(normalize_word(at[m].lower));
+            }
+            if (!words.empty()) out->emplace_back(a, std::move(words));
+        }
+        return std::shared_ptr<const LeftOut>(std::move(out));
+    });
+}
+
+}  // namespace
+
 // "including gravity and drag losses" of a capability that assumes "no gravity or
 // drag" (or "gravity and lift neglected"): what the question counts in, it leaves out
 void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token>& question, Candidate& c) {
     std::vector<std::pair<std::string, std::string>> counted;  // (assumption, the words it leaves out)
     std::vector<std::string> unmodelled;
+    std::shared_ptr<const LeftOut> left_out;  // (read at the first word counted in)
     for (size_t k = 0; k + 1 < question.size(); ++k) {
         static constexpr std::string_view kIncluding[] = {"including", "include", "includes", "included",
                                                           "accounting", "counting", "incl", "accounted",
@@ -223,18 +256,9 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
             }
             std::string w = normalize_word(question[j].lower);
             if (code_point_count(w) < 3 || is_stop_word(w)) continue;
-            for (const std::string& a : procedure.assumptions) {
-                const std::vector<Token>& at = model_text_tokens(a);
-                // the word said left out: after a "no" in the same clause, or before "neglected"
-                bool left_out = false;
-                for (size_t m = 0; m < at.size() && !left_out; ++m) {
-                    if (normalize_word(at[m].lower) != w) continue;
-                    for (size_t b = m; b-- > 0 && m - b <= 3 && at[b].kind == TokenKind::Word;)
-                        left_out = left_out || at[b].lower == "no" || at[b].lower == "without";
-                    for (size_t f = m + 1; f < at.size() && f <= m + 3 && at[f].kind == TokenKind::Word; ++f)
-                        left_out = left_out || at[f].lower == "neglected" || at[f].lower == "ignored";
-                }
-                if (!left_out) continue;
+            if (!left_out) left_out = left_out_by_assumption(procedure);
+            for (const auto& [a, words] : *left_out) {
+                if (!words.contains(w)) continue;
                 auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
                 if (it == counted.end()) counted.emplace_back(a, question[j].lower);
                 else if (it->second != question[j].lower && !it->second.ends_with(" and " + question[j].lower) &&
