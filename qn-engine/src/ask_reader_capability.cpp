@@ -257,8 +257,9 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
             std::string w = normalize_word(question[j].lower);
             if (code_point_count(w) < 3 || is_stop_word(w)) continue;
             if (!left_out) left_out = left_out_by_assumption(procedure);
-            for (const auto& [a, words] : *left_out) {
-                if (!words.contains(w)) continue;
+            for (const auto& entry : *left_out) {
+                const std::string& a = entry.first;  // (a name a lambda can hold)
+                if (!entry.second.contains(w)) continue;
                 auto it = std::find_if(counted.begin(), counted.end(), [&](const auto& x) { return x.first == a; });
                 if (it == counted.end()) counted.emplace_back(a, question[j].lower);
                 else if (it->second != question[j].lower && !it->second.ends_with(" and " + question[j].lower) &&
