@@ -426,7 +426,7 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
         // sentence: "The third stage is not fired on this mission", "does not fire")
         // ("doesn't fire", "won't light": a contracted auxiliary's negation is one as well)
         const bool of_doing = (w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)) ||
-                              w == "never" || w == "dont" || w == "doesnt" || w == "wont" || w == "cant" || w == "shouldnt";
+                              w == "never" || (contracted && w != "isnt" && w != "arent" && w != "wasnt");
         if ((of_state || of_doing) && names_given_between(from, i))
             return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // ("don't use the 1,400 kg dry mass": an imperative, of what follows)
