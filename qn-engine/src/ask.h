@@ -227,6 +227,9 @@ struct QuestionIndex {
     std::vector<IndexDocument> documents;  // relations first, then procedures, in pack order
     std::vector<std::string> vocabulary;   // every weighted word, in byte order
     std::vector<DocumentedQuestion> documented_questions;
+    // The token count of each documented question, in the same order: a question
+    // is matched only against those of its own length, without reading the others.
+    std::vector<uint32_t> documented_lengths;
     std::vector<NameWords> name_words;     // one per document
     std::unordered_map<std::string, float, TextHash, std::equal_to<>> term_weights;
     std::unordered_set<std::string, TextHash, std::equal_to<>> input_symbols;  // lower-cased

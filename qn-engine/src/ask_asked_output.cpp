@@ -317,13 +317,13 @@ WrittenAskedSymbols read_written_asked_symbols(const std::vector<Token>& tokens)
     auto asked_best = [&](size_t k, size_t after) {
         if (k == 0 || std::string_view(tokens[k - 1].lower) != "best") return false;
         const size_t b = k - 1;
-        bool opens = b == 0 || is_sentence_end(tokens[b - 1]) || lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower);
+        bool opens = b == 0 || is_sentence_end(tokens[b - 1]) || lexicon::among<lexicon::kDeterminers>(tokens[b - 1].lower);
         if (!opens) return false;
         if (after >= tokens.size()) return true;
         const Token& next = tokens[after];
         if (next.kind == TokenKind::Number || std::string_view(next.raw) == "=" || std::string_view(next.raw) == ":" || std::string_view(next.raw) == "(") return false;
         if (next.kind != TokenKind::Word) return true;
-        return std::string_view(next.lower) != "of" && !lexicon::among(lexicon::kFormsOfBe, next.lower) &&
+        return std::string_view(next.lower) != "of" && !lexicon::among<lexicon::kFormsOfBe>(next.lower) &&
                !names_quantity(normalize_word(next.lower));
     };
     for (size_t k = 0; extreme && ratio && k + 2 < tokens.size(); ++k) {
@@ -599,7 +599,7 @@ bool taken_by_gravity(const std::vector<Token>& tokens, size_t k) {
     static constexpr std::string_view kTaking[] = {"eat",  "eats",  "ate",    "eaten", "take",  "takes", "took",
                                                    "steal", "steals", "cost", "costs", "rob",   "robs"};
     return k > 0 && k < tokens.size() && (std::string_view(tokens[k - 1].lower) == "gravity" || std::string_view(tokens[k - 1].lower) == "drag") &&
-           std::find(std::begin(kTaking), std::end(kTaking), tokens[k].lower) != std::end(kTaking);
+           lexicon::among<kTaking>(tokens[k].lower);
 }
 
 // The result that the words around a written symbol name in its place, when
@@ -644,10 +644,9 @@ std::optional<std::string> words_over_symbol(const Procedure& procedure, const s
         size_t condition = span.second;
         static constexpr std::string_view kComing[] = {"results", "result", "occurs", "occur", "applies", "holds"};
         if (condition + 1 < at->from &&
-            std::find(std::begin(kComing), std::end(kComing), tokens[condition].lower) != std::end(kComing))
+            lexicon::among<kComing>(tokens[condition].lower))
             ++condition;
-        if (std::find(std::begin(kConditions), std::end(kConditions), tokens[condition].lower) ==
-            std::end(kConditions))
+        if (!lexicon::among<kConditions>(tokens[condition].lower))
             return std::nullopt;
         // (with the motion it is of between: "when climbing at max RC", "when flying at the max-RC speed")
         for (size_t k = condition + 1; k < at->from; ++k) {

@@ -335,7 +335,7 @@ std::optional<std::string> AskedByWords::named_by_event_verb() const {
     size_t v = asked_phrase_span(tokens).second;
     // (or the verb "to be": "what height is the rocket at when its motor burns out")
     // ("what would its thrust coefficient be in vacuum")
-    bool be = v < tokens.size() && lexicon::among(lexicon::kFormsOfBe, tokens[v].lower);
+    bool be = v < tokens.size() && lexicon::among<lexicon::kFormsOfBe>(tokens[v].lower);
     if (v >= e || v >= tokens.size() || !(is_auxiliary_verb(tokens[v].lower) || be)) v = e;
     WordSet said;
     for (size_t k = v + 1; k < e && k < tokens.size(); ++k) {

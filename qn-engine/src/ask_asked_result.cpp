@@ -314,7 +314,7 @@ bool Reader::unmodelled_case_of_thing() {
         static constexpr std::string_view kOtherCases[] = {"reflected", "detached", "refracted",    "curved",
                                                           "swept",     "tapered",  "twisted",      "conical",
                                                           "axisymmetric", "coaxial", "ducted", "tandem"};
-        if (std::find(std::begin(kOtherCases), std::end(kOtherCases), w) == std::end(kOtherCases) ||
+        if (!lexicon::among<kOtherCases>(w) ||
             own->contains(w))
             continue;
         if (std::find(name.begin(), name.end(), next) == name.end()) continue;

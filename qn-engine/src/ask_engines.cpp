@@ -14,7 +14,7 @@ namespace {
 // The engine noun of a word as normalize_word gives it ("engines": "engine"); empty for any other.
 std::string engine_noun_of(std::string_view word) {
     std::string w = normalize_word(word);
-    return lexicon::among(lexicon::kEngineNouns, w) ? w : std::string();
+    return lexicon::among<lexicon::kEngineNouns>(w) ? w : std::string();
 }
 
 template <size_t N>
@@ -87,7 +87,7 @@ bool phrase_break(const Token& t) {
     static constexpr std::string_view kBreaks[] = {"and", "or", "with", "to", "for", "from", "by", "in", "on",
                                                    "at", "of", "than", "but", "then", "each", "every", "per",
                                                    "has", "have", "had", "apiece", "that", "which", "while"};
-    return lexicon::among(kBreaks, t.lower) || lexicon::finite_be(t.lower);
+    return lexicon::among<kBreaks>(t.lower) || lexicon::finite_be(t.lower);
 }
 
 struct Reading {
@@ -156,7 +156,7 @@ struct Reading {
     bool distributed(size_t count, size_t noun) const {
         if (noun + 1 < tokens.size() && each_word(tokens[noun + 1])) return true;
         size_t b = count;
-        if (b > 0 && lexicon::among(lexicon::kDeterminers, tokens[b - 1].lower)) --b;
+        if (b > 0 && lexicon::among<lexicon::kDeterminers>(tokens[b - 1].lower)) --b;
         if (b < 2 || std::string_view(tokens[b - 1].lower) != "of") return false;
         return each_word(tokens[b - 2]) || (std::string_view(tokens[b - 2].lower) == "one" && b >= 3 && each_word(tokens[b - 3]));
     }
@@ -217,16 +217,16 @@ struct Reading {
             if (int k = count_at(tokens, b)) {
                 if (std::string_view(tokens[b].lower) == "both" && b + 1 < tokens.size() && std::string_view(tokens[b + 1].lower) == "of") return false;
                 // ("the power of one rotor", "per one engine": one of them picked out, no count)
-                if (k == 1 && b > 0 && lexicon::among(kEachPrepositions, tokens[b - 1].lower)) return false;
+                if (k == 1 && b > 0 && lexicon::among<kEachPrepositions>(tokens[b - 1].lower)) return false;
                 return found(k, b);
             }
             const std::string& w = tokens[b].lower;
             if (w == "pair" && b + 1 < i && std::string_view(tokens[b + 1].lower) == "of") return found(2, b);
             // "two of its engines", "each of the four engines"
             if (w == "of" && b > 0 && std::string_view(tokens[b - 1].lower) == "pair") return found(2, b - 1);
-            if (w == "of" && b > 0 && b + 1 < i && lexicon::among(lexicon::kDeterminers, tokens[b + 1].lower))
+            if (w == "of" && b > 0 && b + 1 < i && lexicon::among<lexicon::kDeterminers>(tokens[b + 1].lower))
                 return found(count_at(tokens, b - 1), b - 1);
-            if (lexicon::among(lexicon::kDeterminers, w)) {
+            if (lexicon::among<lexicon::kDeterminers>(w)) {
                 ++skipped;
                 continue;
             }
@@ -292,14 +292,14 @@ struct Reading {
                                                        "shut",   "dead",   "oei",         "feathered", "stopped",
                                                        "flameout", "quit", "shutdown",    "out", "lost",
                                                        "loses",    "failing"};
-        auto running_state = [](std::string_view w) { return lexicon::among(lexicon::kRunningStates, w); };
+        auto running_state = [](std::string_view w) { return lexicon::among<lexicon::kRunningStates>(w); };
         // (and the words of those left running: "the other three", "the remaining two", "still")
         auto said_running = [&](std::string_view w) {
             return running_state(w) || w == "other" || w == "remaining" || w == "still";
         };
         bool failed = false;
         for (const Token& t : tokens)
-            if (!failed && t.kind == TokenKind::Word && lexicon::among(kStates, t.lower)) {
+            if (!failed && t.kind == TokenKind::Word && lexicon::among<kStates>(t.lower)) {
                 failed = true;
                 out.failure_word = t.raw;
             }
@@ -319,7 +319,7 @@ struct Reading {
             size_t m = k + 2;
             // ("of the", "of its", "of our four")
             static constexpr std::string_view kOwners[] = {"the", "its", "their", "our", "my", "your", "these", "those"};
-            if (lexicon::among(kOwners, word(m))) ++m;
+            if (lexicon::among<kOwners>(word(m))) ++m;
             if (count_at(tokens, m) != static_cast<int>(basis)) continue;
             // ("all but one of the four engines are running": the others)
             const bool all_but = k >= 2 && word(k - 2) == "all" && (word(k - 1) == "but" || word(k - 1) == "except");
@@ -351,7 +351,7 @@ struct Reading {
             // (with where they are and what they are between: "only the two inboard ones working")
             size_t j = k + 1;
             while (j < tokens.size() && j <= k + 3 &&
-                   (engine_word[j] || word(j) == "ones" || lexicon::among(lexicon::kEnginePositionWords, word(j))))
+                   (engine_word[j] || word(j) == "ones" || lexicon::among<lexicon::kEnginePositionWords>(word(j))))
                 ++j;
             if (lexicon::finite_be(word(j))) ++j;
             if (running_state(word(j))) {
@@ -389,7 +389,7 @@ struct Reading {
                            word(k - 1) != "no" && word(k - 1) != "number")) {
                 size_t j = k + 1;
                 if (lexicon::finite_be(word(j))) ++j;
-                if (lexicon::among(kStates, word(j)) && word(j) != "lost" && word(j) != "loses") {
+                if (lexicon::among<kStates>(word(j)) && word(j) != "lost" && word(j) != "loses") {
                     out.running = basis - static_cast<size_t>(n);
                     return;
                 }
@@ -400,7 +400,7 @@ struct Reading {
             if (of_them) {
                 auto [cs, ce] = clause_of(k);
                 for (size_t j = k + 3; j < ce && j <= k + 7; ++j)
-                    if (lexicon::among(kStates, word(j))) {
+                    if (lexicon::among<kStates>(word(j))) {
                         out.running = basis - static_cast<size_t>(n);
                         return;
                     }
@@ -418,7 +418,7 @@ struct Reading {
         to = std::max(to, e);
         static constexpr std::string_view kOne[] = {"one", "each", "every", "single", "per"};
         for (size_t k = std::max<size_t>(from, 1); k < to && k < tokens.size(); ++k)
-            if (engine_word[k] && !plural(k) && lexicon::among(kOne, tokens[k - 1].lower)) out.asked_of_one = true;
+            if (engine_word[k] && !plural(k) && lexicon::among<kOne>(tokens[k - 1].lower)) out.asked_of_one = true;
     }
 
     // The clause of token i: from after the last sentence end before it to the next.
@@ -465,9 +465,9 @@ struct Reading {
         // stated as the whole: "total thrust 30 kN", "30 kN combined", "in all", "of all four engines"
         auto whole_at = [&](size_t k) {
             const std::string& w = tokens[k].lower;
-            if (lexicon::among(lexicon::kWholeWords, w)) return true;
+            if (lexicon::among<lexicon::kWholeWords>(w)) return true;
             // "14,000 lbf (for both)", "30 kN from both engines"
-            if (w == "both" && k > 0 && lexicon::among(kEachPrepositions, tokens[k - 1].lower)) return true;
+            if (w == "both" && k > 0 && lexicon::among<kEachPrepositions>(tokens[k - 1].lower)) return true;
             if (w == "all" && k > 0 && (std::string_view(tokens[k - 1].lower) == "in" || std::string_view(tokens[k - 1].lower) == "of" ||
                                         std::string_view(tokens[k - 1].lower) == "from"))
                 return true;
@@ -480,7 +480,7 @@ struct Reading {
         for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k) {
             if (whole_at(k)) return ValueLink::Whole;
             if (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].raw) == "," || engine_word[k] ||
-                lexicon::among(lexicon::kDeterminers, tokens[k].lower))
+                lexicon::among<lexicon::kDeterminers>(tokens[k].lower))
                 break;
         }
         // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
@@ -490,7 +490,7 @@ struct Reading {
             if (each_word(tokens[k])) {
                 // (not the "each" that opens a phrase of its own: "at 3000 m each of the engines
                 // makes 45 kN", "at 10,000 ft every one of them", but "15 kN from each engine")
-                bool after_preposition = k > e && lexicon::among(kEachPrepositions, tokens[k - 1].lower);
+                bool after_preposition = k > e && lexicon::among<kEachPrepositions>(tokens[k - 1].lower);
                 if (opens_phrase(k) && !after_preposition) break;
                 return ValueLink::EachEngine;
             }
@@ -511,7 +511,7 @@ struct Reading {
                 return ValueLink::Apart;
             }
             if (tokens[k].kind != TokenKind::Word || phrase_break(tokens[k]) ||
-                lexicon::among(lexicon::kDeterminers, tokens[k].lower))
+                lexicon::among<lexicon::kDeterminers>(tokens[k].lower))
                 break;
         }
         // for each engine, said before the value in its phrase: "each engine gives", "each of the
@@ -526,10 +526,10 @@ struct Reading {
         // after the engine noun, by a word of rating: "two engines of 15 kN", "engines rated at 12 kN"
         for (size_t k = p; k-- > from && k + 4 >= p;) {
             const std::string& w = tokens[k].lower;
-            if (w != "of" && !lexicon::among(kRatingWords, w)) continue;
+            if (w != "of" && !lexicon::among<kRatingWords>(w)) continue;
             // (not "of" a thing the value is of: "the two rotors of a 90 kN helicopter")
             bool of_thing = false;
-            for (size_t j = k + 1; j < p && w == "of"; ++j) of_thing = of_thing || lexicon::among(lexicon::kDeterminers, tokens[j].lower);
+            for (size_t j = k + 1; j < p && w == "of"; ++j) of_thing = of_thing || lexicon::among<lexicon::kDeterminers>(tokens[j].lower);
             if (of_thing) continue;
             size_t n = k;
             while (n > from && (std::string_view(tokens[n - 1].lower) == "rated" || std::string_view(tokens[n - 1].raw) == ",")) --n;
@@ -554,7 +554,7 @@ struct Reading {
             // a rating is each one's)
             for (size_t j = k + 1; j < std::min(ce, e + 1); ++j)
                 if (j < p || j == e)
-                    if (lexicon::among(kRatingWords, tokens[j].lower)) return ValueLink::EachEngine;
+                    if (lexicon::among<kRatingWords>(tokens[j].lower)) return ValueLink::EachEngine;
             // ("both engines make 15 kN", "the two engines produce 30 kN": each, or together?)
             if (counted_noun[k]) return ValueLink::Unclear;
             return unattached_each(cs, ce) ? ValueLink::Unclear : ValueLink::Whole;
@@ -688,7 +688,7 @@ std::optional<Doubt> engine_share_doubt(const Pack& pack, const std::vector<Toke
                 // "a total throat area of 0.40 m²" of five engines)
                 bool total = false;
                 for (size_t k = p >= 4 ? p - 4 : 0; k < p; ++k)
-                    total = total || lexicon::among(lexicon::kWholeWords, question[k].lower);
+                    total = total || lexicon::among<lexicon::kWholeWords>(question[k].lower);
                 right = as_written && !total;
             } else if (one)
                 right = as_written && (link == ValueLink::EachEngine || link == ValueLink::OneEngine);

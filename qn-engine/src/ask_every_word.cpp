@@ -125,7 +125,7 @@ std::optional<size_t> WholeQuestion::number_after(size_t i) const {
 
 bool WholeQuestion::input_tells_change(const InputSpec& in) const {
     for (const std::string& w : content_words(in.meaning))
-        if (among(lexicon::kChangeMeaningWords, w)) return true;
+        if (among<lexicon::kChangeMeaningWords>(w)) return true;
     return false;
 }
 
@@ -217,7 +217,7 @@ bool WholeQuestion::model_word(std::string_view w) const {
 }
 
 std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) const {
-    if (!among(lexicon::kChangeWords, w) || in_asked_phrase(i)) return std::nullopt;
+    if (!among<lexicon::kChangeWords>(w) || in_asked_phrase(i)) return std::nullopt;
     // (the capability's own word: of its model, "a linearly decreasing rate of climb";
     // of an input, where it names a value: not "each face turns the flow by half of that")
     if (owned(own, w) && (model_word(w) || names_a_placed_value(i))) return std::nullopt;
@@ -230,11 +230,11 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
         for (size_t k = i + 2; k < to; ++k)
             if (std::string_view(tokens[k].lower) == "to") return std::nullopt;
     }
-    if (among(lexicon::kComparativeWords, w)) {
+    if (among<lexicon::kComparativeWords>(w)) {
         bool compares = i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == "than";
         for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
             compares = compares || tokens[k].kind == TokenKind::Number || std::string_view(tokens[k].raw) == "%" ||
-                       among(lexicon::kFractionWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "half" ||
+                       among<lexicon::kFractionWords>(tokens[k].lower) || std::string_view(tokens[k].lower) == "half" ||
                        lexicon::number_word(tokens[k].lower, 1, 19).has_value() ||
                        std::string_view(tokens[k].lower) == "percent" || std::string_view(tokens[k].lower) == "times" || std::string_view(tokens[k].lower) == "twice";
         // (or in a clause of what would be: "if we swap to the bigger wing", "a larger one instead")
@@ -253,7 +253,7 @@ std::optional<Doubt> WholeQuestion::change_word(size_t i, const std::string& w) 
 bool WholeQuestion::sign_in_words(size_t a) const {
     if (a >= tokens.size() || tokens[a].kind != TokenKind::Word) return false;
     const std::string_view w = tokens[a].lower;
-    if (among(lexicon::kSignWords, w)) return true;
+    if (among<lexicon::kSignWords>(w)) return true;
     return (w == "nose" && a + 1 < tokens.size() && std::string_view(tokens[a + 1].lower) == "down") ||
            (w == "down" && a > 0 && std::string_view(tokens[a - 1].lower) == "nose");
 }
@@ -299,7 +299,7 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
     // (or the last piece of a word written joined: "then step-climb 6,000 ft")
     const size_t dash = w.rfind('-');
     const std::string_view last = dash == std::string::npos ? std::string_view() : std::string_view(w).substr(dash + 1);
-    if (!among(lexicon::kGainWords, w) && !among(lexicon::kGainWords, last) && last != "climb" && last != "descend")
+    if (!among<lexicon::kGainWords>(w) && !among<lexicon::kGainWords>(last) && last != "climb" && last != "descend")
         return std::nullopt;
     if (change_is_placed_ratio(i, w)) return std::nullopt;
     std::optional<size_t> n = number_after(i);
@@ -310,7 +310,7 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
             ++f;
         // (not a fraction of a thing the reading worked out: "turns the flow by half of that")
         const bool of_thing = f + 1 < tokens.size() && std::string_view(tokens[f + 1].lower) == "of";
-        if ((among(lexicon::kFractionWords, tokens[f].lower) || std::string_view(tokens[f].lower) == "half") && !of_thing)
+        if ((among<lexicon::kFractionWords>(tokens[f].lower) || std::string_view(tokens[f].lower) == "half") && !of_thing)
             return doubt(DoubtKind::WordNotAccounted,
                          "by " + (f > i + 1 ? tokens[i + 1].raw + " " : std::string()) + tokens[f].raw);
     }
@@ -324,7 +324,7 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
         // article: "raise the circular orbit by 10,000 km")
         bool noun = false;
         for (size_t b = i - 1; b-- > 0 && b + 4 >= i && tokens[b].kind == TokenKind::Word && !noun;)
-            noun = lexicon::among(lexicon::kDeterminers, tokens[b].lower);
+            noun = lexicon::among<lexicon::kDeterminers>(tokens[b].lower);
         if (i > 0 && tokens[i - 1].kind == TokenKind::Word && owned(own_input_words(*in), tokens[i - 1].lower) && !noun)
             return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
@@ -345,14 +345,14 @@ bool WholeQuestion::names_a_placed_value_after(const std::string& word) const {
 }
 
 bool WholeQuestion::negates(size_t i, const std::string& w) const {
-    if (is_negation_word(w) || among(lexicon::kLeavingOutVerbs, w)) return true;
+    if (is_negation_word(w) || among<lexicon::kLeavingOutVerbs>(w)) return true;
     // ("drop it", "remove that": of what was said, by a pronoun)
     static constexpr std::string_view kTakingAway[] = {"drop", "drops", "dropped", "dropping",
                                                        "remove", "removes", "removed", "removing"};
     static constexpr std::string_view kPronouns[] = {"it", "that", "this", "them", "those", "these"};
     // ("drop the mask": of a thing named right after a value the reading placed)
-    if (among(kTakingAway, w))
-        return i + 1 < tokens.size() && (among(kPronouns, tokens[i + 1].lower) ||
+    if (among<kTakingAway>(w))
+        return i + 1 < tokens.size() && (among<kPronouns>(tokens[i + 1].lower) ||
                                          (std::string_view(tokens[i + 1].lower) == "the" && i + 2 < tokens.size() &&
                                           names_a_placed_value_after(tokens[i + 2].lower)));
     if (w != "leave" && w != "leaving") return false;
@@ -365,7 +365,7 @@ std::optional<Doubt> WholeQuestion::removal_word(size_t i, const std::string& w)
     // ("the camber is taken out", "the payload was removed", "the fairing gets dropped")
     static constexpr std::string_view kRemoved[] = {"removed", "eliminated", "deleted", "dropped", "omitted",
                                                     "excluded", "taken", "left", "stripped"};
-    if (!among(kRemoved, w) || i == 0) return std::nullopt;
+    if (!among<kRemoved>(w) || i == 0) return std::nullopt;
     if ((w == "taken" || w == "left" || w == "stripped") &&
         !(i + 1 < tokens.size() && (std::string_view(tokens[i + 1].lower) == "out" ||
                                     std::string_view(tokens[i + 1].lower) == "off" ||
@@ -408,24 +408,24 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     static constexpr std::string_view kStates[] = {"available", "working", "running", "operating", "present",
                                                    "there",     "fitted",  "installed", "on"};
     const std::string next = i + 1 < to && tokens[i + 1].kind == TokenKind::Word ? tokens[i + 1].lower : "";
-    const bool of_state = w == "not" && (i + 1 >= to || next.ends_with("ed") || among(kStates, next) ||
-                                         among(lexicon::kRelevanceStates, next));
+    const bool of_state = w == "not" && (i + 1 >= to || next.ends_with("ed") || among<kStates>(next) ||
+                                         among<lexicon::kRelevanceStates>(next));
     // ("plays no role", "has no bearing on it": said of the subject before it)
     bool of_role = false;
     for (size_t k = i + 1; k < to && k <= i + 2 && tokens[k].kind == TokenKind::Word; ++k)
-        of_role = of_role || among(lexicon::kRoleNouns, tokens[k].lower);
+        of_role = of_role || among<lexicon::kRoleNouns>(tokens[k].lower);
     // ("no longer applies": said of the subject before it)
     const bool no_longer = w == "no" && next == "longer";
     bool after_subject = contracted || of_state || of_role || no_longer || w == "never" ||
                          (i > 0 && std::string_view(tokens[i - 1].lower) == "been") ||
                          (i > 0 && (lexicon::finite_be(tokens[i - 1].lower) ||
-                                    lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)));
+                                    lexicon::among<lexicon::kAuxiliaryVerbs>(tokens[i - 1].lower)));
     if (after_subject) {
         if (places_between(from, i)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
         // (or of a state of a thing the reading took a value for, named in another
         // sentence: "The third stage is not fired on this mission", "does not fire")
         // ("doesn't fire", "won't light": a contracted auxiliary's negation is one as well)
-        const bool of_doing = (w == "not" && i > 0 && lexicon::among(lexicon::kAuxiliaryVerbs, tokens[i - 1].lower)) ||
+        const bool of_doing = (w == "not" && i > 0 && lexicon::among<lexicon::kAuxiliaryVerbs>(tokens[i - 1].lower)) ||
                               w == "never" || (contracted && w != "isnt" && w != "arent" && w != "wasnt");
         if ((of_state || of_doing) && names_given_between(from, i))
             return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
@@ -436,9 +436,9 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     // the old motor, not this one")
     static constexpr std::string_view kBack[] = {"this", "that", "it", "these", "those", "them", "one", "ours"};
     // (or with a few words between: "but I won't use it", "I have no figure for it")
-    bool back = i + 1 < to && among(kBack, tokens[i + 1].lower);
+    bool back = i + 1 < to && among<kBack>(tokens[i + 1].lower);
     for (size_t n = i + 2; !back && n < to && n <= i + 4 && tokens[n - 1].kind == TokenKind::Word; ++n)
-        back = among(kBack, tokens[n].lower) && std::string_view(tokens[n].lower) != "one" && !is_stop_word(tokens[i + 1].lower);
+        back = among<kBack>(tokens[n].lower) && std::string_view(tokens[n].lower) != "one" && !is_stop_word(tokens[i + 1].lower);
     if (back && places_between(from, i)) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     // a negation of a thing ("without its 200 kg payload", "ignoring the flaps", "don't carry
     // over the γ = 1.3"): of a value the reading placed, or of an input it took one for
@@ -482,15 +482,15 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                                                      "inoperative", "inop", "inoperable", "shutdown",
                                                      "flamed", "flameout", "seized"};
     bool of_given = false;
-    if (among(kFailures, w)) {
+    if (among<kFailures>(w)) {
         const size_t from = sentence_of(i).first;
         of_given = places_between(from, i) || names_given_between(from, i);
     }
-    bool state = among(lexicon::kEngineStateWords, w) && (!loss || engine_lost) &&
+    bool state = among<lexicon::kEngineStateWords>(w) && (!loss || engine_lost) &&
                  (w == "oei" || w.starts_with("engine-") || w.starts_with("one-engine") || of_given ||
                   ((w == "out" || w == "off") ? after_engine(i) : engine_named(i)));
     // (not "no reversers", a negation: "No." is a position only before its number)
-    bool position = among(lexicon::kEnginePositionWords, w) && w != "no" && i + 1 < tokens.size() &&
+    bool position = among<lexicon::kEnginePositionWords>(w) && w != "no" && i + 1 < tokens.size() &&
                     tokens[i + 1].kind == TokenKind::Word && engine_noun(normalize_word(tokens[i + 1].lower));
     // "engine 2", "engine No. 2"
     bool numbered = engine_noun(normalize_word(w)) && i + 1 < tokens.size() &&
@@ -505,14 +505,14 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
                   tokens[i + 1].kind == TokenKind::Word && engine_noun(tokens[i + 1].lower)) ||
                  w == "single-engine" ||
                  // ("running on the good engine", "the working engine": one of them)
-                 (among(lexicon::kRunningStates, w) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                 (among<lexicon::kRunningStates>(w) && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                   normalize_word(tokens[i + 1].lower) == tokens[i + 1].lower && engine_noun(tokens[i + 1].lower));
     if (fewer) {
         std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
         fewer = engines->count >= 2 || engines->conflicting;
         // (the one engine the reading took as the one still running: "two 250 hp engines, one
         // feathered ... best single-engine rate of climb")
-        if ((w == "single-engine" || among(lexicon::kRunningStates, w)) && engines->running == 1) return std::nullopt;
+        if ((w == "single-engine" || among<lexicon::kRunningStates>(w)) && engines->running == 1) return std::nullopt;
     }
     if (!state && !position && !numbered && !fewer) return std::nullopt;
     // (an engine's state is no word of a capability of gliding flight, whose
@@ -524,21 +524,21 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
 }
 
 std::optional<Doubt> WholeQuestion::device_position(size_t i, const std::string& w) const {
-    if (!among(lexicon::kDeviceWords, w) || owned(all, w)) return std::nullopt;
+    if (!among<lexicon::kDeviceWords>(w) || owned(all, w)) return std::nullopt;
     // (the values stated in its sentence are for that position: "with spoilers deployed, the
     // lift coefficient is 0.2")
     auto [from, to] = sentence_of(i);
     if (places_between(from, to)) return std::nullopt;
     // ("with the gear extended", "flaps down", "extended the speedbrakes")
     for (size_t k = i >= 2 ? i - 2 : 0; k < tokens.size() && k <= i + 2; ++k)
-        if (k != i && tokens[k].kind == TokenKind::Word && among(lexicon::kDevicePositions, tokens[k].lower))
+        if (k != i && tokens[k].kind == TokenKind::Word && among<lexicon::kDevicePositions>(tokens[k].lower))
             return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
     return std::nullopt;
 }
 
 std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w) const {
-    const bool ice = among(lexicon::kIceWords, w);
-    if ((!ice && !among(lexicon::kRunwaySurfaceWords, w)) || owned(all, w)) return std::nullopt;
+    const bool ice = among<lexicon::kIceWords>(w);
+    if ((!ice && !among<lexicon::kRunwaySurfaceWords>(w)) || owned(all, w)) return std::nullopt;
     if (!ice) {
         // (the friction stated for that surface in its sentence: "a grass strip ... rolling friction 0.05";
         // not one set against it, "mu 0.02 for paved runways, but we leave from a grass strip")
@@ -547,7 +547,7 @@ std::optional<Doubt> WholeQuestion::surface_word(size_t i, const std::string& w)
             if (const InputSpec* in = placed_at(k); in && lower_meaning(in->meaning).find("friction") != std::string::npos) {
                 bool against = false;
                 for (size_t b = std::min(i, k); b < std::max(i, k); ++b)
-                    against = against || among(lexicon::kContrastWords, tokens[b].lower);
+                    against = against || among<lexicon::kContrastWords>(tokens[b].lower);
                 if (!against) return std::nullopt;
             }
         // (a rocket's "wet mass", "120 t wet": a mass with its propellant)
@@ -642,7 +642,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
             // (a fraction of a number is one whatever the capability's own words: "a half-angle
             // of half of 20 degrees")
             const bool of_number = next == "of" && i + 2 < tokens.size() && tokens[i + 2].kind == TokenKind::Number;
-            if ((among(lexicon::kFractionWords, last) || last == "half") && (next == "of" || among(kAmountStates, next)) &&
+            if ((among<lexicon::kFractionWords>(last) || last == "half") && (next == "of" || among<kAmountStates>(next)) &&
                 (!owned(all, last) || of_number))
                 return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
@@ -651,9 +651,9 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
         // (a stated value said not to bear on the result, in its sentence, or said to be
         // unavailable: "the 60 kN reverse thrust is inoperative today"; not an engine's
         // state the reading counted the running engines by)
-        const bool unavailable = among(lexicon::kUnavailableWords, w) &&
+        const bool unavailable = among<lexicon::kUnavailableWords>(w) &&
                                  read_once_per_question<read_engines>(tokens)->running == 0;
-        if (among(lexicon::kIrrelevanceWords, w) || unavailable) {
+        if (among<lexicon::kIrrelevanceWords>(w) || unavailable) {
             auto [from, to] = sentence_of(i);
             if (places_between(from, to) || names_given_between(from, i)) return doubt(DoubtKind::WordNotAccounted, t.raw);
         }
@@ -729,7 +729,7 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
         const bool numeric_next =
             i + 1 < question.size() && (question[i + 1].kind == TokenKind::Number ||
                                         (question[i + 1].kind == TokenKind::List && numeric_group(question[i + 1])));
-        const bool function = (t.kind == TokenKind::Word && lexicon::among(lexicon::kFunctionWords, t.lower)) ||
+        const bool function = (t.kind == TokenKind::Word && lexicon::among<lexicon::kFunctionWords>(t.lower)) ||
                               std::string_view(t.raw) == "√";
         if (function && numeric_next) return written_text(question, i, i + 2);
         // "sqrt(3)", "sqrt (2.5)": the function, its brackets and its number
@@ -765,7 +765,7 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
         // ("6²", "10³": a power written in superscript)
         static constexpr std::string_view kSuperscripts[] = {"²", "³", "⁴", "⁵", "⁶", "⁷", "⁸", "⁹", "⁰", "¹"};
         if (t.kind == TokenKind::Number && i + 1 < question.size() && !question[i + 1].space_before &&
-            lexicon::among(kSuperscripts, question[i + 1].raw))
+            lexicon::among<kSuperscripts>(question[i + 1].raw))
             return written_text(question, i, i + 2);
         if (t.kind == TokenKind::Number && i + 2 < question.size() && !question[i + 1].space_before &&
             (std::string_view(question[i + 1].raw) == "^" || std::string_view(question[i + 1].raw) == "**") &&

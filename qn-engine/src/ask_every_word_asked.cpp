@@ -12,7 +12,7 @@ bool WholeQuestion::at_a_moment(size_t k) const {
     // (through the words of what it is of: "at the nozzle exit", "when it hits the ground")
     for (size_t j = k, seen = 0; j > 0 && seen < 3; --j, ++seen) {
         if (tokens[j - 1].kind != TokenKind::Word) return false;
-        if (among(kAt, tokens[j - 1].lower)) return true;
+        if (among<kAt>(tokens[j - 1].lower)) return true;
     }
     return false;
 }
@@ -61,7 +61,7 @@ std::optional<Doubt> WholeQuestion::asked_moment() const {
             for (size_t g = 0; t && g < std::size(lexicon::kMomentFamilies); ++g)
                 elsewhere = elsewhere || (g != *f && holds_family(lexicon::kMomentFamilies, g, *output_word_set(*t)));
             if (up_to) other = in_when = false;  // (only a time that ends at another moment)
-            const bool another_result = among(lexicon::kOtherResultMoments, piece);
+            const bool another_result = among<lexicon::kOtherResultMoments>(piece);
             if ((other || in_when || elsewhere || another_result) && !target && !input)
                 return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
         }
@@ -81,13 +81,13 @@ std::optional<Doubt> WholeQuestion::asked_condition() const {
         if (tk.kind == TokenKind::Number || is_sentence_end(tk)) break;
         if (tk.kind != TokenKind::Word) continue;
         static constexpr std::string_view kJoins[] = {"at", "for", "when", "during", "in"};
-        joined = joined || among(kJoins, tk.lower);
+        joined = joined || among<kJoins>(tk.lower);
         if (!joined) continue;
         for (const std::string& piece : split_at(without_apostrophes(tk.lower), '-')) {
             std::string w = normalize_word(piece);
             // (a word of degree goes with the quantity it makes extreme, read by its noun)
-            if (is_stop_word(w) || w.size() < 4 || owned(mine, w) || among(lexicon::kDegreeWords, w) ||
-                among(lexicon::kDegreeWords, piece))
+            if (is_stop_word(w) || w.size() < 4 || owned(mine, w) || among<lexicon::kDegreeWords>(w) ||
+                among<lexicon::kDegreeWords>(piece))
                 continue;
             bool input = false, other = false;
             for (const InputSpec& in : proc.inputs) input = input || owned(own_input_words(in), w);
@@ -104,7 +104,7 @@ std::optional<Doubt> WholeQuestion::extreme_of_the_asked_head() const {
     const OutputSpec* t = target_output();
     if (!t) return std::nullopt;
     auto is_degree = [](const std::string& w) {
-        return among(lexicon::kDegreeWords, w) || among(lexicon::kDegreeWords, normalize_word(w));
+        return among<lexicon::kDegreeWords>(w) || among<lexicon::kDegreeWords>(normalize_word(w));
     };
     // (the result's name: its head, then what it is of or for)
     const std::vector<Token>& mt = model_text_tokens(t->meaning);
@@ -167,11 +167,11 @@ std::optional<Doubt> WholeQuestion::other_quantity_made_extreme(const WordSet& a
     const size_t from = std::min(v, asked_range.first), to = std::min(tokens.size(), std::max(e, asked_range.second + 1));
     auto degree_at = [&](size_t k) {
         return tokens[k].kind == TokenKind::Word &&
-               (among(lexicon::kDegreeWords, tokens[k].lower) || among(kMoreDegrees, tokens[k].lower));
+               (among<lexicon::kDegreeWords>(tokens[k].lower) || among<kMoreDegrees>(tokens[k].lower));
     };
     auto content = [&](size_t k) {
         return tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower) && !finite_be_word(tokens[k].lower) &&
-               !degree_at(k) && !among(kNoQuantity, tokens[k].lower);
+               !degree_at(k) && !among<kNoQuantity>(tokens[k].lower);
     };
     // (a word of this capability's own, or a symbol's letters: "max RC" of "RC_max", "optimum CF")
     auto held = [&](size_t k) {
@@ -205,7 +205,7 @@ std::optional<Doubt> WholeQuestion::other_quantity_made_extreme(const WordSet& a
 std::optional<Doubt> WholeQuestion::extreme_at_another_speed(size_t from, size_t end, const OutputSpec& t) const {
     std::shared_ptr<const WordSet> mine = output_word_set(t);
     bool extreme = false;
-    for (const std::string& w : *mine) extreme = extreme || among(lexicon::kDegreeWords, w);
+    for (const std::string& w : *mine) extreme = extreme || among<lexicon::kDegreeWords>(w);
     static constexpr std::string_view kSpeeds[] = {"speed", "velocity", "airspeed"};
     // (a speed asked at a speed is that speed: "the best-range speed")
     for (std::string_view sp : kSpeeds) extreme = extreme && !mine->contains(sp);
@@ -219,12 +219,12 @@ std::optional<Doubt> WholeQuestion::extreme_at_another_speed(size_t from, size_t
         for (; j < end && j < tokens.size() && tokens[j].kind == TokenKind::Word && j <= k + 8; ++j)
             for (const std::string& piece : split_at(without_apostrophes(tokens[j].lower), '-')) {
                 std::string w = normalize_word(piece);
-                if (among(kSpeeds, piece) || among(kSpeeds, w)) {
+                if (among<kSpeeds>(piece) || among<kSpeeds>(w)) {
                     speed = true;
                     continue;
                 }
-                if (w.empty() || is_stop_word(w) || among(lexicon::kDegreeWords, w) ||
-                    among(lexicon::kDegreeWords, piece))
+                if (w.empty() || is_stop_word(w) || among<lexicon::kDegreeWords>(w) ||
+                    among<lexicon::kDegreeWords>(piece))
                     continue;
                 named.push_back(w);
             }
@@ -251,7 +251,7 @@ std::optional<Doubt> WholeQuestion::asked_whole_of_engines() const {
     if (!about_one_engine(proc)) return std::nullopt;
     for (size_t k = asked_range.first; k <= asked_range.second && k < tokens.size(); ++k) {
         const std::string& w = tokens[k].lower;
-        bool whole = among(lexicon::kWholeWords, w) ||
+        bool whole = among<lexicon::kWholeWords>(w) ||
                      (w == "all" && k + 1 < tokens.size() &&
                       (tokens[k + 1].kind == TokenKind::Number || lexicon::number_word(tokens[k + 1].lower, 2, 19) ||
                        engine_noun(normalize_word(tokens[k + 1].lower))));
@@ -264,7 +264,7 @@ std::optional<Doubt> WholeQuestion::asked_loss() const {
     if (!reading.target) return std::nullopt;
     auto [v, e] = find_request_clause(tokens);
     for (size_t k = v; k < e && k < tokens.size(); ++k) {
-        if (!among(lexicon::kLossVerbs, tokens[k].lower)) continue;
+        if (!among<lexicon::kLossVerbs>(tokens[k].lower)) continue;
         // ("losing 1500 m" tells a value; "lost to gravity" asks what went to it)
         const std::string& w = tokens[k].lower;
         if (w.starts_with("los") && !(k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "to")) continue;
@@ -291,7 +291,7 @@ std::optional<Doubt> WholeQuestion::asked_qualifier() const {
     for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = without_apostrophes(tokens[k].lower);
-        if (!family_of<lexicon::kQualifierFamilies>(w) || among(lexicon::kDefaultQualifiers, w)) continue;
+        if (!family_of<lexicon::kQualifierFamilies>(w) || among<lexicon::kDefaultQualifiers>(w)) continue;
         if (!held) held = words_of(*out);
         if (holds_qualifier(w, *held)) continue;
         // (a qualifier of a quantity the result is of: "the total pressure", "the stick-free
@@ -302,7 +302,7 @@ std::optional<Doubt> WholeQuestion::asked_qualifier() const {
         if (!of_result || (k > 0 && (unit_signs[k - 1] || tokens[k - 1].kind == TokenKind::Number))) continue;
         // (where another result of the capability is of that qualifier, or the
         // qualifier makes the result another quantity whatever its words)
-        bool told_apart = among(lexicon::kOtherQuantityQualifiers, w);
+        bool told_apart = among<lexicon::kOtherQuantityQualifiers>(w);
         // (a result in vacuum, of a capability that takes no ambient pressure to set to 0)
         if (w == "vacuum") {
             told_apart = true;
@@ -326,7 +326,7 @@ std::optional<Doubt> WholeQuestion::asked_part_of_result() const {
     for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = tokens[k].lower;
-        if (!among(lexicon::kOrdinalWords, w) || held.contains(w)) continue;
+        if (!among<lexicon::kOrdinalWords>(w) || held.contains(w)) continue;
         bool other = false;
         for (const OutputSpec& o : proc.outputs) other = other || (&o != out && output_word_set(o)->contains(w));
         if (!other) continue;
@@ -343,13 +343,13 @@ std::optional<Doubt> WholeQuestion::asked_station() const {
     WordSet held;
     for (const std::string& w : content_words(out->meaning)) {
         held.insert(w);
-        at_station = at_station || among(kStations, w);
+        at_station = at_station || among<kStations>(w);
     }
     if (!at_station) return std::nullopt;
     auto [v, e] = find_request_clause(tokens);
     std::optional<size_t> asked;
     for (size_t k = std::min(v, asked_range.first); k < tokens.size() && (k <= asked_range.second || k < e); ++k) {
-        if (tokens[k].kind != TokenKind::Word || !among(kStations, tokens[k].lower)) continue;
+        if (tokens[k].kind != TokenKind::Word || !among<kStations>(tokens[k].lower)) continue;
         if (held.contains(tokens[k].lower)) return std::nullopt;
         if (!value_placed_within(k) && !asked) asked = k;
     }
@@ -420,7 +420,7 @@ std::optional<Doubt> WholeQuestion::asked_of_a_kin() const {
         // one's thing, "transfer orbit", "prop disk", nor in an aside in brackets, nor made
         // extreme, a condition to fly at: "for maximum endurance")
         auto may_name = [&] {
-            return !in_brackets(k) && !(k > 0 && among(lexicon::kDegreeWords, tokens[k - 1].lower)) &&
+            return !in_brackets(k) && !(k > 0 && among<lexicon::kDegreeWords>(tokens[k - 1].lower)) &&
                    !(k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
                      all->contains(normalize_word(tokens[k + 1].lower)));
         };
@@ -511,8 +511,8 @@ std::optional<Doubt> WholeQuestion::opposite_state() const {
         static constexpr std::string_view kHow[] = {"still", "fully", "partly", "partially", "now", "all", "left", "stuck", "jammed"};
         bool of_device = false;
         for (size_t d = i; d > 0 && i - d < 3 && !of_device; --d) {
-            of_device = among(lexicon::kDeviceWords, tokens[d - 1].lower);
-            if (!of_device && !among(kHow, tokens[d - 1].lower) && !finite_be_word(tokens[d - 1].lower)) break;
+            of_device = among<lexicon::kDeviceWords>(tokens[d - 1].lower);
+            if (!of_device && !among<kHow>(tokens[d - 1].lower) && !finite_be_word(tokens[d - 1].lower)) break;
         }
         if ((w == "up" || w == "down") && !of_device) continue;
         if (w.find('-') == std::string::npos) {
@@ -553,7 +553,7 @@ std::optional<Doubt> WholeQuestion::sea_level_unused() const {
                                                        "airstrip", "aerodrome"};
         bool field = false;
         for (size_t k = i >= 3 ? i - 3 : 0; k < tokens.size() && k <= after + 1; ++k)
-            field = field || among(kFields, normalize_word(tokens[k].lower));
+            field = field || among<kFields>(normalize_word(tokens[k].lower));
         // (or "sea level" standing alone in a list of the flight's values: "..., lift-off 145 kt,
         // sea level.")
         auto mark = [&](size_t k) { return std::string_view(tokens[k].raw) == "," || std::string_view(tokens[k].raw) == ";" || is_sentence_end(tokens[k]); };

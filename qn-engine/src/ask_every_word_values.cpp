@@ -140,9 +140,9 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                           w == "downward" || w == "downwards";
         // (below a datum or the input's own reference, whatever else the capability says "below" of)
         size_t d = after_unit + 1;
-        if (d + 1 < tokens.size() && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+        if (d + 1 < tokens.size() && lexicon::among<lexicon::kDeterminers>(tokens[d].lower)) ++d;
         const bool of_datum = d < tokens.size() && tokens[d].kind == TokenKind::Word &&
-                              (among(kSignDatums, tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
+                              (among<kSignDatums>(tokens[d].lower) || tokens[d].lower.starts_with("zero-") ||
                                (d > after_unit + 1 && owned(input, tokens[d].lower)));
         if (sign && (!owned(all, w) || of_datum) && !input->contains("below") && !input->contains("descent"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
@@ -156,7 +156,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
     // a part of another value ("80 kN at takeoff, 20 kN of that being fuel")
     static constexpr std::string_view kThat[] = {"that", "this", "it", "which", "them", "those", "these"};
     if (after_unit + 1 < tokens.size() && std::string_view(tokens[after_unit].lower) == "of" &&
-        among(kThat, tokens[after_unit + 1].lower))
+        among<kThat>(tokens[after_unit + 1].lower))
         return doubt(DoubtKind::WordNotAccounted, tokens[after_unit + 1].raw);
     // below zero or sea level anywhere in the sentence of a temperature or a height not
     // measured below it ("56.5 degrees Celsius - below zero, naturally", "sub-zero")
@@ -168,11 +168,11 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                 return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
             if (w != "below" && w != "beneath" && w != "under") continue;
             size_t d = a + 1;
-            while (d < to && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+            while (d < to && lexicon::among<lexicon::kDeterminers>(tokens[d].lower)) ++d;
             if (d >= to) continue;
             const std::string& datum = tokens[d].lower;
             const bool zero = datum == "zero" || datum == "freezing";
-            if ((in.kind == "temperature" && zero) || (in.kind == "length" && !zero && among(kSignDatums, datum)))
+            if ((in.kind == "temperature" && zero) || (in.kind == "length" && !zero && among<kSignDatums>(datum)))
                 return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         }
     }
@@ -180,13 +180,13 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
     // of the aerodynamic centre" of a cg measured from the leading edge)
     static constexpr std::string_view kAlong[] = {"ahead", "aft", "forward", "front"};
     for (size_t b = after_unit; b < tokens.size() && b <= after_unit + 1 && tokens[b].kind == TokenKind::Word; ++b) {
-        if (!among(kAlong, tokens[b].lower)) continue;
+        if (!among<kAlong>(tokens[b].lower)) continue;
         size_t d = b + 1;
         if (d >= tokens.size() || std::string_view(tokens[d].lower) != "of") break;
         ++d;
         for (; d < tokens.size() && d <= b + 5 && tokens[d].kind == TokenKind::Word; ++d) {
             const std::string w = without_apostrophes(tokens[d].lower);
-            if (is_stop_word(w) || lexicon::among(lexicon::kDeterminers, w) || owned(input, w)) continue;
+            if (is_stop_word(w) || lexicon::among<lexicon::kDeterminers>(w) || owned(input, w)) continue;
             for (const InputSpec& other : proc.inputs)
                 if (&other != &in && owned(own_input_words(other), w))
                     return doubt(DoubtKind::WordNotAccounted, tokens[b].raw);
@@ -200,7 +200,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         static constexpr std::string_view kMore[] = {"more", "higher", "further", "farther", "greater", "larger",
                                                      "less", "lower", "longer", "shorter"};
         const std::string& a = tokens[after_unit].lower;
-        if (among(kBeyond, a) || (among(kMore, a) && std::string_view(tokens[after_unit + 1].lower) == "than"))
+        if (among<kBeyond>(a) || (among<kMore>(a) && std::string_view(tokens[after_unit + 1].lower) == "than"))
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
         // (or above a thing other than the datum heights are measured from: "20,000 km above
         // the final orbit", "1,500 ft above the field")
@@ -210,10 +210,10 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
                                                        "equator", "pole",   "poles"};
         if ((a == "above" || a == "over") && in.kind == "length" && input->contains("altitude")) {
             size_t d = after_unit + 1;
-            while (d < tokens.size() && lexicon::among(lexicon::kDeterminers, tokens[d].lower)) ++d;
+            while (d < tokens.size() && lexicon::among<lexicon::kDeterminers>(tokens[d].lower)) ++d;
             if (d < tokens.size() && tokens[d].kind == TokenKind::Word) {
                 const std::string w = without_apostrophes(tokens[d].lower);
-                if (!among(kDatums, w) && !owned(input, w) && !among(lexicon::kSignWords, w))
+                if (!among<kDatums>(w) && !owned(input, w) && !among<lexicon::kSignWords>(w))
                     return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw);
             }
             // (or a thing of a height of its own: "2,000 m above a 1,000 m-high airfield")
@@ -231,7 +231,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         static constexpr std::string_view kTimes[] = {"second", "seconds", "sec", "s", "minute", "minutes", "min",
                                                       "hour", "hours", "hr", "h", "day", "days"};
         const std::string placed_text = placed_value_text(i);
-        if (among(kTimes, tokens[after_unit + 1].lower) && placed_text.find('/') == std::string::npos &&
+        if (among<kTimes>(tokens[after_unit + 1].lower) && placed_text.find('/') == std::string::npos &&
             placed_text.find("per") == std::string::npos)
             return doubt(DoubtKind::WordNotAccounted, tokens[after_unit].raw + " " + tokens[after_unit + 1].raw);
     }
@@ -254,7 +254,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
             bool names_other_value = false;
             for (const InputSpec& other : proc.inputs)
                 names_other_value = names_other_value || (&other != &in && owned(own_input_words(other), w));
-            if (names_other_value || among(lexicon::kPropellantParts, w))
+            if (names_other_value || among<lexicon::kPropellantParts>(w))
                 return doubt(DoubtKind::WordNotAccounted, tokens[*noun].raw);
         }
     }
@@ -264,7 +264,7 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
         size_t n = after_unit + 1;
         if (n < tokens.size() && lexicon::article(tokens[n].lower)) ++n;
         if (n < tokens.size() && tokens[n].kind == TokenKind::Word &&
-            (among(kParts, tokens[n].lower) || among(lexicon::kPropellantParts, tokens[n].lower)) &&
+            (among<kParts>(tokens[n].lower) || among<lexicon::kPropellantParts>(tokens[n].lower)) &&
             !owned(input, tokens[n].lower))
             return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
     }
@@ -293,7 +293,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
                                    std::any_of(std::begin(kDifference), std::end(kDifference),
                                                [&](std::string_view d) { return input->contains(std::string(d)); });
         for (size_t k = sentence_of(i).first; k < i && !of_difference; ++k)
-            if (among(kDifference, tokens[k].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+            if (among<kDifference>(tokens[k].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
     }
     size_t k = i;
     // ("the TAT probe at 480 kt": what a value is at is no name of it; but a state of
@@ -303,14 +303,14 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
         const std::string w = tokens[k - 2].lower;
         std::shared_ptr<const WordSet> input = own_input_words(*in);
-        if (among(lexicon::kStatesOfFlight, w) && family_of<lexicon::kQualifierFamilies>(w) &&
+        if (among<lexicon::kStatesOfFlight>(w) && family_of<lexicon::kQualifierFamilies>(w) &&
             input_qualified(*in, *input) && !holds_qualifier(w, *input))
             return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
         // (a speed of going the other way than the input's, with a word between:
         // "descending vertically at 3 m/s" of a climb speed)
         if (in->kind == "speed" && placed_value_at(i).value_or(0.0) > 0.0)
             for (size_t a = k - 1; a-- > 0 && a + 4 >= k - 1 && tokens[a].kind == TokenKind::Word;)
-                if (among(lexicon::kSignWords, tokens[a].lower) && !input->contains(tokens[a].lower) &&
+                if (among<lexicon::kSignWords>(tokens[a].lower) && !input->contains(tokens[a].lower) &&
                     !input->contains("descent") && !input->contains("below") && !owned(all, tokens[a].lower))
                     return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
         return std::nullopt;
@@ -327,8 +327,8 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         static constexpr std::string_view kInstruments[] = {"altimeter", "altimeters", "altimeter's", "kollsman",
                                                             "subscale", "baro", "barometric"};
         bool instrument = false;
-        for (size_t b = sentence_of(i).first; b < a; ++b) instrument = instrument || among(kInstruments, tokens[b].lower);
-        if (a > 0 && instrument && among(kSetting, tokens[a - 1].lower)) {
+        for (size_t b = sentence_of(i).first; b < a; ++b) instrument = instrument || among<kInstruments>(tokens[b].lower);
+        if (a > 0 && instrument && among<kSetting>(tokens[a - 1].lower)) {
             std::shared_ptr<const WordSet> input = own_input_words(*in);
             if (!input->contains("setting") && !input->contains("set") && !owned(all, "setting"))
                 return doubt(DoubtKind::WordNotAccounted, tokens[a - 1].raw);
@@ -354,7 +354,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (k < 2 || tokens[k - 2].kind != TokenKind::Word) return std::nullopt;
         const std::string w = without_apostrophes(tokens[k - 2].lower);
         std::shared_ptr<const WordSet> input = own_input_words(*in);
-        if (family_of<lexicon::kQualifierFamilies>(w) && !among(lexicon::kDefaultQualifiers, w) &&
+        if (family_of<lexicon::kQualifierFamilies>(w) && !among<lexicon::kDefaultQualifiers>(w) &&
             input_qualified(*in, *input) && !holds_qualifier(w, *input))
             return doubt(DoubtKind::WordNotAccounted, tokens[k - 2].raw);
         return std::nullopt;
@@ -386,7 +386,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             k -= 3;
             const std::string w = without_apostrophes(tokens[k + 1].lower);
             if (std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
-                f && !found && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
+                f && !found && (qualified || among<lexicon::kOtherQuantityQualifiers>(w)) && !holds_qualifier(w, *input))
                 found = doubt(DoubtKind::WordNotAccounted, tokens[k + 1].raw);
             continue;
         }
@@ -404,7 +404,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         // coefficient at a negative angle of attack of 3 degrees", unless the value is
         // named after it: "geopotential height of 30 km geometric altitude")
         if (in_asked_phrase(k - 1) && named_after) break;
-        if (among(kReadingVerbs, t.lower) || std::string_view(t.lower) == "indicating") {
+        if (among<kReadingVerbs>(t.lower) || std::string_view(t.lower) == "indicating") {
             if (taken > 0 || !named_right_before) break;  // (only right before the value it reads)
             // (what an instrument indicates is an indicated value: "I'm indicating 150 kt"
             // of a true airspeed, unless its unit says another, "indicating 120 KCAS")
@@ -420,7 +420,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             --k;
             continue;
         }
-        if (is_connector_word(t.lower) || is_stop_word(t.lower) || among(kNotOfTheValue, t.lower)) break;
+        if (is_connector_word(t.lower) || is_stop_word(t.lower) || among<kNotOfTheValue>(t.lower)) break;
         --k;
         ++taken;
         if (found) continue;
@@ -458,7 +458,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
                 }
         // (a total of a mass, a weight or a thrust is the whole of it: "total mass 1.2 kg")
         if (f && (w == "total" || w == "gross") && !stagnation_kind) f.reset();
-        if (f && (qualified || among(lexicon::kOtherQuantityQualifiers, w)) && !holds_qualifier(w, *input))
+        if (f && (qualified || among<lexicon::kOtherQuantityQualifiers>(w)) && !holds_qualifier(w, *input))
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
     }
     if (!found) found = not_scale;
@@ -471,7 +471,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         // identical stages, nor a part the capability is of, "each rotor", "each stage")
         std::optional<size_t> each, part;  // the word, and the part it counts
         for (size_t n = k > 0 ? k - 1 : 0; n < i && !each; ++n) {
-            if (among(lexicon::kEachWords, tokens[n].lower)) each = n;
+            if (among<lexicon::kEachWords>(tokens[n].lower)) each = n;
             // ("per-blade lift 15 kN")
             std::vector<std::string> pieces = split_at(tokens[n].lower, '-');
             if (pieces.size() == 2 && (pieces[0] == "per" || pieces[0] == "each") && !owned(all, pieces[1]) &&
@@ -483,11 +483,11 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (each) {
             for (size_t n = *each + 1; n < i && tokens[n].kind == TokenKind::Word && !unit_signs[n]; ++n)
                 if (!is_stop_word(tokens[n].lower)) part = n;  // ("each wing panel": the panel)
-        } else if (a + 1 < tokens.size() && among(lexicon::kEachWords, tokens[a].lower) &&
+        } else if (a + 1 < tokens.size() && among<lexicon::kEachWords>(tokens[a].lower) &&
                    tokens[a + 1].kind == TokenKind::Word && !is_stop_word(tokens[a + 1].lower)) {
             each = a;
             part = a + 1;
-        } else if (a < tokens.size() && among(lexicon::kEachWords, tokens[a].lower)) {
+        } else if (a < tokens.size() && among<lexicon::kEachWords>(tokens[a].lower)) {
             each = a;
         }
         // (no part named with "each": the part counted before the value, in its sentence, "two burns
@@ -521,7 +521,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     if (!found && (meaning.find("below") != std::string::npos || meaning.find("descen") != std::string::npos)) {
         auto [from, to] = sentence_of(i);
         for (size_t a = i + 1; a < to && a <= i + 8; ++a)
-            if (tokens[a].kind == TokenKind::Word && among(lexicon::kUpwardWords, tokens[a].lower) &&
+            if (tokens[a].kind == TokenKind::Word && among<lexicon::kUpwardWords>(tokens[a].lower) &&
                 meaning.find(tokens[a].lower) == std::string::npos)
                 return doubt(DoubtKind::WordNotAccounted, tokens[a].raw);
     }
@@ -531,7 +531,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         size_t a = past_unit(i);
         for (size_t n = a; n < tokens.size() && n <= a + 3 && tokens[n].kind == TokenKind::Word; ++n) {
             const std::string& w = tokens[n].lower;
-            if (!among(lexicon::kAngleReferences, w)) continue;
+            if (!among<lexicon::kAngleReferences>(w)) continue;
             bool horizontal = w == "horizontal" || w == "horizon";
             bool measured = false;  // (only of an input whose meaning says what it is measured from)
             for (std::string_view r : lexicon::kAngleReferences) measured = measured || meaning.find(r) != std::string::npos;
@@ -542,7 +542,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             // (a reference across the usual one, of an input whose meaning names none:
             // "makes 50° with the normal to the free stream"; not "the normal shock")
             const bool shock = n + 1 < tokens.size() && normalize_word(tokens[n + 1].lower) == "shock";
-            if (!measured && among(lexicon::kCrossReferences, w) && !shock) return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
+            if (!measured && among<lexicon::kCrossReferences>(w) && !shock) return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
             break;
         }
     }
@@ -551,7 +551,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     if (!found && in->kind == "angle" && meaning.find(" from") != std::string::npos) {
         static constexpr std::string_view kTowards[] = {"towards", "toward"};
         for (size_t b = i; b > 0 && i - b < 3 && tokens[b - 1].kind == TokenKind::Word; --b)
-            if (among(kTowards, tokens[b - 1].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
+            if (among<kTowards>(tokens[b - 1].lower)) return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
     }
     // a ratio told against another thing than the input's ("an exit area 3 times its
     // inlet area" of an area ratio to the throat)
@@ -569,7 +569,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             for (size_t n = a + 1; !own_reference && n < tokens.size() && n <= a + 4 && tokens[n].kind == TokenKind::Word; ++n) {
                 const std::string w = without_apostrophes(tokens[n].lower);
                 if (is_stop_word(w) || is_determiner(w)) continue;
-                bool starred = in->meaning.find('*') != std::string::npos && among(lexicon::kSonicWords, w);
+                bool starred = in->meaning.find('*') != std::string::npos && among<lexicon::kSonicWords>(w);
                 if (owned(input, w)) break;  // (the reference the input's own words name ends it)
                 if (!owned(all, w) && !starred) return doubt(DoubtKind::WordNotAccounted, tokens[n].raw);
             }
@@ -581,15 +581,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     if (!found) {
         size_t a = past_unit(i);
         const bool bracket = a + 1 < tokens.size() && std::string_view(tokens[a].raw) == "(";
-        if (bracket && among(lexicon::kOtherQuantityQualifiers, without_apostrophes(tokens[a + 1].lower)) &&
+        if (bracket && among<lexicon::kOtherQuantityQualifiers>(without_apostrophes(tokens[a + 1].lower)) &&
             !holds_qualifier(without_apostrophes(tokens[a + 1].lower), *input))
             return doubt(DoubtKind::WordNotAccounted, tokens[a + 1].raw);
         for (size_t n = 0; a < tokens.size() && n < 2 && tokens[a].kind == TokenKind::Word; ++a, ++n) {
             std::string w = without_apostrophes(tokens[a].lower);
-            if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among(kNotOfTheValue, w)) break;
+            if (in_asked_phrase(a) || is_connector_word(w) || is_stop_word(w) || among<kNotOfTheValue>(w)) break;
             if (w.ends_with("ing")) break;  // (a verb of what follows: "20 bar operating at 0.5 bar")
             std::optional<size_t> f = family_of<lexicon::kQualifierFamilies>(w);
-            if (!f || (!qualified && !among(lexicon::kOtherQuantityQualifiers, w)) || holds_qualifier(w, *input))
+            if (!f || (!qualified && !among<lexicon::kOtherQuantityQualifiers>(w)) || holds_qualifier(w, *input))
                 continue;
             size_t e = a + 1;
             while (e < tokens.size() && e <= a + 3 && tokens[e].kind == TokenKind::Word &&
@@ -605,7 +605,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     if (!found && (owned(input, "products") || owned(input, "exhaust"))) {
         auto [from, to] = sentence_of(i);
         for (size_t b = i; b > from && !placed_at(b - 1); --b)
-            if (tokens[b - 1].kind == TokenKind::Word && among(lexicon::kPropellantParts, tokens[b - 1].lower) &&
+            if (tokens[b - 1].kind == TokenKind::Word && among<lexicon::kPropellantParts>(tokens[b - 1].lower) &&
                 !owned(all, tokens[b - 1].lower))
                 return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
     }
@@ -613,7 +613,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     {
         size_t after = past_unit(i);
         static constexpr std::string_view kHeightWords[] = {"above", "up", "high", "aloft", "agl", "amsl", "msl"};
-        bool height = after < tokens.size() && among(kHeightWords, tokens[after].lower) && in->kind == "length";
+        bool height = after < tokens.size() && among<kHeightWords>(tokens[after].lower) && in->kind == "length";
         if (height) {
             const std::string& m = lower_meaning(in->meaning);
             bool of_height = m.find("altitude") != std::string::npos || m.find("height") != std::string::npos ||
@@ -629,7 +629,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     bool joined = std::string_view(before.lower) == "and" || std::string_view(before.lower) == "or";
     if (joined && k >= 2 && (tokens[k - 2].kind == TokenKind::Number || (k - 2 < unit_signs.size() && unit_signs[k - 2])))
         return found;
-    if (after_value || joined || among(kNotOfTheValue, before.lower)) return std::nullopt;
+    if (after_value || joined || among<kNotOfTheValue>(before.lower)) return std::nullopt;
     return found;
 }
 

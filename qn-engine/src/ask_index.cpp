@@ -192,8 +192,10 @@ QuestionIndex build_question_index(const Pack& pack) {
     std::sort(ix.vocabulary.begin(), ix.vocabulary.end());
 
     for (const Json& entry : pack.forms)
-        if (std::optional<DocumentedQuestion> dq = read_documented_questions(pack, entry))
+        if (std::optional<DocumentedQuestion> dq = read_documented_questions(pack, entry)) {
+            ix.documented_lengths.push_back(static_cast<uint32_t>(dq->tokens.size()));
             ix.documented_questions.push_back(std::move(*dq));
+        }
 
     for (const Relation& r : pack.relations)
         for (const RelationSymbol& s : r.symbols) ix.input_symbols.insert(text_lower(s.name));

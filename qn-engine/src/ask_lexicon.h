@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <iterator>
 #include <optional>
 #include <string_view>
@@ -19,6 +20,37 @@ namespace qn::lexicon {
 template <size_t N>
 constexpr bool among(const std::string_view (&words)[N], std::string_view w) {
     return std::find(std::begin(words), std::end(words), w) != std::end(words);
+}
+
+// The lengths and first bytes of a class's words: most words a question is read
+// for are of no class, and one look at these passes them over.
+struct ClassMarks {
+    uint64_t lengths = 0;     // bit n: a word of n bytes (bit 63: of 63 or more)
+    uint64_t firsts[4] = {};  // bit b % 64 of firsts[b / 64]: a word that begins with byte b
+};
+template <size_t N>
+constexpr ClassMarks marks_of(const std::string_view (&words)[N]) {
+    ClassMarks m;
+    for (std::string_view x : words) {
+        m.lengths |= uint64_t{1} << (x.size() < 63 ? x.size() : 63);
+        if (!x.empty()) {
+            const auto b = static_cast<unsigned char>(x.front());
+            m.firsts[b / 64] |= uint64_t{1} << (b % 64);
+        }
+    }
+    return m;
+}
+// The word is one of a class's, the class known when the reader is built (a
+// class held in a variable is read by the form above).
+template <const auto& words>
+constexpr bool among(std::string_view w) {
+    constexpr ClassMarks m = marks_of(words);
+    if (!(m.lengths >> (w.size() < 63 ? w.size() : 63) & 1)) return false;
+    if (!w.empty()) {
+        const auto b = static_cast<unsigned char>(w.front());
+        if (!(m.firsts[b / 64] >> (b % 64) & 1)) return false;
+    }
+    return among(words, w);
 }
 
 // ---------------------------------------------------------------- number words
@@ -88,7 +120,7 @@ constexpr bool indefinite_article(std::string_view w) { return article(w) && w !
 // The determiners that the question forms read ("how big is our turn radius",
 // "how fast the flow moves"): not "your", of the one asked, which those forms
 // have never read ("how big is your turn radius" is read as written).
-constexpr bool form_determiner(std::string_view w) { return among(kDeterminers, w) && w != "your"; }
+constexpr bool form_determiner(std::string_view w) { return among<kDeterminers>(w) && w != "your"; }
 // Adjectives of size that a length before them measures ("a 4.5 m long body",
 // "a 2 m wide duct", "1.9 m across").
 inline constexpr std::string_view kSizeAdjectives[] = {"long", "wide",  "across", "thick", "high",
@@ -101,12 +133,12 @@ inline constexpr std::string_view kAuxiliaryVerbs[] = {"does", "do",    "did",  
 // the node regress"), not what it must or should ("how high must it fly" asks
 // for what is wanted of it).
 constexpr bool asks_what_is_done(std::string_view w) {
-    return among(kAuxiliaryVerbs, w) && w != "must" && w != "should";
+    return among<kAuxiliaryVerbs>(w) && w != "must" && w != "should";
 }
 // The forms of "be" that stand where an auxiliary does ("how fast is the flow").
 inline constexpr std::string_view kFormsOfBe[] = {"is", "are", "was", "were", "be"};
 // Its finite forms, which join a name to its value ("thrust is 20 kN", "masses were 3 t").
-constexpr bool finite_be(std::string_view w) { return among(kFormsOfBe, w) && w != "be"; }
+constexpr bool finite_be(std::string_view w) { return among<kFormsOfBe>(w) && w != "be"; }
 
 // ---------------------------------------------------------------- asking
 

@@ -173,10 +173,10 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         static constexpr std::string_view kChanges[] = {"rise", "change", "increase", "decrease", "drop", "fall", "grow"};
         size_t to = i + 3;
         while (to < e && tokens[to].kind == TokenKind::Word && !is_connector_word(tokens[to].lower) &&
-               std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) == std::end(kChanges))
+               !lexicon::among<kChanges>(tokens[to].lower))
             ++to;
         if (to > i + 3 && to < e &&
-            std::find(std::begin(kChanges), std::end(kChanges), tokens[to].lower) != std::end(kChanges) &&
+            lexicon::among<kChanges>(tokens[to].lower) &&
             (to + 1 >= tokens.size() || tokens[to + 1].kind != TokenKind::Word || is_connector_word(tokens[to + 1].lower) ||
              std::string_view(tokens[to + 1].lower) == "because" || std::string_view(tokens[to + 1].lower) == "due")) {
             std::vector<Token> out = tokens_then_what(tokens, i);
@@ -196,7 +196,7 @@ std::optional<std::vector<Token>> how_form_of_a_result(const Procedure& procedur
         is_auxiliary_verb(tokens[i + 3].lower) && has("delta-v")) {
         static constexpr std::string_view kGains[] = {"gain", "gains", "gained", "add", "adds", "added", "pick", "picks"};
         for (size_t m = i + 4; m < e && m < i + 8 && tokens[m].kind == TokenKind::Word; ++m)
-            if (std::find(std::begin(kGains), std::end(kGains), tokens[m].lower) != std::end(kGains))
+            if (lexicon::among<kGains>(tokens[m].lower))
                 return asked_as(tokens, i, i + 3, {"delta-v"});
     }
     if (next == "many" && i + 4 < e && std::string_view(tokens[i + 2].lower) == "times" &&
@@ -396,7 +396,7 @@ bool fast_asks_a_speed(const std::vector<Token>& tokens, size_t k) {
     // (a pronoun before the verb is its subject: "how fast should I fly")
     static constexpr std::string_view kSubjects[] = {"i", "we", "you", "they", "he", "she", "it"};
     auto subject = [&](std::string_view w) {
-        return std::find(std::begin(kSubjects), std::end(kSubjects), w) != std::end(kSubjects);
+        return lexicon::among<kSubjects>(w);
     };
     for (size_t m = k + 2; m < tokens.size() && !is_sentence_end(tokens[m]); ++m)
         moves = moves || (is_motion_verb(tokens[m].lower) && !is_determiner(tokens[m - 1].lower) &&

@@ -211,7 +211,7 @@ bool glued_second_number(const Token& t) {
 bool flow_amount_word(std::string_view w) {
     static constexpr std::string_view kAmounts[] = {"mass", "volume", "volumetric", "fuel", "propellant",
                                                     "oxidizer", "heat", "weight", "rate"};
-    return std::find(std::begin(kAmounts), std::end(kAmounts), w) != std::end(kAmounts);
+    return lexicon::among<kAmounts>(w);
 }
 
 bool flow_of_the_air(const std::vector<Token>& tokens, size_t i) {
@@ -239,14 +239,14 @@ bool flow_of_the_air(const std::vector<std::string>& words) {
 // A word of degree that makes a quantity its extreme ("maximum rate of climb",
 // "best range", "steepest climb"), as normalize_word gives it or cut short.
 bool is_degree_word(std::string_view w) {
-    return lexicon::among(lexicon::kDegreeWords, w);
+    return lexicon::among<lexicon::kDegreeWords>(w);
 }
 
 bool names_quantity(std::string_view w) {
     static constexpr std::string_view kMore[] = {"energy", "frequency", "torque", "current", "voltage", "wavelength",
                                                  "moment", "heading", "payload", "force", "dose", "cost", "price",
                                                  "volume", "flow", "acceleration", "deceleration", "load"};
-    return quantity_group(w).has_value() || std::find(std::begin(kMore), std::end(kMore), w) != std::end(kMore);
+    return quantity_group(w).has_value() || lexicon::among<kMore>(w);
 }
 
 // Two words of one quantity group ("altitude" and "height").
@@ -370,9 +370,9 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
                 continue;
             if (from >= 2 && tokens[from - 2].kind == TokenKind::Number) continue;  // ("150 kt TAS?")
             // ("what delta-v does that buy us?": a verb's person, no microseconds)
-            if (lexicon::among(lexicon::kPersonWords, tokens[from].lower)) continue;
+            if (lexicon::among<lexicon::kPersonWords>(tokens[from].lower)) continue;
             // ("on a standard day?", "on a hot day?": the day the question is told of, no unit)
-            if (lexicon::among(lexicon::kTimesOfDay, tokens[from].lower) &&
+            if (lexicon::among<lexicon::kTimesOfDay>(tokens[from].lower) &&
                 !names_quantity(normalize_word(before.lower)))
                 continue;
             if (std::optional<UnitReading> u = unit_alone(tokens, from, end)) return u;
@@ -612,12 +612,12 @@ bool is_vehicle_noun(std::string_view w) {
         "uav",      "fighter",  "single",    "twin",      "bizjet",     "turboprop", "cessna", "boeing",   "airbus",
         "sailplane", "orbiter", "iss",       "booster",   "stage",      "body",    "projectile", "airship", "quadcopter",
         "trainer",  "geo",      "leo",       "lander"};
-    return std::find(std::begin(kVehicles), std::end(kVehicles), w) != std::end(kVehicles);
+    return lexicon::among<kVehicles>(w);
 }
 
 // A Greek letter written by its name ("lambda", "nu").
 bool greek_name(std::string_view w) {
-    return lexicon::among(lexicon::kGreekLetters, w);
+    return lexicon::among<lexicon::kGreekLetters>(w);
 }
 
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e) {
@@ -896,13 +896,13 @@ bool contains_run(const std::vector<std::string>& words, const std::vector<std::
 }
 
 bool is_auxiliary_verb(std::string_view w) {
-    return lexicon::among(lexicon::kAuxiliaryVerbs, w);
+    return lexicon::among<lexicon::kAuxiliaryVerbs>(w);
 }
 
 // A verb of something moving along, whose "how fast" is a speed (not "climb",
 // "sink" or "turn", whose "how fast" is a rate).
 bool is_motion_verb(std::string_view w) {
-    return lexicon::among(lexicon::kMotionVerbs, w);
+    return lexicon::among<lexicon::kMotionVerbs>(w);
 }
 
 bool is_sentence_end(const Token& t) {

@@ -23,7 +23,7 @@ bool same_for_the_whole(const InputSpec& in) {
                                                       "angle",
                                                       "thrust_specific_fuel_consumption",
                                                       "power_specific_fuel_consumption"};
-    return lexicon::among(kIntensive, in.kind);
+    return lexicon::among<kIntensive>(in.kind);
 }
 
 }  // namespace
@@ -125,7 +125,7 @@ bool Reader::sums_over_engines(size_t i, std::string_view w) {
     const EngineReading& engines = engines_read();
     if (engines.count < 2) return false;
     // (the count itself: "do the two boosters add up to")
-    bool sums = engines.counting[i] || lexicon::among(lexicon::kWholeWords, w) || w == "add" || w == "added" ||
+    bool sums = engines.counting[i] || lexicon::among<lexicon::kWholeWords>(w) || w == "add" || w == "added" ||
                 w == "adds";
     return sums && !about_one_engine(proc) && !engines.asked_of_one;
 }

@@ -49,8 +49,8 @@ WrittenEffect effect_at(const Token& t) {
 // calm", "wind 0 kt").
 bool said_absent(const std::vector<Token>& tokens, size_t k, const WrittenEffect& e) {
     auto absent = [](std::string_view w) {
-        return is_negation_word(w) || lexicon::among(lexicon::kEffectAbsent, w) ||
-               lexicon::among(lexicon::kLeftOutWords, w);
+        return is_negation_word(w) || lexicon::among<lexicon::kEffectAbsent>(w) ||
+               lexicon::among<lexicon::kLeftOutWords>(w);
     };
     for (const std::string& piece : e.pieces_before)
         if (absent(piece)) return true;
@@ -58,7 +58,7 @@ bool said_absent(const std::vector<Token>& tokens, size_t k, const WrittenEffect
         if (absent(without_apostrophes(tokens[j].lower))) return true;
     if (k + 1 < tokens.size()) {
         const Token& next = tokens[k + 1];
-        if (next.kind == TokenKind::Word && (lexicon::among(lexicon::kLeftOutWords, next.lower) || std::string_view(next.lower) == "calm"))
+        if (next.kind == TokenKind::Word && (lexicon::among<lexicon::kLeftOutWords>(next.lower) || std::string_view(next.lower) == "calm"))
             return true;
         if (next.kind == TokenKind::Number && next.value == 0.0) return true;
         if (k + 2 < tokens.size() && (std::string_view(next.raw) == ":" || std::string_view(next.raw) == "=" || lexicon::finite_be(next.lower)) &&
@@ -89,16 +89,16 @@ std::optional<std::pair<size_t, size_t>> named_beside(const std::vector<Token>& 
                 if (word_at(k + 1) && names_quantity(normalize_word(tokens[k + 1].lower))) return std::nullopt;
                 return std::pair{k - 1, k + 1};
             }
-            if (word_at(k + 1) && lexicon::among(lexicon::kAirWords, tokens[k + 1].lower)) return std::pair{k, k + 2};
+            if (word_at(k + 1) && lexicon::among<lexicon::kAirWords>(tokens[k + 1].lower)) return std::pair{k, k + 2};
             // (or after it: "through air rising at 1 m/s")
-            if (k > 0 && lexicon::among(lexicon::kAirWords, tokens[k - 1].lower) && std::string_view(tokens[k - 1].lower) != "mass")
+            if (k > 0 && lexicon::among<lexicon::kAirWords>(tokens[k - 1].lower) && std::string_view(tokens[k - 1].lower) != "mass")
                 return std::pair{k - 1, k + 1};
             return std::nullopt;
         case Effect::Temperature:
             // "a hot day", "a cold winter morning", "a hot and humid afternoon"; never "how hot"
             if (k > 0 && std::string_view(tokens[k - 1].lower) == "how") return std::nullopt;
             for (size_t j = k + 1; j < tokens.size() && j <= k + 3 && tokens[j].kind == TokenKind::Word; ++j)
-                if (lexicon::among(lexicon::kTimesOfDay, tokens[j].lower)) return std::pair{k, j + 1};
+                if (lexicon::among<lexicon::kTimesOfDay>(tokens[j].lower)) return std::pair{k, j + 1};
             return std::nullopt;
         case Effect::Wind:
             return std::pair{k, k + 1};
@@ -159,7 +159,7 @@ std::vector<NamedEffect> read_named_effects(const std::vector<Token>& tokens) {
         // (a thing named for the wind or the heat, not the air it flies in: "a wind
         // tunnel", "thermal efficiency")
         if (k + 1 < tokens.size() && tokens[k + 1].kind == TokenKind::Word &&
-            (lexicon::among(lexicon::kNotEffectsAfter, tokens[k + 1].lower) ||
+            (lexicon::among<lexicon::kNotEffectsAfter>(tokens[k + 1].lower) ||
              (e.word->effect == Effect::VerticalAir && e.word->alone && names_quantity(normalize_word(tokens[k + 1].lower)))))
             continue;
         std::optional<std::pair<size_t, size_t>> span =
@@ -353,18 +353,18 @@ bool reader::standard_conditions_word(const std::vector<Token>& tokens, size_t i
     };
     std::string_view w = word(i);
     if (w == "isa" || w == "standard" || w == "calm" || w == "windless") return true;
-    if ((w == "level" || w == "flat") && lexicon::among(lexicon::kRunwayWords, word(i + 1))) return true;
-    if (lexicon::among(lexicon::kRunwayWords, w) && (word(i - 1) == "level" || word(i - 1) == "flat")) return true;
-    if ((lexicon::among(lexicon::kTimesOfDay, w) || w == "atmosphere") &&
+    if ((w == "level" || w == "flat") && lexicon::among<lexicon::kRunwayWords>(word(i + 1))) return true;
+    if (lexicon::among<lexicon::kRunwayWords>(w) && (word(i - 1) == "level" || word(i - 1) == "flat")) return true;
+    if ((lexicon::among<lexicon::kTimesOfDay>(w) || w == "atmosphere") &&
         i > 0 && (word(i - 1) == "isa" || word(i - 1) == "standard"))
         return true;
     if (lexicon::effect_word(w)) {
         for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
-            if (lexicon::among(lexicon::kEffectAbsent, word(k)) || word(k) == "still") return true;
-        if (lexicon::among(lexicon::kEffectAbsent, word(i + 1))) return true;
+            if (lexicon::among<lexicon::kEffectAbsent>(word(k)) || word(k) == "still") return true;
+        if (lexicon::among<lexicon::kEffectAbsent>(word(i + 1))) return true;
     }
     if (w == "still" && (word(i + 1) == "air" || lexicon::effect_word(word(i + 1)))) return true;
-    if (lexicon::among(lexicon::kEffectAbsent, w) && lexicon::effect_word(word(i + 1))) return true;
+    if (lexicon::among<lexicon::kEffectAbsent>(w) && lexicon::effect_word(word(i + 1))) return true;
     return false;
 }
 

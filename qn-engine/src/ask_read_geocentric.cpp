@@ -244,7 +244,7 @@ void Reader::radius_for_diameter() {
             if (!is_stop_word(w) && code_point_count(w) >= 3) {
                 std::vector<std::string> own = content_words(diameter->meaning);
                 same = std::find(own.begin(), own.end(), w) != own.end() ||
-                       std::find(std::begin(kSameSpan), std::end(kSameSpan), w) != std::end(kSameSpan);
+                       lexicon::among<kSameSpan>(w);
             }
         }
         for (size_t k = p; k < e; ++k) used[k] = true;
@@ -265,7 +265,7 @@ void Reader::geocentric_words() {
                                                   "geocentric", "geocentre", "geocenter"};
     std::erase_if(c.doubts, [](const Doubt& d) {
         if (d.kind != DoubtKind::Unmentioned && d.kind != DoubtKind::UnnamedResultOf) return false;
-        return !d.args.empty() && std::find(std::begin(kWords), std::end(kWords), d.args[0]) != std::end(kWords);
+        return !d.args.empty() && lexicon::among<kWords>(d.args[0]);
     });
 }
 

@@ -206,7 +206,7 @@ void Reader::stages() {
             marks.push_back({i, i + 2, std::string_view(t.lower) == "lower" || std::string_view(t.lower) == "bottom" ? size_t{1} : size_t{0}});
         } else if ((k = small_count(t)) && i + 2 < n && !tokens[i + 1].space_before && is_stage(i + 2)) {  // "2nd stage"
             static constexpr std::string_view kEndings[] = {"st", "nd", "rd", "th"};
-            if (std::find(std::begin(kEndings), std::end(kEndings), tokens[i + 1].lower) != std::end(kEndings))
+            if (lexicon::among<kEndings>(tokens[i + 1].lower))
                 marks.push_back({i, i + 3, k});
         } else if (t.kind == TokenKind::Word && t.lower.find('-') != std::string::npos) {  // "first-stage"
             std::vector<std::string> parts = split_at(t.lower, '-');
@@ -540,7 +540,7 @@ std::vector<float> ListReading::scores_by_own_words(const ListRecord& rec, const
             for (const ContextWord& w : ctx) {
                 // the order a list is written in ("bottom stage first") tells no input
                 static constexpr std::string_view kOrder[] = {"bottom", "top", "first", "last", "lower", "upper"};
-                if (std::find(std::begin(kOrder), std::end(kOrder), w.word) != std::end(kOrder)) continue;
+                if (lexicon::among<kOrder>(w.word)) continue;
                 bool shared = false;
                 for (size_t o = 0; o < open.size() && !shared; ++o)
                     shared = o != b && values[o] && own_input_words(*open[o])->contains(w.word);

@@ -113,10 +113,10 @@ void Reader::lookalike_values() {
         // often ("prop diameter", "vehicle mass", "ambient pressure").
         // (but a speed over the ground is no airspeed: "a ground speed of 300 kt")
         // (nor is a dimension of another part: "the spinner diameter")
-        if (own_head && dimensioned(*in) && !lexicon::among(lexicon::kOverTheGround, m) &&
-            !lexicon::among(lexicon::kOtherParts, m))
+        if (own_head && dimensioned(*in) && !lexicon::among<lexicon::kOverTheGround>(m) &&
+            !lexicon::among<lexicon::kOtherParts>(m))
             continue;
-        if (lexicon::among(lexicon::kOtherThingModifiers, m) || lexicon::among(lexicon::kOtherParts, m) ||
+        if (lexicon::among<lexicon::kOtherThingModifiers>(m) || lexicon::among<lexicon::kOtherParts>(m) ||
             (own_head && !is_vehicle_noun(m) && pack_names_other_by(m, head, *in)))
             unplace.push_back(symbol);
     }

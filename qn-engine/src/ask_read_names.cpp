@@ -212,7 +212,7 @@ void Reader::elevations() {
         static constexpr std::string_view kPlaces[] = {"runway", "airfield", "field",     "airport",
                                                        "strip",  "airstrip", "aerodrome", "airstrips"};
         for (size_t b = p; b-- > 0 && p - b <= 2;)
-            if (std::find(std::begin(kPlaces), std::end(kPlaces), tokens[b].lower) != std::end(kPlaces)) used[b] = true;
+            if (lexicon::among<kPlaces>(tokens[b].lower)) used[b] = true;
     }
 }
 

@@ -472,9 +472,9 @@ std::optional<std::string> closing_question_result(const Pack& pack, const Candi
                     // symbol is the whole name, not "best" of another result's words)
                     bool extreme_result = false;
                     for (const std::string& w : content_words(o.meaning))
-                        extreme_result = extreme_result || lexicon::among(lexicon::kGreatestWords, w);
+                        extreme_result = extreme_result || lexicon::among<lexicon::kGreatestWords>(w);
                     for (const Token& t : closing)
-                        if (extreme_result && t.kind == TokenKind::Word && lexicon::among(lexicon::kGreatestWords, t.lower))
+                        if (extreme_result && t.kind == TokenKind::Word && lexicon::among<lexicon::kGreatestWords>(t.lower))
                             return std::nullopt;
                     for (const Token& t : closing)
                         if (written_letters.empty() && t.kind == TokenKind::Word && o.symbol.starts_with(t.raw))

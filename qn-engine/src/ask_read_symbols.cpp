@@ -294,8 +294,8 @@ const InputSpec* Reader::input_by_alias(const Token& name, size_t vp) const {
     }
     static constexpr std::string_view kMolar[] = {"M", "MW", "Mw", "mw"};
     static constexpr std::string_view kMass[] = {"m", "W"};
-    bool molar = std::find(std::begin(kMolar), std::end(kMolar), name.raw) != std::end(kMolar);
-    bool mass = std::find(std::begin(kMass), std::end(kMass), name.raw) != std::end(kMass);
+    bool molar = lexicon::among<kMolar>(name.raw);
+    bool mass = lexicon::among<kMass>(name.raw);
     if (!molar && !mass) return nullptr;
     const InputSpec* only = nullptr;
     size_t count = 0;

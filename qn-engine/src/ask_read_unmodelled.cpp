@@ -142,7 +142,7 @@ bool Reader::unknown_modifier(std::string_view word) const {
     std::string w = normalize_word(without_apostrophes(word));
     if (code_point_count(w) < 3 || is_stop_word(w) || is_list_noun(w) || is_vehicle_noun(w)) return false;
     if (std::any_of(w.begin(), w.end(), [](char ch) { return ch >= '0' && ch <= '9'; })) return false;
-    if (std::find(std::begin(kOrdinary), std::end(kOrdinary), w) != std::end(kOrdinary)) return false;
+    if (lexicon::among<kOrdinary>(w)) return false;
     if (index.term_weights.contains(w) || is_request_verb(w) || is_lead_in_word(w)) return false;
     if (initials_of_name(w)) return false;  // "SSO" of a sun-synchronous orbit
     if (piece_of_own_symbol(w)) return false;  // "RAAN" of raan_rate
@@ -216,7 +216,7 @@ bool Reader::names_another_result(const std::string& w, const WordSet& own) cons
     }
     if (is_generic_input_word(w)) return false;
     // words of degree tell the case of a result, not another result
-    if (lexicon::among(lexicon::kDegreeWords, w) || lexicon::among(lexicon::kCaseWords, w)) return false;
+    if (lexicon::among<lexicon::kDegreeWords>(w) || lexicon::among<lexicon::kCaseWords>(w)) return false;
     if (!asked_np.head.empty() && pairs->contains(w + ' ' + normalize_word(asked_np.head.back()))) {
         // the result's own meaning, not the pack's labels of its kind
         WordSet mine;
@@ -398,7 +398,7 @@ bool Reader::names_own_thing(size_t i) const {
     if (w == "asi") return own->contains("airspeed");
     if ((w == "cd" || w == "c-d") && i + 1 < tokens.size() && normalize_word(tokens[i + 1].lower) == "nozzle")
         return own->contains("nozzle");
-    if (std::find(std::begin(kPropellants), std::end(kPropellants), w) == std::end(kPropellants)) return false;
+    if (!lexicon::among<kPropellants>(w)) return false;
     return own->contains("propellant") || own->contains("rocket") || own->contains("combustion");
 }
 
@@ -407,7 +407,7 @@ bool Reader::names_own_thing(size_t i) const {
 // "of" are the capability's own.
 bool Reader::asked_as_part_of(size_t i) const {
     static constexpr std::string_view kParts[] = {"fraction", "percentage", "percent", "proportion", "multiple"};
-    if (std::find(std::begin(kParts), std::end(kParts), tokens[i].lower) == std::end(kParts)) return false;
+    if (!lexicon::among<kParts>(tokens[i].lower)) return false;
     size_t k = i;
     if (k > 0 && lexicon::indefinite_article(tokens[k - 1].lower)) --k;
     if (k == 0 || (std::string_view(tokens[k - 1].lower) != "as" && std::string_view(tokens[k - 1].lower) != "in")) return false;
@@ -470,7 +470,7 @@ void Reader::ratio_words() {
         auto at = std::find(own.begin(), own.end(), "ratio");
         if (at == own.end() || at == own.begin()) continue;
         const std::string& of = *(at - 1);
-        if (of != "pressure" && std::find(std::begin(kOther), std::end(kOther), of) == std::end(kOther)) continue;
+        if (of != "pressure" && !lexicon::among<kOther>(of)) continue;
         bool matching = false;
         std::string other;
         // (the ratio asked for is no ratio given: "p2/p1 = 10 ... what is the temperature ratio")
@@ -481,7 +481,7 @@ void Reader::ratio_words() {
             for (size_t k = i - 1, n = 0; n < 2 && tokens[k].kind == TokenKind::Word; --k, ++n) {
                 for (const std::string& w : content_words(tokens[k].lower)) {
                     if (std::find(own.begin(), own.end(), w) != own.end()) matching = true;
-                    else if (std::find(std::begin(kOther), std::end(kOther), w) != std::end(kOther)) other = w;
+                    else if (lexicon::among<kOther>(w)) other = w;
                 }
                 if (k == 0) break;
             }
@@ -733,7 +733,7 @@ bool Reader::count_per_time_asked(size_t v, size_t e) {
         if (std::string_view(tokens[i].lower) != "per" || i == v || tokens[i - 1].kind != TokenKind::Word) continue;
         if (i >= 2 && std::string_view(tokens[i - 2].lower) == "in") break;  // "in degrees per second": the unit asked
         std::string time = normalize_word(tokens[i + 1].lower);
-        if (std::find(std::begin(kTimes), std::end(kTimes), time) == std::end(kTimes)) break;
+        if (!lexicon::among<kTimes>(time)) break;
         bool named = text_lower(*c.target).find(time.substr(0, 3)) != std::string::npos;
         for (const OutputSpec& o : proc.outputs)
             if (o.symbol == *c.target) {
@@ -743,7 +743,7 @@ bool Reader::count_per_time_asked(size_t v, size_t e) {
                 // rate of climb), not a count of motions ("orbits per day" of a speed)
                 std::string before = normalize_word(tokens[i - 1].lower);
                 bool counted = before == "orbit" || before == "time" || before == "turn" || before == "cycle" ||
-                               lexicon::among(kRepeatedMotions, before);
+                               lexicon::among<kRepeatedMotions>(before);
                 bool rate = false;
                 for (const std::string& w : content_words(o.meaning)) rate = rate || w == "rate" || w == "flow";
                 const Dimension* d = o.kind.empty() || o.kind == "number" ? nullptr : dimension_of(o.kind);
@@ -950,7 +950,7 @@ SaidCases read_said_cases(const std::vector<Token>& tokens) {
                     "linearized", "linearised", "exact", "approximate", "usual", "same", "textbook",
                     "elementary", "given", "above", "following", "this", "that", "your", "our"};
                 if (code_point_count(w) < 3 || is_stop_word(w) ||
-                    std::find(std::begin(kPlain), std::end(kPlain), w) != std::end(kPlain))
+                    lexicon::among<kPlain>(w))
                     continue;
                 said.methods.push_back({std::move(w), k, m});
             }
@@ -1170,14 +1170,14 @@ void Reader::unmentioned_words() {
 namespace {
 
 bool is_repeated_motion(std::string_view w) {
-    return lexicon::among(kRepeatedMotions, w);
+    return lexicon::among<kRepeatedMotions>(w);
 }
 
 // The token of the first count of revolutions or laps the question writes; none
 // when it writes none.
 std::optional<size_t> read_counted_motion(const std::vector<Token>& tokens) {
     auto count = [](std::string_view w) {
-        return lexicon::number_word(w, 2, 12) || lexicon::among(lexicon::kIndefiniteCounts, w);
+        return lexicon::number_word(w, 2, 12) || lexicon::among<lexicon::kIndefiniteCounts>(w);
     };
     for (size_t i = 0; i < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Word) continue;
@@ -1456,7 +1456,7 @@ bool negation_states_assumption(const Procedure& procedure, const std::vector<To
                 bool has = false, absent = false;
                 for (const std::string& iw : words) {
                     has = has || normalize_word(iw) == x;
-                    absent = absent || std::find(std::begin(kAbsent), std::end(kAbsent), iw) != std::end(kAbsent);
+                    absent = absent || lexicon::among<kAbsent>(iw);
                 }
                 if (has && absent) return true;
             }

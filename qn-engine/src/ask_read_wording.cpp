@@ -47,12 +47,12 @@ bool owned_by_value(const std::vector<Token>& tokens, const std::vector<bool>& u
 // none of which names a quantity or a size ("a 15 kN thrust jet" is the jet's
 // thrust, "a 4.5 m long body" its length).
 bool value_of_vehicle(const std::vector<Token>& tokens, size_t p, size_t extra) {
-    if (p == 0 || !lexicon::among(lexicon::kDeterminers, tokens[p - 1].lower)) return false;
+    if (p == 0 || !lexicon::among<lexicon::kDeterminers>(tokens[p - 1].lower)) return false;
     for (size_t after = p + extra + 1; after < tokens.size() && after <= p + extra + 3; ++after) {
         const Token& t = tokens[after];
         if (t.kind != TokenKind::Word) return false;
         if (is_vehicle_noun(t.lower)) return true;
-        if (is_connector_word(t.lower) || is_stop_word(t.lower) || lexicon::among(lexicon::kSizeAdjectives, t.lower))
+        if (is_connector_word(t.lower) || is_stop_word(t.lower) || lexicon::among<lexicon::kSizeAdjectives>(t.lower))
             return false;
         for (const std::string& piece : split_at(t.lower, '-'))
             if (piece.empty() || names_quantity(normalize_word(piece)) || is_degree_word(normalize_word(piece)))
@@ -67,7 +67,7 @@ bool at_height_word(std::string_view w) {
     static constexpr std::string_view kWords[] = {"at",       "passing", "passes", "crossing", "crosses", "reaching",
                                                   "reaches",  // (and as the word layer writes them without "s")
                                                   "passe",    "crosse",  "reache"};
-    return std::find(std::begin(kWords), std::end(kWords), w) != std::end(kWords);
+    return lexicon::among<kWords>(w);
 }
 
 // The word near the value at p that names another quantity than the input: a
@@ -340,7 +340,7 @@ size_t Reader::path_next(size_t last) const {
     // ("12 kN falling to 10 kN", "0.5 kg going down to 0.4 kg")
     static constexpr std::string_view kGoing[] = {"falling", "falls", "dropping", "drops", "going",
                                                   "goes", "decreasing", "decreases", "reducing", "coming"};
-    if (k < tokens.size() && std::find(std::begin(kGoing), std::end(kGoing), tokens[k].lower) != std::end(kGoing))
+    if (k < tokens.size() && lexicon::among<kGoing>(tokens[k].lower))
         ++k;
     if (k < tokens.size() && std::string_view(tokens[k].lower) == "down") ++k;
     if (k < tokens.size() && (std::string_view(tokens[k].lower) == "to" || std::string_view(tokens[k].raw) == "\u2192")) {
@@ -370,7 +370,7 @@ bool Reader::names_a_size(const InputSpec& in) {
     static constexpr std::string_view kSizes[] = {"scale", "diameter", "span", "chord", "length",
                                                   "thickness", "width", "arm"};
     for (const std::string& w : content_words(in.meaning))
-        if (std::find(std::begin(kSizes), std::end(kSizes), w) != std::end(kSizes)) return true;
+        if (lexicon::among<kSizes>(w)) return true;
     return false;
 }
 
@@ -425,7 +425,7 @@ bool Reader::named_next_to(size_t p, size_t extra, const WordSet& words) const {
                                                     "equals", "equal", "to", "set"};
     size_t k = p;
     while (k > 0 && tokens[k - 1].kind == TokenKind::Word &&
-           std::find(std::begin(kBetween), std::end(kBetween), tokens[k - 1].lower) != std::end(kBetween))
+           lexicon::among<kBetween>(tokens[k - 1].lower))
         --k;
     if (k > 0 && (std::string_view(tokens[k - 1].raw) == "=" || std::string_view(tokens[k - 1].raw) == ":")) --k;
     size_t after = p + extra + 1;  // "3 kN of thrust"
@@ -865,7 +865,7 @@ bool ByWording::weight_path_of_a_burn(const Free& f) const {
         if (w != "fuel" && w != "propellant") continue;
         size_t verb = k;
         while (verb > 0 && tokens[verb - 1].kind == TokenKind::Word &&
-               lexicon::among(lexicon::kDeterminers, tokens[verb - 1].lower))
+               lexicon::among<lexicon::kDeterminers>(tokens[verb - 1].lower))
             --verb;
         return verb > 0 && tokens[verb - 1].kind == TokenKind::Word && normalize_word(tokens[verb - 1].lower) == "burn";
     }

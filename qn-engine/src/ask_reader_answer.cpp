@@ -261,12 +261,12 @@ void exercise_numbers(std::vector<Token>& tokens) {
                    !tokens[i + 1].space_before && i + 3 < tokens.size();
         size_t number = cut ? i + 2 : i + 1;
         if (tokens[i].kind != TokenKind::Word || tokens[number].kind != TokenKind::Number ||
-            (!cut && std::find(std::begin(kLabels), std::end(kLabels), tokens[i].lower) == std::end(kLabels)))
+            (!cut && !lexicon::among<kLabels>(tokens[i].lower)))
             continue;
         size_t end = number + 1;  // (past the label's mark)
         // "Chapter 3 exercise:": a label of a label
         if (tokens[end].kind == TokenKind::Word &&
-            std::find(std::begin(kLabels), std::end(kLabels), tokens[end].lower) != std::end(kLabels) &&
+            lexicon::among<kLabels>(tokens[end].lower) &&
             end + 1 < tokens.size())
             ++end;
         const std::string& mark = tokens[end].raw;
@@ -522,11 +522,11 @@ void conditions_heading_last(std::vector<Token>& tokens) {
     bool several = false;
     for (; k < tokens.size() && k < 16; ++k) {
         const Token& t = tokens[k];
-        several = several || std::string_view(t.raw) == "," || std::string_view(t.lower) == "and" || lexicon::among(lexicon::kEffectAbsent, t.lower);
+        several = several || std::string_view(t.raw) == "," || std::string_view(t.lower) == "and" || lexicon::among<lexicon::kEffectAbsent>(t.lower);
         bool condition = std::string_view(t.raw) == "," || std::string_view(t.lower) == "and" ||
                          (t.kind == TokenKind::Word &&
-                          (standard_conditions_word(tokens, k) || lexicon::among(lexicon::kEffectAbsent, t.lower) ||
-                           lexicon::among(lexicon::kRunwayWords, t.lower) || std::string_view(t.lower) == "conditions"));
+                          (standard_conditions_word(tokens, k) || lexicon::among<lexicon::kEffectAbsent>(t.lower) ||
+                           lexicon::among<lexicon::kRunwayWords>(t.lower) || std::string_view(t.lower) == "conditions"));
         if (!condition) break;
     }
     if (k == 0 || !several || k + 1 >= tokens.size() || (std::string_view(tokens[k].raw) != ":" && std::string_view(tokens[k].raw) != ".")) return;
@@ -569,7 +569,9 @@ struct DocumentedMatch {
 // The documented questions the substance of the question matches, at most 17.
 std::vector<DocumentedMatch> documented_matches(const QuestionIndex& index, const std::vector<Token>& substance) {
     std::vector<DocumentedMatch> matches;
-    for (const DocumentedQuestion& d : index.documented_questions) {
+    for (size_t k = 0; k < index.documented_questions.size(); ++k) {
+        if (index.documented_lengths[k] != substance.size()) continue;
+        const DocumentedQuestion& d = index.documented_questions[k];
         if (auto values = match_documented_question(d, substance)) {
             matches.push_back({&d, std::move(*values)});
             if (matches.size() >= 17) break;

@@ -129,7 +129,7 @@ std::optional<std::string> subject_unknown_to(const QuestionIndex& index, const 
         if (std::string_view(tokens[k].lower) == "much" || std::string_view(tokens[k].lower) == "many") ++k;
         if (k + 2 >= tokens.size() || tokens[k].kind != TokenKind::Word) return std::nullopt;
         ++k;
-        if (!lexicon::asks_what_is_done(tokens[k].lower) && !lexicon::among(lexicon::kFormsOfBe, tokens[k].lower))
+        if (!lexicon::asks_what_is_done(tokens[k].lower) && !lexicon::among<lexicon::kFormsOfBe>(tokens[k].lower))
             return std::nullopt;
         std::shared_ptr<const WordSet> own;
         std::shared_ptr<const EngineReading> engines = read_once_per_question<read_engines>(tokens);
@@ -161,7 +161,7 @@ void stated_power_law(const Procedure& procedure, const std::vector<Token>& ques
     for (size_t k = 0; power && k + 4 < question.size(); ++k) {
         static constexpr std::string_view kLaws[] = {"varies",  "vary",  "varying", "scales", "scaling", "proportional",
                                                      "goes",    "lapses", "lapse",  "falls",  "decreases", "drops"};
-        if (std::find(std::begin(kLaws), std::end(kLaws), question[k].lower) == std::end(kLaws)) continue;
+        if (!lexicon::among<kLaws>(question[k].lower)) continue;
         for (size_t j = k + 1; j + 1 < question.size() && j <= k + 5; ++j) {
             if (std::string_view(question[j].raw) != "^" || question[j + 1].kind != TokenKind::Number) continue;
             if (question[j + 1].value == 1.0) break;
@@ -224,7 +224,7 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
         if (std::string_view(question[k].lower) == "after")
             for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
                 after_losses = after_losses || normalize_word(question[j].lower) == "loss";
-        if (std::find(std::begin(kIncluding), std::end(kIncluding), question[k].lower) == std::end(kIncluding) &&
+        if (!lexicon::among<kIncluding>(question[k].lower) &&
             !with && !after_losses)
             continue;
         if (with && question[k + 1].kind == TokenKind::Word && is_negation_word(question[k + 1].lower)) continue;
@@ -245,8 +245,8 @@ void counted_in_but_left_out(const Procedure& procedure, const std::vector<Token
         if (with) {
             bool not_counted = false;
             for (size_t j = k + 1; j < question.size() && j <= k + 5 && question[j].kind == TokenKind::Word; ++j)
-                not_counted = not_counted || lexicon::among(lexicon::kLeftOutWords, question[j].lower) ||
-                              lexicon::among(lexicon::kDegreeWords, question[j].lower);
+                not_counted = not_counted || lexicon::among<lexicon::kLeftOutWords>(question[j].lower) ||
+                              lexicon::among<lexicon::kDegreeWords>(question[j].lower);
             if (not_counted) continue;
         }
         for (size_t j = from; j < to; ++j) {

@@ -130,7 +130,7 @@ std::vector<std::string> name_quantities_written(const Pack& pack, std::string_v
     for (const std::string& w : token_words(tokens)) words.push_back(normalize_word(w));
     std::vector<std::string> out;
     for (const std::string& w : name)
-        if (!lexicon::among(lexicon::kDegreeWords, w) &&
+        if (!lexicon::among<lexicon::kDegreeWords>(w) &&
             std::find(rival.begin(), rival.end(), w) == rival.end() &&
             std::find(words.begin(), words.end(), w) != words.end())
             out.push_back(w);
@@ -203,7 +203,7 @@ bool own_gas(const Pack& pack, const Candidate& r) {
 
 // The fluid a doubt names is a gas, not a liquid or the sea.
 bool names_gas(const Doubt& why) {
-    return !why.args.empty() && lexicon::among(lexicon::kOtherGases, why.args[0]);
+    return !why.args.empty() && lexicon::among<lexicon::kOtherGases>(why.args[0]);
 }
 
 // The reading's doubts say that the question asks for something it does not give.
@@ -367,8 +367,8 @@ bool written_as_verb(const std::vector<Token>& tokens, size_t k) {
     if (before.kind == TokenKind::Number || before.kind == TokenKind::List) return false;
     if (before.kind != TokenKind::Word) return true;
     const std::string& b = before.lower;
-    return !lexicon::among(lexicon::kDeterminers, b) && !lexicon::number_word(b, 0, 19) &&
-           !lexicon::among(lexicon::kIndefiniteCounts, b) && !is_connector_word(b);
+    return !lexicon::among<lexicon::kDeterminers>(b) && !lexicon::number_word(b, 0, 19) &&
+           !lexicon::among<lexicon::kIndefiniteCounts>(b) && !is_connector_word(b);
 }
 
 std::optional<size_t> named_wider_reading(const Pack& pack, const QuestionIndex& index,
@@ -465,7 +465,7 @@ std::optional<size_t> best_named_rival(const Pack& pack, const std::vector<Candi
     static constexpr std::string_view kForms[] = {"fast", "far", "long", "high", "quickly", "quick"};
     std::vector<std::string> asked = asked_words(tokens);
     if (named.empty() && asked.size() == 1 &&
-        std::find(std::begin(kForms), std::end(kForms), asked[0]) != std::end(kForms))
+        lexicon::among<kForms>(asked[0]))
         for (size_t i = ci; i < readings.size(); ++i)
             if (i == ci || std::find(rivals.begin(), rivals.end(), readings[i].key) != rivals.end())
                 named.push_back(i);
@@ -653,7 +653,7 @@ std::optional<size_t> reading_giving_asked(const Pack& pack, const std::vector<C
         // deflection angle" for a deflection angle, no altitude of "peak deceleration")
         bool extreme = false;
         for (const std::string& w : result_words(pack, r))
-            extreme = extreme || (lexicon::among(lexicon::kDegreeWords, w) && !question.contains(w));
+            extreme = extreme || (lexicon::among<lexicon::kDegreeWords>(w) && !question.contains(w));
         if (gives_asked_result(pack, r, tokens) && !takes_asked_as_input(pack, r, tokens) && !extreme) return i;
     }
     return std::nullopt;

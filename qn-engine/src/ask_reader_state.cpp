@@ -158,8 +158,8 @@ char Reader::meaning_path_role(const InputSpec& in) {
     static constexpr std::string_view kStart[] = {"chamber", "inlet", "initial", "start", "reservoir", "ignition"};
     static constexpr std::string_view kEnd[] = {"exit", "outlet", "final", "end", "back", "burnout"};
     for (const std::string& w : content_words(in.meaning)) {
-        if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
-        if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+        if (lexicon::among<kStart>(w)) return '1';
+        if (lexicon::among<kEnd>(w)) return '2';
     }
     return 0;
 }
@@ -201,8 +201,8 @@ char Reader::order_text(std::string_view w, bool lists) {
     static constexpr std::string_view kEnd[] = {"final",   "ending",  "end",      "landing", "land",    "lands",
                                                 "after",   "arrival", "arrive",   "arrives", "arriving", "burnout",
                                                 "touchdown", "empty"};
-    if (std::find(std::begin(kStart), std::end(kStart), w) != std::end(kStart)) return '1';
-    if (std::find(std::begin(kEnd), std::end(kEnd), w) != std::end(kEnd)) return '2';
+    if (lexicon::among<kStart>(w)) return '1';
+    if (lexicon::among<kEnd>(w)) return '2';
     if (lists && w == "first") return '1';
     if (lists && w == "second") return '2';
     return 0;

@@ -244,7 +244,7 @@ bool relative_which(const std::vector<Token>& tokens, size_t i) {
     bool opens = i == 1 || (i >= 2 && tokens[i - 2].kind == TokenKind::Symbol &&
                             (is_sentence_mark(tokens[i - 2]) || std::string_view(tokens[i - 2].raw) == ":"));
     return std::string_view(tokens[i].lower) == "which" && i > 0 && !opens &&
-           std::find(std::begin(kPrepositions), std::end(kPrepositions), tokens[i - 1].lower) != std::end(kPrepositions);
+           lexicon::among<kPrepositions>(tokens[i - 1].lower);
 }
 
 // A wish is a request, its "like" a lead-in of the phrase: "I'd like the ...",
@@ -254,7 +254,7 @@ bool wish_request(const std::vector<Token>& tokens, size_t i) {
     static constexpr std::string_view kWho[] = {"i", "we", "you", "they", "i'd", "we'd", "would", "do", "really"};
     if ((std::string_view(tokens[i].lower) == "need" || std::string_view(tokens[i].lower) == "want") && i + 1 < tokens.size() &&
         std::string_view(tokens[i + 1].lower) == "the" &&
-        (i == 0 || std::find(std::begin(kWho), std::end(kWho), tokens[i - 1].lower) != std::end(kWho)))
+        (i == 0 || lexicon::among<kWho>(tokens[i - 1].lower)))
         return true;
     return std::string_view(tokens[i].lower) == "like" && i > 0 &&
            (std::string_view(tokens[i - 1].lower) == "i'd" || std::string_view(tokens[i - 1].lower) == "id" || std::string_view(tokens[i - 1].lower) == "would" ||
@@ -590,7 +590,7 @@ std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
                                    b - a <= 3 && b > a + 1 && lexicon::effect_word(tokens[a + 1].lower);
             bool polite = a < b;
             for (size_t k = a; k < b && polite; ++k)
-                polite = lexicon::among(lexicon::kPoliteWords, tokens[k].lower) || std::string_view(tokens[k].lower) == "you";
+                polite = lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) || std::string_view(tokens[k].lower) == "you";
             if (a == b || !(states_a_value(tokens, a, b) || no_effect || polite)) break;
             from = end + 1;
         }
@@ -625,8 +625,8 @@ bool place_adverb(const std::vector<Token>& tokens, size_t i) {
     if ((std::string_view(tokens[i].lower) == "upstream" || std::string_view(tokens[i].lower) == "downstream") && i > 0 &&
         (std::string_view(tokens[i + 1].lower) == "of" || std::string_view(tokens[i + 1].lower) == "from"))
         return true;
-    return std::find(std::begin(kAdverbs), std::end(kAdverbs), tokens[i].lower) != std::end(kAdverbs) &&
-           std::find(std::begin(kPlaces), std::end(kPlaces), tokens[i + 1].lower) != std::end(kPlaces);
+    return lexicon::among<kAdverbs>(tokens[i].lower) &&
+           lexicon::among<kPlaces>(tokens[i + 1].lower);
 }
 
 size_t request_sentence_start(const std::vector<Token>& tokens) {

@@ -50,14 +50,14 @@ void fraction_kept_as_ratio(std::vector<Token>& tokens) {
             continue;
         size_t e = i + 3;  // the noun phrase [i + 3, e)
         while (e < tokens.size() && e < i + 9 && tokens[e].kind == TokenKind::Word &&
-               !lexicon::among(lexicon::kFormsOfBe, tokens[e].lower) &&
+               !lexicon::among<lexicon::kFormsOfBe>(tokens[e].lower) &&
                !word_among(tokens[e], {"survives", "survive", "remains", "remain"}))
             ++e;
         if (e == i + 3 || e >= tokens.size() || tokens[e].kind != TokenKind::Word) continue;
         size_t verb_end = 0;
         if (word_among(tokens[e], {"survives", "survive", "remains", "remain"}))
             verb_end = e + 1;
-        else if (e + 1 < tokens.size() && lexicon::among(lexicon::kFormsOfBe, tokens[e].lower) &&
+        else if (e + 1 < tokens.size() && lexicon::among<lexicon::kFormsOfBe>(tokens[e].lower) &&
                  word_among(tokens[e + 1], {"kept", "retained", "preserved", "recovered"}))
             verb_end = e + 2;
         if (!verb_end || !falls_only(tokens, i + 3, e)) continue;
@@ -83,9 +83,9 @@ void by_how_much_compared(std::vector<Token>& tokens) {
             continue;
         size_t be = i + 3;  // ("by how many metres is": the unit's words before the verb)
         while (be < tokens.size() && be < i + 6 && tokens[be].kind == TokenKind::Word &&
-               !lexicon::among(lexicon::kFormsOfBe, tokens[be].lower))
+               !lexicon::among<lexicon::kFormsOfBe>(tokens[be].lower))
             ++be;
-        if (be >= tokens.size() || !lexicon::among(lexicon::kFormsOfBe, tokens[be].lower)) continue;
+        if (be >= tokens.size() || !lexicon::among<lexicon::kFormsOfBe>(tokens[be].lower)) continue;
         if (std::string_view(tokens[i + 2].lower) == "much" && be != i + 3) continue;
         size_t c = be + 1;
         while (c < tokens.size() && c < be + 9 && tokens[c].kind == TokenKind::Word && !comparative(tokens[c]))
@@ -112,7 +112,7 @@ void by_how_much_compared(std::vector<Token>& tokens) {
 // answer"), never a quantity's name ("Speed in knots?" asks for the speed).
 void unit_of_closing_sentence(std::vector<Token>& tokens) {
     auto closing = [&](const Token& t) {
-        return is_sentence_end(t) || (t.kind == TokenKind::Word && lexicon::among(lexicon::kPoliteWords, t.lower));
+        return is_sentence_end(t) || (t.kind == TokenKind::Word && lexicon::among<lexicon::kPoliteWords>(t.lower));
     };
     size_t end = tokens.size();
     while (end > 0 && closing(tokens[end - 1])) --end;
@@ -125,8 +125,8 @@ void unit_of_closing_sentence(std::vector<Token>& tokens) {
         if (std::string_view(t.raw) == ",") continue;
         if (t.kind != TokenKind::Word) return;
         std::string w = without_apostrophes(t.lower);
-        if (!is_stop_word(w) && !is_request_verb(w) && !lexicon::among(lexicon::kWantingWords, w) &&
-            !lexicon::among(lexicon::kPoliteWords, w))
+        if (!is_stop_word(w) && !is_request_verb(w) && !lexicon::among<lexicon::kWantingWords>(w) &&
+            !lexicon::among<lexicon::kPoliteWords>(w))
             return;
     }
     if (in >= end || in + 1 >= end || tokens[in + 1].kind != TokenKind::Word) return;

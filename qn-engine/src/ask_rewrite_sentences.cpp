@@ -40,7 +40,7 @@ bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
 
 // A finite verb of being, having or an auxiliary: "(one engine has failed)".
 bool statement_verb(std::string_view w) {
-    return lexicon::finite_be(w) || w == "has" || w == "have" || w == "had" || lexicon::among(lexicon::kAuxiliaryVerbs, w);
+    return lexicon::finite_be(w) || w == "has" || w == "have" || w == "had" || lexicon::among<lexicon::kAuxiliaryVerbs>(w);
 }
 
 // A remark beside the question: a sentence that says something of someone or
@@ -55,13 +55,13 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
     size_t end = to;
     while (end > from && tokens[end - 1].kind == TokenKind::Symbol && std::string_view(tokens[end - 1].raw) != ")") --end;
     if (end > from + 1 && std::string_view(tokens[from].raw) == "(" && std::string_view(tokens[end - 1].raw) == ")") return true;
-    bool said = from < to && tokens[from].kind == TokenKind::Word && lexicon::among(kStating, tokens[from].lower);
+    bool said = from < to && tokens[from].kind == TokenKind::Word && lexicon::among<kStating>(tokens[from].lower);
     for (size_t k = from; k < to; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = without_apostrophes(tokens[k].lower);
         if (w == "please" || w == "pls" || w == "plz") return false;
         if ((w == "mean" || w == "meant") && k > from && std::string_view(tokens[k - 1].lower) == "i") return false;
-        said = said || statement_verb(w) || lexicon::among(lexicon::kPersonWords, w) || lexicon::among(kReporting, w);
+        said = said || statement_verb(w) || lexicon::among<lexicon::kPersonWords>(w) || lexicon::among<kReporting>(w);
     }
     return said;
 }
@@ -96,11 +96,11 @@ bool meaning_word(std::string_view w) {
     // (or a state of the airframe a value may be told of: "(clean)", "(flaps 20)")
     auto state = [&] {
         static constexpr std::string_view kAirframeStates[] = {"clean", "flapped", "retracted", "extended", "deployed"};
-        return among(kAirframeStates, w) || among(lexicon::kDeviceWords, w);
+        return among<kAirframeStates>(w) || among<lexicon::kDeviceWords>(w);
     };
-    return among(lexicon::kChangeWords, w) || among(lexicon::kSignWords, w) || among(lexicon::kGainWords, w) ||
-           among(lexicon::kLossVerbs, w) || among(lexicon::kEngineStateWords, w) || among(lexicon::kWholeWords, w) ||
-           is_negation_word(w) || counts() || state() || among(lexicon::kOtherQuantityQualifiers, w);
+    return among<lexicon::kChangeWords>(w) || among<lexicon::kSignWords>(w) || among<lexicon::kGainWords>(w) ||
+           among<lexicon::kLossVerbs>(w) || among<lexicon::kEngineStateWords>(w) || among<lexicon::kWholeWords>(w) ||
+           is_negation_word(w) || counts() || state() || among<lexicon::kOtherQuantityQualifiers>(w);
 }
 
 // The sentence says nothing of the flight: no number, no list, no symbol but
@@ -115,7 +115,7 @@ bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token
         if (t.kind == TokenKind::Symbol && (full_stop(t) || std::string_view(t.raw) == "," || std::string_view(t.raw) == "'"))
             continue;
         if (t.kind != TokenKind::Word) return false;
-        if (lexicon::among(kQuestionWords, without_apostrophes(t.lower))) return false;
+        if (lexicon::among<kQuestionWords>(without_apostrophes(t.lower))) return false;
         // (a symbol or a unit: "Γ(γ)", "km please")
         // (not the pronoun "I" or the article "A", which are written as a symbol is)
         if (!is_stop_word(t.lower) && (written_as_symbol(t) || greek_name(t.lower) ||
@@ -210,9 +210,12 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         bool statement = !asks(tokens, from, to);
         for (size_t k = from; k < to && statement; ++k)
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
-                        !(tokens[k].kind == TokenKind::Word && unit_alone(tokens, k, k + 1)) &&
-                        std::string_view(tokens[k].lower) != "in" && !lexicon::among(lexicon::kWantingWords, tokens[k].lower) &&
-                        !lexicon::among(kQuestionWords, without_apostrophes(tokens[k].lower));
+                        std::string_view(tokens[k].lower) != "in" && !lexicon::among<lexicon::kWantingWords>(tokens[k].lower) &&
+                        !lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower));
+        // (the units last, read only of a sentence that has no number: most sentences a
+        // question ends with hold its values)
+        for (size_t k = from; k < to && statement; ++k)
+            statement = !(tokens[k].kind == TokenKind::Word && unit_alone(tokens, k, k + 1));
         if (!statement) break;
         --first;
     }

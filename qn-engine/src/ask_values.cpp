@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "ask.h"
+#include "ask_lexicon.h"
 #include "py/iter_utf8.h"
 #include "py/utf8.h"
 #include "restrict_warning.h"
@@ -310,8 +311,7 @@ bool in_is_preposition(const std::vector<Token>& tokens, size_t count, size_t i)
     // (nor before a number: "to [-5000, 6000, 0] in 50 minutes")
     return i + 2 < count && std::string_view(tokens[i + 1].raw) == "in" && tokens[i + 2].space_before &&
            ((tokens[i + 2].kind == TokenKind::Word &&
-             std::find(std::begin(kInchMeasures), std::end(kInchMeasures), tokens[i + 2].lower) ==
-                 std::end(kInchMeasures)) ||
+             !lexicon::among<kInchMeasures>(tokens[i + 2].lower)) ||
             tokens[i + 2].kind == TokenKind::Number);
 }
 

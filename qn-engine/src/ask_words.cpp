@@ -445,7 +445,7 @@ std::optional<WordsNumber> number_in_words(const std::vector<Token>& tokens, siz
     // ("Mach point four": the point with no whole number before it)
     const Token* after_point = lead == "point" ? word(i + 1) : nullptr;
     // (not a point of something: "at which point four engines ...", "the point two")
-    const bool of_something = i > 0 && (lexicon::among(lexicon::kDeterminers, tokens[i - 1].lower) ||
+    const bool of_something = i > 0 && (lexicon::among<lexicon::kDeterminers>(tokens[i - 1].lower) ||
                                         std::string_view(tokens[i - 1].lower) == "which" || std::string_view(tokens[i - 1].lower) == "what");
     const bool bare_point = !first && after_point && number_word_value(after_point->lower).value_or(10) <= 9 &&
                             (i == 0 || tokens[i - 1].kind != TokenKind::Number) && !of_something;
