@@ -4,6 +4,8 @@
 // those of the asked result in ask_every_word_asked.cpp. Private to the reader.
 #pragma once
 
+#include <cctype>
+#include <charconv>
 #include <cstdlib>
 #include <memory>
 #include <optional>
@@ -32,6 +34,17 @@ using lexicon::among;
 inline std::optional<double> leading_number(const InputValue& v) {
     if (v.is_text()) {
         const std::string& t = v.as_text();
+        // (a plain decimal number, as values are placed, read without the C library's
+        // reader; any other form is read by it: "0x1p3", "+5", "inf")
+        const char* first = t.data();
+        const char* last = t.data() + t.size();
+        const char* digits = first < last && *first == '-' ? first + 1 : first;
+        if (digits < last && (std::isdigit(static_cast<unsigned char>(*digits)) ||
+                              (*digits == '.' && digits + 1 < last && std::isdigit(static_cast<unsigned char>(digits[1]))))) {
+            double x = 0.0;
+            auto [end, error] = std::from_chars(first, last, x);
+            if (error == std::errc() && (end == last || (*end != 'x' && *end != 'X'))) return x;
+        }
         char* end = nullptr;
         double x = std::strtod(t.c_str(), &end);
         if (end == t.c_str()) return std::nullopt;
