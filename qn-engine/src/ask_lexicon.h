@@ -27,30 +27,32 @@ constexpr bool among(const std::string_view (&words)[N], std::string_view w) {
 struct ClassMarks {
     uint64_t lengths = 0;     // bit n: a word of n bytes (bit 63: of 63 or more)
     uint64_t firsts[4] = {};  // bit b % 64 of firsts[b / 64]: a word that begins with byte b
-};
-template <size_t N>
-constexpr ClassMarks marks_of(const std::string_view (&words)[N]) {
-    ClassMarks m;
-    for (std::string_view x : words) {
-        m.lengths |= uint64_t{1} << (x.size() < 63 ? x.size() : 63);
+
+    constexpr void add(std::string_view x) {
+        lengths |= uint64_t{1} << (x.size() < 63 ? x.size() : 63);
         if (!x.empty()) {
             const auto b = static_cast<unsigned char>(x.front());
-            m.firsts[b / 64] |= uint64_t{1} << (b % 64);
+            firsts[b / 64] |= uint64_t{1} << (b % 64);
         }
     }
-    return m;
-}
+    // False where no word of the class can be w.
+    constexpr bool may_hold(std::string_view w) const {
+        if (!(lengths >> (w.size() < 63 ? w.size() : 63) & 1)) return false;
+        if (w.empty()) return true;
+        const auto b = static_cast<unsigned char>(w.front());
+        return firsts[b / 64] >> (b % 64) & 1;
+    }
+};
 // The word is one of a class's, the class known when the reader is built (a
 // class held in a variable is read by the form above).
 template <const auto& words>
 constexpr bool among(std::string_view w) {
-    constexpr ClassMarks m = marks_of(words);
-    if (!(m.lengths >> (w.size() < 63 ? w.size() : 63) & 1)) return false;
-    if (!w.empty()) {
-        const auto b = static_cast<unsigned char>(w.front());
-        if (!(m.firsts[b / 64] >> (b % 64) & 1)) return false;
-    }
-    return among(words, w);
+    constexpr ClassMarks marks = [] {
+        ClassMarks m;
+        for (std::string_view x : words) m.add(x);
+        return m;
+    }();
+    return marks.may_hold(w) && among(words, w);
 }
 
 // ---------------------------------------------------------------- number words
