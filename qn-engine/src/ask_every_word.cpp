@@ -699,13 +699,21 @@ std::pair<size_t, size_t> asked_phrase_range(const std::vector<Token>& question)
     return range;
 }
 
+namespace every_word {
+
+WholeQuestion whole_question(const Pack& pack, const Procedure& p, const std::vector<Token>& question,
+                             const Candidate& reading) {
+    return WholeQuestion{pack, p, question, reading, procedure_words(p, false), procedure_words(p, true),
+                         unit_or_symbol_signs(question), *read_once_per_question<asked_phrase_range>(question),
+                         {}, nullptr, nullptr, nullptr, gate_vocabulary(pack, p)};
+}
+
+}  // namespace every_word
+
 std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
-    every_word::WholeQuestion q{pack, *p, question, reading, procedure_words(*p, false), procedure_words(*p, true),
-                                unit_or_symbol_signs(question), *read_once_per_question<asked_phrase_range>(question),
-                                {}, nullptr, nullptr, nullptr};
-    return q.first_left_over();
+    return every_word::whole_question(pack, *p, question, reading).first_left_over();
 }
 
 namespace {
@@ -724,8 +732,23 @@ bool numeric_group(const Token& t) {
 // "sqrt(3)", "2^0.5", "15^2", "10^400": a number written in an expression the
 // reader does not evaluate, as written; none when the question has none.
 std::optional<std::string> unevaluated_expression(const std::vector<Token>& question) {
+    // ("2½", "⅓": a vulgar fraction, with the number written before it)
+    static constexpr std::string_view kVulgarFractions[] = {"¼", "½", "¾", "⅐", "⅑", "⅒", "⅓", "⅔", "⅕", "⅖",
+                                                            "⅗", "⅘", "⅙", "⅚", "⅛", "⅜", "⅝", "⅞", "⅟"};
+    for (size_t i = 0; i < question.size(); ++i)
+        for (std::string_view f : kVulgarFractions)
+            if (question[i].raw.find(f) != std::string::npos) {
+                const size_t from = i > 0 && question[i - 1].kind == TokenKind::Number && !question[i].space_before ? i - 1 : i;
+                return written_text(question, from, i + 1);
+            }
     for (size_t i = 0; i < question.size(); ++i) {
         const Token& t = question[i];
+        // ("1.6/1.8": a slash between two decimal numbers, two values side by side; a
+        // fraction with a whole number in it, "-1/3", "1/1.25", "0.1/8", is read whole)
+        if (t.kind == TokenKind::Number && i + 2 < question.size() && std::string_view(question[i + 1].raw) == "/" &&
+            !question[i + 1].space_before && !question[i + 2].space_before && question[i + 2].kind == TokenKind::Number &&
+            t.raw.find('.') != std::string::npos && question[i + 2].raw.find('.') != std::string::npos)
+            return written_text(question, i, i + 3);
         const bool numeric_next =
             i + 1 < question.size() && (question[i + 1].kind == TokenKind::Number ||
                                         (question[i + 1].kind == TokenKind::List && numeric_group(question[i + 1])));
@@ -781,6 +804,19 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 // the capability leaves out and what it assumes away, the numbers as written and
 // the words left over.
 // The reading with what was found, or none when nothing was.
+std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
+    std::string accounted;
+    std::optional<Doubt> d = ungated_word(pack, question, reading, ask_trace() ? &accounted : nullptr);
+    if (!d) {
+        trace_judged_step(reading, "closed_gate", "every word accounted for: " + accounted);
+        return std::nullopt;
+    }
+    Candidate c = reading;
+    c.doubts.push_back(std::move(*d));
+    trace_last_doubt(c, "closed_gate");
+    return c;
+}
+
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
                                                const Candidate& reading) {
     if (!reading.complete()) return std::nullopt;
@@ -812,7 +848,7 @@ std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vect
         trace_last_doubt(c, "unaccounted_word");
         return c;
     }
-    return std::nullopt;
+    return closed_gate(pack, question, c);
 }
 
 }  // namespace qn

@@ -393,6 +393,24 @@ struct WholeQuestion {
     }
 
     std::optional<Doubt> first_left_over() const;
+
+    // The closed gate (ask_every_word_gate.cpp): the set that accounts for the word
+    // at i ("value", "vocabulary", "asked", "neutral", "engines"), or none.
+    const char* accounted_by(size_t i) const;
+    bool accounts(const WordSet& vocabulary, size_t i, std::string_view w) const;
+    // A placed value in the word's clause, at most four tokens from it, carries the
+    // word: its input's own words hold it, its sign is the one the word says, or it
+    // is the value the word makes of the number written.
+    bool carried_by_a_value(size_t i, std::string_view w) const;
+    bool assumed_away(size_t i) const;
+    std::shared_ptr<const WordSet> vocabulary;  // gate_vocabulary of the capability
 };
+
+// The capability's vocabulary as the gate reads it.
+std::shared_ptr<const WordSet> gate_vocabulary(const Pack& pack, const Procedure& p);
+
+// The question as the last check reads it, for the reading of the capability p.
+WholeQuestion whole_question(const Pack& pack, const Procedure& p, const std::vector<Token>& question,
+                             const Candidate& reading);
 
 }  // namespace qn::every_word

@@ -435,6 +435,53 @@ inline constexpr std::string_view kUpwardWords[] = {"above", "climbing", "ascend
 inline constexpr std::string_view kFunctionWords[] = {"sqrt", "cbrt", "root", "exp",  "ln",  "log", "log10",
                                                       "sin",  "cos",  "tan",  "asin", "acos", "atan", "sinh",
                                                       "cosh", "tanh", "abs"};
+// ---------------------------------------------------------------- neutral words
+
+// The closed list of words that change no result, whatever capability reads the
+// question: articles, pronouns, prepositions, auxiliaries, question words, request
+// verbs, greetings and study context, and requests for units or working. The last
+// check before a reading is solved (ask_every_word_gate.cpp) accounts for these
+// and for no other word without the capability's vocabulary or a placed value.
+// None of them is a word of changes_a_meaning: each was checked to change no
+// result.
+inline constexpr std::string_view kNeutralWords[] = {
+    // articles, determiners and pronouns
+    "the", "a", "an", "this", "that", "these", "those", "its", "it", "itself", "their", "they", "them",
+    "his", "her", "he", "she", "him", "my", "me", "i", "im", "ive", "id", "ill", "we", "us", "our", "ours",
+    "you", "your", "youre", "yourself", "myself", "ourselves", "someone", "somebody", "anyone", "anybody",
+    "what", "whats", "which", "who", "whom", "whose", "how", "hows", "when", "where", "why",
+    "some", "any", "such", "there", "theres", "here", "thats", "whatever",
+    // prepositions and conjunctions
+    "of", "in", "on", "at", "to", "for", "with", "from", "as", "into", "onto", "about", "through", "throughout",
+    "during", "along", "via", "across", "between", "within", "over", "above", "after", "before", "around",
+    "near", "by", "upon", "under", "than", "then", "and", "or", "if", "so", "because", "since", "while",
+    "whereas", "although", "though", "but", "however", "yet", "also", "too", "either", "whether",
+    "thus", "hence", "therefore", "respectively", "namely", "ie", "eg", "etc", "vs", "versus", "like",
+    // auxiliaries and forms of be, have, do
+    "is", "are", "was", "were", "be", "been", "being", "am", "isnt", "has", "have", "had", "having", "do",
+    "does", "did", "doing", "will", "would", "wouldnt", "can", "could", "should", "shall", "may", "might",
+    "must", "lets", "let", "get", "gets", "getting", "got",
+    // request verbs
+    "find", "calculate", "calc", "compute", "determine", "estimate", "work", "figure", "give", "gives",
+    "tell", "show", "obtain", "evaluate", "solve", "need", "needs", "want", "wants", "know", "help", "answer",
+    "predict", "check", "quick", "quickly", "expect", "expected", "required", "require", "requires",
+    "use", "using", "used", "assume", "assuming", "assumed", "take", "taking", "taken", "suppose",
+    "consider", "given", "known", "following", "stated", "data", "value", "values", "result", "results",
+    "roughly", "approximately", "approx", "about", "around", "exactly", "just", "very", "really",
+    "actually", "now", "here", "even", "well", "same",
+    // greetings and study context
+    "please", "pls", "plz", "thanks", "thank", "thx", "cheers", "hi", "hello", "hey", "ok", "okay", "sorry",
+    "guys", "folks", "question", "questions", "problem", "exercise", "homework", "exam", "exams",
+    "assignment", "textbook", "book", "course", "class", "lecture", "quiz", "tutorial", "revision",
+    "studying", "study", "student", "students", "pilot", "pilots", "instructor", "teacher", "professor",
+    "prof", "practice", "checkride", "ppl", "cpl", "atpl", "school", "curious", "wondering",
+    "wonder", "stuck", "interested", "interest", "advance", "appreciated", "mate", "lol", "checking",
+    "double-checking", "rush", "revising", "preparing",
+    // requests for units or working
+    "units", "unit", "si", "metric", "imperial", "working", "workings", "steps", "step", "explain",
+    "briefly", "show", "number", "numbers", "answer", "decimal", "places", "figures", "significant",
+    "rounded", "round", "precision", "digits", "express", "expressed", "report", "list"};
+
 // ---------------------------------------------------------------- bodies and fluids
 
 // Bodies other than the Earth, and orbits named by one ("areostationary" about
@@ -448,6 +495,34 @@ inline constexpr std::string_view kLiquids[] = {"water", "seawater", "steam",   
                                                 "ocean", "underwater", "submarine", "seabed", "lake"};
 // Gases named apart from air, which the flows take only by their stated properties.
 inline constexpr std::string_view kOtherGases[] = {"helium", "argon", "neon", "co2"};
+
+// States of the airframe a value may be told of ("clean", "flaps full", "gear stowed").
+inline constexpr std::string_view kAirframeStates[] = {"clean",    "flapped",  "retracted", "extended", "deployed",
+                                                      "stowed",   "loaded",   "iced",      "dirty"};
+// A word that changes what a stated value or the asked result means: a change, a
+// leaving out, a negation's neighbour, a sign, a height gained, the state of an
+// engine or of the wing or runway, a qualifier of a value, a whole or a share of
+// several things, a count, another body or fluid. The gate accounts for such a
+// word only by a placed value that carries it, the asked result's own words or
+// the engines the question counts; never by the vocabulary or the neutral list.
+// (The states of an engine are such words where the question names an engine:
+// the gate reads them there.)
+constexpr bool changes_a_meaning(std::string_view w) {
+    if (among<kChangeWords>(w) || among<kLeavingOutVerbs>(w) || among<kIrrelevanceWords>(w) ||
+        among<kUnavailableWords>(w) || among<kSignWords>(w) || (among<kGainWords>(w) && w != "by") ||
+        among<kWholeWords>(w) || among<kEachWords>(w) ||
+        among<kFractionWords>(w) || among<kIceWords>(w) || among<kRunwaySurfaceWords>(w) ||
+        among<kOtherQuantityQualifiers>(w) || among<kOtherBodies>(w) || among<kLiquids>(w) || among<kOtherGases>(w) ||
+        among<kDeviceWords>(w) || among<kAirframeStates>(w) ||
+        number_word(w, 1, 19).has_value())
+        return true;
+    for (const auto& family : kQualifierFamilies)
+        for (std::string_view q : family)
+            if (!q.empty() && q == w) return true;
+    for (const auto& [word, n] : kEngineCountWords)
+        if (word == w) return true;
+    return false;
+}
 
 // ---------------------------------------------------------------- effects of the air and the ground
 

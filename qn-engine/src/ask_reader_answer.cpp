@@ -96,9 +96,10 @@ std::vector<Json> alternatives_json(const Pack& pack, const std::vector<std::str
 Json answer_reading(const ModelRecord& model, const std::vector<Token>& question, const Candidate& chosen,
                     std::string_view label, const std::vector<Json>& alternatives) {
     // (the last check over the whole question, before the reading is solved; a documented
-    // question matched word for word is the capability's own wording, read whole)
+    // question matched word for word is the capability's own wording, read whole, and
+    // passes the closed gate alone)
     std::optional<Candidate> doubted =
-        label == "form" ? std::nullopt : whole_question_doubts(model.pack, question, chosen);
+        label == "form" ? closed_gate(model.pack, question, chosen) : whole_question_doubts(model.pack, question, chosen);
     const Candidate& reading = doubted ? *doubted : chosen;
     auto [name, kind] = describe_capability(model.pack, reading.key);
     bool formula = kind == "formula";
@@ -779,7 +780,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
     std::shared_ptr<const QuestionIndex> shared = question_index(pack);
     const QuestionIndex& index = *shared;
-    asides_left_out(pack, index, tokens);        // ask_rewrite_sentences.cpp
+    asides_left_out(tokens);        // ask_rewrite_sentences.cpp
     statements_before_the_question(tokens);
     rewrite_wording(tokens);
     if (tokens.empty())

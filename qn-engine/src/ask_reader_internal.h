@@ -679,6 +679,12 @@ std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>
 // ... and a number written in an expression the reader does not evaluate ("sqrt(3)"), as written
 std::optional<std::string> unevaluated_expression(const std::vector<Token>& question);
 // The reading with what the last check before it is solved found, or none
+// The closed gate alone (ask_every_word_gate.cpp): the first word of the question
+// that no set accounts for, named; `accounted`, when given, lists each word's set.
+std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
+                                  std::string* accounted);
+// The reading with the gate's doubt, or none when every word is accounted for.
+std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
                                                const Candidate& reading);
 
@@ -705,7 +711,7 @@ bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds);
 bool asked_as_other_symbol(const Candidate& r);
 
 // ask_rewrite_sentences.cpp: asides left out, statements after the question read before it
-void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<Token>& tokens);
+void asides_left_out(std::vector<Token>& tokens);
 void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);

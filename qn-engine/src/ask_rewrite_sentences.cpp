@@ -66,93 +66,35 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
     return said;
 }
 
-// Every capability's own words (procedure_words), once per pack.
-const WordSet& capability_words(const Pack& pack) {
-    static std::mutex lock;
-    static std::unordered_map<const Pack*, WordSet> seen;
-    std::lock_guard<std::mutex> hold(lock);
-    auto [it, fresh] = seen.try_emplace(&pack);
-    if (fresh)
-        for (const Procedure& p : pack.procedures) {
-            // (held by name: a range over the set of a temporary pointer outlives it)
-            const std::shared_ptr<const WordSet> words = procedure_words(p, true);
-            for (const std::string& w : *words) it->second.insert(w);
-        }
-    return it->second;
-}
-
-// A word that may change what a question means: of the lexicon's classes of
-// change, sign, gain, loss, the state of an engine or of the airframe, a whole or
-// a count of engines ("(for both)"), a negation, or a qualifier that makes a value
-// another quantity ("(wetted)", "(psig)").
-bool meaning_word(std::string_view w) {
-    using lexicon::among;
-    auto counts = [&] {
-        for (const auto& [word, n] : lexicon::kEngineCountWords)
-            if (word == w) return true;
-        return w == "each" || w == "every" || w == "apiece" || w == "all" || w == "per" ||
-               lexicon::number_word(w, 0, 19).has_value();
-    };
-    // (or a state of the airframe a value may be told of: "(clean)", "(flaps 20)")
-    auto state = [&] {
-        static constexpr std::string_view kAirframeStates[] = {"clean", "flapped", "retracted", "extended", "deployed"};
-        return among<kAirframeStates>(w) || among<lexicon::kDeviceWords>(w);
-    };
-    return among<lexicon::kChangeWords>(w) || among<lexicon::kSignWords>(w) || among<lexicon::kGainWords>(w) ||
-           among<lexicon::kLossVerbs>(w) || among<lexicon::kEngineStateWords>(w) || among<lexicon::kWholeWords>(w) ||
-           is_negation_word(w) || counts() || state() || among<lexicon::kOtherQuantityQualifiers>(w);
-}
-
-// The sentence says nothing of the flight: no number, no list, no symbol but
-// its marks, no word of a capability (its name, inputs, results, assumptions,
-// keywords), no symbol or unit, and none that changes a meaning.
-bool aside(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens, size_t from, size_t to) {
+// The sentence says nothing of the flight: every word of it is one of the
+// lexicon's neutral words ("Please.", "(I am studying for an exam)"), and it holds
+// no number, list or symbol but its marks. A sentence with any other word is kept,
+// and the last check reads its words like the rest.
+bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     if (asks(tokens, from, to)) return false;
-    const WordSet& known = capability_words(pack);
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Symbol && (full_stop(t) || std::string_view(t.raw) == "," || std::string_view(t.raw) == "'"))
             continue;
         if (t.kind != TokenKind::Word) return false;
-        if (lexicon::among<kQuestionWords>(without_apostrophes(t.lower))) return false;
-        // (a symbol or a unit: "Γ(γ)", "km please")
-        // (not the pronoun "I" or the article "A", which are written as a symbol is)
-        if (!is_stop_word(t.lower) && (written_as_symbol(t) || greek_name(t.lower) ||
-                                       (std::string_view(t.lower) != "am" && unit_alone(tokens, k, k + 1))))
-            return false;
-        for (const std::string& piece : split_at(without_apostrophes(t.lower), '-')) {
-            std::string w = normalize_word(piece);
-            // (a negation of nothing the flight knows changes nothing: "(just curious, no rush)")
-            if (is_negation_word(piece)) {
-                bool of_flight = false;
-                for (size_t n = k + 1; n < to && n <= k + 2; ++n)
-                    of_flight = of_flight || tokens[n].kind == TokenKind::Number || tokens[n].kind == TokenKind::List ||
-                                (tokens[n].kind == TokenKind::Word && (meaning_word(tokens[n].lower) ||
-                                                                       known.contains(normalize_word(tokens[n].lower))));
-                if (of_flight || k + 1 >= to) return false;
-                continue;
-            }
-            if (meaning_word(piece) || meaning_word(w)) return false;
-            if (is_stop_word(w) || is_stop_word(piece)) continue;
-            if (index.input_symbols.contains(piece) || known.contains(w) || kin_phrase_word(w)) return false;
-        }
+        const std::string w = without_apostrophes(t.lower);
+        if (lexicon::among<kQuestionWords>(w) || !lexicon::among<lexicon::kNeutralWords>(w)) return false;
         words = true;
     }
     return words;
 }
 
-
 }  // namespace
 
-void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<Token>& tokens) {
+void asides_left_out(std::vector<Token>& tokens) {
     // a remark in brackets: "(please)", "(I am studying for an exam)"
     for (size_t open = 0; open < tokens.size(); ++open) {
         if (std::string_view(tokens[open].raw) != "(") continue;
         size_t close = open + 1;
         while (close < tokens.size() && close < open + 16 && std::string_view(tokens[close].raw) != ")" && std::string_view(tokens[close].raw) != "(") ++close;
         if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")" || close == open + 1) continue;
-        if (!aside(pack, index, tokens, open + 1, close)) continue;
+        if (!aside(tokens, open + 1, close)) continue;
         bool space = tokens[open].space_before;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open),
                      tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
@@ -168,7 +110,7 @@ void asides_left_out(const Pack& pack, const QuestionIndex& index, std::vector<T
         // bracket is: "I am studying for an exam. (standard atmosphere).")
         bool ends = s + 1 == all.size() || tokens[all[s + 1].first].kind == TokenKind::Word ||
                     std::string_view(tokens[all[s + 1].first].raw) == "(";
-        if (!ends || !aside(pack, index, tokens, from, to))
+        if (!ends || !aside(tokens, from, to))
             kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
                         tokens.begin() + static_cast<std::ptrdiff_t>(to));
     }

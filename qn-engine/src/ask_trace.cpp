@@ -77,7 +77,12 @@ void trace_readings(const std::vector<Candidate>& readings) {
 
 void trace_last_doubt(const Candidate& reading, const char* rule) {
     if (!current || reading.doubts.empty()) return;
-    TraceEntry entry{rule, "doubt " + doubt_text(reading.doubts.back()), reading.doubts.size(), {}};
+    trace_judged_step(reading, rule, "doubt " + doubt_text(reading.doubts.back()));
+}
+
+void trace_judged_step(const Candidate& reading, const char* rule, std::string what) {
+    if (!current) return;
+    TraceEntry entry{rule, std::move(what), reading.doubts.size(), {}};
     for (size_t i = current->readings.size(); i-- > 0;)
         if (current->readings[i].key == reading.key) {
             current->readings[i].entries.push_back(std::move(entry));

@@ -74,6 +74,8 @@ std::string take_traced_rule();
 // The reading's last doubt, added by the rule after the readings were judged
 // (the check before a chosen reading is solved), into the thread's trace.
 void trace_last_doubt(const Candidate& reading, const char* rule);
+// What a rule did to the reading after the readings were judged, into the thread's trace.
+void trace_judged_step(const Candidate& reading, const char* rule, std::string what);
 // The doubt added to the reading by the rule.
 void add_doubt(Candidate& reading, Doubt d, const char* rule);
 

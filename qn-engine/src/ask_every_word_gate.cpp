@@ -1,0 +1,262 @@
+// The closed gate: the last step before a reading is solved. Every word of the
+// question is accounted for by one of four sets, or the reader asks, naming it:
+//
+//   "value"       a placed value: its number, its unit and the words that name
+//                 the input it was placed on;
+//   "vocabulary"  the capability's own words: its name, its inputs' and results'
+//                 meanings and symbols, its assumptions, keywords, topic and
+//                 documented questions, and the pack's table of other words for
+//                 it (terms "other_words");
+//   "asked"       the asked phrase, where its words are the asked result's own;
+//   "neutral"     the lexicon's closed list of words that change no result
+//                 (lexicon::kNeutralWords), and a unit asked for ("in knots");
+//   "engines"     a word the engine reading counted the engines by;
+//   "assumed"     a negation of what the capability assumes away ("no drag").
+//
+// A word that changes a meaning (lexicon::changes_a_meaning: a change, a negation,
+// a sign, a height gained, a state, a qualifier, a scope, another body or gas) is
+// never accounted for by the vocabulary or the neutral list: only a placed value
+// that carries it, the asked result's own words, or the engines.
+#include <unordered_map>
+
+#include "ask_every_word_internal.h"
+#include "ask_trace.h"
+
+namespace qn {
+
+namespace every_word {
+
+namespace {
+
+// The words of a text as the gate compares them: each content word, its normal
+// form and its stem.
+void add_words(WordSet& set, std::string_view text) {
+    for (const Token& t : tokenize(text)) {
+        if (t.kind != TokenKind::Word) continue;
+        std::string w = without_apostrophes(t.lower);
+        set.insert(w);
+        set.insert(normalize_word(w));
+        for (const std::string& piece : split_at(w, '-')) {
+            set.insert(piece);
+            set.insert(normalize_word(piece));
+        }
+    }
+}
+
+}  // namespace
+
+// The capability's vocabulary, once per pack and capability.
+std::shared_ptr<const WordSet> gate_vocabulary(const Pack& pack, const Procedure& p) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    return remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)) + '\x1f' + p.key, [&] {
+        auto set = std::make_shared<WordSet>();
+        for (const std::string& w : *procedure_words(p, true)) set->insert(w);
+        add_words(*set, p.name);
+        add_words(*set, p.topic);
+        for (const InputSpec& in : p.inputs) {
+            add_words(*set, in.meaning);
+            add_words(*set, in.symbol);
+            for (const std::string& c : in.choices) add_words(*set, c);
+        }
+        for (const OutputSpec& o : p.outputs) {
+            add_words(*set, o.meaning);
+            add_words(*set, o.symbol);
+        }
+        for (const std::string& a : p.assumptions) add_words(*set, a);
+        for (const std::string& k : p.keywords) add_words(*set, k);
+        for (const std::string& q : p.questions) add_words(*set, q);
+        for (const std::string& q : p.templates) add_words(*set, q);
+        for (const Json& form : pack.forms)
+            if (const Json* key = form.find("key"); key && key->is_string() && key->text() == p.key)
+                if (const Json* q = form.find("q"); q && q->is_string()) add_words(*set, q->text());
+        if (pack.terms.is_object())
+            if (const Json* table = pack.terms.find("other_words"); table && table->is_object())
+                if (const Json* words = table->find(p.key); words && words->is_array())
+                    for (const Json& w : words->items())
+                        if (w.is_string()) add_words(*set, w.text());
+        // (a word that changes a meaning is never the vocabulary's, whatever the prose says)
+        std::erase_if(*set, [](const std::string& w) { return lexicon::changes_a_meaning(w) || is_negation_word(w); });
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
+}
+
+namespace {
+
+bool clause_mark(const Token& t) {
+    if (t.kind != TokenKind::Symbol) return false;
+    const std::string_view r = t.raw;
+    return r == "," || r == ";" || r == "." || r == "?" || r == "!" || r == ":" || r == "(" || r == ")";
+}
+
+}  // namespace
+
+bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
+    const bool fluid = lexicon::among<lexicon::kOtherGases>(w) || lexicon::among<lexicon::kOtherBodies>(w) ||
+                       lexicon::among<lexicon::kLiquids>(w);
+    const bool change = lexicon::among<lexicon::kChangeWords>(w) || lexicon::among<lexicon::kGainWords>(w) ||
+                        lexicon::among<lexicon::kLeavingOutVerbs>(w) || lexicon::among<lexicon::kIrrelevanceWords>(w) ||
+                        lexicon::among<lexicon::kUnavailableWords>(w);
+    // (a change to a value the question states: "decreasing to 50,000 N", "reduced from 60 kN to 50 kN")
+    if (change && i + 1 < tokens.size() && (std::string_view(tokens[i + 1].lower) == "to" || std::string_view(tokens[i + 1].lower) == "from") &&
+        value_placed_within(i + 1))
+        return true;
+    for (int side : {1, -1}) {
+        for (size_t step = 1; step <= (fluid ? tokens.size() : 4u); ++step) {
+            if (side < 0 && step > i) break;
+            const size_t k = side > 0 ? i + step : i - step;
+            if (k >= tokens.size() || (!fluid && clause_mark(tokens[k])) || (is_sentence_end(tokens[k]) && std::string_view(tokens[k].raw) != ",")) break;
+            const InputSpec* in = placed_at(k);
+            if (!in) continue;
+            if (fluid) {
+                // (a gas or a body with its own property stated: "helium, gamma 1.67", "Mars, mu 42,828 km^3/s^2")
+                const std::string& m = lower_meaning(in->meaning);
+                if (m.find("specific heat") != std::string::npos || m.find("gas constant") != std::string::npos ||
+                    m.find("molar") != std::string::npos || m.find("gravit") != std::string::npos)
+                    return true;
+                continue;
+            }
+            std::shared_ptr<const WordSet> own_words = own_input_words(*in);
+            if (owned(own_words, w)) return true;  // ("loses 1000 m" of a height lost)
+            if (change) {
+                // (the value the change makes of the number written: "doubled from 10 kN", placed as 20 kN)
+                std::optional<double> x = placed_value_at(k);
+                const double written = tokens[k].kind == TokenKind::Number ? tokens[k].value : *lexicon::number_word(tokens[k].lower, 2, 19);
+                return x && std::fabs(*x) != std::fabs(written) && std::fabs(*x * 100 - written) > 1e-9 * std::fabs(written);
+            }
+            // a sign, a qualifier, a state or a share said of the value, which the checks of
+            // each value's words (qualified_value) read before: its input's own words hold it,
+            // or the input has no qualifier of its own
+            if (family_of<lexicon::kQualifierFamilies>(w))
+                return holds_qualifier(w, *own_words) || !input_qualified(*in, *own_words);
+            return true;
+        }
+    }
+    return false;
+}
+
+// Of the words a negation may stand before ("no drag", "neglecting wind"): one the
+// capability's assumptions leave out.
+bool WholeQuestion::assumed_away(size_t i) const {
+    std::vector<std::string> assumed;
+    for (const std::string& a : proc.assumptions)
+        for (const std::string& w : content_words(a)) assumed.push_back(w);
+    for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
+        if (tokens[k].kind != TokenKind::Word || is_sentence_end(tokens[k])) break;
+        const std::string w = normalize_word(without_apostrophes(tokens[k].lower));
+        if (is_stop_word(w)) continue;
+        return std::find(assumed.begin(), assumed.end(), w) != assumed.end();
+    }
+    return false;
+}
+
+bool WholeQuestion::accounts(const WordSet& words, size_t i, std::string_view w) const {
+    (void)i;
+    if (words.contains(w)) return true;
+    const std::string n = normalize_word(w);
+    if (words.contains(n)) return true;
+    const std::string stem = word_stem(w);
+    if (words.contains(stem)) return true;
+    for (const std::string& other : stems_of(vocabulary))
+        if (other == stem || (std::min(other.size(), stem.size()) >= 5 && (other.starts_with(stem) || stem.starts_with(other))))
+            return true;
+    return false;
+}
+
+const char* WholeQuestion::accounted_by(size_t i) const {
+    const Token& t = tokens[i];
+    if (t.kind != TokenKind::Word) return "value";
+    if (i < unit_signs.size() && unit_signs[i]) return "value";
+    const std::string whole = without_apostrophes(t.lower);
+    if (whole.empty()) return "neutral";
+    if (placed_at(i)) return "value";  // (a number written as a word)
+    const EngineReading& engines = *read_once_per_question<read_engines>(tokens);
+    if ((i < engines.counting.size() && engines.counting[i]) || (i < engines.standing.size() && engines.standing[i]))
+        return "engines";
+    const OutputSpec* target = target_output();
+    const bool engines_named = engine_named(tokens.size());
+    auto one = [&](std::string_view w) -> const char* {
+        if (w.empty()) return "neutral";
+        const bool of_engines = engines_named && (lexicon::among<lexicon::kEngineStateWords>(w) ||
+                                                  lexicon::among<lexicon::kRunningStates>(w) || lexicon::among<lexicon::kEachWords>(w) ||
+                                                  lexicon::number_word(w, 0, 19) || lexicon::among<lexicon::kWholeWords>(w));
+        if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines) {
+            // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
+            if (of_engines && engines.count >= 2) return "engines";
+            // (an engine's failure is the premise of gliding flight)
+            if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && accounts(*vocabulary, i, w))
+                return "vocabulary";
+            if (is_negation_word(w)) return assumed_away(i) ? "assumed" : nullptr;
+            if (carried_by_a_value(i, w)) return "value";
+            if (target && (in_asked_phrase(i) || sentence_of(i).first == sentence_of(asked_range.first).first)) {
+                std::shared_ptr<const WordSet> asked = output_word_set(*target);
+                if (owned(asked, w) || (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *asked))) return "asked";
+                // (the qualifier a result has when none is said: "the static pressure ratio" of a
+                // pressure ratio that no other qualifier makes another state's)
+                if (lexicon::among<lexicon::kDefaultQualifiers>(w) && in_asked_phrase(i)) {
+                    bool qualified = false;
+                    for (const std::string& a : *asked) qualified = qualified || family_of<lexicon::kQualifierFamilies>(a);
+                    if (!qualified) return "asked";
+                }
+            }
+            // (a qualifier of the state the capability's own quantities are of: "vacuum" of a
+            // vacuum thrust, "ignition" and "burnout" masses, "static" of a ratio of static values)
+            if (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *own)) return "vocabulary";
+            // (a count of the stages a list gives a value each: "two stages", "a three-stage rocket")
+            if (lexicon::number_word(w, 2, 19)) {
+                bool lists = false;
+                for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
+                const std::string next_word = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
+                if (lists && (next_word.starts_with("stage") || whole.ends_with("-stage") || whole.ends_with("-stages")))
+                    return "value";
+            }
+            // ("quick one", "the one with ...", "which one": a pronoun)
+            const std::string_view next = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word ? std::string_view(tokens[i + 1].lower) : "";
+            if (w == "one" && (next.empty() || is_stop_word(next))) return "neutral";
+            return nullptr;
+        }
+        if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
+        if (accounts(*vocabulary, i, w)) return "vocabulary";
+        if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
+        if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
+        // (a unit asked for: "in knots", "answer in ft")
+        if (!is_stop_word(w) && unit_alone(tokens, i, i + 1)) return "neutral";
+        return nullptr;
+    };
+    if (const char* set = one(whole)) return set;
+    if (whole.find('-') == std::string::npos && whole.find('/') == std::string::npos) return nullptr;
+    const char* set = "neutral";
+    for (const std::string& piece : split_at(whole, whole.find('-') != std::string::npos ? '-' : '/')) {
+        const char* s = one(piece);
+        if (!s) return nullptr;
+        if (std::string_view(s) != "neutral") set = s;
+    }
+    return set;
+}
+
+}  // namespace every_word
+
+// The closed gate over the question, for the reading: the first word no set
+// accounts for, as a doubt that names it.
+std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
+                                  std::string* accounted) {
+    const Procedure* p = find_procedure(pack.procedures, reading.key);
+    if (!p) return std::nullopt;
+    const every_word::WholeQuestion q = every_word::whole_question(pack, *p, question, reading);
+    static const bool mine = std::getenv("QN_GATE_MINE") != nullptr;
+    std::optional<Doubt> first;
+    for (size_t i = 0; i < question.size(); ++i) {
+        if (question[i].kind != TokenKind::Word) continue;
+        const char* set = q.accounted_by(i);
+        if (!set) {
+            if (mine) std::fprintf(stderr, "GATE\t%s\t%s\n", p->key.c_str(), question[i].lower.c_str());
+            if (!first) first = doubt(DoubtKind::WordNotAccounted, question[i].raw);
+            continue;
+        }
+        if (accounted) *accounted += (accounted->empty() ? "" : ", ") + question[i].raw + ": " + set;
+    }
+    if (mine) return std::nullopt;
+    return first;
+}
+
+}  // namespace qn
