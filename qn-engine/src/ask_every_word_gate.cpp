@@ -243,19 +243,17 @@ std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& qu
     const Procedure* p = find_procedure(pack.procedures, reading.key);
     if (!p) return std::nullopt;
     const every_word::WholeQuestion q = every_word::whole_question(pack, *p, question, reading);
-    static const bool mine = std::getenv("QN_GATE_MINE") != nullptr;
     std::optional<Doubt> first;
     for (size_t i = 0; i < question.size(); ++i) {
         if (question[i].kind != TokenKind::Word) continue;
         const char* set = q.accounted_by(i);
         if (!set) {
-            if (mine) std::fprintf(stderr, "GATE\t%s\t%s\n", p->key.c_str(), question[i].lower.c_str());
             if (!first) first = doubt(DoubtKind::WordNotAccounted, question[i].raw);
+            if (!accounted) break;
             continue;
         }
         if (accounted) *accounted += (accounted->empty() ? "" : ", ") + question[i].raw + ": " + set;
     }
-    if (mine) return std::nullopt;
     return first;
 }
 
