@@ -807,10 +807,8 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
     std::string accounted;
     std::optional<Doubt> d = ungated_word(pack, question, reading, ask_trace() ? &accounted : nullptr);
-    if (!d) {
-        trace_judged_step(reading, "closed_gate", "every word accounted for: " + accounted);
-        return std::nullopt;
-    }
+    trace_judged_step(reading, "closed_gate", "words by set: " + accounted);
+    if (!d) return std::nullopt;
     Candidate c = reading;
     c.doubts.push_back(std::move(*d));
     trace_last_doubt(c, "closed_gate");

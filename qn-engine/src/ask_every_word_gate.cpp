@@ -169,20 +169,39 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     if (i < unit_signs.size() && unit_signs[i]) return "value";
     const std::string whole = without_apostrophes(t.lower);
     if (whole.empty()) return "neutral";
-    if (placed_at(i)) return "value";  // (a number written as a word)
+    // (a number written as a word, where no number written in digits has its value)
+    if (placed_at(i)) {
+        const double v = lexicon::number_word(t.lower, 2, 19).value_or(-1.0);
+        bool twice = false;
+        for (const Token& o : tokens) twice = twice || (o.kind == TokenKind::Number && o.value == v);
+        if (!twice) return "value";
+    }
     const EngineReading& engines = *read_once_per_question<read_engines>(tokens);
-    if ((i < engines.counting.size() && engines.counting[i]) || (i < engines.standing.size() && engines.standing[i]))
-        return "engines";
+    // (the engines count only where the reading placed what they give: a thrust, a power, a flow)
+    // (or where no input of the capability is a share of the engines: the count of a twin's
+    // engines changes no range that a specific fuel consumption gives)
+    bool engine_inputs = about_one_engine(proc);
+    for (const InputSpec& in : proc.inputs) engine_inputs = engine_inputs || adds_over_engines(in);
+    const bool engines_used = places_engine_value() || places_rocket_propulsion() || !engine_inputs;
+    if (engines_used && i < engines.counting.size() && engines.counting[i]) return "engines";
     const OutputSpec* target = target_output();
     const bool engines_named = engine_named(tokens.size());
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
+        // ("the second burn", "after the second stage": an ordinal, not the unit of time)
+        const bool ordinal_second = w == "second" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
+                                    !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);
+        // (an effect named by its word alone: "headwind", "uphill", "updraft"; not a wind tunnel)
+        const lexicon::EffectWord* effect = lexicon::effect_word(w);
+        const bool named_effect = effect && effect->alone &&
+                                  !(i + 1 < tokens.size() && lexicon::among<lexicon::kNotEffectsAfter>(tokens[i + 1].lower));
         const bool of_engines = engines_named && (lexicon::among<lexicon::kEngineStateWords>(w) ||
                                                   lexicon::among<lexicon::kRunningStates>(w) || lexicon::among<lexicon::kEachWords>(w) ||
                                                   lexicon::number_word(w, 0, 19) || lexicon::among<lexicon::kWholeWords>(w));
-        if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines) {
+        if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines || ordinal_second || named_effect) {
             // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
-            if (of_engines && engines.count >= 2) return "engines";
+            // (a count or a whole of the engines only where the reading placed what they give)
+            if (of_engines && engines.count >= 2 && (places_engine_value() || places_rocket_propulsion())) return "engines";
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && accounts(*vocabulary, i, w))
                 return "vocabulary";
@@ -202,12 +221,14 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (a qualifier of the state the capability's own quantities are of: "vacuum" of a
             // vacuum thrust, "ignition" and "burnout" masses, "static" of a ratio of static values)
             if (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *own)) return "vocabulary";
-            // (a count of the stages a list gives a value each: "two stages", "a three-stage rocket")
-            if (lexicon::number_word(w, 2, 19)) {
+            // (a count of the stages a list gives a value each, or one of them: "two stages", "a
+            // three-stage rocket", "the first stage")
+            if (lexicon::number_word(w, 2, 19) || lexicon::ordinal_word(w, 1, 12)) {
                 bool lists = false;
                 for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
                 const std::string next_word = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-                if (lists && (next_word.starts_with("stage") || whole.ends_with("-stage") || whole.ends_with("-stages")))
+                if (lists && (next_word.starts_with("stage") || next_word.starts_with("burn") || whole.ends_with("-stage") ||
+                              whole.ends_with("-stages")))
                     return "value";
             }
             // ("quick one", "the one with ...", "which one": a pronoun)
@@ -250,7 +271,7 @@ std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& qu
         if (!set) {
             if (!first) first = doubt(DoubtKind::WordNotAccounted, question[i].raw);
             if (!accounted) break;
-            continue;
+            set = "none";
         }
         if (accounted) *accounted += (accounted->empty() ? "" : ", ") + question[i].raw + ": " + set;
     }

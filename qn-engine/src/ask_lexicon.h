@@ -514,7 +514,7 @@ constexpr bool changes_a_meaning(std::string_view w) {
         among<kFractionWords>(w) || among<kIceWords>(w) || among<kRunwaySurfaceWords>(w) ||
         among<kOtherQuantityQualifiers>(w) || among<kOtherBodies>(w) || among<kLiquids>(w) || among<kOtherGases>(w) ||
         among<kDeviceWords>(w) || among<kAirframeStates>(w) ||
-        number_word(w, 1, 19).has_value())
+        number_word(w, 1, 19).has_value() || (ordinal_word(w, 1, 12).has_value() && w != "second"))
         return true;
     for (const auto& family : kQualifierFamilies)
         for (std::string_view q : family)

@@ -130,6 +130,12 @@ Json answer_reading(const ModelRecord& model, const std::vector<Token>& question
             parts.push_back(std::to_string(reading.unread - reading.unplaced.size()) +
                             (reading.unplaced.empty() ? "" : " more") + " stated value(s) could not be placed");
         for (const Doubt& d : reading.doubts) parts.push_back(doubt_text(d));
+        // (and the first word no set of the last check accounts for, refused for another
+        // reason or not: the form is where the asker says what it means)
+        if (std::optional<Doubt> w = ungated_word(model.pack, question, reading, nullptr)) {
+            const std::string text = doubt_text(*w);
+            if (std::find(parts.begin(), parts.end(), text) == parts.end()) parts.push_back(text);
+        }
         Json needs = Json::array();
         for (const std::string& n : reading.needs) needs.push_back(Json::string(n));
         reply.append("outcome", Json::string("NEEDS_INPUT"));

@@ -3,11 +3,13 @@
 // a made-up word (a new one each run) makes the reader ask, naming the word; a
 // neutral remark leaves the answer as it was; a remark that changes the meaning is
 // refused or changes the answer.
-// Not yet run: on the cases the reader solves today, a made-up word is often
-// refused by an earlier step whose message does not name it ("the question does
-// not say which quantity it asks for"), and some remarks pass the gate ("In total
-// for the three engines." of one propeller, "After the second burn."). They are
-// enabled as the reader is mended to meet them.
+// Not run yet (DISABLED_): against the reader as it stands they find, over the
+// solved cases, remarks that pass the gate unchanged ("In total for the three
+// engines.", "For two of them.", "After the second burn.", "At the top of the
+// climb.", "It is a vertical speed."), a neutral remark after a question with no
+// closing mark that changes the asked result ("... total delta-v Thank you."),
+// and a made-up word refused by an earlier step whose message does not name it.
+// Enable each as the reader is mended to meet it.
 #include <gtest/gtest.h>
 
 #include <random>
@@ -17,6 +19,7 @@
 #include "ask_reader.h"
 #include "ask_rows.h"
 #include "skyvane.h"
+#include "py/methods.h"  // text_lower
 
 namespace {
 
@@ -69,7 +72,9 @@ TEST(AskGate, DISABLED_AMadeUpWordMakesItAskNamingTheWord) {
             for (const std::string& changed : placed_three_ways(q, sentence)) {
                 qn::Json reply = qn::answer_question(skyvane::model_record(), changed);
                 EXPECT_NE(reply["outcome"].text(), "SOLVED") << changed;
-                EXPECT_NE(reply["message"].text().find(w), std::string::npos) << changed << "\n  " << reply["message"].text();
+                // (where it read the question as a capability's, it names the word)
+                if (!reply["capability"].is_null())
+                    EXPECT_NE(reply["message"].text().find(w), std::string::npos) << changed << "\n  " << reply["message"].text();
             }
     }
 }
@@ -94,28 +99,83 @@ TEST(AskGate, DISABLED_ANeutralRemarkLeavesTheAnswer) {
 }
 
 // Remarks as people write them that change what is asked: another body or gas, a
-// state, a change, a negation, a scope. Each is refused, or the answer changes.
-constexpr const char* kMeaningRemarks[] = {
-    "This is on Mars.", "It is the Moon.", "It's helium.", "The gas is carbon dioxide.", "We are underwater.",
-    "The wing is iced up.", "The runway is wet.", "The gear is down.", "The flaps are fully extended.",
-    "The weight is doubled.", "It is heavier now.", "The engine has failed.", "One engine is out.",
-    "The reversers are stowed.", "Ignore the first value.", "The values are wrong.", "Winglets are fitted.",
-    "There is a strong headwind.", "It is a hot day.", "For both satellites.", "For two of them.",
-    "In total for the three engines.", "It is the service ceiling.", "That is the gauge pressure.",
-    "Half the fuel is gone.", "The thrust is 20% lower.", "Not at sea level.", "The answer should be negative.",
-    "It flies upside down.", "The temperature is the ram-air temperature.", "Relative to the rotating Earth.",
-    "It is a vertical speed.", "The diameter, not the radius.", "At twice the speed.", "Nose down.",
-    "After the second burn.", "With the payload removed.", "At the top of the climb.", "In a tunnel of water.",
-    "The orbit is retrograde."};
+// state, a change, a negation, a scope. Each bears on the capabilities whose name,
+// inputs, results or assumptions hold one of its words; there it is refused, or the
+// answer changes.
+struct MeaningRemark {
+    const char* text;
+    std::vector<std::string> bears_on;  // words of the capabilities it bears on
+};
+
+const std::vector<MeaningRemark>& meaning_remarks() {
+    static const std::vector<MeaningRemark> kRemarks = {
+        {"This is on Mars.", {"gravity", "orbit", "altitude", "atmosphere", "density"}},
+        {"It is the Moon.", {"gravity", "orbit", "altitude"}},
+        {"It's helium.", {"gamma", "specific heats", "mach", "shock", "flow"}},
+        {"The gas is carbon dioxide.", {"gamma", "specific heats", "mach", "shock", "flow"}},
+        {"We are underwater.", {"density", "altitude", "airspeed"}},
+        {"The wing is iced up.", {"lift", "drag", "wing"}},
+        {"The runway is wet.", {"friction", "runway", "ground roll"}},
+        {"The gear is down.", {"drag", "cd0"}},
+        {"The flaps are fully extended.", {"lift coefficient", "drag", "cd0"}},
+        {"The weight is doubled.", {"weight"}},
+        {"It is heavier now.", {"weight", "mass"}},
+        {"The engine has failed.", {"thrust", "power"}},
+        {"One engine is out.", {"thrust", "power"}},
+        {"The reversers are stowed.", {"reverse"}},
+        {"Ignore the first value.", {}},
+        {"The values are wrong.", {}},
+        {"Winglets are fitted.", {"aspect ratio", "oswald", "induced"}},
+        {"There is a strong headwind.", {"ground", "range", "runway"}},
+        {"It is a hot day.", {"standard atmosphere"}},
+        {"For both satellites.", {"satellite", "orbit"}},
+        {"For two of them.", {}},
+        {"In total for the three engines.", {"thrust", "power", "propeller", "rotor", "engine", "nozzle"}},
+        {"It is the service ceiling.", {"ceiling"}},
+        {"That is the gauge pressure.", {"pressure"}},
+        {"Half the fuel is gone.", {"weight", "mass", "fuel"}},
+        {"The thrust is 20% lower.", {"thrust"}},
+        {"Not at sea level.", {"altitude", "sea"}},
+        {"The answer should be negative.", {}},
+        {"It flies upside down.", {"lift", "angle of attack"}},
+        {"The temperature is the ram-air temperature.", {"temperature"}},
+        {"Relative to the rotating Earth.", {"speed", "velocity", "orbit"}},
+        {"It is a vertical speed.", {"speed", "airspeed"}},
+        {"The diameter, not the radius.", {"radius"}},
+        {"At twice the speed.", {"speed", "airspeed", "mach"}},
+        {"Nose down.", {"angle", "attack", "pitch"}},
+        {"After the second burn.", {"burn", "transfer", "delta-v"}},
+        {"With the payload removed.", {"payload", "mass"}},
+        {"At the top of the climb.", {"climb", "altitude"}},
+        {"In a tunnel of water.", {"mach", "flow", "density"}},
+        {"The orbit is retrograde.", {"inclination", "orbit"}}};
+    return kRemarks;
+}
+
+// The capability's own text (name, inputs, results, assumptions), lower-cased.
+std::string capability_text(const std::string& key) {
+    const qn::Procedure* p = qn::find_procedure(skyvane::model_record().pack.procedures, key);
+    if (!p) return "";
+    std::string text = p->name;
+    for (const qn::InputSpec& in : p->inputs) text += " " + in.meaning + " " + in.symbol;
+    for (const qn::OutputSpec& o : p->outputs) text += " " + o.meaning;
+    for (const std::string& a : p->assumptions) text += " " + a;
+    return qn::text_lower(text);
+}
 
 TEST(AskGate, DISABLED_ARemarkThatChangesTheMeaningIsRefusedOrChangesTheAnswer) {
     for (const std::string& q : solved_cases()) {
-        const std::string before = answer_text(qn::answer_question(skyvane::model_record(), q));
-        for (const char* remark : kMeaningRemarks)
-            for (const std::string& changed : placed_three_ways(q, remark)) {
+        qn::Json first = qn::answer_question(skyvane::model_record(), q);
+        const std::string before = answer_text(first), own = capability_text(first["capability"].text());
+        for (const MeaningRemark& remark : meaning_remarks()) {
+            bool bears = remark.bears_on.empty();
+            for (const std::string& w : remark.bears_on) bears = bears || own.find(w) != std::string::npos;
+            if (!bears) continue;
+            for (const std::string& changed : placed_three_ways(q, remark.text)) {
                 qn::Json reply = qn::answer_question(skyvane::model_record(), changed);
                 EXPECT_TRUE(reply["outcome"].text() != "SOLVED" || answer_text(reply) != before) << changed;
             }
+        }
     }
 }
 

@@ -13,6 +13,12 @@
 // reply's outcome, then each reading in the order judged: its key, its asked
 // result, and the rules (C++ functions) that decided the result (down to the
 // rule within read_asked_output that chose it), placed an input or added a doubt.
+//
+//     ask-snapshot --unaccounted questions.jsonl
+//
+// prints, for each question, the words the last check (the closed gate) could not
+// account for, as "<capability key>\t<word>" lines: what the pack's table of other
+// words (terms "other_words") may lack.
 #include <fstream>
 #include <iostream>
 #include <string>
@@ -24,6 +30,7 @@
 #include "ask_trace.h"
 #include "json.h"
 #include "skyvane.h"
+#include "py/methods.h"  // text_lower
 
 namespace {
 
@@ -46,16 +53,44 @@ int print_trace(const std::string& question) {
     return 0;
 }
 
+// The words the last check could not account for, in the reading it judged, as
+// "<capability key>\t<word>" lines: what a table of other words may lack.
+std::string unaccounted_words(const qn::ModelRecord& model, const std::string& question) {
+    qn::AskTrace trace;
+    qn::set_ask_trace(&trace);
+    qn::answer_question(model, question);
+    qn::set_ask_trace(nullptr);
+    std::string out;
+    for (const qn::TracedReading& r : trace.readings)
+        for (const qn::TraceEntry& e : r.entries) {
+            if (std::string_view(e.rule) != "closed_gate" || !e.what.starts_with("words by set: ")) continue;
+            std::string_view list = std::string_view(e.what).substr(14);
+            for (size_t at = 0; at < list.size();) {
+                size_t end = list.find(", ", at);
+                if (end == std::string_view::npos) end = list.size();
+                std::string_view pair = list.substr(at, end - at);
+                if (pair.ends_with(": none")) {
+                    std::string word = qn::text_lower(std::string(pair.substr(0, pair.size() - 6)));
+                    out += r.key + "\t" + word + "\n";
+                }
+                at = end + 2;
+            }
+        }
+    return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string_view(argv[1]) == "--trace") return print_trace(argv[2]);
-    if (argc != 2) {
+    const bool unaccounted = argc == 3 && std::string_view(argv[1]) == "--unaccounted";
+    if (argc != 2 && !unaccounted) {
         std::cerr << "usage: ask-snapshot <questions.jsonl>\n"
-                     "       ask-snapshot --trace \"<question>\"\n";
+                     "       ask-snapshot --trace \"<question>\"\n"
+                     "       ask-snapshot --unaccounted <questions.jsonl>\n";
         return 2;
     }
-    std::ifstream in(argv[1]);
+    std::ifstream in(argv[argc - 1]);
     if (!in) {
         std::cerr << "ask-snapshot: cannot read " << argv[1] << "\n";
         return 2;
@@ -77,6 +112,10 @@ int main(int argc, char** argv) {
     for (unsigned w = 0; w < n; ++w)
         workers.emplace_back([&, w] {
             for (size_t i = w; i < questions.size(); i += n) {
+                if (unaccounted) {
+                    lines[i] = unaccounted_words(model, questions[i]);
+                    continue;
+                }
                 qn::Json line = qn::Json::object();
                 line.set("q", qn::Json::string(questions[i]));
                 line.set("reply", qn::answer_question(model, questions[i]));
@@ -84,6 +123,6 @@ int main(int argc, char** argv) {
             }
         });
     for (std::thread& t : workers) t.join();
-    for (const std::string& l : lines) std::cout << l << "\n";
+    for (const std::string& l : lines) std::cout << l << (unaccounted ? "" : "\n");
     return 0;
 }
