@@ -417,7 +417,13 @@ struct Reading {
         from = std::min(from, v);
         to = std::max(to, e);
         static constexpr std::string_view kOne[] = {"one", "each", "every", "single", "per"};
-        for (size_t k = std::max<size_t>(from, 1); k < to && k < tokens.size(); ++k)
+        // (a heading that asks, with no question mark or question word, runs on into the
+        // values: only up to the first value stated, for "Absolute ceiling of a twin jet: W
+        // 100 kN, ..., each engine 20 kN" asks of the jet)
+        bool heading = true;
+        for (size_t k = from; k < to && k < tokens.size(); ++k)
+            heading = heading && std::string_view(tokens[k].raw) != "?" && !is_request_verb(tokens[k].lower);
+        for (size_t k = std::max<size_t>(from, 1); k < to && k < tokens.size() && !(heading && tokens[k].kind == TokenKind::Number); ++k)
             if (engine_word[k] && !plural(k) && lexicon::among<kOne>(tokens[k - 1].lower)) out.asked_of_one = true;
     }
 

@@ -111,6 +111,46 @@ bool WholeQuestion::places_engine_value() const {
     return false;
 }
 
+bool WholeQuestion::engines_give_a_placed_value() const {
+    const EngineReading& engines = *read_once_per_question<read_engines>(tokens);
+    for (size_t p = 0; p < tokens.size() && p < engines.links.size(); ++p) {
+        const ValueLink l = engines.links[p];
+        // (a value whose share of the engines is unclear or unsaid, only with the engines
+        // counted in its sentence: "18 kN of thrust from its two engines")
+        bool counted_beside = false;
+        if (l == ValueLink::Unclear || l == ValueLink::Apart)
+            for (auto [from, to] = sentence_of(p); from < to && !counted_beside; ++from)
+                counted_beside = from < engines.counting.size() && engines.counting[from];
+        if (l != ValueLink::EachEngine && l != ValueLink::OneEngine && l != ValueLink::Whole && !counted_beside) continue;
+        // (as written, or times the engines counted or running: "two 200 hp engines" placed as 400 hp)
+        const double v = tokens[p].value;
+        for (const NamedInput& in : reading.inputs) {
+            const InputSpec* decl = nullptr;
+            for (const InputSpec& s : proc.inputs)
+                if (s.symbol == in.name) decl = &s;
+            std::optional<double> x = leading_number(in.value);
+            if (!decl || !x || !adds_over_engines(*decl)) continue;
+            for (size_t times : {size_t{1}, engines.count, engines.running, p < engines.inline_count.size() ? engines.inline_count[p] : 0})
+                if (times && std::fabs(*x - v * static_cast<double>(times)) <= 1e-9 * std::fabs(*x)) return true;
+        }
+    }
+    return false;
+}
+
+bool WholeQuestion::engines_account() const {
+    // (or a capability about one engine asked of one of several: "six engines, ... what thrust
+    // does each engine give")
+    return engines_give_a_placed_value() || places_rocket_propulsion() ||
+           (about_one_engine(proc) && read_once_per_question<read_engines>(tokens)->asked_of_one);
+}
+
+bool WholeQuestion::run_on_start(size_t k) const {
+    if (k == 0 || k >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k].raw.empty()) return false;
+    if (tokens[k].raw[0] < 'A' || tokens[k].raw[0] > 'Z' || !among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)))
+        return false;
+    return tokens[k - 1].kind != TokenKind::Symbol || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
+}
+
 std::optional<size_t> WholeQuestion::number_after(size_t i) const {
     for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k) {
         if (tokens[k].kind == TokenKind::Number) return k;
@@ -329,7 +369,9 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
             return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
     }
-    if (owned(own, w)) return std::nullopt;
+    // (a gain the input itself is of: "climbing 1,500 ft/min" of a rate of climb; not
+    // "climbing 8000 ft" of a final altitude, in a capability about climbing)
+    if (owned(own_input_words(*in), w)) return std::nullopt;
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 
@@ -806,11 +848,11 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 // The reading with what was found, or none when nothing was.
 std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading) {
     std::string accounted;
-    std::optional<Doubt> d = ungated_word(pack, question, reading, ask_trace() ? &accounted : nullptr);
+    std::vector<Doubt> d = ungated_words(pack, question, reading, 1, ask_trace() ? &accounted : nullptr);
     trace_judged_step(reading, "closed_gate", "words by set: " + accounted);
-    if (!d) return std::nullopt;
+    if (d.empty()) return std::nullopt;
     Candidate c = reading;
-    c.doubts.push_back(std::move(*d));
+    c.doubts.push_back(std::move(d.front()));
     trace_last_doubt(c, "closed_gate");
     return c;
 }

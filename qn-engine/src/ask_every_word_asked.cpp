@@ -42,6 +42,11 @@ std::optional<Doubt> WholeQuestion::asked_moment() const {
         if (tokens[k].kind != TokenKind::Word) continue;
         std::vector<std::string> pieces = split_at(tokens[k].lower, '-');
         pieces.push_back(tokens[k].lower);
+        // ("at max height", "at its maximum altitude": the apogee)
+        static constexpr std::string_view kHighest[] = {"max", "maximum", "greatest"};
+        static constexpr std::string_view kHeights[] = {"height", "altitude"};
+        if (among<kHighest>(tokens[k].lower) && k + 1 < tokens.size() && among<kHeights>(normalize_word(tokens[k + 1].lower)))
+            pieces.push_back("apogee");
         for (const std::string& piece : pieces) {
             std::optional<size_t> f = family_of<lexicon::kMomentFamilies>(piece);
             // (in a "when" clause the moment is the result's: "when it comes back down and hits the pad")

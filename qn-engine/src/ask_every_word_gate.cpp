@@ -106,6 +106,7 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
             if (side < 0 && step > i) break;
             const size_t k = side > 0 ? i + step : i - step;
             if (k >= tokens.size() || (!fluid && clause_mark(tokens[k])) || (is_sentence_end(tokens[k]) && std::string_view(tokens[k].raw) != ",")) break;
+            if (run_on_start(side > 0 ? k : k + 1)) break;
             const InputSpec* in = placed_at(k);
             if (!in) continue;
             if (fluid) {
@@ -182,7 +183,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     // engines changes no range that a specific fuel consumption gives)
     bool engine_inputs = about_one_engine(proc);
     for (const InputSpec& in : proc.inputs) engine_inputs = engine_inputs || adds_over_engines(in);
-    const bool engines_used = places_engine_value() || places_rocket_propulsion() || !engine_inputs;
+    const bool engines_used = !engine_inputs || engines_account();
     if (engines_used && i < engines.counting.size() && engines.counting[i]) return "engines";
     const OutputSpec* target = target_output();
     const bool engines_named = engine_named(tokens.size());
@@ -193,7 +194,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                                     !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);
         // (an effect named by its word alone: "headwind", "uphill", "updraft"; not a wind tunnel)
         const lexicon::EffectWord* effect = lexicon::effect_word(w);
-        const bool named_effect = effect && effect->alone &&
+        // (nor an effect the capability's own name, inputs or results hold: the wind of a wind triangle)
+        const bool named_effect = effect && effect->alone && !owned(own, w) &&
                                   !(i + 1 < tokens.size() && lexicon::among<lexicon::kNotEffectsAfter>(tokens[i + 1].lower));
         const bool of_engines = engines_named && (lexicon::among<lexicon::kEngineStateWords>(w) ||
                                                   lexicon::among<lexicon::kRunningStates>(w) || lexicon::among<lexicon::kEachWords>(w) ||
@@ -201,7 +203,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines || ordinal_second || named_effect) {
             // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
             // (a count or a whole of the engines only where the reading placed what they give)
-            if (of_engines && engines.count >= 2 && (places_engine_value() || places_rocket_propulsion())) return "engines";
+            if (of_engines && engines.count >= 2 && engines_account()) return "engines";
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && accounts(*vocabulary, i, w))
                 return "vocabulary";
@@ -237,6 +239,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             return nullptr;
         }
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
+        // (a greeting: "good morning", "good evening")
+        static constexpr std::string_view kTimesOfDay[] = {"morning", "afternoon", "evening"};
+        if (w == "good" && i + 1 < tokens.size() && lexicon::among<kTimesOfDay>(tokens[i + 1].lower)) return "neutral";
         if (accounts(*vocabulary, i, w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
@@ -257,25 +262,26 @@ const char* WholeQuestion::accounted_by(size_t i) const {
 
 }  // namespace every_word
 
-// The closed gate over the question, for the reading: the first word no set
-// accounts for, as a doubt that names it.
-std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
-                                  std::string* accounted) {
+// The closed gate over the question, for the reading: the words no set accounts
+// for, as doubts that name them.
+std::vector<Doubt> ungated_words(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
+                                 size_t most, std::string* accounted) {
+    std::vector<Doubt> found;
     const Procedure* p = find_procedure(pack.procedures, reading.key);
-    if (!p) return std::nullopt;
+    if (!p) return found;
     const every_word::WholeQuestion q = every_word::whole_question(pack, *p, question, reading);
-    std::optional<Doubt> first;
     for (size_t i = 0; i < question.size(); ++i) {
         if (question[i].kind != TokenKind::Word) continue;
         const char* set = q.accounted_by(i);
         if (!set) {
-            if (!first) first = doubt(DoubtKind::WordNotAccounted, question[i].raw);
-            if (!accounted) break;
+            Doubt d = doubt(DoubtKind::WordNotAccounted, question[i].raw);
+            if (found.size() < most && std::find(found.begin(), found.end(), d) == found.end()) found.push_back(std::move(d));
+            if (!accounted && found.size() >= most) break;
             set = "none";
         }
         if (accounted) *accounted += (accounted->empty() ? "" : ", ") + question[i].raw + ": " + set;
     }
-    return first;
+    return found;
 }
 
 }  // namespace qn

@@ -132,6 +132,16 @@ struct WholeQuestion {
     bool places_rocket_propulsion() const;
 
     bool places_engine_value() const;
+    // The engine reading gave a placed thrust, power or flow to the engines: each
+    // engine's, one engine's or all of theirs ("two 15 kN engines", "30 kN in total").
+    bool engines_give_a_placed_value() const;
+    // The engine reading accounts for the words that count the engines and say their
+    // states: it gave a placed value to them, the reading placed a rocket's propulsion,
+    // or a capability about one engine is asked of one of several.
+    bool engines_account() const;
+    // A sentence run on with no mark before it starts at token k: a capitalised word
+    // of the closed neutral list after a word or value ("... 15 deg The gear is down").
+    bool run_on_start(size_t k) const;
 
     // The number after "by" at i (skipping "about", "some", "another").
     std::optional<size_t> number_after(size_t i) const;
@@ -294,6 +304,11 @@ struct WholeQuestion {
     std::optional<Doubt> after_value(size_t i, const InputSpec& in) const;
 
     std::optional<Doubt> qualified_value(size_t i) const;
+
+    // A thrust or power named as the engines' rating, at sea level, at rest or at
+    // takeoff ("sea-level static thrust 20 kN", "180 hp at sea level"), placed on a
+    // thrust or power at an altitude the question states above sea level.
+    std::optional<Doubt> rated_elsewhere(size_t i, const InputSpec& in) const;
 
     static bool finite_be_word(std::string_view w) { return lexicon::finite_be(w); }
 

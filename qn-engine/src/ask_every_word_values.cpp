@@ -271,6 +271,37 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
     return std::nullopt;
 }
 
+std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& in) const {
+    if (in.kind != "force" && in.kind != "power") return std::nullopt;
+    static constexpr std::string_view kRatings[] = {"sea-level", "sea", "sls", "static", "takeoff", "take-off"};
+    std::shared_ptr<const WordSet> input = own_input_words(in);
+    for (std::string_view r : kRatings)
+        if (input->contains(std::string(r))) return std::nullopt;
+    // (the altitude the capability's thrust or power is at, stated above sea level)
+    bool aloft = false;
+    for (const InputSpec& h : proc.inputs)
+        if (h.kind == "length" && own_input_words(h)->contains("altitude"))
+            for (size_t k = 0; k < tokens.size() && !aloft; ++k)
+                if (placed_at(k) == &h) aloft = placed_value_at(k).value_or(0.0) != 0.0;
+    if (!aloft) return std::nullopt;
+    // the words that name the value, before it and after its unit, in its clause
+    auto rating = [&](size_t k) {
+        const std::string w = without_apostrophes(tokens[k].lower);
+        // (not the state the capability is of: "takeoff thrust" of a takeoff roll)
+        if (!among<kRatings>(w) || owned(name_words(), w)) return false;
+        return w != "sea" || (k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "level");
+    };
+    for (size_t k = i, seen = 0; k-- > 0 && seen < 4; ++seen) {
+        if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) break;
+        if (rating(k)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+    }
+    for (size_t k = past_unit(i), seen = 0; k < tokens.size() && seen < 4; ++k, ++seen) {
+        if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) break;
+        if (rating(k)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+    }
+    return std::nullopt;
+}
+
 std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     const InputSpec* in = placed_at(i);
     if (!in) return std::nullopt;
@@ -284,6 +315,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             return doubt(DoubtKind::WordNotAccounted, tokens[i - 2].raw + " " + tokens[i - 1].raw);
     }
     if (std::optional<Doubt> d = after_value(i, *in)) return d;
+    if (std::optional<Doubt> d = rated_elsewhere(i, *in)) return d;
     // (a pressure said of a difference in its sentence is no pressure of one place: "the
     // differential gauge between pitot and static reads 50 kPa" of a pitot pressure)
     if (in->kind == "pressure") {

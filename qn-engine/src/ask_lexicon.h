@@ -304,7 +304,7 @@ inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below
 inline constexpr std::string_view kGainWords[] = {"by",    "gained", "gains",  "gain",  "gaining", "loses",
                                                   "lose",  "losing", "lost",   "drops", "drop",    "dropped",
                                                   "rises", "rise",   "rose",   "climbs", "descends", "another",
-                                                  "descend", "descended", "climbed",
+                                                  "descend", "descended", "climbed", "climbing", "descending",
                                                   "additional", "further", "extra"};
 // A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
 inline constexpr std::string_view kChangeMeaningWords[] = {
@@ -471,6 +471,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "actually", "now", "here", "even", "well", "same",
     // greetings and study context
     "please", "pls", "plz", "thanks", "thank", "thx", "cheers", "hi", "hello", "hey", "ok", "okay", "sorry",
+    "morning", "afternoon", "evening", "greetings", "regards", "dear", "tia", "ty", "kind", "kindly",
     "guys", "folks", "question", "questions", "problem", "exercise", "homework", "exam", "exams",
     "assignment", "textbook", "book", "course", "class", "lecture", "quiz", "tutorial", "revision",
     "studying", "study", "student", "students", "pilot", "pilots", "instructor", "teacher", "professor",
@@ -494,7 +495,9 @@ inline constexpr std::string_view kOtherBodies[] = {
 inline constexpr std::string_view kLiquids[] = {"water", "seawater", "steam",     "oil",    "blood", "milk",
                                                 "ocean", "underwater", "submarine", "seabed", "lake"};
 // Gases named apart from air, which the flows take only by their stated properties.
-inline constexpr std::string_view kOtherGases[] = {"helium", "argon", "neon", "co2"};
+inline constexpr std::string_view kOtherGases[] = {"helium",   "argon",  "neon",   "co2",     "carbon",  "dioxide",
+                                                   "methane",  "xenon",  "krypton", "ammonia", "propane", "freon",
+                                                   "sf6",      "hydrogen"};
 
 // States of the airframe a value may be told of ("clean", "flaps full", "gear stowed").
 inline constexpr std::string_view kAirframeStates[] = {"clean",    "flapped",  "retracted", "extended", "deployed",

@@ -50,6 +50,9 @@ bool asked_as_other_symbol(const Candidate& r) { return has_doubt(r, {DoubtKind:
 
 namespace {
 
+// The most words the gate cannot account for that a refusal names.
+constexpr size_t kMostWordsNamed = 3;
+
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {
@@ -130,10 +133,10 @@ Json answer_reading(const ModelRecord& model, const std::vector<Token>& question
             parts.push_back(std::to_string(reading.unread - reading.unplaced.size()) +
                             (reading.unplaced.empty() ? "" : " more") + " stated value(s) could not be placed");
         for (const Doubt& d : reading.doubts) parts.push_back(doubt_text(d));
-        // (and the first word no set of the last check accounts for, refused for another
-        // reason or not: the form is where the asker says what it means)
-        if (std::optional<Doubt> w = ungated_word(model.pack, question, reading, nullptr)) {
-            const std::string text = doubt_text(*w);
+        // (and the words no set of the last check accounts for, refused for another reason
+        // or not: the form is where the asker says what they mean)
+        for (const Doubt& w : ungated_words(model.pack, question, reading, kMostWordsNamed)) {
+            const std::string text = doubt_text(w);
             if (std::find(parts.begin(), parts.end(), text) == parts.end()) parts.push_back(text);
         }
         Json needs = Json::array();

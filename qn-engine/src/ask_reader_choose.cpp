@@ -932,7 +932,14 @@ Json ambiguous_best_or_complete(const Choice& s) {
     const Candidate &b = s.b, &c = s.c;
     Json reply = answer_reading(s.model, s.tokens, b, "reader", alternatives_json(s.pack, {c.key}));
     std::string text = "This could be " + describe_capability(s.pack, b.key).first + " or " +
-                       describe_capability(s.pack, c.key).first + ": choose one.";
+                       describe_capability(s.pack, c.key).first + ": choose one";
+    // (and the words neither reading accounts for: "(zibafudo) TAS 480 kt, SAT -56.5 C, TAT?")
+    std::vector<std::string> unused;
+    const std::vector<Doubt> of_b = ungated_words(s.pack, s.tokens, b, 3);
+    for (const Doubt& d : ungated_words(s.pack, s.tokens, c, 3))
+        if (std::find(of_b.begin(), of_b.end(), d) != of_b.end()) unused.push_back("'" + d.args.front() + "'");
+    if (!unused.empty()) text += " (the question says " + join(unused, ", ") + ", which neither reading uses)";
+    text += ".";
     for (JsonMember& m : reply.members()) {
         if (m.key == "outcome") m.value = Json::string("AMBIGUOUS");
         if (m.key == "message") m.value = Json::string(text);

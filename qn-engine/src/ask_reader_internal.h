@@ -678,11 +678,11 @@ bool of_gliding_flight(const Procedure& p);
 std::optional<Doubt> unaccounted_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 // ... and a number written in an expression the reader does not evaluate ("sqrt(3)"), as written
 std::optional<std::string> unevaluated_expression(const std::vector<Token>& question);
-// The reading with what the last check before it is solved found, or none
-// The closed gate alone (ask_every_word_gate.cpp): the first word of the question
-// that no set accounts for, named; `accounted`, when given, lists each word's set.
-std::optional<Doubt> ungated_word(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
-                                  std::string* accounted);
+// The closed gate alone (ask_every_word_gate.cpp): the words of the question that
+// no set accounts for, each named once, in order, at most `most` of them; `accounted`,
+// when given, lists each word's set (and every word is then judged).
+std::vector<Doubt> ungated_words(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
+                                 size_t most, std::string* accounted = nullptr);
 // The reading with the gate's doubt, or none when every word is accounted for.
 std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,

@@ -85,6 +85,11 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     return words;
 }
 
+// A word begun with a capital ("Thanks", "I").
+bool capitalised(const Token& t) {
+    return t.kind == TokenKind::Word && !t.raw.empty() && t.raw[0] >= 'A' && t.raw[0] <= 'Z';
+}
+
 }  // namespace
 
 void asides_left_out(std::vector<Token>& tokens) {
@@ -102,7 +107,6 @@ void asides_left_out(std::vector<Token>& tokens) {
         --open;
     }
     std::vector<std::pair<size_t, size_t>> all = sentences(tokens);
-    if (all.size() < 2) return;
     std::vector<Token> kept;
     for (size_t s = 0; s < all.size(); ++s) {
         auto [from, to] = all[s];
@@ -110,9 +114,24 @@ void asides_left_out(std::vector<Token>& tokens) {
         // bracket is: "I am studying for an exam. (standard atmosphere).")
         bool ends = s + 1 == all.size() || tokens[all[s + 1].first].kind == TokenKind::Word ||
                     std::string_view(tokens[all[s + 1].first].raw) == "(";
-        if (!ends || !aside(tokens, from, to))
-            kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
-                        tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        if (ends && aside(tokens, from, to)) continue;
+        // (a remark run on after the question with no mark between, begun with a capital:
+        // "... total delta-v Thank you.", "... in knots, Cheers": left out, its marks kept)
+        size_t tail = to;
+        for (size_t k = from + 1; k < to && tail == to; ++k)
+            if (capitalised(tokens[k]) && (tokens[k - 1].kind != TokenKind::Symbol || std::string_view(tokens[k - 1].raw) == ",") &&
+                aside(tokens, k, to))
+                tail = k;
+        // (a remark set in among the values, the question going on after it in small
+        // letters, goes with its own marks: "gamma 12 deg, Thanks! deceleration at 30 km?")
+        const bool goes_on = s + 1 < all.size() && tokens[all[s + 1].first].kind == TokenKind::Word &&
+                             !capitalised(tokens[all[s + 1].first]);
+        size_t end = tail;
+        if (tail < to && !goes_on && std::string_view(tokens[end - 1].raw) == ",") --end;
+        kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                    tokens.begin() + static_cast<std::ptrdiff_t>(end));
+        for (size_t k = tail; k < to && !goes_on; ++k)
+            if (full_stop(tokens[k])) kept.push_back(tokens[k]);
     }
     if (kept.empty() || kept.size() == tokens.size()) return;
     kept.front().space_before = false;

@@ -12,6 +12,7 @@
 // Enable each as the reader is mended to meet it.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <random>
 #include <string>
 #include <vector>
@@ -34,12 +35,25 @@ std::string made_up_word(std::mt19937& rng) {
     return w;
 }
 
-// The question with a sentence put at its start, after its first sentence or
-// comma (a real middle), or at its end.
+// Where a sentence goes in the middle of the question: after its first sentence
+// (a stop before a capital, not an abbreviation's "sq. ft."), else after its first
+// comma outside brackets ("[7000, 0, 0]" is one value); npos where neither is.
+size_t real_middle(const std::string& q) {
+    for (size_t k = 0; k + 2 < q.size(); ++k)
+        if ((q[k] == '.' || q[k] == '?' || q[k] == '!') && q[k + 1] == ' ' && std::isupper(static_cast<unsigned char>(q[k + 2])))
+            return k;
+    int depth = 0;
+    for (size_t k = 0; k + 1 < q.size(); ++k) {
+        depth += q[k] == '[' || q[k] == '(' ? 1 : q[k] == ']' || q[k] == ')' ? -1 : 0;
+        if (depth == 0 && q[k] == ',' && q[k + 1] == ' ') return k;
+    }
+    return std::string::npos;
+}
+
+// The question with a sentence put at its start, in a real middle, or at its end.
 std::vector<std::string> placed_three_ways(const std::string& q, const std::string& sentence) {
     std::vector<std::string> out{sentence + " " + q};
-    size_t cut = q.find(". ");
-    if (cut == std::string::npos) cut = q.find(", ");
+    const size_t cut = real_middle(q);
     if (cut != std::string::npos) out.push_back(q.substr(0, cut + 1) + " " + sentence + " " + q.substr(cut + 2));
     out.push_back(q + " " + sentence);
     return out;
