@@ -339,7 +339,9 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
     // (or the last piece of a word written joined: "then step-climb 6,000 ft")
     const size_t dash = w.rfind('-');
     const std::string_view last = dash == std::string::npos ? std::string_view() : std::string_view(w).substr(dash + 1);
-    if (!among<lexicon::kGainWords>(w) && !among<lexicon::kGainWords>(last) && last != "climb" && last != "descend")
+    // ("climbing 8000 ft": a verb of going up or down before a value it is an amount of)
+    const bool going = w == "climbing" || w == "descending";
+    if (!among<lexicon::kGainWords>(w) && !among<lexicon::kGainWords>(last) && last != "climb" && last != "descend" && !going)
         return std::nullopt;
     if (change_is_placed_ratio(i, w)) return std::nullopt;
     std::optional<size_t> n = number_after(i);
@@ -369,9 +371,12 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
             return std::nullopt;
         return doubt(DoubtKind::WordNotAccounted, "by " + tokens[*n].raw);
     }
-    // (a gain the input itself is of: "climbing 1,500 ft/min" of a rate of climb; not
-    // "climbing 8000 ft" of a final altitude, in a capability about climbing)
+    // (a gain the input itself is of: "climbing 1,500 ft/min" of a rate of climb,
+    // "descending 2000 m" of a height to lose; not "climbing 8000 ft" of a final altitude,
+    // which is where a climb ends, in a capability about climbing)
     if (owned(own_input_words(*in), w)) return std::nullopt;
+    if (lower_meaning(in->meaning).find("altitude") != std::string::npos) return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
+    if (going || owned(own, w)) return std::nullopt;
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 

@@ -183,7 +183,14 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     // engines changes no range that a specific fuel consumption gives)
     bool engine_inputs = about_one_engine(proc);
     for (const InputSpec& in : proc.inputs) engine_inputs = engine_inputs || adds_over_engines(in);
-    const bool engines_used = !engine_inputs || engines_account();
+    // (a count in words or a whole of them, "three engines", "in total", only where the engine
+    // reading gave a placed value to them; a word of the airframe's type, "a twin-jet", where
+    // the reading placed what the engines give)
+    const bool counts_in_words = lexicon::number_word(t.lower, 0, 19) || lexicon::among<lexicon::kWholeWords>(whole);
+    // ("treating one rotor in isolation" of a capability about one rotor)
+    const bool just_one = about_one_engine(proc) && lexicon::number_word(t.lower, 0, 19) == 1.0;
+    const bool engines_used = !engine_inputs || engines_account() || just_one ||
+                              (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     if (engines_used && i < engines.counting.size() && engines.counting[i]) return "engines";
     const OutputSpec* target = target_output();
     const bool engines_named = engine_named(tokens.size());

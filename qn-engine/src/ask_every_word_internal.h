@@ -398,6 +398,7 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kRunningStates) all.emplace(x);
             for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
             for (std::string_view x : {"one", "single", "single-engine", "nose", "sinking", "sinks", "leave", "leaving", "drop", "drops", "dropped", "dropping",
+                                       "climbing", "descending",
                                        "remove", "removes", "removed", "removing"})
                 all.emplace(x);
             return all;

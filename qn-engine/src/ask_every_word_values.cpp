@@ -275,6 +275,8 @@ std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& i
     if (in.kind != "force" && in.kind != "power") return std::nullopt;
     static constexpr std::string_view kRatings[] = {"sea-level", "sea", "sls", "static", "takeoff", "take-off"};
     std::shared_ptr<const WordSet> input = own_input_words(in);
+    // (a thrust or a power, not a weight: "takeoff weight 2400 lb")
+    if (!input->contains("thrust") && !input->contains("power")) return std::nullopt;
     for (std::string_view r : kRatings)
         if (input->contains(std::string(r))) return std::nullopt;
     // (the altitude the capability's thrust or power is at, stated above sea level)
@@ -285,10 +287,12 @@ std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& i
                 if (placed_at(k) == &h) aloft = placed_value_at(k).value_or(0.0) != 0.0;
     if (!aloft) return std::nullopt;
     // the words that name the value, before it and after its unit, in its clause
+    // (at rest or at takeoff is the state of a capability on the ground: "500 lbf of static
+    // thrust" for a takeoff roll from a field at 5,000 ft)
+    const bool on_the_ground = owned(name_words(), "takeoff") || owned(name_words(), "ground");
     auto rating = [&](size_t k) {
         const std::string w = without_apostrophes(tokens[k].lower);
-        // (not the state the capability is of: "takeoff thrust" of a takeoff roll)
-        if (!among<kRatings>(w) || owned(name_words(), w)) return false;
+        if (!among<kRatings>(w) || (on_the_ground && w != "sea-level" && w != "sea" && w != "sls")) return false;
         return w != "sea" || (k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "level");
     };
     for (size_t k = i, seen = 0; k-- > 0 && seen < 4; ++seen) {

@@ -304,7 +304,7 @@ inline constexpr std::string_view kSignWords[] = {"negative", "minus",    "below
 inline constexpr std::string_view kGainWords[] = {"by",    "gained", "gains",  "gain",  "gaining", "loses",
                                                   "lose",  "losing", "lost",   "drops", "drop",    "dropped",
                                                   "rises", "rise",   "rose",   "climbs", "descends", "another",
-                                                  "descend", "descended", "climbed", "climbing", "descending",
+                                                  "descend", "descended", "climbed",
                                                   "additional", "further", "extra"};
 // A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
 inline constexpr std::string_view kChangeMeaningWords[] = {
@@ -477,7 +477,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "studying", "study", "student", "students", "pilot", "pilots", "instructor", "teacher", "professor",
     "prof", "practice", "checkride", "ppl", "cpl", "atpl", "school", "curious", "wondering",
     "wonder", "stuck", "interested", "interest", "advance", "appreciated", "mate", "lol", "checking",
-    "double-checking", "rush", "revising", "preparing",
+    "double-checking", "rush", "revising", "preparing", "basic", "simple", "silly", "dumb", "stupid", "trivial",
     // requests for units or working
     "units", "unit", "si", "metric", "imperial", "working", "workings", "steps", "step", "explain",
     "briefly", "show", "number", "numbers", "answer", "decimal", "places", "figures", "significant",

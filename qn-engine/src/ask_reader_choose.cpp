@@ -222,18 +222,27 @@ bool asks_other_unit(const Candidate& r) { return has_doubt(r, {DoubtKind::AsksI
 // Why the question is outside this model although some reading may place its
 // values: another body than the Earth, a liquid, or a quantity that no
 // capability gives ("Mach angle", "boiling point"). None when it is not.
-// Some text of the pack's question terms holds the word ("freezing point").
-bool terms_say(const Json& j, std::string_view w) {
+// Some text of the pack's question terms holds the word ("freezing point"): the
+// words of every text of the terms, gathered once per pack.
+void add_terms_words(const Json& j, WordSet& words) {
     if (j.is_string()) {
-        for (const std::string& x : content_words(j.text()))
-            if (x == w) return true;
-        return false;
+        for (std::string& x : content_words(j.text())) words.insert(std::move(x));
+        return;
     }
-    for (const Json& e : j.items())
-        if (terms_say(e, w)) return true;
-    for (const JsonMember& m : j.members())
-        if (terms_say(m.value, w)) return true;
-    return false;
+    for (const Json& e : j.items()) add_terms_words(e, words);
+    for (const JsonMember& m : j.members()) add_terms_words(m.value, words);
+}
+
+bool terms_say(const Pack& pack, std::string_view w) {
+    static std::mutex lock;
+    static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
+    std::shared_ptr<const WordSet> words =
+        remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+            auto set = std::make_shared<WordSet>();
+            add_terms_words(pack.terms, *set);
+            return std::shared_ptr<const WordSet>(std::move(set));
+        });
+    return words->contains(w);
 }
 
 std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens) {
@@ -294,7 +303,7 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
                 return doubt(DoubtKind::GasModel, w);
         }
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
-        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack.terms, w))) continue;
+        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack, w))) continue;
         bool sun = w == "sun" &&
                    !(i + 1 < words.size() &&
                      (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch")) &&

@@ -71,7 +71,12 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
 // no number, list or symbol but its marks. A sentence with any other word is kept,
 // and the last check reads its words like the rest.
 bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
-    if (asks(tokens, from, to)) return false;
+    // (a request of neutral words asks for the working, not a result: "Please show the steps.")
+    static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help"};
+    for (size_t k = from; k < to; ++k)
+        if (std::string_view(tokens[k].raw) == "?" ||
+            (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower) && !lexicon::among<kWorkingRequests>(tokens[k].lower)))
+            return false;
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
@@ -116,22 +121,36 @@ void asides_left_out(std::vector<Token>& tokens) {
                     std::string_view(tokens[all[s + 1].first].raw) == "(";
         if (ends && aside(tokens, from, to)) continue;
         // (a remark run on after the question with no mark between, begun with a capital:
-        // "... total delta-v Thank you.", "... in knots, Cheers": left out, its marks kept)
+        // "... total delta-v Thank you.", "... (thin airfoil theory) Cheers.", "... in knots,
+        // Cheers": left out)
         size_t tail = to;
-        for (size_t k = from + 1; k < to && tail == to; ++k)
-            if (capitalised(tokens[k]) && (tokens[k - 1].kind != TokenKind::Symbol || std::string_view(tokens[k - 1].raw) == ",") &&
-                aside(tokens, k, to))
-                tail = k;
-        // (a remark set in among the values, the question going on after it in small
-        // letters, goes with its own marks: "gamma 12 deg, Thanks! deceleration at 30 km?")
-        const bool goes_on = s + 1 < all.size() && tokens[all[s + 1].first].kind == TokenKind::Word &&
-                             !capitalised(tokens[all[s + 1].first]);
+        for (size_t k = from + 1; k < to && tail == to; ++k) {
+            const std::string_view before = tokens[k - 1].raw;
+            // (not a word joined to the one before: "As/At", "p0/P", "x = A")
+            static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
+            if (capitalised(tokens[k]) && !lexicon::among<kJoins>(before) && aside(tokens, k, to)) tail = k;
+        }
+        if (tail == to) {
+            kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
+                        tokens.begin() + static_cast<std::ptrdiff_t>(to));
+            continue;
+        }
+        // (set in among the values, the question going on after it, and after any asides that
+        // follow, in small letters: "gamma 12 deg, Thanks! deceleration at 30 km?", its comma
+        // kept and its marks gone; else the sentence ends where the remark began)
+        size_t next = s + 1;
+        while (next < all.size() && aside(tokens, all[next].first, all[next].second)) ++next;
+        const bool goes_on = next < all.size() && tokens[all[next].first].kind == TokenKind::Word &&
+                             !capitalised(tokens[all[next].first]);
         size_t end = tail;
-        if (tail < to && !goes_on && std::string_view(tokens[end - 1].raw) == ",") --end;
+        if (!goes_on && std::string_view(tokens[end - 1].raw) == ",") --end;
         kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
                     tokens.begin() + static_cast<std::ptrdiff_t>(end));
-        for (size_t k = tail; k < to && !goes_on; ++k)
-            if (full_stop(tokens[k])) kept.push_back(tokens[k]);
+        for (size_t k = tail; k < to && !goes_on && next < all.size(); ++k)
+            if (full_stop(tokens[k])) {
+                kept.push_back(tokens[k]);
+                break;
+            }
     }
     if (kept.empty() || kept.size() == tokens.size()) return;
     kept.front().space_before = false;

@@ -2,14 +2,11 @@
 // solves is changed at its start, in a real middle and at its end. A sentence with
 // a made-up word (a new one each run) makes the reader ask, naming the word; a
 // neutral remark leaves the answer as it was; a remark that changes the meaning is
-// refused or changes the answer.
-// Not run yet (DISABLED_): against the reader as it stands they find, over the
-// solved cases, remarks that pass the gate unchanged ("In total for the three
-// engines.", "For two of them.", "After the second burn.", "At the top of the
-// climb.", "It is a vertical speed."), a neutral remark after a question with no
-// closing mark that changes the asked result ("... total delta-v Thank you."),
-// and a made-up word refused by an earlier step whose message does not name it.
-// Enable each as the reader is mended to meet it.
+// refused or changes the answer. Each runs over a shard of the cases.
+// The remarks that change a meaning are not run yet (DISABLED_): over the solved
+// cases some still pass unchanged ("In total for the three engines.", "For two of
+// them.", "It is a vertical speed.", "At the top of the climb."). Enable it once
+// the reader is mended to meet it.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -64,6 +61,14 @@ std::string answer_text(const qn::Json& reply) {
     return reply["outcome"].text() + (a && a->find("value") ? qn::json_write((*a)["value"]) : std::string());
 }
 
+constexpr size_t kShards = 8;
+
+class AskGateShard : public ::testing::TestWithParam<int> {
+protected:
+    // This shard's solved cases.
+    std::vector<std::string> cases() const;
+};
+
 const std::vector<std::string>& solved_cases() {
     static const std::vector<std::string> kSolved = [] {
         std::vector<std::string> out;
@@ -77,10 +82,16 @@ const std::vector<std::string>& solved_cases() {
     return kSolved;
 }
 
-TEST(AskGate, DISABLED_AMadeUpWordMakesItAskNamingTheWord) {
+std::vector<std::string> AskGateShard::cases() const {
+    std::vector<std::string> out;
+    for (size_t i = static_cast<size_t>(GetParam()); i < solved_cases().size(); i += kShards) out.push_back(solved_cases()[i]);
+    return out;
+}
+
+TEST_P(AskGateShard, AMadeUpWordMakesItAskNamingTheWord) {
     std::mt19937 rng(std::random_device{}());
     ASSERT_FALSE(solved_cases().empty());
-    for (const std::string& q : solved_cases()) {
+    for (const std::string& q : cases()) {
         const std::string w = made_up_word(rng);
         for (const std::string& sentence : {"The " + w + " is fitted.", "(" + w + ")"})
             for (const std::string& changed : placed_three_ways(q, sentence)) {
@@ -100,8 +111,8 @@ constexpr const char* kNeutralRemarks[] = {
     "Please show the steps.", "Thanks in advance!", "Hello there.", "Just curious.", "Help please.",
     "It is an exam question.", "I am studying for my exam.", "Quick question.", "Thanks a lot."};
 
-TEST(AskGate, DISABLED_ANeutralRemarkLeavesTheAnswer) {
-    for (const std::string& q : solved_cases()) {
+TEST_P(AskGateShard, ANeutralRemarkLeavesTheAnswer) {
+    for (const std::string& q : cases()) {
         const std::string before = answer_text(qn::answer_question(skyvane::model_record(), q));
         for (const char* remark : kNeutralRemarks)
             for (const std::string& changed : placed_three_ways(q, remark)) {
@@ -177,8 +188,8 @@ std::string capability_text(const std::string& key) {
     return qn::text_lower(text);
 }
 
-TEST(AskGate, DISABLED_ARemarkThatChangesTheMeaningIsRefusedOrChangesTheAnswer) {
-    for (const std::string& q : solved_cases()) {
+TEST_P(AskGateShard, DISABLED_ARemarkThatChangesTheMeaningIsRefusedOrChangesTheAnswer) {
+    for (const std::string& q : cases()) {
         qn::Json first = qn::answer_question(skyvane::model_record(), q);
         const std::string before = answer_text(first), own = capability_text(first["capability"].text());
         for (const MeaningRemark& remark : meaning_remarks()) {
@@ -192,5 +203,7 @@ TEST(AskGate, DISABLED_ARemarkThatChangesTheMeaningIsRefusedOrChangesTheAnswer) 
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AskGate, AskGateShard, ::testing::Range(0, static_cast<int>(kShards)));
 
 }  // namespace
