@@ -117,10 +117,16 @@ bool WholeQuestion::engines_give_a_placed_value() const {
         const ValueLink l = engines.links[p];
         // (a value whose share of the engines is unclear or unsaid, only with the engines
         // counted in its sentence: "18 kN of thrust from its two engines")
+        // (not across a sentence run on with no mark: "... 40 m/s In total for the three engines")
         bool counted_beside = false;
-        if (l == ValueLink::Unclear || l == ValueLink::Apart)
-            for (auto [from, to] = sentence_of(p); from < to && !counted_beside; ++from)
-                counted_beside = from < engines.counting.size() && engines.counting[from];
+        if (l == ValueLink::Unclear || l == ValueLink::Apart) {
+            auto [from, to] = sentence_of(p);
+            size_t start = p, end = p;
+            while (start > from && !run_on_start(start)) --start;
+            while (end + 1 < to && !run_on_start(end + 1)) ++end;
+            for (size_t k = start; k <= end && !counted_beside; ++k)
+                counted_beside = k < engines.counting.size() && engines.counting[k];
+        }
         if (l != ValueLink::EachEngine && l != ValueLink::OneEngine && l != ValueLink::Whole && !counted_beside) continue;
         // (as written, or times the engines counted or running: "two 200 hp engines" placed as 400 hp)
         const double v = tokens[p].value;

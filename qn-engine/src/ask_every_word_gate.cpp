@@ -171,7 +171,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const std::string whole = without_apostrophes(t.lower);
     if (whole.empty()) return "neutral";
     // (a number written as a word, where no number written in digits has its value)
-    if (placed_at(i)) {
+    // (placed as it says: "two" is no 0.02 read as 2 %)
+    if (placed_at(i) && placed_value_at(i) == lexicon::number_word(t.lower, 2, 19)) {
         const double v = lexicon::number_word(t.lower, 2, 19).value_or(-1.0);
         bool twice = false;
         for (const Token& o : tokens) twice = twice || (o.kind == TokenKind::Number && o.value == v);
