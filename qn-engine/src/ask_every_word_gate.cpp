@@ -151,19 +151,6 @@ bool WholeQuestion::assumed_away(size_t i) const {
     return false;
 }
 
-bool WholeQuestion::accounts(const WordSet& words, size_t i, std::string_view w) const {
-    (void)i;
-    if (words.contains(w)) return true;
-    const std::string n = normalize_word(w);
-    if (words.contains(n)) return true;
-    const std::string stem = word_stem(w);
-    if (words.contains(stem)) return true;
-    for (const std::string& other : stems_of(vocabulary))
-        if (other == stem || (std::min(other.size(), stem.size()) >= 5 && (other.starts_with(stem) || stem.starts_with(other))))
-            return true;
-    return false;
-}
-
 const char* WholeQuestion::accounted_by(size_t i) const {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) return "value";
@@ -213,7 +200,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (a count or a whole of the engines only where the reading placed what they give)
             if (of_engines && engines.count >= 2 && engines_account()) return "engines";
             // (an engine's failure is the premise of gliding flight)
-            if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && accounts(*vocabulary, i, w))
+            if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && owned(vocabulary, w))
                 return "vocabulary";
             if (is_negation_word(w)) return assumed_away(i) ? "assumed" : nullptr;
             if (carried_by_a_value(i, w)) return "value";
@@ -250,7 +237,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // (a greeting: "good morning", "good evening")
         static constexpr std::string_view kTimesOfDay[] = {"morning", "afternoon", "evening"};
         if (w == "good" && i + 1 < tokens.size() && lexicon::among<kTimesOfDay>(tokens[i + 1].lower)) return "neutral";
-        if (accounts(*vocabulary, i, w)) return "vocabulary";
+        if (owned(vocabulary, w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
         // (a unit asked for: "in knots", "answer in ft")

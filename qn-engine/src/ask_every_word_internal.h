@@ -411,9 +411,8 @@ struct WholeQuestion {
     std::optional<Doubt> first_left_over() const;
 
     // The closed gate (ask_every_word_gate.cpp): the set that accounts for the word
-    // at i ("value", "vocabulary", "asked", "neutral", "engines"), or none.
+    // at i ("value", "vocabulary", "asked", "neutral", "engines", "assumed"), or none.
     const char* accounted_by(size_t i) const;
-    bool accounts(const WordSet& vocabulary, size_t i, std::string_view w) const;
     // A placed value in the word's clause, at most four tokens from it, carries the
     // word: its input's own words hold it, its sign is the one the word says, or it
     // is the value the word makes of the number written.
