@@ -758,7 +758,7 @@ WholeQuestion whole_question(const Pack& pack, const Procedure& p, const std::ve
                              const Candidate& reading) {
     return WholeQuestion{pack, p, question, reading, procedure_words(p, false), procedure_words(p, true),
                          unit_or_symbol_signs(question), *read_once_per_question<asked_phrase_range>(question),
-                         {}, nullptr, nullptr, nullptr, gate_vocabulary(pack, p)};
+                         {}, std::nullopt, nullptr, nullptr, nullptr, gate_vocabulary(pack, p)};
 }
 
 }  // namespace every_word

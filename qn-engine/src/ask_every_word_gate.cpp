@@ -151,6 +151,18 @@ bool WholeQuestion::assumed_away(size_t i) const {
     return false;
 }
 
+const WholeQuestion::GateFacts& WholeQuestion::gate_facts() const {
+    if (!gate_memo) {
+        GateFacts f;
+        f.engine_inputs = about_one_engine(proc);
+        for (const InputSpec& in : proc.inputs) f.engine_inputs = f.engine_inputs || adds_over_engines(in);
+        f.engines_named = engine_named(tokens.size());
+        f.engines_account = engines_account();
+        gate_memo = f;
+    }
+    return *gate_memo;
+}
+
 const char* WholeQuestion::accounted_by(size_t i) const {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) return "value";
@@ -169,19 +181,18 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     // (the engines count only where the reading placed what they give: a thrust, a power, a flow)
     // (or where no input of the capability is a share of the engines: the count of a twin's
     // engines changes no range that a specific fuel consumption gives)
-    bool engine_inputs = about_one_engine(proc);
-    for (const InputSpec& in : proc.inputs) engine_inputs = engine_inputs || adds_over_engines(in);
+    const GateFacts& facts = gate_facts();
     // (a count in words or a whole of them, "three engines", "in total", only where the engine
     // reading gave a placed value to them; a word of the airframe's type, "a twin-jet", where
     // the reading placed what the engines give)
     const bool counts_in_words = lexicon::number_word(t.lower, 0, 19) || lexicon::among<lexicon::kWholeWords>(whole);
     // ("treating one rotor in isolation" of a capability about one rotor)
     const bool just_one = about_one_engine(proc) && lexicon::number_word(t.lower, 0, 19) == 1.0;
-    const bool engines_used = !engine_inputs || engines_account() || just_one ||
+    const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     if (engines_used && i < engines.counting.size() && engines.counting[i]) return "engines";
     const OutputSpec* target = target_output();
-    const bool engines_named = engine_named(tokens.size());
+    const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
@@ -198,7 +209,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines || ordinal_second || named_effect) {
             // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
             // (a count or a whole of the engines only where the reading placed what they give)
-            if (of_engines && engines.count >= 2 && engines_account()) return "engines";
+            if (of_engines && engines.count >= 2 && facts.engines_account) return "engines";
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && owned(vocabulary, w))
                 return "vocabulary";

@@ -114,6 +114,14 @@ struct WholeQuestion {
     std::optional<double> placed_value_at(size_t i) const;
     // (found once for each token: every check asks it again, often of the same token)
     mutable std::vector<std::optional<const InputSpec*>> placed_memo;
+    // What the gate asks of the whole question for every word, found once: some
+    // input of the capability is an engine's or a share of the engines; an engine
+    // is named; the engine reading accounts for the engines' words.
+    struct GateFacts {
+        bool engine_inputs = false, engines_named = false, engines_account = false;
+    };
+    mutable std::optional<GateFacts> gate_memo;
+    const GateFacts& gate_facts() const;
     const InputSpec* find_placed(size_t i) const;
 
     // The text of the value placed from the number at i ("3 °"), or "".
