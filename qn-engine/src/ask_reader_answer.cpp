@@ -135,9 +135,12 @@ Json answer_reading(const ModelRecord& model, const std::vector<Token>& question
         for (const Doubt& d : reading.doubts) parts.push_back(doubt_text(d));
         // (and the words no set of the last check accounts for, refused for another reason
         // or not: the form is where the asker says what they mean)
+        // (once each, whatever its case: "not those of 'mars'" names "Mars" already)
         for (const Doubt& w : ungated_words(model.pack, question, reading, kMostWordsNamed)) {
-            const std::string text = doubt_text(w);
-            if (std::find(parts.begin(), parts.end(), text) == parts.end()) parts.push_back(text);
+            const std::string named = "'" + text_lower(w.args.front()) + "'";
+            bool said = false;
+            for (const std::string& part : parts) said = said || text_lower(part).find(named) != std::string::npos;
+            if (!said) parts.push_back(doubt_text(w));
         }
         Json needs = Json::array();
         for (const std::string& n : reading.needs) needs.push_back(Json::string(n));
