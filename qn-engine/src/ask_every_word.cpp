@@ -41,9 +41,7 @@ const InputSpec* WholeQuestion::find_placed(size_t i) const {
         if (!x) continue;
         bool same = *x == v || *x == -v || (v != 0 && std::fabs(*x * 100 - v) <= 1e-9 * std::fabs(v));
         if (!same) continue;
-        const InputSpec* decl = nullptr;
-        for (const InputSpec& s : proc.inputs)
-            if (s.symbol == in.name) decl = &s;
+        const InputSpec* decl = input_named(in.name);
         if (!decl) continue;
         if (!found) found = decl;
         if (in.value.is_text() && !unit.empty()) {
@@ -94,9 +92,8 @@ bool WholeQuestion::names_given_between(size_t from, size_t to) const {
 
 bool WholeQuestion::places_rocket_propulsion() const {
     for (const NamedInput& in : reading.inputs)
-        for (const InputSpec& decl : proc.inputs) {
-            if (decl.symbol != in.name) continue;
-            const std::string& m = lower_meaning(decl.meaning);
+        if (const InputSpec* decl = input_named(in.name)) {
+            const std::string& m = lower_meaning(decl->meaning);
             if (m.find("specific impulse") != std::string::npos || m.find("exhaust") != std::string::npos ||
                 m.find("burn time") != std::string::npos)
                 return true;
@@ -106,8 +103,7 @@ bool WholeQuestion::places_rocket_propulsion() const {
 
 bool WholeQuestion::places_engine_value() const {
     for (const NamedInput& in : reading.inputs)
-        for (const InputSpec& decl : proc.inputs)
-            if (decl.symbol == in.name && adds_over_engines(decl)) return true;
+        if (const InputSpec* decl = input_named(in.name); decl && adds_over_engines(*decl)) return true;
     return false;
 }
 
@@ -131,9 +127,7 @@ bool WholeQuestion::engines_give_a_placed_value() const {
         // (as written, or times the engines counted or running: "two 200 hp engines" placed as 400 hp)
         const double v = tokens[p].value;
         for (const NamedInput& in : reading.inputs) {
-            const InputSpec* decl = nullptr;
-            for (const InputSpec& s : proc.inputs)
-                if (s.symbol == in.name) decl = &s;
+            const InputSpec* decl = input_named(in.name);
             std::optional<double> x = leading_number(in.value);
             if (!decl || !x || !adds_over_engines(*decl)) continue;
             for (size_t times : {size_t{1}, engines.count, engines.running, p < engines.inline_count.size() ? engines.inline_count[p] : 0})
@@ -151,8 +145,8 @@ bool WholeQuestion::engines_account() const {
 }
 
 bool WholeQuestion::run_on_start(size_t k) const {
-    if (k == 0 || k >= tokens.size() || tokens[k].kind != TokenKind::Word || tokens[k].raw.empty()) return false;
-    if (tokens[k].raw[0] < 'A' || tokens[k].raw[0] > 'Z' || !among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)))
+    if (k == 0 || k >= tokens.size() || !begins_with_capital(tokens[k]) ||
+        !among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)))
         return false;
     return tokens[k - 1].kind != TokenKind::Symbol || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
 }
@@ -346,7 +340,7 @@ std::optional<Doubt> WholeQuestion::gain_word(size_t i, const std::string& w) co
     const size_t dash = w.rfind('-');
     const std::string_view last = dash == std::string::npos ? std::string_view() : std::string_view(w).substr(dash + 1);
     // ("climbing 8000 ft": a verb of going up or down before a value it is an amount of)
-    const bool going = w == "climbing" || w == "descending";
+    const bool going = among<lexicon::kGoingVerbs>(w);
     if (!among<lexicon::kGainWords>(w) && !among<lexicon::kGainWords>(last) && last != "climb" && last != "descend" && !going)
         return std::nullopt;
     if (change_is_placed_ratio(i, w)) return std::nullopt;

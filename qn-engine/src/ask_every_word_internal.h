@@ -123,6 +123,12 @@ struct WholeQuestion {
     mutable std::optional<GateFacts> gate_memo;
     const GateFacts& gate_facts() const;
     const InputSpec* find_placed(size_t i) const;
+    // The capability's input of that symbol, or none.
+    const InputSpec* input_named(std::string_view symbol) const {
+        for (const InputSpec& s : proc.inputs)
+            if (s.symbol == symbol) return &s;
+        return nullptr;
+    }
 
     // The text of the value placed from the number at i ("3 °"), or "".
     std::string placed_value_text(size_t i) const;
@@ -405,8 +411,8 @@ struct WholeQuestion {
             for (std::string_view x : lexicon::kEnginePositionWords) all.emplace(x);
             for (std::string_view x : lexicon::kRunningStates) all.emplace(x);
             for (std::string_view x : lexicon::kLeavingOutVerbs) all.emplace(x);
+            for (std::string_view x : lexicon::kGoingVerbs) all.emplace(x);
             for (std::string_view x : {"one", "single", "single-engine", "nose", "sinking", "sinks", "leave", "leaving", "drop", "drops", "dropped", "dropping",
-                                       "climbing", "descending",
                                        "remove", "removes", "removed", "removing"})
                 all.emplace(x);
             return all;

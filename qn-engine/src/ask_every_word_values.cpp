@@ -273,11 +273,10 @@ std::optional<Doubt> WholeQuestion::after_value(size_t i, const InputSpec& in) c
 
 std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& in) const {
     if (in.kind != "force" && in.kind != "power") return std::nullopt;
-    static constexpr std::string_view kRatings[] = {"sea-level", "sea", "sls", "static", "takeoff", "take-off"};
     std::shared_ptr<const WordSet> input = own_input_words(in);
     // (a thrust or a power, not a weight: "takeoff weight 2400 lb")
     if (!input->contains("thrust") && !input->contains("power")) return std::nullopt;
-    for (std::string_view r : kRatings)
+    for (std::string_view r : lexicon::kRatedStates)
         if (input->contains(std::string(r))) return std::nullopt;
     // (the altitude the capability's thrust or power is at, stated above sea level)
     bool aloft = false;
@@ -292,7 +291,7 @@ std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& i
     const bool on_the_ground = owned(name_words(), "takeoff") || owned(name_words(), "ground");
     auto rating = [&](size_t k) {
         const std::string w = without_apostrophes(tokens[k].lower);
-        if (!among<kRatings>(w) || (on_the_ground && w != "sea-level" && w != "sea" && w != "sls")) return false;
+        if (!among<lexicon::kRatedStates>(w) || (on_the_ground && w != "sea-level" && w != "sea" && w != "sls")) return false;
         return w != "sea" || (k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "level");
     };
     for (size_t k = i, seen = 0; k-- > 0 && seen < 4; ++seen) {

@@ -306,6 +306,12 @@ inline constexpr std::string_view kGainWords[] = {"by",    "gained", "gains",  "
                                                   "rises", "rise",   "rose",   "climbs", "descends", "another",
                                                   "descend", "descended", "climbed",
                                                   "additional", "further", "extra"};
+// Verbs of going up or down, a gain before a value only where the value is of a
+// height or a rate ("climbing 8000 ft" is no final altitude of 8000 ft).
+inline constexpr std::string_view kGoingVerbs[] = {"climbing", "descending"};
+// The states an engine's thrust or power is rated at ("sea-level static thrust",
+// "takeoff power"): no thrust or power at another altitude.
+inline constexpr std::string_view kRatedStates[] = {"sea-level", "sea", "sls", "static", "takeoff", "take-off"};
 // A result's meaning that tells a change ("far-wake velocity increase", "turning angle").
 inline constexpr std::string_view kChangeMeaningWords[] = {
     "change", "increase", "increment", "difference", "gain", "loss", "deflection", "turning",

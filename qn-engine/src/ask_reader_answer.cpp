@@ -50,9 +50,6 @@ bool asked_as_other_symbol(const Candidate& r) { return has_doubt(r, {DoubtKind:
 
 namespace {
 
-// The most words the gate cannot account for that a refusal names.
-constexpr size_t kMostWordsNamed = 3;
-
 std::string quoted_list(const std::vector<std::string>& items) {
     std::string out = "[";
     for (size_t i = 0; i < items.size(); ++i) {

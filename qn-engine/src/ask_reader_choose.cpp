@@ -222,8 +222,8 @@ bool asks_other_unit(const Candidate& r) { return has_doubt(r, {DoubtKind::AsksI
 // Why the question is outside this model although some reading may place its
 // values: another body than the Earth, a liquid, or a quantity that no
 // capability gives ("Mach angle", "boiling point"). None when it is not.
-// Some text of the pack's question terms holds the word ("freezing point"): the
-// words of every text of the terms, gathered once per pack.
+// The words of every text of the pack's question terms, gathered once per pack: a
+// word among them ("freezing point") is one the pack reads.
 void add_terms_words(const Json& j, WordSet& words) {
     if (j.is_string()) {
         for (std::string& x : content_words(j.text())) words.insert(std::move(x));
@@ -233,16 +233,14 @@ void add_terms_words(const Json& j, WordSet& words) {
     for (const JsonMember& m : j.members()) add_terms_words(m.value, words);
 }
 
-bool terms_say(const Pack& pack, std::string_view w) {
+std::shared_ptr<const WordSet> terms_words(const Pack& pack) {
     static std::mutex lock;
     static std::unordered_map<std::string, std::shared_ptr<const WordSet>, TextHash, std::equal_to<>> seen;
-    std::shared_ptr<const WordSet> words =
-        remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
-            auto set = std::make_shared<WordSet>();
-            add_terms_words(pack.terms, *set);
-            return std::shared_ptr<const WordSet>(std::move(set));
-        });
-    return words->contains(w);
+    return remembered(seen, lock, std::to_string(reinterpret_cast<uintptr_t>(&pack)), [&] {
+        auto set = std::make_shared<WordSet>();
+        add_terms_words(pack.terms, *set);
+        return std::shared_ptr<const WordSet>(std::move(set));
+    });
 }
 
 std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index, const std::vector<Token>& tokens) {
@@ -260,6 +258,7 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
         "runner",  "skier",   "skater", "ship",      "boat",      "yacht", "sailboat", "horse"};
     static constexpr std::string_view kShapes[] = {"cone",     "conical", "sphere",   "spherical", "cylinder",
                                                    "cylindrical", "ogive", "biconvex", "blunt"};
+    const std::shared_ptr<const WordSet> terms = terms_words(pack);
     std::vector<std::string> words, written;
     for (const Token& t : tokens)
         if (t.kind == TokenKind::Word) {
@@ -303,7 +302,7 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
                 return doubt(DoubtKind::GasModel, w);
         }
         // a pack whose own capabilities use the word reads it ("the freezing point" of a gas law)
-        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms_say(pack, w))) continue;
+        if (w != "sun" && w != "mach" && (index.term_weights.contains(w) || terms->contains(w))) continue;
         bool sun = w == "sun" &&
                    !(i + 1 < words.size() &&
                      (words[i + 1] == "synchronous" || words[i + 1] == "sync" || words[i + 1] == "synch")) &&
@@ -944,8 +943,8 @@ Json ambiguous_best_or_complete(const Choice& s) {
                        describe_capability(s.pack, c.key).first + ": choose one";
     // (and the words neither reading accounts for: "(zibafudo) TAS 480 kt, SAT -56.5 C, TAT?")
     std::vector<std::string> unused;
-    const std::vector<Doubt> of_b = ungated_words(s.pack, s.tokens, b, 3);
-    for (const Doubt& d : ungated_words(s.pack, s.tokens, c, 3))
+    const std::vector<Doubt> of_b = ungated_words(s.pack, s.tokens, b, kMostWordsNamed);
+    for (const Doubt& d : ungated_words(s.pack, s.tokens, c, kMostWordsNamed))
         if (std::find(of_b.begin(), of_b.end(), d) != of_b.end()) unused.push_back("'" + d.args.front() + "'");
     if (!unused.empty()) text += " (the question says " + join(unused, ", ") + ", which neither reading uses)";
     text += ".";

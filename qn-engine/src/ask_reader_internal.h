@@ -683,6 +683,8 @@ std::optional<std::string> unevaluated_expression(const std::vector<Token>& ques
 // when given, lists each word's set (and every word is then judged).
 std::vector<Doubt> ungated_words(const Pack& pack, const std::vector<Token>& question, const Candidate& reading,
                                  size_t most, std::string* accounted = nullptr);
+// The most words the gate cannot account for that a refusal names.
+inline constexpr size_t kMostWordsNamed = 3;
 // The reading with the gate's doubt, or none when every word is accounted for.
 std::optional<Candidate> closed_gate(const Pack& pack, const std::vector<Token>& question, const Candidate& reading);
 std::optional<Candidate> whole_question_doubts(const Pack& pack, const std::vector<Token>& question,
@@ -710,6 +712,11 @@ bool has_doubt(const Candidate& r, std::initializer_list<DoubtKind> kinds);
 // that is none of its results'.
 bool asked_as_other_symbol(const Candidate& r);
 
+// A word begun with a capital ("Thanks", "I"): where no mark stands before it, a
+// sentence run on from the one before may begin there.
+inline bool begins_with_capital(const Token& t) {
+    return t.kind == TokenKind::Word && !t.raw.empty() && t.raw[0] >= 'A' && t.raw[0] <= 'Z';
+}
 // ask_rewrite_sentences.cpp: asides left out, statements after the question read before it
 void asides_left_out(std::vector<Token>& tokens);
 void statements_before_the_question(std::vector<Token>& tokens);

@@ -90,11 +90,6 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     return words;
 }
 
-// A word begun with a capital ("Thanks", "I").
-bool capitalised(const Token& t) {
-    return t.kind == TokenKind::Word && !t.raw.empty() && t.raw[0] >= 'A' && t.raw[0] <= 'Z';
-}
-
 }  // namespace
 
 void asides_left_out(std::vector<Token>& tokens) {
@@ -128,7 +123,7 @@ void asides_left_out(std::vector<Token>& tokens) {
             const std::string_view before = tokens[k - 1].raw;
             // (not a word joined to the one before: "As/At", "p0/P", "x = A")
             static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
-            if (capitalised(tokens[k]) && !lexicon::among<kJoins>(before) && aside(tokens, k, to)) tail = k;
+            if (begins_with_capital(tokens[k]) && !lexicon::among<kJoins>(before) && aside(tokens, k, to)) tail = k;
         }
         if (tail == to) {
             kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
@@ -141,7 +136,7 @@ void asides_left_out(std::vector<Token>& tokens) {
         size_t next = s + 1;
         while (next < all.size() && aside(tokens, all[next].first, all[next].second)) ++next;
         const bool goes_on = next < all.size() && tokens[all[next].first].kind == TokenKind::Word &&
-                             !capitalised(tokens[all[next].first]);
+                             !begins_with_capital(tokens[all[next].first]);
         size_t end = tail;
         if (!goes_on && std::string_view(tokens[end - 1].raw) == ",") --end;
         kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
