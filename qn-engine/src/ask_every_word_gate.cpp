@@ -151,6 +151,28 @@ bool WholeQuestion::assumed_away(size_t i) const {
     return false;
 }
 
+bool WholeQuestion::in_vocabulary(std::string_view w) const {
+    if (vocabulary->contains(w) || vocabulary->contains(normalize_word(w))) return true;
+    // (or one stem begins the other: the word's a vocabulary word's, "weighs" of a
+    // "weight"; a vocabulary word's the word's, only where what is left is an ending,
+    // "reversers" of a "reverse thrust", never a made-up word that begins as a word
+    // does, "lateramo" of "lateral")
+    static constexpr std::string_view kEndings[] = {
+        "s",   "es",   "d",     "ed",    "ing",  "er",   "ers",  "or",  "ors",   "ly",   "al",   "ally",
+        "ion", "ions", "ation", "ations", "ive", "ity",  "ities", "ment", "ments", "ness", "ic",  "ics",
+        "ical", "ise", "ize",   "ised",  "ized", "ising", "izing", "able", "ible", "y",   "ies",  "ied",
+        "e",   "en",   "ant",   "ants",  "ance", "ence", "ent",  "ents", "ial",  "ially", "ous", "ure", "ures",
+        "um",  "ry",   "n",     "ist",   "ists", "isation", "ization", "isations", "izations"};
+    const std::string stem = word_stem(w);
+    for (const std::string& other : stems_of(vocabulary)) {
+        if (other == stem) return true;
+        if (std::min(other.size(), stem.size()) < 5) continue;
+        if (other.starts_with(stem)) return true;
+        if (stem.starts_with(other) && among<kEndings>(std::string_view(stem).substr(other.size()))) return true;
+    }
+    return false;
+}
+
 const WholeQuestion::GateFacts& WholeQuestion::gate_facts() const {
     if (!gate_memo) {
         GateFacts f;
@@ -211,7 +233,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (a count or a whole of the engines only where the reading placed what they give)
             if (of_engines && engines.count >= 2 && facts.engines_account) return "engines";
             // (an engine's failure is the premise of gliding flight)
-            if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && owned(vocabulary, w))
+            if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && in_vocabulary(w))
                 return "vocabulary";
             if (is_negation_word(w)) return assumed_away(i) ? "assumed" : nullptr;
             if (carried_by_a_value(i, w)) return "value";
@@ -248,7 +270,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // (a greeting: "good morning", "good evening")
         static constexpr std::string_view kTimesOfDay[] = {"morning", "afternoon", "evening"};
         if (w == "good" && i + 1 < tokens.size() && lexicon::among<kTimesOfDay>(tokens[i + 1].lower)) return "neutral";
-        if (owned(vocabulary, w)) return "vocabulary";
+        if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
         // (a unit asked for: "in knots", "answer in ft")

@@ -122,6 +122,9 @@ struct WholeQuestion {
     };
     mutable std::optional<GateFacts> gate_memo;
     const GateFacts& gate_facts() const;
+    // The word is the capability's vocabulary's: itself, its normal form, or its stem,
+    // or a stem that differs from one of the vocabulary's by an ending alone.
+    bool in_vocabulary(std::string_view w) const;
     const InputSpec* find_placed(size_t i) const;
     // The capability's input of that symbol, or none.
     const InputSpec* input_named(std::string_view symbol) const {
