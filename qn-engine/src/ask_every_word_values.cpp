@@ -404,6 +404,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     for (std::string_view sw : lexicon::kSignWords) signed_kind = signed_kind && !input->contains(sw);
     std::optional<Doubt> found, not_scale;
     size_t taken = 0;  // the words naming the value, up to four
+    std::vector<std::string> naming;  // those words, as written in small letters
     // (a heading before a colon names no value that its own name follows: "a 5000 lbf
     // engine in vacuum: 1000 psi chamber")
     size_t after_unit = past_unit(i);
@@ -458,6 +459,7 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         if (is_connector_word(t.lower) || is_stop_word(t.lower) || among<kNotOfTheValue>(t.lower)) break;
         --k;
         ++taken;
+        naming.push_back(without_apostrophes(t.lower));
         if (found) continue;
         std::string w = without_apostrophes(t.lower);
         bool sign = w == "negative" || w == "minus" || (signed_kind && sign_in_words(k));
@@ -497,6 +499,13 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
             found = doubt(DoubtKind::WordNotAccounted, t.raw);
     }
     if (!found) found = not_scale;
+    // a value named only as a ratio, of an input that is one ratio of several a question may
+    // give: "with ratio 1.3" is no ratio of specific heats, nor an area or a pressure ratio
+    if (!found && naming.size() == 1 && normalize_word(naming.front()) == "ratio" && input->contains("ratio")) {
+        bool more = false;  // (the input's name says which ratio)
+        for (const std::string& w : content_words(in->meaning)) more = more || w != "ratio";
+        if (more) found = doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+    }
     // a value of each of several parts ("each wing panel 13.5 m²", "13.5 m² per side")
     // of an input of the whole; engines are read by their counts apart
     if (!found && !input->contains("each") && !input->contains("per") && !input->contains("one") &&
