@@ -611,15 +611,17 @@ bool about_one_engine(const Procedure& p) {
 }
 
 // An input that several engines add up: a thrust, a power or a flow of mass.
-bool adds_over_engines(const InputSpec& in) {
-    if (in.kind == "power" || in.kind == "mass_flow_rate") return true;
+bool adds_over_engines(std::string_view kind, std::string_view meaning) {
+    if (kind == "power" || kind == "mass_flow_rate") return true;
     // (an engine's nozzle: "a total throat area of 0.40 m²" of five engines)
-    if (in.kind == "area") {
-        const std::string m = text_lower(in.meaning);
+    if (kind == "area") {
+        const std::string m = text_lower(meaning);
         return m.find("throat") != std::string::npos || m.find("nozzle exit") != std::string::npos;
     }
-    return in.kind == "force" && text_lower(in.meaning).find("thrust") != std::string::npos;
+    return kind == "force" && text_lower(meaning).find("thrust") != std::string::npos;
 }
+
+bool adds_over_engines(const InputSpec& in) { return adds_over_engines(in.kind, in.meaning); }
 
 namespace {
 

@@ -112,8 +112,11 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
             if (fluid) {
                 // (a gas or a body with its own property stated: "helium, gamma 1.67", "Mars, mu 42,828 km^3/s^2")
                 const std::string& m = lower_meaning(in->meaning);
+                // (not a centre of gravity: "h_cg=0.3, It is the Moon.")
+                const bool of_gravity = m.find("gravit") != std::string::npos && m.find("centre of gravity") == std::string::npos &&
+                                        m.find("center of gravity") == std::string::npos;
                 if (m.find("specific heat") != std::string::npos || m.find("gas constant") != std::string::npos ||
-                    m.find("molar") != std::string::npos || m.find("gravit") != std::string::npos)
+                    m.find("molar") != std::string::npos || of_gravity)
                     return true;
                 continue;
             }
@@ -212,8 +215,18 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool just_one = about_one_engine(proc) && lexicon::number_word(t.lower, 0, 19) == 1.0;
     const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
-    if (engines_used && i < engines.counting.size() && engines.counting[i]) return "engines";
+    // (not a count the reading found two ways, "nine engines ... two of them", nor several
+    // of a capability about one engine, rotor or nozzle, asked for a result that they add
+    // up: "a helicopter has two rotors ... induced power?"; an efficiency or a speed is each
+    // one's all the same)
     const OutputSpec* target = target_output();
+    const bool several_of_one = about_one_engine(proc) && engines.count >= 2 && !engines.asked_of_one &&
+                                (!target || adds_over_engines(target->kind, target->meaning));
+    // (nor a count other than the one written with a value: "2 x 15 kN thrust ... the three engines")
+    bool inline_other = false;
+    for (size_t c : engines.inline_count) inline_other = inline_other || (c >= 2 && c != engines.count);
+    const bool counted = !engines.conflicting && !several_of_one && !inline_other;
+    if (engines_used && counted && i < engines.counting.size() && engines.counting[i]) return "engines";
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
@@ -231,7 +244,13 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines || ordinal_second || named_effect) {
             // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
             // (a count or a whole of the engines only where the reading placed what they give)
-            if (of_engines && engines.count >= 2 && facts.engines_account) return "engines";
+            // (a count in words only as many as the reading counted, running or failed, or one
+            // of them: not "for two of them" of nine engines)
+            const std::optional<double> n = lexicon::number_word(w, 0, 19);
+            const bool as_counted = !n || *n == 1.0 || *n == static_cast<double>(engines.count) ||
+                                    (engines.running && (*n == static_cast<double>(engines.running) ||
+                                                         *n == static_cast<double>(engines.count - engines.running)));
+            if (of_engines && engines.count >= 2 && facts.engines_account && counted && as_counted) return "engines";
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && in_vocabulary(w))
                 return "vocabulary";
@@ -239,7 +258,17 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             if (carried_by_a_value(i, w)) return "value";
             if (target && (in_asked_phrase(i) || sentence_of(i).first == sentence_of(asked_range.first).first)) {
                 std::shared_ptr<const WordSet> asked = output_word_set(*target);
-                if (owned(asked, w) || (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *asked))) return "asked";
+                // (a sign said beside other words of the asked result, "geometric minus geopotential";
+                // not of the answer alone, "The answer should be negative.")
+                bool beside = !lexicon::among<lexicon::kSignWords>(w);
+                auto stops = [&](size_t k) { return is_sentence_end(tokens[k]) || clause_mark(tokens[k]); };
+                size_t from = i, to = i + 1;
+                while (from > 0 && !stops(from - 1)) --from;
+                while (to < tokens.size() && !stops(to)) ++to;
+                for (size_t k = from; k < to && !beside; ++k)
+                    beside = k != i && tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower) &&
+                             owned(asked, without_apostrophes(tokens[k].lower));
+                if (beside && (owned(asked, w) || (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *asked)))) return "asked";
                 // (the qualifier a result has when none is said: "the static pressure ratio" of a
                 // pressure ratio that no other qualifier makes another state's)
                 if (lexicon::among<lexicon::kDefaultQualifiers>(w) && in_asked_phrase(i)) {
@@ -257,8 +286,15 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 bool lists = false;
                 for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
                 const std::string next_word = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
-                if (lists && (next_word.starts_with("stage") || next_word.starts_with("burn") || whole.ends_with("-stage") ||
-                              whole.ends_with("-stages")))
+                // (said of a stage's value or of the asked result, not a moment of its own: "After
+                // the second burn." of a three-stage total)
+                bool with_value = false;
+                for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k)
+                    with_value = with_value || tokens[k].kind == TokenKind::Number;
+                const bool asking = target && sentence_of(i).first == sentence_of(asked_range.first).first;
+                if (lists && (with_value || asking || lexicon::number_word(w, 2, 19)) &&
+                    (next_word.starts_with("stage") || next_word.starts_with("burn") || whole.ends_with("-stage") ||
+                     whole.ends_with("-stages")))
                     return "value";
             }
             // ("quick one", "the one with ...", "which one": a pronoun)

@@ -303,6 +303,8 @@ EngineReading read_engines(const std::vector<Token>& tokens);
 bool engine_noun(std::string_view word);
 bool about_one_engine(const Procedure& p);
 bool adds_over_engines(const InputSpec& in);
+// A quantity of that kind and meaning, as a result: several engines give the sum.
+bool adds_over_engines(std::string_view kind, std::string_view meaning);
 
 // ask_read_lists.cpp
 bool is_list_type(std::string_view t);
