@@ -484,6 +484,18 @@ inline constexpr std::string_view kNeutralWords[] = {
     "prof", "practice", "checkride", "ppl", "cpl", "atpl", "school", "curious", "wondering",
     "wonder", "stuck", "interested", "interest", "advance", "appreciated", "mate", "lol", "checking",
     "double-checking", "rush", "revising", "preparing", "basic", "simple", "silly", "dumb", "stupid", "trivial",
+    // who asks, what for and how sure (not "design", "plan", "section" or "reference", which
+    // name a state or an area: "design lift coefficient", "plan area", "section lift")
+    "project", "projects", "sizing", "mission", "team", "club", "hobby", "hobbyist", "enthusiast", "enthusiasts",
+    "beginner", "newbie", "noob", "friend", "friends", "colleague", "colleagues", "boss", "dad", "son", "daughter",
+    "kid", "kids", "engineer", "engineers", "engineering", "confirm", "verify", "sanity", "idea", "ideas",
+    "thoughts", "understand", "understanding", "trying", "try", "tried", "learn", "learning", "saw", "seen",
+    "looking", "look", "think", "thinking", "guess", "hope", "hoping", "appreciate", "great", "awesome", "nice",
+    "fun", "interesting", "confused", "confusing", "paper", "thesis", "lab", "labs", "notes", "slides", "video",
+    "chapter", "page", "manual", "handbook", "sheet", "worksheet", "budget", "tutor", "uni", "university",
+    "college", "classes", "semester", "week", "today", "tomorrow", "yesterday", "tonight", "currently",
+    "planning", "building", "build", "built", "making", "make", "made", "anyway", "btw", "fyi", "imo", "afaik",
+    "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love",
     // requests for units or working
     "units", "unit", "si", "metric", "imperial", "working", "workings", "steps", "step", "explain",
     "briefly", "show", "number", "numbers", "answer", "decimal", "places", "figures", "significant",
