@@ -292,9 +292,14 @@ std::optional<Doubt> WholeQuestion::rated_elsewhere(size_t i, const InputSpec& i
     auto rating = [&](size_t k) {
         const std::string w = without_apostrophes(tokens[k].lower);
         if (!among<lexicon::kRatedStates>(w) || (on_the_ground && w != "sea-level" && w != "sea" && w != "sls")) return false;
+        // (a height told from the sea is no rating: "1200 m above sea level the engines produce 14 kN")
+        static constexpr std::string_view kFromSea[] = {"above", "below", "over", "asl", "amsl"};
+        if (k > 0 && among<kFromSea>(tokens[k - 1].lower)) return false;
         return w != "sea" || (k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "level");
     };
-    for (size_t k = i, seen = 0; k-- > 0 && seen < 4; ++seen) {
+    // (the whole name before it, up to eight words: "the sea-level static thrust of the two
+    // engines together is 30 kN")
+    for (size_t k = i, seen = 0; k-- > 0 && seen < 8; ++seen) {
         if (tokens[k].kind != TokenKind::Word || (k < unit_signs.size() && unit_signs[k])) break;
         if (rating(k)) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
     }

@@ -168,7 +168,7 @@ const std::vector<MeaningRemark>& meaning_remarks() {
         {"It is a hot day.", {"standard atmosphere", "standard temperature"}, {"pressure altitude from"}, {}, {"temperature"}},
         {"For both satellites.", {"satellite", "orbit"}},
         {"For two of them.", {"thrust", "power", "mass flow"}, {}, {"two", "twin", "pair", "both", "twin-engine", "twin-jet"}, {}, 2},
-        {"In total for the three engines.", {"thrust", "power", "mass flow"}, {}, {"three", "3", "trijet", "three-engine", "total"}, {}, 3},
+        {"In total for the three engines.", {"thrust", "power", "mass flow"}, {}, {"three", "3", "trijet", "three-engine", "total", "the engines"}, {}, 3},
         {"It is the service ceiling.", {"ceiling"}, {}, {"service"}},
         {"That is the gauge pressure.", {"pressure"}},
         {"Half the fuel is gone.", {"weight", "mass", "fuel"}},
