@@ -230,6 +230,10 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
+        // (a greeting: "good morning", "good evening", "good day", "good luck"; not "two still good")
+        static constexpr std::string_view kAfterGood[] = {"morning", "afternoon", "evening", "day", "luck"};
+        if (w == "good" && i + 1 < tokens.size() && lexicon::among<kAfterGood>(tokens[i + 1].lower)) return "neutral";
+        if (lexicon::among<kAfterGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
         const bool ordinal_second = w == "second" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                     !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);
@@ -303,9 +307,6 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             return nullptr;
         }
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
-        // (a greeting: "good morning", "good evening")
-        static constexpr std::string_view kTimesOfDay[] = {"morning", "afternoon", "evening"};
-        if (w == "good" && i + 1 < tokens.size() && lexicon::among<kTimesOfDay>(tokens[i + 1].lower)) return "neutral";
         if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";

@@ -495,7 +495,13 @@ inline constexpr std::string_view kNeutralWords[] = {
     "chapter", "page", "manual", "handbook", "sheet", "worksheet", "budget", "tutor", "uni", "university",
     "college", "classes", "semester", "week", "today", "tomorrow", "yesterday", "tonight", "currently",
     "planning", "building", "build", "built", "making", "make", "made", "anyway", "btw", "fyi", "imo", "afaik",
-    "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love",
+    "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
+    "practicing", "practising", "ballpark", "first-cut", "napkin",
+    // verbs that tell how a value stands and change none ("what speed does it reach", "the
+    // corresponding Mach number"); a change needs a change word or a value of its own
+    "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",
+    "became", "reaches", "reach", "reached", "reaching", "corresponding", "correspond", "corresponds",
+    "resulting", "immediately",
     // requests for units or working
     "units", "unit", "si", "metric", "imperial", "working", "workings", "steps", "step", "explain",
     "briefly", "show", "number", "numbers", "answer", "decimal", "places", "figures", "significant",
