@@ -234,6 +234,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         static constexpr std::string_view kAfterGood[] = {"morning", "afternoon", "evening", "day", "luck"};
         if (w == "good" && i + 1 < tokens.size() && lexicon::among<kAfterGood>(tokens[i + 1].lower)) return "neutral";
         if (lexicon::among<kAfterGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
+        // ("hi all", "thanks all": those greeted, not all of something)
+        static constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
+        if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<kGreetings>(tokens[i - 1].lower)) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
         const bool ordinal_second = w == "second" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                     !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);

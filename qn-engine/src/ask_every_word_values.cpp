@@ -421,7 +421,9 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
         // (one word in brackets among the value's words is one of them: "the pitot (total)
         // pressure"; not a remark the value is in, "in vacuum (ambient 0 Pa)")
         // (or right before "is": "the altimeter setting (QNH) is 1002 hPa")
-        const bool before_be = k < tokens.size() && (finite_be_word(tokens[k].lower) || std::string_view(tokens[k].raw) == "=");
+        // (or a verb of reading: "the ram-air temperature probe (TAT) reads -20 °C")
+        const bool before_be = k < tokens.size() && (finite_be_word(tokens[k].lower) || std::string_view(tokens[k].raw) == "=" ||
+                                                     among<kReadingVerbs>(tokens[k].lower));
         if (std::string_view(t.raw) == ")" && (taken > 0 || before_be) && k >= 3 && tokens[k - 2].kind == TokenKind::Word &&
             std::string_view(tokens[k - 3].raw) == "(") {
             k -= 3;

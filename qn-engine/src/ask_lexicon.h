@@ -369,6 +369,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"initial", "liftoff", "lift-off", "gross", "ignition", "start", "launch", "wet", "fueled", "fuelled"},
     {"final", "burnout", "empty", "dry", "end", "structural"},
     {"total", "stagnation", "pitot", "tat"},
+    {"ram", "ram-air"},
     // (a reservoir's pressure is a stagnation pressure, but no reading of a probe
     // behind a shock: "stagnation" is of both, and a value it names must be of both)
     {"reservoir", "chamber", "settling", "plenum", "stagnation"},
@@ -396,7 +397,7 @@ inline constexpr std::string_view kQualifierFamilies[][10] = {
     {"wetted"},
     {"coast", "coasting"},
     {"screen", "obstacle"},
-    {"psig", "barg"},
+    {"psig", "barg", "gauge"},
 };
 // States of a surface that exclude each other: a value told of one ("0.45, the
 // dry-runway figure") is no value of the other that the question says holds
@@ -416,7 +417,7 @@ inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidiz
 inline constexpr std::string_view kOtherQuantityQualifiers[] = {"wetted", "qnh",        "qff", "tat", "included",
                                                                "stick-free", "zero-fuel", "zfw", "oew", "mzfw",
                                                                "bew",        "mew",       "coast", "coasting",
-                                                               "screen",     "obstacle",  "psig", "barg"};
+                                                               "screen",     "obstacle",  "psig", "barg", "gauge"};
 // What an angle is measured from ("30° from the vertical", "5° below the horizon").
 inline constexpr std::string_view kAngleReferences[] = {"vertical", "horizontal", "horizon", "zenith", "chord",
                                                         "centreline", "centerline", "axis", "normal", "perpendicular"};
@@ -496,7 +497,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "college", "classes", "semester", "week", "today", "tomorrow", "yesterday", "tonight", "currently",
     "planning", "building", "build", "built", "making", "make", "made", "anyway", "btw", "fyi", "imo", "afaik",
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
-    "practicing", "practising", "ballpark", "first-cut", "napkin",
+    "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",
