@@ -249,6 +249,20 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                                                   lexicon::among<lexicon::kRunningStates>(w) || lexicon::among<lexicon::kEachWords>(w) ||
                                                   lexicon::number_word(w, 0, 19) || lexicon::among<lexicon::kWholeWords>(w));
         if (lexicon::changes_a_meaning(w) || is_negation_word(w) || of_engines || ordinal_second || named_effect) {
+            // ("each" of a value that several engines add up, only where the value was placed as
+            // their sum: not "40 kN from each reverser" placed as 40 kN of both engines' reverse thrust)
+            bool each_as_written = false;
+            // (as written is right where one engine runs: "two engines of 85 kN each, one shut down")
+            if (lexicon::among<lexicon::kEachWords>(w) && engines.count >= 2 && engines.running != 1 && !about_one_engine(proc) &&
+                !engines.asked_of_one)
+                for (size_t k = i; k-- > sentence_of(i).first && k + 6 >= i && !each_as_written;) {
+                    if (tokens[k].kind != TokenKind::Number) continue;
+                    const InputSpec* in = placed_at(k);
+                    const std::optional<double> x = placed_value_at(k);
+                    each_as_written = in && adds_over_engines(*in) && x && std::fabs(*x - tokens[k].value) <= 1e-9 * std::fabs(*x);
+                    break;
+                }
+            if (each_as_written) return nullptr;
             // (the engines the reading counted: "two 180 hp engines", "one shut down", "30 kN each")
             // (a count or a whole of the engines only where the reading placed what they give)
             // (a count in words only as many as the reading counted, running or failed, or one

@@ -263,9 +263,21 @@ void units_before_values(std::vector<Token>& tokens) {
 // "Problem 2.3:", "Exercise 11.7.", "from chapter 5:": the number of an exercise
 // copied with it is no value of the question.
 void exercise_numbers(std::vector<Token>& tokens) {
-    static constexpr std::string_view kLabels[] = {"problem", "exercise", "example", "question",
-                                                   "chapter", "task",     "section", "homework"};
+    static constexpr std::string_view kLabels[] = {"problem", "exercise", "example",  "question", "chapter",
+                                                   "task",    "section",  "homework", "tutorial", "lecture",
+                                                   "sheet",   "worksheet", "assignment", "quiz"};
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
+        // ("Q3.", "Q1:": a question's number written joined to its letter)
+        const std::string_view w = tokens[i].lower;
+        if (tokens[i].kind == TokenKind::Word && w.size() >= 2 && w.size() <= 4 && w[0] == 'q' &&
+            std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+            const std::string& after = tokens[i + 1].raw;
+            if (after == ":" || after == "." || after == ")" || after == "," || after == "-") {
+                tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+                --i;  // (the token now at i is read again; from 0 it wraps round to 0)
+                continue;
+            }
+        }
         // ("ex. 5.3:", "prob. 2.1:": a label cut short with its full stop)
         bool cut = (std::string_view(tokens[i].lower) == "ex" || std::string_view(tokens[i].lower) == "prob") && std::string_view(tokens[i + 1].raw) == "." &&
                    !tokens[i + 1].space_before && i + 3 < tokens.size();
@@ -284,12 +296,14 @@ void exercise_numbers(std::vector<Token>& tokens) {
         if (mark == "(" && end == number + 1) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                          tokens.begin() + static_cast<std::ptrdiff_t>(end));
+            --i;
             continue;
         }
         if (mark != ":" && mark != "." && mark != ")" && mark != "," && mark != "-") continue;
         // (with its mark, which would otherwise open the question: "Exercise 3.2: stall speed ...")
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                      tokens.begin() + static_cast<std::ptrdiff_t>(end + 1));
+        --i;  // ("Tutorial 6, Q1:": the label after it is read too)
     }
 }
 
