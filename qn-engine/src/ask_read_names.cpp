@@ -254,6 +254,12 @@ void Reader::sea_level() {
             if (stated) break;
             continue;  // "Sea-level ROC 1,500 ft/min ... from sea level to 10,000 ft": a later mention may state it
         }
+        // ("the sea-level stall speed": the asked result at sea level)
+        const auto [asked_from, asked_to] = asked_phrase_span(tokens);
+        if (next >= asked_from && next < asked_to && asked_to > asked_from) {
+            stated = true;
+            break;
+        }
         std::string w = normalize_word(tokens[next].lower);
         stated = w == "runway" || w == "airfield" || w == "airport" || w == "condition" || w == "standard" ||
                  is_connector_word(w) || is_stop_word(w) ||
