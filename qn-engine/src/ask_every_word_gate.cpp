@@ -179,10 +179,23 @@ bool WholeQuestion::in_vocabulary(std::string_view w) const {
 const WholeQuestion::GateFacts& WholeQuestion::gate_facts() const {
     if (!gate_memo) {
         GateFacts f;
-        f.engine_inputs = about_one_engine(proc);
+        f.about_one = about_one_engine(proc);
+        f.engine_inputs = f.about_one;
         for (const InputSpec& in : proc.inputs) f.engine_inputs = f.engine_inputs || adds_over_engines(in);
         f.engines_named = engine_named(tokens.size());
         f.engines_account = engines_account();
+        // (not a count the reading found two ways, "nine engines ... two of them", nor several
+        // of a capability about one engine, rotor or nozzle, asked for a result that they add
+        // up: "a helicopter has two rotors ... induced power?"; an efficiency or a speed is each
+        // one's all the same; nor a count other than the one written with a value: "2 x 15 kN
+        // thrust ... the three engines")
+        const EngineReading& engines = *read_once_per_question<read_engines>(tokens);
+        const OutputSpec* target = target_output();
+        const bool several_of_one = f.about_one && engines.count >= 2 && !engines.asked_of_one &&
+                                    (!target || adds_over_engines(target->kind, target->meaning));
+        bool inline_other = false;
+        for (size_t c : engines.inline_count) inline_other = inline_other || (c >= 2 && c != engines.count);
+        f.counted = !engines.conflicting && !several_of_one && !inline_other;
         gate_memo = f;
     }
     return *gate_memo;
@@ -212,31 +225,19 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     // the reading placed what the engines give)
     const bool counts_in_words = lexicon::number_word(t.lower, 0, 19) || lexicon::among<lexicon::kWholeWords>(whole);
     // ("treating one rotor in isolation" of a capability about one rotor)
-    const bool just_one = about_one_engine(proc) && lexicon::number_word(t.lower, 0, 19) == 1.0;
+    const bool just_one = facts.about_one && lexicon::number_word(t.lower, 0, 19) == 1.0;
     const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
-    // (not a count the reading found two ways, "nine engines ... two of them", nor several
-    // of a capability about one engine, rotor or nozzle, asked for a result that they add
-    // up: "a helicopter has two rotors ... induced power?"; an efficiency or a speed is each
-    // one's all the same)
     const OutputSpec* target = target_output();
-    const bool several_of_one = about_one_engine(proc) && engines.count >= 2 && !engines.asked_of_one &&
-                                (!target || adds_over_engines(target->kind, target->meaning));
-    // (nor a count other than the one written with a value: "2 x 15 kN thrust ... the three engines")
-    bool inline_other = false;
-    for (size_t c : engines.inline_count) inline_other = inline_other || (c >= 2 && c != engines.count);
-    const bool counted = !engines.conflicting && !several_of_one && !inline_other;
-    if (engines_used && counted && i < engines.counting.size() && engines.counting[i]) return "engines";
+    if (engines_used && facts.counted && i < engines.counting.size() && engines.counting[i]) return "engines";
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
-        // (a greeting: "good morning", "good evening", "good day", "good luck"; not "two still good")
-        static constexpr std::string_view kAfterGood[] = {"morning", "afternoon", "evening", "day", "luck"};
-        if (w == "good" && i + 1 < tokens.size() && lexicon::among<kAfterGood>(tokens[i + 1].lower)) return "neutral";
-        if (lexicon::among<kAfterGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
+        // (a greeting: "good morning", "good day", "good luck"; not "two still good")
+        if (w == "good" && i + 1 < tokens.size() && lexicon::among<lexicon::kWishedGood>(tokens[i + 1].lower)) return "neutral";
+        if (lexicon::among<lexicon::kWishedGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
         // ("hi all", "thanks all": those greeted, not all of something)
-        static constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
-        if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<kGreetings>(tokens[i - 1].lower)) return "neutral";
+        if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<lexicon::kGreetings>(tokens[i - 1].lower)) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
         const bool ordinal_second = w == "second" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                     !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);
@@ -253,7 +254,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // their sum: not "40 kN from each reverser" placed as 40 kN of both engines' reverse thrust)
             bool each_as_written = false;
             // (as written is right where one engine runs: "two engines of 85 kN each, one shut down")
-            if (lexicon::among<lexicon::kEachWords>(w) && engines.count >= 2 && engines.running != 1 && !about_one_engine(proc) &&
+            if (lexicon::among<lexicon::kEachWords>(w) && engines.count >= 2 && engines.running != 1 && !facts.about_one &&
                 !engines.asked_of_one)
                 for (size_t k = i; k-- > sentence_of(i).first && k + 6 >= i && !each_as_written;) {
                     if (tokens[k].kind != TokenKind::Number) continue;
@@ -271,13 +272,13 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             const bool as_counted = !n || *n == 1.0 || *n == static_cast<double>(engines.count) ||
                                     (engines.running && (*n == static_cast<double>(engines.running) ||
                                                          *n == static_cast<double>(engines.count - engines.running)));
-            if (of_engines && engines.count >= 2 && facts.engines_account && counted && as_counted) return "engines";
+            if (of_engines && engines.count >= 2 && facts.engines_account && facts.counted && as_counted) return "engines";
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && in_vocabulary(w))
                 return "vocabulary";
             if (is_negation_word(w)) return assumed_away(i) ? "assumed" : nullptr;
             if (carried_by_a_value(i, w)) return "value";
-            if (target && (in_asked_phrase(i) || sentence_of(i).first == sentence_of(asked_range.first).first)) {
+            if (target && (in_asked_phrase(i) || in_asked_sentence(i))) {
                 std::shared_ptr<const WordSet> asked = output_word_set(*target);
                 // (a sign said beside other words of the asked result, "geometric minus geopotential";
                 // not of the answer alone, "The answer should be negative.")
@@ -312,8 +313,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 bool with_value = false;
                 for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k)
                     with_value = with_value || tokens[k].kind == TokenKind::Number;
-                const bool asking = target && sentence_of(i).first == sentence_of(asked_range.first).first;
-                if (lists && (with_value || asking || lexicon::number_word(w, 2, 19)) &&
+                if (lists && (with_value || (target && in_asked_sentence(i)) || lexicon::number_word(w, 2, 19)) &&
                     (next_word.starts_with("stage") || next_word.starts_with("burn") || whole.ends_with("-stage") ||
                      whole.ends_with("-stages")))
                     return "value";

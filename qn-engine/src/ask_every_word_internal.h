@@ -114,14 +114,19 @@ struct WholeQuestion {
     std::optional<double> placed_value_at(size_t i) const;
     // (found once for each token: every check asks it again, often of the same token)
     mutable std::vector<std::optional<const InputSpec*>> placed_memo;
-    // What the gate asks of the whole question for every word, found once: some
-    // input of the capability is an engine's or a share of the engines; an engine
-    // is named; the engine reading accounts for the engines' words.
+    // What the gate asks of the whole question for every word, found once: the
+    // capability is about one engine; some input of it is an engine's or a share of
+    // the engines; an engine is named; the engine reading accounts for the engines'
+    // words; its count is one count (not found two ways, not another than a count
+    // written with a value, not several of one engine asked for a result they add up).
     struct GateFacts {
-        bool engine_inputs = false, engines_named = false, engines_account = false;
+        bool about_one = false, engine_inputs = false, engines_named = false, engines_account = false,
+             counted = false;
     };
     mutable std::optional<GateFacts> gate_memo;
     const GateFacts& gate_facts() const;
+    // The word at i is in the sentence that asks.
+    bool in_asked_sentence(size_t i) const { return sentence_of(i).first == sentence_of(asked_range.first).first; }
     // The word is the capability's vocabulary's: itself, its normal form, or its stem,
     // or a stem that differs from one of the vocabulary's by an ending alone.
     bool in_vocabulary(std::string_view w) const;

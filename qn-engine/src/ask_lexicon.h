@@ -156,6 +156,10 @@ inline constexpr std::string_view kPersonWords[] = {"i",  "im",   "ive", "id",  
                                                     "we", "weve", "our", "us",  "it",    "its", "you",
                                                     "youre", "your", "he", "she", "they", "theyre"};
 // Words of politeness that close a request and ask for nothing ("in kN please").
+// Greetings that may greet "all" ("hi all", "thanks all"), and what "good" wishes in
+// a greeting ("good morning", "good luck").
+inline constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
+inline constexpr std::string_view kWishedGood[] = {"morning", "afternoon", "evening", "day", "luck"};
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
 
 // ---------------------------------------------------------------- Greek letters
@@ -474,8 +478,8 @@ inline constexpr std::string_view kNeutralWords[] = {
     "predict", "check", "quick", "quickly", "expect", "expected", "required", "require", "requires",
     "use", "using", "used", "assume", "assuming", "assumed", "take", "taking", "taken", "suppose",
     "consider", "given", "known", "following", "stated", "data", "value", "values", "result", "results",
-    "roughly", "approximately", "approx", "about", "around", "exactly", "just", "very", "really",
-    "actually", "now", "here", "even", "well", "same",
+    "roughly", "approximately", "approx", "exactly", "just", "very", "really",
+    "actually", "now", "even", "well", "same",
     // greetings and study context
     "please", "pls", "plz", "thanks", "thank", "thx", "cheers", "hi", "hello", "hey", "ok", "okay", "sorry",
     "morning", "afternoon", "evening", "greetings", "regards", "dear", "tia", "ty", "kind", "kindly",
@@ -498,7 +502,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "planning", "building", "build", "built", "making", "make", "made", "anyway", "btw", "fyi", "imo", "afaik",
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
-    "asking", "says", "said", "told", "quoting", "quoted", "wonder", "son", "mum", "mom", "wife", "husband",
+    "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",
@@ -506,7 +510,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "resulting", "immediately",
     // requests for units or working
     "units", "unit", "si", "metric", "imperial", "working", "workings", "steps", "step", "explain",
-    "briefly", "show", "number", "numbers", "answer", "decimal", "places", "figures", "significant",
+    "briefly", "number", "numbers", "decimal", "places", "figures", "significant",
     "rounded", "round", "precision", "digits", "express", "expressed", "report", "list"};
 
 // ---------------------------------------------------------------- bodies and fluids

@@ -223,6 +223,7 @@ void Reader::sea_level() {
     // or "sea-level rate of climb", which name another quantity at sea level.
     bool stated = false;
     char end_of_path = 0;  // "from sea level": the input ending in 1; "to sea level": in 2
+    const auto [asked_from, asked_to] = asked_phrase_span(tokens);
     for (size_t i = 0; i < tokens.size() && !stated; ++i) {
         end_of_path = i > 0 && std::string_view(tokens[i - 1].lower) == "from" ? '1' : i > 0 && std::string_view(tokens[i - 1].lower) == "to" ? '2' : 0;
         // "500 feet above sea level" is the level that a height is told from
@@ -255,8 +256,7 @@ void Reader::sea_level() {
             continue;  // "Sea-level ROC 1,500 ft/min ... from sea level to 10,000 ft": a later mention may state it
         }
         // ("the sea-level stall speed": the asked result at sea level)
-        const auto [asked_from, asked_to] = asked_phrase_span(tokens);
-        if (next >= asked_from && next < asked_to && asked_to > asked_from) {
+        if (next >= asked_from && next < asked_to) {
             stated = true;
             break;
         }
