@@ -133,6 +133,9 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
             // or the input has no qualifier of its own
             if (family_of<lexicon::kQualifierFamilies>(w))
                 return holds_qualifier(w, *own_words) || !input_qualified(*in, *own_words);
+            // (a count is no state of a value beside it: "three satellites at 800 km" is a
+            // scope of the capability, not of the altitude)
+            if (lexicon::number_word(w, 2, 19)) continue;
             return true;
         }
     }
@@ -333,8 +336,12 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     };
     if (const char* set = one(whole)) return set;
     if (whole.find('-') == std::string::npos && whole.find('/') == std::string::npos) return nullptr;
+    const std::vector<std::string> pieces = split_at(whole, whole.find('-') != std::string::npos ? '-' : '/');
+    // (a count joined to a neutral word counts nothing the capability reads: "a two-seater")
+    if (pieces.size() == 2 && lexicon::number_word(pieces[0], 1, 19) && lexicon::among<lexicon::kNeutralWords>(pieces[1]))
+        return "neutral";
     const char* set = "neutral";
-    for (const std::string& piece : split_at(whole, whole.find('-') != std::string::npos ? '-' : '/')) {
+    for (const std::string& piece : pieces) {
         const char* s = one(piece);
         if (!s) return nullptr;
         if (std::string_view(s) != "neutral") set = s;

@@ -502,7 +502,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "planning", "building", "build", "built", "making", "make", "made", "anyway", "btw", "fyi", "imo", "afaik",
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
-    "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband",
+    "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband", "seater", "seat",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",
