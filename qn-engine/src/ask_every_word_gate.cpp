@@ -239,6 +239,16 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // (a greeting: "good morning", "good day", "good luck"; not "two still good")
         if (w == "good" && i + 1 < tokens.size() && lexicon::among<lexicon::kWishedGood>(tokens[i + 1].lower)) return "neutral";
         if (lexicon::among<lexicon::kWishedGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
+        // (two words that together change nothing, "work out", "a problem set"; a size said of
+        // the craft named next, "a light aircraft"; "w/" for "with")
+        for (const auto& [first, second] : lexicon::kNeutralPairs)
+            if ((w == first && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == second) ||
+                (w == second && i > 0 && std::string_view(tokens[i - 1].lower) == first))
+                return "neutral";
+        if (lexicon::among<lexicon::kCraftAdjectives>(w) && i + 1 < tokens.size() && is_vehicle_noun(tokens[i + 1].lower))
+            return "neutral";
+        if (w == "w" && i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "/" && !tokens[i + 1].space_before)
+            return "neutral";
         // ("hi all", "thanks all": those greeted, not all of something)
         if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<lexicon::kGreetings>(tokens[i - 1].lower)) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
@@ -279,7 +289,35 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (an engine's failure is the premise of gliding flight)
             if (of_engines && !lexicon::changes_a_meaning(w) && of_gliding_flight(proc) && in_vocabulary(w))
                 return "vocabulary";
-            if (is_negation_word(w)) return assumed_away(i) ? "assumed" : nullptr;
+            // (a change that the capability's own model states: "the rate of climb drops off
+            // linearly", "a linear decrease" of a linearly decreasing rate of climb; not one
+            // told by an amount, "drops by 10 %")
+            if ((lexicon::among<lexicon::kChangeWords>(w) || lexicon::among<lexicon::kGainWords>(w)) && w != "by" &&
+                text_lower(proc.name).find("linear") != std::string::npos) {
+                bool linear = false, amount = false;
+                for (size_t k = i > 3 ? i - 3 : 0; k < tokens.size() && k <= i + 3; ++k) {
+                    if (k != i && (is_sentence_end(tokens[k]) || clause_mark(tokens[k]))) {
+                        if (k < i) { linear = false; continue; }
+                        break;
+                    }
+                    const std::string_view x = tokens[k].lower;
+                    linear = linear || x == "linear" || x == "linearly";
+                    amount = amount || (k > i && (x == "by" || x == "%" || x == "percent"));
+                }
+                if (linear && !amount) return "assumed";
+            }
+            // (an effect said to be absent that the capability assumes away: "no wind" of a glide in still air)
+            if (named_effect) {
+                bool absent = i + 1 < tokens.size() && lexicon::among<lexicon::kEffectAbsent>(tokens[i + 1].lower);
+                for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
+                    absent = absent || lexicon::among<lexicon::kEffectAbsent>(tokens[k].lower) || is_negation_word(tokens[k].lower);
+                if (absent && negated_effect_assumed_away(proc, tokens, i)) return "assumed";
+            }
+            if (is_negation_word(w))
+                return assumed_away(i) || (i + 1 < tokens.size() && lexicon::effect_word(tokens[i + 1].lower) &&
+                                           negated_effect_assumed_away(proc, tokens, i + 1))
+                           ? "assumed"
+                           : nullptr;
             if (carried_by_a_value(i, w)) return "value";
             if (target && (in_asked_phrase(i) || in_asked_sentence(i))) {
                 std::shared_ptr<const WordSet> asked = output_word_set(*target);
@@ -324,9 +362,15 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // ("quick one", "the one with ...", "which one": a pronoun)
             const std::string_view next = i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word ? std::string_view(tokens[i + 1].lower) : "";
             if (w == "one" && (next.empty() || is_stop_word(next))) return "neutral";
+            // ("how long does one orbit take": a period is the time of one)
+            if (w == "one" && target && in_asked_sentence(i) && (next == "orbit" || lexicon::among<kRepeatedMotions>(next)) &&
+                lower_meaning(target->meaning).find("period") != std::string::npos)
+                return "asked";
             return nullptr;
         }
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
+        // (a craft's maker or type: "our Warrior", "the Cessna")
+        if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";
         if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";

@@ -160,6 +160,25 @@ inline constexpr std::string_view kPersonWords[] = {"i",  "im",   "ive", "id",  
 // a greeting ("good morning", "good luck").
 inline constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
 inline constexpr std::string_view kWishedGood[] = {"morning", "afternoon", "evening", "day", "luck"};
+// Two words that together say how the question is asked or where it comes from, and
+// change no result, though either alone may ("work out", "a problem set", "ground school").
+inline constexpr std::string_view kNeutralPairs[][2] = {
+    {"work", "out"}, {"figure", "out"}, {"find", "out"}, {"problem", "set"}, {"problem", "sets"},
+    {"ground", "school"}, {"first", "solo"}, {"written", "down"}, {"write", "down"}, {"wrote", "down"},
+    {"note", "down"}, {"jot", "down"}, {"writing", "down"}};
+// Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
+// types of light aircraft named alone ("our Warrior"): a craft's name, which states
+// no value of it.
+inline constexpr std::string_view kMakers[] = {
+    "cessna", "boeing",  "piper",    "airbus", "embraer",  "beechcraft", "beech",    "cirrus",  "mooney",
+    "learjet", "gulfstream", "bombardier", "tupolev", "ilyushin", "antonov", "sukhoi", "lockheed", "douglas",
+    "dassault", "saab",  "pilatus",  "diamond", "tecnam",  "robin",      "extra",    "socata",  "dhc"};
+inline constexpr std::string_view kCraftTypes[] = {"warrior", "cherokee", "skyhawk", "skylane", "bonanza", "citation",
+                                                   "seneca",  "seminole", "tomahawk", "comanche", "caravan", "katana"};
+// Words that describe a craft named right after them and change none of its
+// values ("a light aircraft", "a small plane").
+inline constexpr std::string_view kCraftAdjectives[] = {"light", "small", "little", "large", "big", "tiny",
+                                                        "typical", "generic", "hypothetical"};
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
 
 // ---------------------------------------------------------------- Greek letters
@@ -503,6 +522,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
     "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband", "seater", "seat",
+    "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",

@@ -557,13 +557,27 @@ WordSet build_evidence_words(const InputSpec& in) {
     return set;
 }
 
+// Past the working asked for beside the result, from i: "show (your) working for the
+// departure velocity" asks for the departure velocity; i itself where none is asked.
+size_t past_working_asked(const std::vector<Token>& tokens, size_t i, size_t end) {
+    size_t k = i;
+    if (k < end && (std::string_view(tokens[k].lower) == "your" || std::string_view(tokens[k].lower) == "the" ||
+                    std::string_view(tokens[k].lower) == "all"))
+        ++k;
+    const std::string_view w = k < end ? std::string_view(tokens[k].lower) : "";
+    if (k + 2 < end && (w == "working" || w == "workings" || w == "steps" || w == "work") &&
+        (std::string_view(tokens[k + 1].lower) == "for" || std::string_view(tokens[k + 1].lower) == "of"))
+        return k + 2;
+    return i;
+}
+
 // The tokens [start, end) of the asked noun phrase with its qualifiers ("the
 // orbital period of a circular orbit"); empty when none.
 std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     const std::pair<size_t, size_t> clause = find_request_clause(tokens);
     size_t i = clause.first, e = clause.second;
     if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
-        ++i;
+        i = past_working_asked(tokens, i + 1, std::min(e, tokens.size()));
     else if (i == 0)
         i = strip_request_phrase(tokens).first;
     e = std::min(e, tokens.size());

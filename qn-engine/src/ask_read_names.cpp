@@ -35,10 +35,6 @@ void Reader::designations() {
         return k < n && tokens[k].kind == TokenKind::Word && tokens[k].lower == w;
     };
     auto close = [&](size_t k) { return k < n && !tokens[k].space_before; };
-    static constexpr std::string_view kMakers[] = {
-        "cessna", "boeing",  "piper",    "airbus", "embraer",  "beechcraft", "beech",    "cirrus",  "mooney",
-        "learjet", "gulfstream", "bombardier", "tupolev", "ilyushin", "antonov", "sukhoi", "lockheed", "douglas",
-        "dassault", "saab",  "pilatus",  "diamond", "tecnam",  "robin",      "extra",    "socata",  "dhc"};
     static constexpr std::string_view kArticles[] = {"a",  "an",  "the", "my",    "our",  "your",
                                                      "his", "her", "its", "their", "this", "that"};
     static constexpr std::string_view kKinds[] = {"type", "class", "series", "model", "variant", "like", "style"};
@@ -80,7 +76,7 @@ void Reader::designations() {
         if (unit || (p + 1 < n && std::string_view(tokens[p + 1].raw) == "%")) continue;
         bool model = false;
         // "Cessna 172", "Boeing 747"
-        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(kMakers, tokens[p - 1].lower)) model = true;
+        if (p > 0 && tokens[p - 1].kind == TokenKind::Word && in(lexicon::kMakers, tokens[p - 1].lower)) model = true;
         // "F-16", "C-130", "MiG-29": a capital-lettered name joined to the number
         if (before != p && before > 0 && tokens[before - 1].kind == TokenKind::Word &&
             tokens[before - 1].raw.size() <= 4 && tokens[before - 1].raw[0] >= 'A' && tokens[before - 1].raw[0] <= 'Z')

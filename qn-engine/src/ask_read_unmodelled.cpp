@@ -1086,6 +1086,12 @@ void Reader::unmentioned_in_request() {
                 };
                 if (own(tokens[i - 1]) && own(tokens[i + 1])) continue;
             }
+            // "burnout mass (dry + payload)": the parts a bracket says a quantity holds
+            if (std::string_view(t.raw) == "+" && i >= 2 && i + 2 < tokens.size() && std::string_view(tokens[i - 2].raw) == "(" &&
+                std::string_view(tokens[i + 2].raw) == ")" && tokens[i - 1].kind == TokenKind::Word && tokens[i + 1].kind == TokenKind::Word &&
+                procedure_words(proc, true)->contains(normalize_word(tokens[i - 1].lower)) &&
+                procedure_words(proc, true)->contains(normalize_word(tokens[i + 1].lower)))
+                continue;
             // "TAT - SAT": a minus standing apart between two abbreviations
             bool minus = std::string_view(t.raw) == "-" && t.space_before && i >= 1 && i + 1 < tokens.size() &&
                          tokens[i + 1].space_before && tokens[i - 1].kind == TokenKind::Word &&
@@ -1416,8 +1422,8 @@ void Reader::asked_qualifiers_named(const std::vector<std::string>& Q) {
 
 void Reader::asked_phrase_checks() {
     auto [v, e] = find_request_clause(tokens);
-    size_t skip = (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower)) ? 1 : 0;
-    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, v + skip, e);
+    const bool verb = v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower);
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, verb ? past_working_asked(tokens, v + 1, e) : v, e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty() && !(c.target && written_symbol() == c.target))

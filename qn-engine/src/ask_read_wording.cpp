@@ -1127,6 +1127,21 @@ bool ByWording::only_fitting_value(size_t i) {
                 ++count;
             }
     }
+    // (an optional input is read where the question names it: a length no word names,
+    // "Mach number at 450 kt, 35,000 ft", is the altitude, not the Reynolds number's length)
+    if (count >= 2) {
+        std::optional<size_t> required;
+        size_t required_count = 0;
+        for (size_t b : a.slots_left)
+            if (fitting(r, b) && open[b]->required) {
+                required = b;
+                ++required_count;
+            }
+        if (required_count == 1) {
+            slot = required;
+            count = 1;
+        }
+    }
     if (count != 1 || Reader::defaulted(*open[*slot]) || rd.foreign_context(f.ctx, sets) ||
         rd.measures_another_thing(f.pos, f.extra, sets))
         return false;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
+#include <numbers>
 #include <set>
 
 #include "ask_lexicon.h"
@@ -266,17 +267,26 @@ void exercise_numbers(std::vector<Token>& tokens) {
     static constexpr std::string_view kLabels[] = {"problem", "exercise", "example",  "question", "chapter",
                                                    "task",    "section",  "homework", "tutorial", "lecture",
                                                    "sheet",   "worksheet", "assignment", "quiz"};
+    static constexpr std::string_view kMarks[] = {"marks", "mark", "points", "point", "pts", "pt"};
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
-        // ("Q3.", "Q1:": a question's number written joined to its letter)
+        // ("Q3.", "Q1:": a question's number written joined to its letter; "Q3 (5 marks)")
         const std::string_view w = tokens[i].lower;
         if (tokens[i].kind == TokenKind::Word && w.size() >= 2 && w.size() <= 4 && w[0] == 'q' &&
             std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             const std::string& after = tokens[i + 1].raw;
-            if (after == ":" || after == "." || after == ")" || after == "," || after == "-") {
-                tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+            if (after == ":" || after == "." || after == ")" || after == "," || after == "-" || after == "(") {
+                tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
+                             tokens.begin() + static_cast<std::ptrdiff_t>(after == "(" ? i + 1 : i + 2));
                 --i;  // (the token now at i is read again; from 0 it wraps round to 0)
                 continue;
             }
+        }
+        // ("(5 marks)", "(10 points)": what the exercise is worth)
+        if (std::string_view(tokens[i].raw) == "(" && i + 3 < tokens.size() && tokens[i + 1].kind == TokenKind::Number &&
+            lexicon::among<kMarks>(tokens[i + 2].lower) && std::string_view(tokens[i + 3].raw) == ")") {
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 4));
+            --i;
+            continue;
         }
         // ("ex. 5.3:", "prob. 2.1:": a label cut short with its full stop)
         bool cut = (std::string_view(tokens[i].lower) == "ex" || std::string_view(tokens[i].lower) == "prob") && std::string_view(tokens[i + 1].raw) == "." &&
@@ -307,10 +317,10 @@ void exercise_numbers(std::vector<Token>& tokens) {
     }
 }
 
-// "3 million", "2.5 thousand": a number and the word that multiplies it are one number.
+// "3 million", "2.5 thousand", "2 pi": a number and the word that multiplies it are one number.
 void numbers_with_multipliers(std::vector<Token>& tokens) {
     static constexpr std::pair<std::string_view, double> kTimes[] = {
-        {"thousand", 1e3}, {"million", 1e6}, {"billion", 1e9}};
+        {"thousand", 1e3}, {"million", 1e6}, {"billion", 1e9}, {"pi", std::numbers::pi}, {"\u03c0", std::numbers::pi}};
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number) continue;
         for (const auto& [word, times] : kTimes) {

@@ -371,6 +371,8 @@ bool written_as_verb(const std::vector<Token>& tokens, size_t k) {
     if (k == 0 || tokens[k].kind != TokenKind::Word || w.find('-') != std::string::npos) return false;
     std::string base = normalize_word(w);
     if (base == w || !(w.ends_with("s") || w.ends_with("ed") || w.ends_with("ing") || w.ends_with("t"))) return false;
+    // (a verb with its particle is one whatever stands before it: "... and burns out at 4,100 kg")
+    if (k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "out") return true;
     const Token& before = tokens[k - 1];
     if (before.kind == TokenKind::Number || before.kind == TokenKind::List) return false;
     if (before.kind != TokenKind::Word) return true;

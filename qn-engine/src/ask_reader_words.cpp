@@ -361,6 +361,13 @@ Clause question_after_colon(const std::vector<Token>& tokens) {
         tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word &&
         (last - c <= 12 || (last - c <= 16 && leads)))
         return std::pair{c, last};
+    // (a sentence of its own after the values, the quantity's name first and a connector
+    // leading on to where it is taken: "... absolute ceiling 41,000 ft. Time to climb from
+    // sea level to 30,000 ft?")
+    if (c > 0 && is_sentence_mark(tokens[c - 1]) && before && leads && c + 1 < last && last - c <= 16 &&
+        tokens[c].kind == TokenKind::Word && tokens[c + 1].kind == TokenKind::Word && !is_connector_word(tokens[c].lower) &&
+        !is_stop_word(tokens[c].lower))
+        return std::pair{c, last};
     return std::nullopt;
 }
 
@@ -786,7 +793,7 @@ std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& token
     if (tokens.empty()) return {};
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))
-        return read_noun_phrase(tokens, verb + 1, end).head;
+        return read_noun_phrase(tokens, past_working_asked(tokens, verb + 1, end), end).head;
     if (verb > 0) return read_noun_phrase(tokens, verb, end).head;  // a last short question ("Mach?")
     // Polite openings ("please could you tell me the ...") come before the phrase.
     size_t start = strip_request_phrase(tokens).first;
