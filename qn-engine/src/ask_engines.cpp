@@ -479,20 +479,13 @@ struct Reading {
                 return true;
             return w == "between" && k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "them";
         };
-        for (size_t k = std::max(from, p >= 8 ? p - 8 : 0); k < p; ++k)
-            if (whole_at(k)) return ValueLink::Whole;
-        // (a whole-word after the value is its own only before another thing is named:
-        // "two 200 hp engines and a total weight of 3,800 lbf" says nothing of the power)
-        for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k) {
-            if (whole_at(k)) return ValueLink::Whole;
-            if (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].raw) == "," || engine_word[k] ||
-                lexicon::among<lexicon::kDeterminers>(tokens[k].lower))
-                break;
-        }
         // for each engine, said after the value: "15 kN each", "12 kN apiece", "220 hp per engine",
-        // "15 kN/engine", "15 kN a side", "15 kN from each of its two engines"
+        // "15 kN/engine", "15 kN a side", "15 kN from each of its two engines"; before a whole
+        // said ahead of it ("on both engines with 40 kN from each reverser"), not after a whole
+        // said after it ("30 kN in total for each ...")
         if (e + 1 < ce && std::string_view(tokens[e].raw) == "/" && engine_word[e + 1]) return ValueLink::EachEngine;
         for (size_t k = e; k < ce && k < e + 5 && tokens[k].kind == TokenKind::Word; ++k) {
+            if (whole_at(k)) break;
             if (each_word(tokens[k])) {
                 // (not the "each" that opens a phrase of its own: "at 3000 m each of the engines
                 // makes 45 kN", "at 10,000 ft every one of them", but "15 kN from each engine")
@@ -505,6 +498,16 @@ struct Reading {
                  (std::string_view(tokens[k].lower) == "per" && (engine_word[k + 1] || std::string_view(tokens[k + 1].lower) == "unit"))))
                 return ValueLink::EachEngine;
             if (std::string_view(tokens[k].lower) == "and") break;
+        }
+        for (size_t k = std::max(from, p >= 8 ? p - 8 : 0); k < p; ++k)
+            if (whole_at(k)) return ValueLink::Whole;
+        // (a whole-word after the value is its own only before another thing is named:
+        // "two 200 hp engines and a total weight of 3,800 lbf" says nothing of the power)
+        for (size_t k = e; k < ce && k < e + 5 && value_of[k] == std::string::npos; ++k) {
+            if (whole_at(k)) return ValueLink::Whole;
+            if (std::string_view(tokens[k].lower) == "and" || std::string_view(tokens[k].raw) == "," || engine_word[k] ||
+                lexicon::among<lexicon::kDeterminers>(tokens[k].lower))
+                break;
         }
         // the value names the engine: "two 180 hp engines", "15 kN turbofans", "a pair of 1,000 kW
         // turboprops"; of one engine, "a 119 kW engine" is the aircraft's unless several are counted,

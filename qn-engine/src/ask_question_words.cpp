@@ -349,11 +349,21 @@ std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& token
     while (end > 0 && (std::string_view(tokens[end - 1].raw) == "?" || std::string_view(tokens[end - 1].raw) == "." || std::string_view(tokens[end - 1].raw) == "!" ||
                        std::string_view(tokens[end - 1].lower) == "please" || std::string_view(tokens[end - 1].lower) == "pls"))
         --end;
-    for (size_t p = end >= 2 ? end - 2 : 0; p + 1 < end && end - p <= 5 && p > 0; --p) {
-        const std::string& mark = tokens[p].raw;
-        if (mark != "," && mark != "." && mark != ";" && mark != ":" && mark != "?") continue;
-        if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, end)) return u;
-        break;
+    // (less the words that say it suits: "Minutes is fine.", "Minutes would be easiest for my readers.")
+    static constexpr std::string_view kSuits[] = {"is",   "would", "be",   "fine",     "ok",       "okay",
+                                                  "good", "great", "best", "easiest",  "preferred", "nice",
+                                                  "for",  "me",    "my",   "readers",  "please",    "pls"};
+    size_t suits_end = end;
+    while (suits_end > 1 && tokens[suits_end - 1].kind == TokenKind::Word && lexicon::among<kSuits>(tokens[suits_end - 1].lower))
+        --suits_end;
+    for (size_t stop : {end, suits_end}) {
+        for (size_t p = stop >= 2 ? stop - 2 : 0; p + 1 < stop && stop - p <= 5 && p > 0; --p) {
+            const std::string& mark = tokens[p].raw;
+            if (mark != "," && mark != "." && mark != ";" && mark != ":" && mark != "?") continue;
+            if (std::optional<UnitReading> u = unit_alone(tokens, p + 1, stop)) return u;
+            break;
+        }
+        if (suits_end == end) break;
     }
     // ... or right after the asked quantity's name, at the end of a question: "turn rate deg/s?"
     if (end < tokens.size() && std::string_view(tokens[end].raw) == "?")
