@@ -133,8 +133,19 @@ bool asked_names_capability(const Procedure& procedure, const std::vector<std::s
     if (asked.empty()) return false;
     auto covers = [&](const std::vector<std::string>& words) {
         if (words.empty() || std::find(asked.begin(), asked.end(), words.back()) == asked.end()) return false;
+        auto has = [&](std::string_view w) { return std::find(words.begin(), words.end(), w) != words.end(); };
+        // (a word written with a hyphen that the name writes joined, and its pieces: "take-off" of a "takeoff")
+        std::vector<std::string> joined_pieces;
         for (const std::string& w : asked)
-            if (std::find(words.begin(), words.end(), w) == words.end()) return false;
+            if (w.find('-') != std::string::npos) {
+                std::string joined;
+                for (const std::string& piece : split_at(w, '-')) joined += piece;
+                if (has(joined))
+                    for (const std::string& piece : split_at(w, '-')) joined_pieces.push_back(normalize_word(piece));
+                if (has(joined)) joined_pieces.push_back(w);
+            }
+        for (const std::string& w : asked)
+            if (!has(w) && std::find(joined_pieces.begin(), joined_pieces.end(), w) == joined_pieces.end()) return false;
         return true;
     };
     const std::vector<Token>& t = model_text_tokens(procedure.name);

@@ -570,6 +570,13 @@ WordSet build_evidence_words(const InputSpec& in) {
 // Past the working asked for beside the result, from i: "show (your) working for the
 // departure velocity" asks for the departure velocity; i itself where none is asked.
 size_t past_working_asked(const std::vector<Token>& tokens, size_t i, size_t end) {
+    // (past the particle of the request verb: "work out c*", "figure out the ...")
+    if (i > 0 && i < end && std::string_view(tokens[i].lower) == "out")
+        for (const auto& [verb, particle] : lexicon::kNeutralPairs)
+            if (particle == "out" && verb == tokens[i - 1].lower) {
+                ++i;
+                break;
+            }
     size_t k = i;
     if (k < end && (std::string_view(tokens[k].lower) == "your" || std::string_view(tokens[k].lower) == "the" ||
                     std::string_view(tokens[k].lower) == "all"))

@@ -149,6 +149,11 @@ bool Reader::unknown_modifier(std::string_view word) const {
     if (cut_short_word(w)) return false;       // "crit" of the critical Mach number
     for (const std::string& piece : collect_split_words(w))
         if (index.term_weights.contains(piece)) return false;
+    // (a word the pack writes joined: "take-off" of a "takeoff")
+    std::string joined;
+    for (char ch : w)
+        if (ch != '-') joined += ch;
+    if (joined != w && index.term_weights.contains(normalize_word(joined))) return false;
     return true;
 }
 
@@ -1423,7 +1428,9 @@ void Reader::asked_qualifiers_named(const std::vector<std::string>& Q) {
 void Reader::asked_phrase_checks() {
     auto [v, e] = find_request_clause(tokens);
     const bool verb = v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower);
-    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, verb ? past_working_asked(tokens, v + 1, e) : v, e);
+    // (a request phrase that opens the question is no part of the asked phrase: "Work out c* for ...")
+    const size_t from = verb ? past_working_asked(tokens, v + 1, e) : v == 0 ? std::min(strip_request_phrase(tokens).first, e) : v;
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, from, e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty() && !(c.target && written_symbol() == c.target))
