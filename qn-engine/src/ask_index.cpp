@@ -33,37 +33,83 @@ uint64_t load_le(const unsigned char* p, size_t n) {
 
 }  // namespace
 
-uint64_t siphash13(std::string_view bytes, uint64_t k0, uint64_t k1) {
-    SipState s{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
-               k1 ^ 0x7465646279746573ULL};
-    const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
-    size_t n = bytes.size();
-    size_t whole = n - n % 8;
-    for (size_t off = 0; off < whole; off += 8) {
-        uint64_t m = load_le(p + off, 8);
-        s.v3 ^= m;
-        s.round();
-        s.v0 ^= m;
+namespace {
+
+// SipHash-1-3 over bytes given piece by piece: the same hash as of the pieces
+// written one after another, without writing them out.
+class SipHasher {
+public:
+    SipHasher(uint64_t k0, uint64_t k1)
+        : s_{k0 ^ 0x736f6d6570736575ULL, k1 ^ 0x646f72616e646f6dULL, k0 ^ 0x6c7967656e657261ULL,
+             k1 ^ 0x7465646279746573ULL} {}
+
+    void add(std::string_view bytes) {
+        const auto* p = reinterpret_cast<const unsigned char*>(bytes.data());
+        size_t n = bytes.size();
+        total_ += n;
+        // (first the bytes that complete a word begun before)
+        while (n > 0 && held_ > 0) {
+            add_byte(*p++);
+            --n;
+        }
+        for (; n >= 8; p += 8, n -= 8) word(load_le(p, 8));
+        while (n-- > 0) add_byte(*p++);
     }
-    uint64_t last = (static_cast<uint64_t>(n & 0xFF) << 56) | load_le(p + whole, n % 8);
-    s.v3 ^= last;
-    s.round();
-    s.v0 ^= last;
-    s.v2 ^= 0xFF;
-    s.round();
-    s.round();
-    s.round();
-    return s.v0 ^ s.v1 ^ s.v2 ^ s.v3;
+    void add(char c) { add(std::string_view(&c, 1)); }
+
+    uint64_t finish() {
+        uint64_t last = (static_cast<uint64_t>(total_ & 0xFF) << 56) | tail_;
+        s_.v3 ^= last;
+        s_.round();
+        s_.v0 ^= last;
+        s_.v2 ^= 0xFF;
+        s_.round();
+        s_.round();
+        s_.round();
+        return s_.v0 ^ s_.v1 ^ s_.v2 ^ s_.v3;
+    }
+
+private:
+    void word(uint64_t m) {
+        s_.v3 ^= m;
+        s_.round();
+        s_.v0 ^= m;
+    }
+    void add_byte(unsigned char b) {
+        tail_ |= static_cast<uint64_t>(b) << (8 * held_);
+        if (++held_ == 8) {
+            word(tail_);
+            tail_ = 0;
+            held_ = 0;
+        }
+    }
+
+    SipState s_;
+    uint64_t tail_ = 0;
+    size_t held_ = 0;
+    size_t total_ = 0;
+};
+
+}  // namespace
+
+uint64_t siphash13(std::string_view bytes, uint64_t k0, uint64_t k1) {
+    SipHasher h(k0, k1);
+    h.add(bytes);
+    return h.finish();
 }
 
+// The fingerprint hashes the pack's identifying texts, each closed by a 0xFF byte,
+// and its counts as eight little-endian bytes, in this order.
 uint64_t pack_fingerprint(const Pack& pack) {
-    std::string b;
+    SipHasher h(0, 0);
     auto text = [&](std::string_view t) {
-        b.append(t);
-        b += '\xFF';
+        h.add(t);
+        h.add('\xFF');
     };
     auto count = [&](uint64_t x) {
-        for (int k = 0; k < 8; ++k) b += static_cast<char>((x >> (8 * k)) & 0xFF);
+        char b[8];
+        for (int k = 0; k < 8; ++k) b[k] = static_cast<char>((x >> (8 * k)) & 0xFF);
+        h.add(std::string_view(b, 8));
     };
     text(pack.model);
     text(pack.version);
@@ -75,7 +121,7 @@ uint64_t pack_fingerprint(const Pack& pack) {
         count(p.templates.size());
         count(p.inputs.size());
     }
-    return siphash13(b);
+    return h.finish();
 }
 
 // ---------------------------------------------------------------- signatures
