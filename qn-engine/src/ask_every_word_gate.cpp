@@ -314,8 +314,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 if (absent && negated_effect_assumed_away(proc, tokens, i)) return "assumed";
             }
             if (is_negation_word(w))
-                return assumed_away(i) || (i + 1 < tokens.size() && lexicon::effect_word(tokens[i + 1].lower) &&
-                                           negated_effect_assumed_away(proc, tokens, i + 1))
+                return assumed_away(i) || negates_unset_default_zero(proc, reading.inputs, tokens, i) ||
+                               (i + 1 < tokens.size() && lexicon::effect_word(tokens[i + 1].lower) &&
+                                negated_effect_assumed_away(proc, tokens, i + 1))
                            ? "assumed"
                            : nullptr;
             if (carried_by_a_value(i, w)) return "value";
@@ -340,6 +341,12 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                     if (!qualified) return "asked";
                 }
             }
+            // (the instrument an asked calibrated airspeed is read on: "what CAS should the ASI
+            // show?"; not an indicated airspeed asked, "what would the ASI show?")
+            if ((w == "asi" || w == "indicator") && target && in_asked_sentence(i) &&
+                lower_meaning(target->meaning).find("calibrated") != std::string::npos)
+                for (const std::string& a : asked_words(tokens))
+                    if (a == "calibrated" || a == "cas") return "asked";
             // (a qualifier of the state the capability's own quantities are of: "vacuum" of a
             // vacuum thrust, "ignition" and "burnout" masses, "static" of a ratio of static values)
             if (family_of<lexicon::kQualifierFamilies>(w) && holds_qualifier(w, *own)) return "vocabulary";

@@ -523,7 +523,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
     "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband", "seater", "seat",
-    "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat",
+    "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",

@@ -1453,6 +1453,23 @@ namespace qn {
 // assumption of the procedure: a word of the next two, past "any" and "the",
 // is written in an assumption that itself says no or neglected ("constant g,
 // no drag", "gravity and lift neglected").
+// A negation before the whole name of an optional input that is zero unless given,
+// where the reading gave it no value: "no reverse thrust" of a reverse thrust of
+// default 0 (not "no reverse thrust on the left engine", which says more).
+bool negates_unset_default_zero(const Procedure& procedure, const std::vector<NamedInput>& given,
+                                const std::vector<Token>& tokens, size_t i) {
+    for (const InputSpec& in : procedure.inputs) {
+        if (in.required || text_lower(in.meaning).find("(default 0)") == std::string::npos) continue;
+        if (std::any_of(given.begin(), given.end(), [&](const NamedInput& v) { return v.name == in.symbol; })) continue;
+        std::shared_ptr<const WordSet> own = own_input_words(in);
+        size_t named = 0, k = i + 1;
+        for (; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k, ++named)
+            if (const std::string x = without_apostrophes(tokens[k].lower); !own->contains(x) && !own->contains(normalize_word(x))) break;
+        if (named >= 2 && (k >= tokens.size() || tokens[k].kind != TokenKind::Word)) return true;
+    }
+    return false;
+}
+
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i) {
     static constexpr std::string_view kAbsent[] = {"no", "neglected", "neglecting", "without", "ignored", "negligible", "zero"};
     // ("no wind", "no-wind" of a glide in still air: an effect its assumptions leave out)

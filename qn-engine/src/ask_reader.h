@@ -164,6 +164,8 @@ struct Proposal {
 void decide_asked_result(Candidate& reading, std::optional<Proposal> proposal);
 // The negation word at i states an assumption the procedure already makes ("with no drag").
 bool negation_states_assumption(const Procedure& procedure, const std::vector<Token>& tokens, size_t i);
+bool negates_unset_default_zero(const Procedure& procedure, const std::vector<NamedInput>& given,
+                                const std::vector<Token>& tokens, size_t i);
 // A short closing question ("... . velocity at arrival?") that names another
 // result of the reading's capability than its own: that result's symbol. Where
 // its letters begin one result's symbol and its words name another whole ("v at

@@ -317,6 +317,35 @@ void exercise_numbers(std::vector<Token>& tokens) {
     }
 }
 
+// "Isp 290 s (first stage) and 350 s (second stage)": brackets after the values that
+// number the stages in their order are no words of the values; without them the values
+// read as a list of one value a stage.
+void stage_labels(std::vector<Token>& tokens) {
+    std::vector<std::pair<size_t, int>> labels;  // (the bracket's "(", its stage)
+    for (size_t i = 1; i + 3 < tokens.size(); ++i) {
+        if (std::string_view(tokens[i].raw) != "(" || std::string_view(tokens[i + 3].raw) != ")") continue;
+        // (after a value or its unit)
+        const bool after_value = tokens[i - 1].kind == TokenKind::Number ||
+                                 (i >= 2 && tokens[i - 2].kind == TokenKind::Number && tokens[i - 1].kind == TokenKind::Word);
+        if (!after_value) continue;
+        const Token& a = tokens[i + 1];
+        const Token& b = tokens[i + 2];
+        std::optional<int> stage;
+        if (std::string_view(b.lower) == "stage") stage = lexicon::ordinal_word(a.lower, 1, 5);
+        if (std::string_view(a.lower) == "stage" && b.kind == TokenKind::Number && b.value >= 1 && b.value <= 5 &&
+            b.value == std::floor(b.value))
+            stage = static_cast<int>(b.value);
+        if (stage) labels.emplace_back(i, *stage);
+    }
+    // (every stage from the first, in order, at least two)
+    if (labels.size() < 2) return;
+    for (size_t k = 0; k < labels.size(); ++k)
+        if (labels[k].second != static_cast<int>(k) + 1) return;
+    for (size_t k = labels.size(); k-- > 0;)
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(labels[k].first),
+                     tokens.begin() + static_cast<std::ptrdiff_t>(labels[k].first + 4));
+}
+
 // "3 million", "2.5 thousand", "2 pi": a number and the word that multiplies it are one number.
 void numbers_with_multipliers(std::vector<Token>& tokens) {
     static constexpr std::pair<std::string_view, double> kTimes[] = {
@@ -581,6 +610,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     state_signs_in_words(tokens);
     units_before_values(tokens);
     exercise_numbers(tokens);
+    stage_labels(tokens);
     request_headings(tokens);
     numbers_with_multipliers(tokens);
     percent_in_words(tokens);  // ask_rewrite_values.cpp

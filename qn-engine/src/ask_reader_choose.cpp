@@ -694,7 +694,8 @@ void doubt_negations(const Pack& pack, const QuestionIndex& index, const std::ve
         for (size_t r = 0; r < readings.size(); ++r) {
             if (negated[r]) continue;
             const Procedure* p = find_procedure(pack.procedures, readings[r].key);
-            if (p && negation_states_assumption(*p, tokens, i)) continue;
+            if (p && (negation_states_assumption(*p, tokens, i) || negates_unset_default_zero(*p, readings[r].inputs, tokens, i)))
+                continue;
             readings[r].doubts.push_back(reason);
             negated[r] = true;
         }

@@ -587,9 +587,16 @@ std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
         if (Clause c = last_short_question(tokens)) return *c;
         if (Clause c = after_opening_method(tokens)) return *c;
         // the first clause, after sentences of words alone that say what holds or thank
-        // ("ISA. Speed of sound at 9,000 m?", "No wind. Glide range ...", "Please.")
+        // ("ISA. Speed of sound at 9,000 m?", "No wind. Glide range ...", "Please."), and
+        // after a greeting up to its comma ("Hi all, orbital period ...?")
         size_t from = 0;
-        for (size_t end = clause_end(tokens, 1); end + 1 < tokens.size(); end = clause_end(tokens, from + 1)) {
+        if (!tokens.empty() && lexicon::among<lexicon::kGreetings>(tokens[0].lower)) {
+            static constexpr std::string_view kGreeted[] = {"all", "everyone", "everybody", "there", "folks", "guys", "team"};
+            size_t k = 1;
+            while (k < tokens.size() && tokens[k].kind == TokenKind::Word && lexicon::among<kGreeted>(tokens[k].lower)) ++k;
+            if (k + 1 < tokens.size() && std::string_view(tokens[k].raw) == ",") from = k + 1;
+        }
+        for (size_t end = clause_end(tokens, from + 1); end + 1 < tokens.size(); end = clause_end(tokens, from + 1)) {
             size_t a = from, b = end;
             while (a < b && std::string_view(tokens[a].raw) == "(") ++a;
             while (b > a && std::string_view(tokens[b - 1].raw) == ")") --b;
@@ -597,7 +604,8 @@ std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
                                    b - a <= 3 && b > a + 1 && lexicon::effect_word(tokens[a + 1].lower);
             bool polite = a < b;
             for (size_t k = a; k < b && polite; ++k)
-                polite = lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) || std::string_view(tokens[k].lower) == "you";
+                polite = lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) || lexicon::among<lexicon::kGreetings>(tokens[k].lower) ||
+                         std::string_view(tokens[k].lower) == "you" || std::string_view(tokens[k].lower) == "all";
             if (a == b || !(states_a_value(tokens, a, b) || no_effect || polite)) break;
             from = end + 1;
         }
