@@ -536,11 +536,12 @@ void differences_named(std::vector<Token>& tokens) {
 }
 
 // "Given: ...; Find: the landing ground roll": a request verb written as a heading asks
-// for what follows its colon, as when it is written without one.
+// for what follows its colon, as when it is written without one; not a noun that heads
+// the values after it ("Landing roll estimate: weight 50 kN, ...").
 void request_headings(std::vector<Token>& tokens) {
     for (size_t i = 0; i + 2 < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower) && std::string_view(tokens[i + 1].raw) == ":" &&
-            tokens[i + 2].kind == TokenKind::Word) {
+            tokens[i + 2].kind == TokenKind::Word && (i == 0 || is_sentence_end(tokens[i - 1]))) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
             tokens[i + 1].space_before = true;
         }

@@ -287,9 +287,13 @@ bool known_already(const std::vector<Token>& tokens, size_t i) {
 // "know" of what is known are no requests; a wish is one).
 std::vector<size_t> request_verbs(const std::vector<Token>& tokens) {
     std::vector<size_t> verbs;
+    // (a noun that heads the values after its colon: "Landing roll estimate: weight 50 kN, ...")
+    auto heading_noun = [&](size_t i) {
+        return i > 0 && tokens[i - 1].kind == TokenKind::Word && i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == ":";
+    };
     for (size_t i = 0; i < tokens.size(); ++i)
         if (tokens[i].kind == TokenKind::Word &&
-            ((is_request_verb(tokens[i].lower) && !relative_which(tokens, i) &&
+            ((is_request_verb(tokens[i].lower) && !relative_which(tokens, i) && !heading_noun(i) &&
               !gives_what_is_brought_about(tokens, i) && !known_already(tokens, i)) ||
              wish_request(tokens, i)))
             verbs.push_back(i);
