@@ -157,6 +157,27 @@ bool WholeQuestion::assumed_away(size_t i) const {
     return false;
 }
 
+// The word at i tells a change that the capability's own model states, beside the
+// model's form: "the rate of climb drops off linearly", "a linear decrease", "goes down
+// linearly" of a linearly decreasing rate of climb; not one told by an amount, "drops by 10 %".
+bool WholeQuestion::states_the_model(size_t i) const {
+    if (text_lower(proc.name).find("linear") == std::string::npos) return false;
+    bool linear = false, amount = false;
+    for (size_t k = i > 3 ? i - 3 : 0; k < tokens.size() && k <= i + 3; ++k) {
+        if (k != i && (is_sentence_end(tokens[k]) || clause_mark(tokens[k]))) {
+            if (k < i) {
+                linear = false;
+                continue;
+            }
+            break;
+        }
+        const std::string_view x = tokens[k].lower;
+        linear = linear || x == "linear" || x == "linearly";
+        amount = amount || (k > i && (x == "by" || x == "%" || x == "percent"));
+    }
+    return linear && !amount;
+}
+
 bool WholeQuestion::in_vocabulary(std::string_view w) const {
     if (vocabulary->contains(w) || vocabulary->contains(normalize_word(w))) return true;
     // (or one stem begins the other: the word's a vocabulary word's, "weighs" of a
@@ -249,6 +270,13 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             return "neutral";
         if (w == "w" && i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "/" && !tokens[i + 1].space_before)
             return "neutral";
+        // ("a nozzle operating in vacuum": where it works, with no engine named whose state it
+        // could be, nor the operating weight)
+        if (w == "operating" && i + 2 < tokens.size() &&
+            (std::string_view(tokens[i + 1].lower) == "in" || std::string_view(tokens[i + 1].lower) == "at") &&
+            tokens[i + 2].kind == TokenKind::Word && !lexicon::among<lexicon::kEngineStateWords>(tokens[i + 2].lower))
+            return "neutral";
+        if (w == "down" && states_the_model(i)) return "assumed";
         // ("hi all", "thanks all": those greeted, not all of something)
         if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<lexicon::kGreetings>(tokens[i - 1].lower)) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
@@ -293,19 +321,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // linearly", "a linear decrease" of a linearly decreasing rate of climb; not one
             // told by an amount, "drops by 10 %")
             if ((lexicon::among<lexicon::kChangeWords>(w) || lexicon::among<lexicon::kGainWords>(w)) && w != "by" &&
-                text_lower(proc.name).find("linear") != std::string::npos) {
-                bool linear = false, amount = false;
-                for (size_t k = i > 3 ? i - 3 : 0; k < tokens.size() && k <= i + 3; ++k) {
-                    if (k != i && (is_sentence_end(tokens[k]) || clause_mark(tokens[k]))) {
-                        if (k < i) { linear = false; continue; }
-                        break;
-                    }
-                    const std::string_view x = tokens[k].lower;
-                    linear = linear || x == "linear" || x == "linearly";
-                    amount = amount || (k > i && (x == "by" || x == "%" || x == "percent"));
-                }
-                if (linear && !amount) return "assumed";
-            }
+                states_the_model(i))
+                return "assumed";
             // (an effect said to be absent that the capability assumes away: "no wind" of a glide in still air)
             if (named_effect) {
                 bool absent = i + 1 < tokens.size() && lexicon::among<lexicon::kEffectAbsent>(tokens[i + 1].lower);

@@ -440,6 +440,7 @@ struct WholeQuestion {
     // is the value the word makes of the number written.
     bool carried_by_a_value(size_t i, std::string_view w) const;
     bool assumed_away(size_t i) const;
+    bool states_the_model(size_t i) const;
     std::shared_ptr<const WordSet> vocabulary;  // gate_vocabulary of the capability
 };
 

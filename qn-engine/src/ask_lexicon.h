@@ -166,7 +166,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"work", "out"}, {"figure", "out"}, {"find", "out"}, {"problem", "set"}, {"problem", "sets"},
     {"ground", "school"}, {"first", "solo"}, {"written", "down"}, {"write", "down"}, {"wrote", "down"},
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
-    {"test", "stand"}, {"thought", "experiment"}, {"aero", "club"}};
+    {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
 // no value of it.
@@ -523,7 +523,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "hmm", "um", "uh", "favour", "favor", "grateful", "happy", "glad", "love", "nerd", "geek", "buff",
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
     "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband", "seater", "seat",
-    "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model",
+    "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model", "fine", "test",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",
