@@ -268,8 +268,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 return "neutral";
         if (lexicon::among<lexicon::kCraftAdjectives>(w) && i + 1 < tokens.size() && is_vehicle_noun(tokens[i + 1].lower))
             return "neutral";
-        if (w == "w" && i + 1 < tokens.size() && std::string_view(tokens[i + 1].raw) == "/" && !tokens[i + 1].space_before)
-            return "neutral";
+        if (w == "w" && i + 1 < tokens.size() && with_written_short(tokens, i + 1)) return "neutral";
         // ("a nozzle operating in vacuum": where it works, with no engine named whose state it
         // could be, nor the operating weight)
         if (w == "operating" && i + 2 < tokens.size() &&
@@ -324,12 +323,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 states_the_model(i))
                 return "assumed";
             // (an effect said to be absent that the capability assumes away: "no wind" of a glide in still air)
-            if (named_effect) {
-                bool absent = i + 1 < tokens.size() && lexicon::among<lexicon::kEffectAbsent>(tokens[i + 1].lower);
-                for (size_t k = i >= 2 ? i - 2 : 0; k < i; ++k)
-                    absent = absent || lexicon::among<lexicon::kEffectAbsent>(tokens[k].lower) || is_negation_word(tokens[k].lower);
-                if (absent && negated_effect_assumed_away(proc, tokens, i)) return "assumed";
-            }
+            if (named_effect && standard_conditions_word(tokens, i) && negated_effect_assumed_away(proc, tokens, i))
+                return "assumed";
             if (is_negation_word(w))
                 return assumed_away(i) || negates_unset_default_zero(proc, reading.inputs, tokens, i) ||
                                (i + 1 < tokens.size() && lexicon::effect_word(tokens[i + 1].lower) &&

@@ -588,16 +588,21 @@ size_t past_working_asked(const std::vector<Token>& tokens, size_t i, size_t end
     return i;
 }
 
+// Where the asked phrase begins: after the request verb and the working asked beside
+// the result ("show your working for the departure velocity"), after a request phrase
+// that opens the question ("Work out c* for ..."), or where the request clause begins.
+size_t asked_phrase_start(const std::vector<Token>& tokens) {
+    const auto [v, e] = find_request_clause(tokens);
+    if (v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower))
+        return past_working_asked(tokens, v + 1, std::min(e, tokens.size()));
+    return v == 0 ? strip_request_phrase(tokens).first : v;
+}
+
 // The tokens [start, end) of the asked noun phrase with its qualifiers ("the
 // orbital period of a circular orbit"); empty when none.
 std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
-    const std::pair<size_t, size_t> clause = find_request_clause(tokens);
-    size_t i = clause.first, e = clause.second;
-    if (i < tokens.size() && tokens[i].kind == TokenKind::Word && is_request_verb(tokens[i].lower))
-        i = past_working_asked(tokens, i + 1, std::min(e, tokens.size()));
-    else if (i == 0)
-        i = strip_request_phrase(tokens).first;
-    e = std::min(e, tokens.size());
+    size_t i = asked_phrase_start(tokens);
+    size_t e = std::min(find_request_clause(tokens).second, tokens.size());
     size_t start = i;
     // (an owner's word begins the phrase too: "what's my turn radius")
     auto owner = [](std::string_view w) { return w == "my" || w == "our" || w == "your" || w == "its" || w == "their"; };

@@ -1069,11 +1069,7 @@ void Reader::unmentioned_in_request() {
             if (std::string_view(t.raw) == "/" && i >= 1 && i + 1 < tokens.size() && std::string_view(tokens[i - 1].lower) == "a" &&
                 std::string_view(tokens[i + 1].lower) == "c" && !tokens[i].space_before && !tokens[i + 1].space_before)
                 continue;
-            // "w/" is "with", "w/o" "without"
-            if (std::string_view(t.raw) == "/" && i >= 1 && std::string_view(tokens[i - 1].lower) == "w" && !tokens[i].space_before &&
-                (i == 1 || tokens[i - 1].space_before) &&
-                (i + 1 >= tokens.size() || tokens[i + 1].space_before || std::string_view(tokens[i + 1].lower) == "o"))
-                continue;
+            if (with_written_short(tokens, i)) continue;
             // "LOX/kerosene", "LOX/LH2": a pair of propellants
             if (std::string_view(t.raw) == "/" && i >= 1 && tokens[i - 1].kind == TokenKind::Word && names_own_thing(i - 1)) continue;
             // "5.9 /rad": a slope per angle written apart from its number
@@ -1427,10 +1423,7 @@ void Reader::asked_qualifiers_named(const std::vector<std::string>& Q) {
 
 void Reader::asked_phrase_checks() {
     auto [v, e] = find_request_clause(tokens);
-    const bool verb = v < tokens.size() && tokens[v].kind == TokenKind::Word && is_request_verb(tokens[v].lower);
-    // (a request phrase that opens the question is no part of the asked phrase: "Work out c* for ...")
-    const size_t from = verb ? past_working_asked(tokens, v + 1, e) : v == 0 ? std::min(strip_request_phrase(tokens).first, e) : v;
-    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, from, e);
+    if (!read_asked_phrase(tokens).empty()) asked_np = read_noun_phrase(tokens, std::min(asked_phrase_start(tokens), e), e);
     const std::vector<std::string>& H = asked_np.head;
     const std::vector<std::string>& Q = asked_np.qualifiers;
     if (H.empty() && !(c.target && written_symbol() == c.target))

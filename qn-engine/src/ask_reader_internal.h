@@ -185,6 +185,8 @@ WordSet build_own_input_words(const InputSpec& in);
 std::shared_ptr<const WordSet> own_input_words(const InputSpec& in);
 std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens);
 size_t past_working_asked(const std::vector<Token>& tokens, size_t i, size_t end);
+size_t asked_phrase_start(const std::vector<Token>& tokens);
+bool with_written_short(const std::vector<Token>& tokens, size_t i);
 bool is_vehicle_noun(std::string_view w);
 bool greek_name(std::string_view w);
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e);

@@ -133,6 +133,13 @@ bool is_list_noun(std::string_view w) { return in_table<kListNouns>(w); }
 bool is_arithmetic_word(std::string_view w) { return in_table<kArithmetic>(w); }
 bool is_negation_word(std::string_view w) { return in_table<kNegations>(w); }
 
+// The "/" at i writes "with" short: "w/" is "with", "w/o" "without".
+bool reader::with_written_short(const std::vector<Token>& tokens, size_t i) {
+    return i >= 1 && i < tokens.size() && std::string_view(tokens[i].raw) == "/" && std::string_view(tokens[i - 1].lower) == "w" &&
+           !tokens[i].space_before && (i == 1 || tokens[i - 1].space_before) &&
+           (i + 1 >= tokens.size() || tokens[i + 1].space_before || std::string_view(tokens[i + 1].lower) == "o");
+}
+
 size_t code_point_count(std::string_view s) {
     size_t n = 0, i = 0;
     while (i < s.size()) {
