@@ -65,6 +65,9 @@ std::string normalize_word(std::string_view word);
 // A word led by a Greek letter and more ("δv"): the letter's name, a dash and the
 // rest ("delta-v"), as titles spell it; any other word unchanged.
 std::string spell_leading_greek(std::string word);
+// A symbol's zero subscript typed as the letter o after two or more capitals: "CDo"
+// gives "cd0"; nothing for another word.
+std::optional<std::string> zero_typed_as_o(std::string_view raw);
 // The name of a Greek letter written alone ("γ" gives "gamma"); the word itself otherwise.
 std::string greek_letter_name(std::string_view word);
 // The range [start, end) of a question's substance, after leading request

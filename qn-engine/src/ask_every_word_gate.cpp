@@ -392,6 +392,14 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";
         if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
+        if (std::optional<std::string> zero = zero_typed_as_o(tokens[i].raw); zero && vocabulary->contains(*zero)) return "vocabulary";
+        // ("SL", the initials of a sea level the capability's words hold)
+        if (tokens[i].raw == "SL" && vocabulary->contains("sea") && vocabulary->contains("level")) return "vocabulary";
+        // (a symbol written with its Greek letter, "η_t" of the symbol eta_t)
+        if (const std::string spelled = spell_leading_greek(std::string(w)); spelled != w) {
+            const size_t mark = spelled.find('-');
+            if (vocabulary->contains(spelled.substr(0, mark) + spelled.substr(mark + 1))) return "vocabulary";
+        }
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
         // (a unit asked for: "in knots", "answer in ft")
         if (!is_stop_word(w) && unit_alone(tokens, i, i + 1)) return "neutral";

@@ -524,6 +524,20 @@ inline constexpr std::string_view kNeutralWords[] = {
     "practicing", "practising", "ballpark", "first-cut", "napkin", "module", "modules", "coursework",
     "asking", "says", "said", "told", "quoting", "quoted", "mum", "mom", "wife", "husband", "seater", "seat",
     "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model", "fine", "test",
+    // chat and hedges
+    "u", "ur", "ya", "yeah", "yep", "yes", "hallo", "hola", "hiya", "howdy", "haha", "lmao", "idk", "tbh", "imho",
+    "iirc", "fwiw", "asap", "much", "lot", "lots", "weird", "strange", "wrong", "keep", "keeps", "kept", "possible",
+    "possibly", "maybe", "perhaps", "probably", "sure", "unsure", "till", "until", "again", "honestly", "literally",
+    // study, licences and documents, work
+    "hw", "hwk", "prep", "prepping", "prepped", "prepare", "handout", "handouts", "tut", "lectures", "lecturer",
+    "ta", "writing", "write", "wrote", "solutions", "answers", "marks", "midterm", "quizzes", "review", "reviewing",
+    "theory", "atp", "poh", "afm", "logbook", "examiner", "oral", "ifr", "vfr", "xc", "rocketry", "modeler",
+    "modeller", "undergrad", "undergraduate", "grad", "graduate", "phd", "msc", "dissertation", "intern",
+    "internship", "job", "office", "customer", "client", "memo", "presentation",
+    // doing the sum
+    "wanted", "needed", "figured", "wondered", "checked", "verified", "confirmed", "calculating", "calculated",
+    "calculation", "calculations", "calcs", "computed", "computing", "computation", "estimating", "estimation",
+    "answering", "solving", "solved", "playing", "messing", "fiddling", "tinkering", "designing",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",

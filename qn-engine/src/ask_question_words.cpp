@@ -638,6 +638,8 @@ std::pair<size_t, size_t> asked_phrase_span(const std::vector<Token>& tokens) {
     if (i + 1 < e && std::string_view(tokens[i].lower) == "in" && tokens[i + 1].kind == TokenKind::Word)
         for (++i; i < e && (tokens[i].kind == TokenKind::Word || std::string_view(tokens[i].raw) == "/"); ++i)
             if (is_connector_word(tokens[i].lower) && std::string_view(tokens[i].lower) != "per") break;
+    // (less a polite word that ends it: "geopotential height pls")
+    while (i > start + 1 && tokens[i - 1].kind == TokenKind::Word && lexicon::among<lexicon::kPoliteWords>(tokens[i - 1].lower)) --i;
     return {start, i};
 }
 

@@ -228,8 +228,8 @@ void Reader::sea_level() {
                        (std::string_view(tokens[i - 2].lower) == "above" || std::string_view(tokens[i - 2].lower) == "below"))))
             continue;
         size_t next;
-        if (std::string_view(tokens[i].lower) == "sea-level") {
-            next = i + 1;
+        if (std::string_view(tokens[i].lower) == "sea-level" || std::string_view(tokens[i].raw) == "SL") {
+            next = i + 1;  // ("SL", the sea level in capitals)
         } else if ((std::string_view(tokens[i].lower) == "sea" || std::string_view(tokens[i].lower) == "ground") && i + 1 < tokens.size() &&
                    std::string_view(tokens[i + 1].lower) == "level") {
             next = i + 2;

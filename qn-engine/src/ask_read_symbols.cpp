@@ -119,6 +119,10 @@ const InputSpec* Reader::input_named(const Token& name) const {
                 }
         if (count == 1) return found;
     }
+    // a zero subscript typed as the letter o ("CDo" for CD0)
+    if (std::optional<std::string> zero = zero_typed_as_o(name.raw))
+        for (size_t k = 0; k < proc.inputs.size(); ++k)
+            if (lower_symbols[k] == *zero) return &proc.inputs[k];
     // in order: the first meaning that exactly one input has
     static constexpr std::pair<std::string_view, std::string_view> kAbbreviations[] = {
         {"tas", "true airspeed"},    {"tas", "flight speed"},       {"tas", "cruise speed"},
@@ -423,6 +427,7 @@ struct SymbolReading {
     std::optional<InputValue> number_after_equals(const InputSpec& in, size_t e, std::optional<UnitReading>& unit,
                                                   bool& unit_taken);
     std::optional<InputValue> list_after_equals(const InputSpec& in, const SymbolAt& s);
+    bool label_after_name(const SymbolAt& s) const;
     void symbol_equals_value(const SymbolAt& s);
 };
 
@@ -652,6 +657,14 @@ std::optional<InputValue> SymbolReading::list_after_equals(const InputSpec& in, 
     return std::nullopt;
 }
 
+// A lone letter written after the words that name an input, as the letter a book
+// gives it: "wing lift slope a = 4.8 /rad". The words place the value, not the letter.
+bool SymbolReading::label_after_name(const SymbolAt& s) const {
+    if (s.ratio || s.name.lower.size() != 1 || s.from == 0) return false;
+    const Token& before = tokens[s.from - 1];
+    return before.kind == TokenKind::Word && !is_stop_word(before.lower) && !used[s.from - 1];
+}
+
 // "symbol = value" or "symbol: value": a word, a number or a list for the input
 // the name gives it; the same value twice agrees with itself. Example: "M1 = 2.2"
 void SymbolReading::symbol_equals_value(const SymbolAt& s) {
@@ -663,7 +676,8 @@ void SymbolReading::symbol_equals_value(const SymbolAt& s) {
     if (!in) {
         // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
         // or a symbol that only other capabilities have
-        if (value_token && (s.ratio || r.index.input_symbols.contains(greek_letter_name(s.name.lower))))
+        if (value_token && (s.ratio || r.index.input_symbols.contains(greek_letter_name(s.name.lower))) &&
+            !label_after_name(s))
             value_of_another_quantity(s, e + 1);
         return;
     }

@@ -54,7 +54,7 @@ bool Reader::launch_state(size_t i) const {
 
 // "SL": the sea level, of a capability whose words say it ("SL thrust")
 bool Reader::sea_level_initials(std::string_view w) const {
-    return w == "sl" && procedure_words(proc, true)->contains("sea");
+    return w == "sl" && (sea_level_read || procedure_words(proc, true)->contains("sea"));
 }
 
 // "half-angle": the angle of a wedge or a cone measured from its axis, an
@@ -1327,7 +1327,7 @@ void Reader::asked_head_words_known(const std::vector<std::string>& H) {
     for (size_t h = 0; h < H.size(); ++h) {
         const std::string& word = H[h];
         std::string w = normalize_word(word);
-        if (is_stop_word(w) || is_list_noun(w)) continue;
+        if (is_stop_word(w) || is_list_noun(w) || lexicon::among<lexicon::kPoliteWords>(w)) continue;
         if (h > 0 && h + 1 == H.size() && (is_generic_head(w) || names_target_kind(w))) continue;
         if (h + 1 < H.size() && said_otherwise(w)) continue;
         // The asked quantity is the last word of the phrase; a word before it

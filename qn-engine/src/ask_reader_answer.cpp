@@ -346,20 +346,24 @@ void stage_labels(std::vector<Token>& tokens) {
                      tokens.begin() + static_cast<std::ptrdiff_t>(labels[k].first + 4));
 }
 
-// "3 million", "2.5 thousand", "2 pi": a number and the word that multiplies it are one number.
+// "3 million", "2.5 thousand", "2 pi", "2*pi": a number and the word that multiplies it are one number.
 void numbers_with_multipliers(std::vector<Token>& tokens) {
     static constexpr std::pair<std::string_view, double> kTimes[] = {
         {"thousand", 1e3}, {"million", 1e6}, {"billion", 1e9}, {"pi", std::numbers::pi}, {"\u03c0", std::numbers::pi}};
     for (size_t i = 0; i + 1 < tokens.size(); ++i) {
         if (tokens[i].kind != TokenKind::Number) continue;
+        // (pi after a times sign: "2*pi", "2·π", "2 × pi")
+        const std::string_view sign = tokens[i + 1].raw;
+        const bool times_sign = (sign == "*" || sign == "\u00b7" || sign == "\u00d7") && i + 2 < tokens.size();
+        const size_t at = times_sign ? i + 2 : i + 1;
         for (const auto& [word, times] : kTimes) {
-            if (tokens[i + 1].lower != word) continue;
+            if (tokens[at].lower != word || (times_sign && times != std::numbers::pi)) continue;
             double v = tokens[i].value * times;
             char text[64];
             std::snprintf(text, sizeof text, "%.15g", v);
             tokens[i].value = v;
             tokens[i].raw = tokens[i].lower = text;
-            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1));
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1), tokens.begin() + static_cast<std::ptrdiff_t>(at + 1));
             break;
         }
     }
@@ -616,6 +620,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     numbers_with_multipliers(tokens);
     percent_in_words(tokens);  // ask_rewrite_values.cpp
     digit_groups_joined(tokens);
+    restated_values_left_out(tokens);  // ask_rewrite_values.cpp
     results_in_other_words(tokens);
     required_before_noun(tokens);
     fraction_kept_as_ratio(tokens);  // ask_rewrite_asked.cpp
@@ -742,6 +747,28 @@ void hyphen_pieces(const QuestionIndex& index, const std::string& w, std::vector
     }
 }
 
+// The words of the ratios written in symbols ("A/A*", "T/T0"), as the quantities
+// they are of: "area", "sonic", "ratio".
+std::vector<std::string> ratio_symbol_words(const std::vector<Token>& tokens) {
+    std::vector<std::string> out;
+    auto close = [&](size_t k) { return k < tokens.size() && !tokens[k].space_before; };
+    auto star = [&](size_t k) { return close(k) && std::string_view(tokens[k].raw) == "*"; };
+    for (size_t k = 0; k + 2 < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Word || std::string_view(tokens[k + 1].raw) != "/" || !close(k + 1)) continue;
+        size_t u = k + 2;
+        // (a static quantity over another state's, which no other word of the question names:
+        // "A/A*", "p/p0"; "T0/T0*" is named by its own "T0")
+        std::string over = tokens[k].raw;
+        if (over.size() != 1 || star(u - 1)) continue;
+        if (tokens[u].kind != TokenKind::Word || !close(u)) continue;
+        std::string under = tokens[u].raw;
+        if (star(u + 1)) under += "star";
+        for (const std::string& w : words_a_ratio_symbol_spells(over + "_" + under))
+            if (std::find(out.begin(), out.end(), w) == out.end()) out.push_back(w);
+    }
+    return out;
+}
+
 // The words the capabilities are searched by: each word of the substance once,
 // less stop words, by the rules above, then a name's word said in other words
 // ("a convex corner"); at most 60.
@@ -767,6 +794,12 @@ std::vector<std::vector<Expansion>> query_words(const QuestionIndex& index, cons
         if (query.size() >= 60) break;
     }
     for (auto& [means, written] : kin_name_words(substance))
+        if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
+            taken.push_back(means);
+            query.push_back({Expansion{means, 1.0f}});
+        }
+    // (a ratio written in symbols, by the quantities it is of: "A/A*" an area ratio)
+    for (const std::string& means : ratio_symbol_words(substance))
         if (query.size() < 60 && std::find(taken.begin(), taken.end(), means) == taken.end()) {
             taken.push_back(means);
             query.push_back({Expansion{means, 1.0f}});

@@ -727,6 +727,7 @@ void asides_left_out(std::vector<Token>& tokens);
 void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);
+void restated_values_left_out(std::vector<Token>& tokens);
 // ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
 void fraction_kept_as_ratio(std::vector<Token>& tokens);
 void by_how_much_compared(std::vector<Token>& tokens);

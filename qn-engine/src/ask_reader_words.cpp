@@ -808,7 +808,16 @@ std::vector<std::string> read_asked_phrase(const std::vector<Token>& tokens) {
 }
 
 namespace {
+std::vector<std::string> asked_phrase_words_as_written(const std::vector<Token>& tokens);
+
+// The asked phrase, less a polite word that ends it ("geopotential height pls").
 std::vector<std::string> read_asked_phrase_words(const std::vector<Token>& tokens) {
+    std::vector<std::string> head = asked_phrase_words_as_written(tokens);
+    while (head.size() > 1 && lexicon::among<lexicon::kPoliteWords>(head.back())) head.pop_back();
+    return head;
+}
+
+std::vector<std::string> asked_phrase_words_as_written(const std::vector<Token>& tokens) {
     if (tokens.empty()) return {};
     auto [verb, end] = find_request_clause(tokens);
     if (tokens[verb].kind == TokenKind::Word && is_request_verb(tokens[verb].lower))

@@ -1,5 +1,8 @@
-// Values written in words that the reader reads in their written-sign form:
-// each rule rewrites the question's tokens before any reading.
+// Values written in words that the reader reads in their written-sign form, and
+// a value said again in brackets: each rule rewrites the question's tokens before
+// any reading.
+#include <cmath>
+
 #include "ask_reader_internal.h"
 
 namespace qn {
@@ -34,6 +37,46 @@ void percent_in_words(std::vector<Token>& tokens) {
         sign.space_before = false;
         tokens[i + 1] = std::move(sign);
         if (words == 2) tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+    }
+}
+
+namespace {
+
+// Half a step of the last digit a number is written to ("6.2832": 0.00005; "1,524": 0.5).
+double half_last_digit(std::string_view raw) {
+    const size_t dot = raw.find('.');
+    size_t decimals = 0;
+    if (dot != std::string_view::npos)
+        for (size_t k = dot + 1; k < raw.size() && raw[k] >= '0' && raw[k] <= '9'; ++k) ++decimals;
+    return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+}
+
+}  // namespace
+
+// "5,000 ft (1,524 m)", "10 kN (2,248 lbf)", "2 pi per rad (6.2832)": a value said
+// again in brackets, in another unit or rounded, is the same value; the brackets
+// are left out. Brackets with another value ("5,000 ft (1,600 m)") stay and are
+// read as written.
+void restated_values_left_out(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        if (tokens[i].kind != TokenKind::Number) continue;
+        const std::optional<UnitReading> first = read_unit_after_number(tokens, tokens.size(), i);
+        const size_t open = i + 1 + (first ? first->count : 0);
+        if (open + 2 >= tokens.size() || std::string_view(tokens[open].raw) != "(" || tokens[open + 1].kind != TokenKind::Number)
+            continue;
+        const std::optional<UnitReading> again = read_unit_after_number(tokens, tokens.size(), open + 1);
+        const size_t close = open + 2 + (again ? again->count : 0);
+        if (close >= tokens.size() || std::string_view(tokens[close].raw) != ")") continue;
+        double a = tokens[i].value, b = tokens[open + 1].value, step = half_last_digit(tokens[open + 1].raw);
+        if (again) {
+            // (in another unit of the same quantity, compared in SI units)
+            if (!first || !(first->quantity.dim == again->quantity.dim)) continue;
+            a = a * first->quantity.factor + first->quantity.offset;
+            b = b * again->quantity.factor + again->quantity.offset;
+            step *= again->quantity.factor;
+        }
+        if (!(std::fabs(a - b) <= std::max(step, 0.005 * std::fabs(a)))) continue;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open), tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
     }
 }
 

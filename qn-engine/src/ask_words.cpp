@@ -804,6 +804,12 @@ std::string spell_leading_greek(std::string s) {
     return s;
 }
 
+std::optional<std::string> zero_typed_as_o(std::string_view raw) {
+    if (raw.size() < 3 || raw.back() != 'o' || !std::all_of(raw.begin(), raw.end() - 1, [](char ch) { return ch >= 'A' && ch <= 'Z'; }))
+        return std::nullopt;
+    return text_lower(raw.substr(0, raw.size() - 1)) + "0";
+}
+
 std::string greek_letter_name(std::string_view word) {
     // (every Greek letter is written with bytes beyond ASCII)
     if (std::all_of(word.begin(), word.end(), [](char ch) { return static_cast<unsigned char>(ch) < 0x80; }))
