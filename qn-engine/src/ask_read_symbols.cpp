@@ -676,7 +676,7 @@ void SymbolReading::symbol_equals_value(const SymbolAt& s) {
     if (!in) {
         // a symbol of another quantity: a ratio that names no input ("T0/T = 1.2"),
         // or a symbol that only other capabilities have
-        if (value_token && (s.ratio || r.index.input_symbols.contains(greek_letter_name(s.name.lower))) &&
+        if (value_token && !used[e + 1] && (s.ratio || r.index.input_symbols.contains(greek_letter_name(s.name.lower))) &&
             !label_after_name(s))
             value_of_another_quantity(s, e + 1);
         return;

@@ -268,26 +268,35 @@ void exercise_numbers(std::vector<Token>& tokens) {
                                                    "task",    "section",  "homework", "tutorial", "lecture",
                                                    "sheet",   "worksheet", "assignment", "quiz"};
     static constexpr std::string_view kMarks[] = {"marks", "mark", "points", "point", "pts", "pt"};
+    // ("[4 marks]": what the exercise is worth, in square brackets)
+    std::erase_if(tokens, [](const Token& t) {
+        if (t.kind != TokenKind::List || !t.raw.starts_with('[')) return false;
+        const std::vector<Token> inside = tokenize(std::string_view(t.raw).substr(1, t.raw.size() - 2));
+        return inside.size() == 2 && inside[0].kind == TokenKind::Number && lexicon::among<kMarks>(inside[1].lower);
+    });
     for (size_t i = 0; i + 2 < tokens.size(); ++i) {
         // ("Q3.", "Q1:": a question's number written joined to its letter; "Q3 (5 marks)")
         const std::string_view w = tokens[i].lower;
         if (tokens[i].kind == TokenKind::Word && w.size() >= 2 && w.size() <= 4 && w[0] == 'q' &&
             std::all_of(w.begin() + 1, w.end(), [](char c) { return c >= '0' && c <= '9'; })) {
             const std::string& after = tokens[i + 1].raw;
-            if (after == ":" || after == "." || after == ")" || after == "," || after == "-" || after == "(") {
+            // (or the question's first word, before its first sentence: "Q2 An aerofoil ...")
+            const bool opens = i == 0 && begins_with_capital(tokens[i + 1]);
+            if (after == ":" || after == "." || after == ")" || after == "," || after == "-" || after == "(" || opens) {
                 tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i),
                              tokens.begin() + static_cast<std::ptrdiff_t>(after == "(" ? i + 1 : i + 2));
                 --i;  // (the token now at i is read again; from 0 it wraps round to 0)
                 continue;
             }
         }
-        // ("(5 marks)", "(10 points)": what the exercise is worth)
+        // ("(5 marks)", "(10 points)", "[4 marks]": what the exercise is worth)
         if (std::string_view(tokens[i].raw) == "(" && i + 3 < tokens.size() && tokens[i + 1].kind == TokenKind::Number &&
             lexicon::among<kMarks>(tokens[i + 2].lower) && std::string_view(tokens[i + 3].raw) == ")") {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 4));
             --i;
             continue;
         }
+
         // ("ex. 5.3:", "prob. 2.1:": a label cut short with its full stop)
         bool cut = (std::string_view(tokens[i].lower) == "ex" || std::string_view(tokens[i].lower) == "prob") && std::string_view(tokens[i + 1].raw) == "." &&
                    !tokens[i + 1].space_before && i + 3 < tokens.size();
@@ -877,6 +886,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
         return error_answer("UNRECOGNIZED_FORMAT", "Type a question, e.g. one of the documented examples.");
     std::shared_ptr<const QuestionIndex> shared = question_index(pack);
     const QuestionIndex& index = *shared;
+    typos_mended(index, tokens);    // ask_rewrite_typos.cpp
     asides_left_out(tokens);        // ask_rewrite_sentences.cpp
     statements_before_the_question(tokens);
     rewrite_wording(tokens);

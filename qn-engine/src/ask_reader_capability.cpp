@@ -66,6 +66,7 @@ Candidate read_with(const QuestionIndex& index, const Pack& pack, const Procedur
         const char* name;
     };
     static constexpr NamedStep kSteps[] = {
+        QN_STEP(assumed_values),  // ask_read_assumed.cpp
         QN_STEP(designations),  // ask_read_names.cpp
         QN_STEP(symbol_pairs),  // ask_read_symbols.cpp
         QN_STEP(lists),  // ask_read_lists.cpp

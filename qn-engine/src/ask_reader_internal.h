@@ -588,6 +588,7 @@ struct Reader {
     void engine_counts();  // ask_read_counts.cpp
     void engine_totals();  // ask_read_counts.cpp
     void numbers_by_wording();
+    void assumed_values();  // ask_read_assumed.cpp
     void designations();
     bool temperature_deviation(size_t p);
     void naca_digits(std::string_view digits);
@@ -728,6 +729,10 @@ void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);
 void restated_values_left_out(std::vector<Token>& tokens);
+// Half a step of the last digit a number is written to ("6.2832": 0.00005; "1,524": 0.5).
+double half_last_digit(std::string_view raw);
+// ask_rewrite_typos.cpp: a word typed with a letter left out or two swapped, read as meant
+void typos_mended(const QuestionIndex& index, std::vector<Token>& tokens);
 // ask_rewrite_asked.cpp: an asked result named by its meaning, rewritten to its name
 void fraction_kept_as_ratio(std::vector<Token>& tokens);
 void by_how_much_compared(std::vector<Token>& tokens);

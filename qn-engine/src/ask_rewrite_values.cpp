@@ -40,9 +40,6 @@ void percent_in_words(std::vector<Token>& tokens) {
     }
 }
 
-namespace {
-
-// Half a step of the last digit a number is written to ("6.2832": 0.00005; "1,524": 0.5).
 double half_last_digit(std::string_view raw) {
     const size_t dot = raw.find('.');
     size_t decimals = 0;
@@ -50,8 +47,6 @@ double half_last_digit(std::string_view raw) {
         for (size_t k = dot + 1; k < raw.size() && raw[k] >= '0' && raw[k] <= '9'; ++k) ++decimals;
     return 0.5 * std::pow(10.0, -static_cast<double>(decimals));
 }
-
-}  // namespace
 
 // "5,000 ft (1,524 m)", "10 kN (2,248 lbf)", "2 pi per rad (6.2832)": a value said
 // again in brackets, in another unit or rounded, is the same value; the brackets
