@@ -166,7 +166,9 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"work", "out"}, {"figure", "out"}, {"find", "out"}, {"problem", "set"}, {"problem", "sets"},
     {"ground", "school"}, {"first", "solo"}, {"written", "down"}, {"write", "down"}, {"wrote", "down"},
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
-    {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}};
+    {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
+    {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"}, {"rc", "plane"},
+    {"rc", "model"}, {"rc", "glider"}, {"rc", "aircraft"}, {"rc", "airplane"}, {"rc", "foamie"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
 // no value of it.
@@ -175,7 +177,8 @@ inline constexpr std::string_view kMakers[] = {
     "learjet", "gulfstream", "bombardier", "tupolev", "ilyushin", "antonov", "sukhoi", "lockheed", "douglas",
     "dassault", "saab",  "pilatus",  "diamond", "tecnam",  "robin",      "extra",    "socata",  "dhc"};
 inline constexpr std::string_view kCraftTypes[] = {"warrior", "cherokee", "skyhawk", "skylane", "bonanza", "citation",
-                                                   "seneca",  "seminole", "tomahawk", "comanche", "caravan", "katana"};
+                                                   "seneca",  "seminole", "tomahawk", "comanche", "caravan", "katana",
+                                                   "foamie",  "starlink", "cubesat",  "smallsat", "oneweb"};
 // Words that describe a craft named right after them and change none of its
 // values ("a light aircraft", "a small plane").
 inline constexpr std::string_view kCraftAdjectives[] = {"light", "small", "little", "large", "big", "tiny",

@@ -129,7 +129,8 @@ const InputSpec* Reader::input_named(const Token& name) const {
         {"cas", "calibrated airspeed"}, {"eas", "equivalent airspeed"},
         {"oat", "temperature"},      {"sat", "temperature"},        {"tsfc", "fuel consumption"},
         {"sfc", "fuel consumption"}, {"bsfc", "fuel consumption"},  {"isp", "specific impulse"},
-        {"mtow", "weight"},          {"ld", "lift-to-drag"},
+        {"mtow", "weight"},          {"ld", "lift-to-drag"},        {"pa", "pressure altitude"},
+        {"tc", "true course"},
     };
     if (!is_capital_abbreviation(name.raw, true)) return nullptr;
     for (const auto& [abbreviation, meaning] : kAbbreviations) {

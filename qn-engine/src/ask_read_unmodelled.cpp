@@ -1117,6 +1117,10 @@ void Reader::unmentioned_in_request() {
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (std::string_view(t.raw) == "sat" || std::string_view(t.raw) == "sats") continue;            // a satellite, not a static air temperature
+            // (a radio-controlled craft, not a rate of climb: "my RC plane")
+            if (w == "rc" && i + 1 < tokens.size() &&
+                (is_vehicle_noun(normalize_word(tokens[i + 1].lower)) || lexicon::among<lexicon::kCraftTypes>(tokens[i + 1].lower)))
+                continue;
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"

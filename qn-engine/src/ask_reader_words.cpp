@@ -526,6 +526,30 @@ Clause last_short_question(const std::vector<Token>& tokens) {
     return words_before_equals_question(tokens, end);
 }
 
+// With no question mark anywhere, a last sentence of words alone after sentences of
+// values is what is asked: "8500 ft PA, OAT -2°C, 120 KCAS. TAS in knots".
+Clause last_sentence_of_words(const std::vector<Token>& tokens) {
+    for (const Token& t : tokens)
+        if (std::string_view(t.raw) == "?") return std::nullopt;
+    size_t end = tokens.size();
+    while (end > 0 && tokens[end - 1].kind == TokenKind::Symbol && std::string_view(tokens[end - 1].raw) == ".") --end;
+    size_t from = end;
+    while (from > 0 && (tokens[from - 1].kind == TokenKind::Word || std::string_view(tokens[from - 1].raw) == "/")) --from;
+    if (from < 2 || from == end || end - from > 8 || std::string_view(tokens[from - 1].raw) != "." || tokens[from].kind != TokenKind::Word)
+        return std::nullopt;
+    // (a word that names something, not only the unit or the form of the answer: "Number in kN please.")
+    bool names = false;
+    for (size_t k = from; k < end && !names; ++k)
+        names = tokens[k].kind == TokenKind::Word && !is_stop_word(tokens[k].lower) &&
+                !lexicon::among<lexicon::kNeutralWords>(tokens[k].lower) && !question_unit(tokens[k].raw).quantity;
+    if (!names) return std::nullopt;
+    // (after values: a number in the sentence before)
+    bool values = false;
+    for (size_t k = from - 1; k-- > 0 && !values && std::string_view(tokens[k].raw) != ".";) values = tokens[k].kind == TokenKind::Number;
+    if (!values) return std::nullopt;
+    return std::pair{from, end};
+}
+
 // The method the question opens with, up to its comma, is how to answer, not
 // what is asked: "By simple momentum theory, ideal efficiency of ...".
 Clause after_opening_method(const std::vector<Token>& tokens) {
@@ -596,6 +620,7 @@ std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
         if (Clause c = words_after_last_colon(tokens)) return *c;
         if (Clause c = question_after_colon(tokens)) return *c;
         if (Clause c = last_short_question(tokens)) return *c;
+        if (Clause c = last_sentence_of_words(tokens)) return *c;
         if (Clause c = after_opening_method(tokens)) return *c;
         // the first clause, after sentences of words alone that say what holds or thank
         // ("ISA. Speed of sound at 9,000 m?", "No wind. Glide range ...", "Please."), and

@@ -93,6 +93,13 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
 }  // namespace
 
 void asides_left_out(std::vector<Token>& tokens) {
+    // a polite word that ends a sentence after its words: "TAS in knots please", "... pls?"
+    for (size_t k = tokens.size(); k-- > 1;) {
+        const bool ends = k + 1 == tokens.size() || full_stop(tokens[k + 1]);
+        if (ends && tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) &&
+            tokens[k - 1].kind == TokenKind::Word && !lexicon::among<lexicon::kPoliteWords>(tokens[k - 1].lower))
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
+    }
     // a remark in brackets: "(please)", "(I am studying for an exam)"
     for (size_t open = 0; open < tokens.size(); ++open) {
         if (std::string_view(tokens[open].raw) != "(") continue;

@@ -861,7 +861,7 @@ std::string normalize_word_uncached(std::string_view w) {
     // Words that askers use for the same thing read as one word.
     static constexpr std::pair<std::string_view, std::string_view> kSameWords[] = {
         {"max", "maximum"}, {"velocity", "speed"}, {"elliptical", "elliptic"}, {"chordwise", "chord"},
-        {"radii", "radius"}, {"tailplane", "tail"},
+        {"radii", "radius"}, {"tailplane", "tail"}, {"std", "standard"}, {"atmos", "atmosphere"},
         // British spellings
         {"disc", "disk"}, {"aerofoil", "airfoil"}, {"centre", "center"}, {"aeroplane", "airplane"},
         // the greatest or the least of a quantity is its maximum or its minimum
