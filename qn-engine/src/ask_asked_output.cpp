@@ -98,7 +98,9 @@ std::vector<std::string> read_asked_words(const std::vector<Token>& tokens) {
     std::vector<std::string> phrase = read_asked_phrase(tokens);
     // "total" before a pressure or a temperature is its stagnation value ("total pressure
     // ratio"), not the lead-in of a sum ("total delta-v")
-    if (!phrase.empty() && (phrase[0] == "pressure" || phrase[0] == "temperature")) {
+    // (also of the air: "total air temperature")
+    const size_t of_air = phrase.size() >= 2 && phrase[0] == "air" ? 1 : 0;
+    if (phrase.size() > of_air && (phrase[of_air] == "pressure" || phrase[of_air] == "temperature")) {
         std::pair<size_t, size_t> span = asked_phrase_span(tokens);
         for (size_t k = span.first; k + 1 < span.second && k + 1 < tokens.size(); ++k) {
             if (tokens[k].kind != TokenKind::Word || !is_lead_in_word(tokens[k].lower)) break;

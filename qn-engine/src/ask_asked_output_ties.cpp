@@ -367,6 +367,12 @@ std::optional<std::string> AskedByWords::named_by_event_verb() const {
             if (!said.contains(w) || std::find(asked.begin(), asked.end(), w) != asked.end()) continue;
             names = names || tells_tied_apart(w);
         }
+        // (not one that lacks an asked word another has: "what total air temperature would a
+        // probe with full ram recovery read" asks the total temperature, not the ram rise)
+        for (const std::string& a : asked)
+            for (size_t j : tied)
+                if (names && j != i && output_word_set(outs[j])->contains(a) && !output_word_set(outs[i])->contains(a))
+                    names = false;
         if (names) naming.push_back(i);
     }
     if (naming.size() == 1) return outs[naming[0]].symbol;

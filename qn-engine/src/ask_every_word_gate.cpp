@@ -398,7 +398,10 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // (a symbol written with its Greek letter, "η_t" of the symbol eta_t)
         if (const std::string spelled = spell_leading_greek(std::string(w)); spelled != w) {
             const size_t mark = spelled.find('-');
-            if (vocabulary->contains(spelled.substr(0, mark) + spelled.substr(mark + 1))) return "vocabulary";
+            const std::string rest = spelled.substr(mark + 1);
+            if (vocabulary->contains(spelled.substr(0, mark) + rest) ||
+                (!rest.starts_with('_') && vocabulary->contains(spelled.substr(0, mark) + "_" + rest)))
+                return "vocabulary";
         }
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
         // (a unit asked for: "in knots", "answer in ft")

@@ -168,7 +168,8 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"}, {"rc", "plane"},
-    {"rc", "model"}, {"rc", "glider"}, {"rc", "aircraft"}, {"rc", "airplane"}, {"rc", "foamie"}};
+    {"rc", "model"}, {"rc", "glider"}, {"rc", "aircraft"}, {"rc", "airplane"}, {"rc", "foamie"},
+    {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
 // no value of it.
@@ -181,8 +182,11 @@ inline constexpr std::string_view kCraftTypes[] = {"warrior", "cherokee", "skyha
                                                    "foamie",  "starlink", "cubesat",  "smallsat", "oneweb"};
 // Words that describe a craft named right after them and change none of its
 // values ("a light aircraft", "a small plane").
-inline constexpr std::string_view kCraftAdjectives[] = {"light", "small", "little", "large", "big", "tiny",
-                                                        "typical", "generic", "hypothetical"};
+inline constexpr std::string_view kCraftAdjectives[] = {"light",      "small",        "little",     "large",     "big",
+                                                        "tiny",       "typical",      "generic",    "hypothetical", "corporate",
+                                                        "business",   "commercial",   "private",    "military",  "civil",
+                                                        "regional",   "executive",    "amateur",    "homebuilt", "experimental",
+                                                        "ultralight", "vintage",      "modern"};
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
 
 // ---------------------------------------------------------------- Greek letters
@@ -541,6 +545,14 @@ inline constexpr std::string_view kNeutralWords[] = {
     "wanted", "needed", "figured", "wondered", "checked", "verified", "confirmed", "calculating", "calculated",
     "calculation", "calculations", "calcs", "computed", "computing", "computation", "estimating", "estimation",
     "answering", "solving", "solved", "playing", "messing", "fiddling", "tinkering", "designing",
+    // greetings in other tongues, titles and typed short
+    "bonjour", "guten", "tag", "obrigado", "obrigada", "gracias", "merci", "danke", "ciao", "namaste", "salut",
+    "sir", "madam", "maam", "teh", "wat", "wats", "waht", "whta",
+    // who asks and when
+    "fo", "captain", "copilot", "co-pilot", "dispatcher", "dispatch", "crew", "builder", "designer", "planner",
+    "trainee", "cadet", "mentor", "coach", "tonight", "tonights", "tmrw", "tmr", "due", "deadline", "weekend",
+    "soon", "later", "year", "years", "freshman", "sophomore", "brief", "briefing", "debrief", "hand", "asked",
+    "ask", "asks", "gave", "showed", "satcom", "dynamics",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",

@@ -630,6 +630,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     percent_in_words(tokens);  // ask_rewrite_values.cpp
     digit_groups_joined(tokens);
     restated_values_left_out(tokens);  // ask_rewrite_values.cpp
+    synonyms_in_brackets_left_out(tokens);  // ask_rewrite_values.cpp
     results_in_other_words(tokens);
     required_before_noun(tokens);
     fraction_kept_as_ratio(tokens);  // ask_rewrite_asked.cpp

@@ -729,6 +729,7 @@ void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs
 void percent_in_words(std::vector<Token>& tokens);
 void restated_values_left_out(std::vector<Token>& tokens);
+void synonyms_in_brackets_left_out(std::vector<Token>& tokens);
 // Half a step of the last digit a number is written to ("6.2832": 0.00005; "1,524": 0.5).
 double half_last_digit(std::string_view raw);
 // ask_rewrite_typos.cpp: a word typed with a letter left out or two swapped, read as meant

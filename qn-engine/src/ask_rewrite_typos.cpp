@@ -1,5 +1,5 @@
-// A word typed with one letter left out or two letters swapped ("densty",
-// "inclinaton", "chek") is read as the word it misses, where exactly one word
+// A word typed with one letter left out, one typed twice or two letters swapped
+// ("densty", "inclinaton", "speeed", "chek") is read as the word it misses, where exactly one word
 // of the capabilities or of the neutral list is so near and no word that changes
 // a meaning is: the word is rewritten before any reading.
 #include "ask_reader_internal.h"
@@ -17,13 +17,16 @@ bool known_word(const QuestionIndex& index, const std::string& w) {
            lexicon::number_word(w, 0, 19).has_value() || greek_name(w) || question_unit(w).quantity.has_value();
 }
 
-// The words one letter or one swap away: w with a letter put in, or two letters next
-// to each other swapped; the first and the last letter kept (a word that begins
+// The words one letter or one swap away: w with a letter put in, a letter typed twice
+// typed once, or two letters next to each other swapped; the first and the last letter kept (a word that begins
 // another is often a word of its own: "weigh", "ever").
 std::vector<std::string> near_spellings(const std::string& w) {
     std::vector<std::string> out;
     for (size_t at = 1; at < w.size(); ++at)
         for (char ch = 'a'; ch <= 'z'; ++ch) out.push_back(w.substr(0, at) + ch + w.substr(at));
+    // (a letter typed twice over: "speeed", "alltitude")
+    for (size_t at = 1; at < w.size(); ++at)
+        if (w[at] == w[at - 1]) out.push_back(w.substr(0, at) + w.substr(at + 1));
     for (size_t at = 1; at + 2 < w.size(); ++at) {
         std::string s = w;
         std::swap(s[at], s[at + 1]);

@@ -75,4 +75,19 @@ void restated_values_left_out(std::vector<Token>& tokens) {
     }
 }
 
+// "the total (stagnation) temperature": a word in brackets that names what the word
+// before it names is that word said again; the brackets are left out, the word before
+// them kept.
+void synonyms_in_brackets_left_out(std::vector<Token>& tokens) {
+    for (size_t i = 1; i + 3 < tokens.size(); ++i) {
+        if (std::string_view(tokens[i].raw) != "(" || std::string_view(tokens[i + 2].raw) != ")") continue;
+        const Token& before = tokens[i - 1];
+        const Token& inside = tokens[i + 1];
+        if (before.kind != TokenKind::Word || inside.kind != TokenKind::Word || tokens[i + 3].kind != TokenKind::Word ||
+            before.lower == inside.lower || !same_quantity_words(normalize_word(before.lower), normalize_word(inside.lower)))
+            continue;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 3));
+    }
+}
+
 }  // namespace qn
