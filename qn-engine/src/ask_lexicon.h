@@ -533,7 +533,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model", "fine", "test",
     // chat and hedges
     "u", "ur", "ya", "yeah", "yep", "yes", "hallo", "hola", "hiya", "howdy", "haha", "lmao", "idk", "tbh", "imho",
-    "iirc", "fwiw", "asap", "much", "lot", "lots", "weird", "strange", "wrong", "keep", "keeps", "kept", "possible",
+    "iirc", "fwiw", "asap", "much", "lot", "lots", "weird", "strange", "keep", "keeps", "kept", "possible",
     "possibly", "maybe", "perhaps", "probably", "sure", "unsure", "till", "until", "again", "honestly", "literally",
     // study, licences and documents, work
     "hw", "hwk", "prep", "prepping", "prepped", "prepare", "handout", "handouts", "tut", "lectures", "lecturer",

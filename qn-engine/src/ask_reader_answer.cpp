@@ -888,6 +888,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     std::shared_ptr<const QuestionIndex> shared = question_index(pack);
     const QuestionIndex& index = *shared;
     typos_mended(index, tokens);    // ask_rewrite_typos.cpp
+    exclamations_as_full_stops(tokens);  // ask_rewrite_sentences.cpp
     asides_left_out(tokens);        // ask_rewrite_sentences.cpp
     statements_before_the_question(tokens);
     rewrite_wording(tokens);

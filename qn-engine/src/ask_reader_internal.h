@@ -724,6 +724,7 @@ inline bool begins_with_capital(const Token& t) {
     return t.kind == TokenKind::Word && !t.raw.empty() && t.raw[0] >= 'A' && t.raw[0] <= 'Z';
 }
 // ask_rewrite_sentences.cpp: asides left out, statements after the question read before it
+void exclamations_as_full_stops(std::vector<Token>& tokens);
 void asides_left_out(std::vector<Token>& tokens);
 void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs

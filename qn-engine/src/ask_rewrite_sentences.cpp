@@ -92,6 +92,16 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
 
 }  // namespace
 
+void exclamations_as_full_stops(std::vector<Token>& tokens) {
+    // ("... downstream Mach!", "... far wake velocity increment!!": the question ends as with a
+    // full stop; not "?!", which asks)
+    size_t k = tokens.size();
+    while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && std::string_view(tokens[k - 1].raw) == "!") --k;
+    if (k == tokens.size() || k == 0 || std::string_view(tokens[k - 1].raw) == "?") return;
+    tokens[k].raw = tokens[k].lower = ".";
+    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
+}
+
 void asides_left_out(std::vector<Token>& tokens) {
     // a polite word that ends a sentence after its words: "TAS in knots please", "... pls?"
     for (size_t k = tokens.size(); k-- > 1;) {
