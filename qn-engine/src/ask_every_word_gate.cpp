@@ -269,6 +269,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::among<lexicon::kCraftAdjectives>(w) && i + 1 < tokens.size() && is_vehicle_noun(tokens[i + 1].lower))
             return "neutral";
         if (w == "w" && i + 1 < tokens.size() && with_written_short(tokens, i + 1)) return "neutral";
+        if (radio_controlled_craft(tokens, i)) return "neutral";
         // ("a nozzle operating in vacuum": where it works, with no engine named whose state it
         // could be, nor the operating weight)
         if (w == "operating" && i + 2 < tokens.size() &&

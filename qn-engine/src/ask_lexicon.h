@@ -167,8 +167,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"ground", "school"}, {"first", "solo"}, {"written", "down"}, {"write", "down"}, {"wrote", "down"},
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
-    {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"}, {"rc", "plane"},
-    {"rc", "model"}, {"rc", "glider"}, {"rc", "aircraft"}, {"rc", "airplane"}, {"rc", "foamie"},
+    {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
     {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
@@ -553,6 +552,12 @@ inline constexpr std::string_view kNeutralWords[] = {
     "trainee", "cadet", "mentor", "coach", "tonight", "tonights", "tmrw", "tmr", "due", "deadline", "weekend",
     "soon", "later", "year", "years", "freshman", "sophomore", "brief", "briefing", "debrief", "hand", "asked",
     "ask", "asks", "gave", "showed", "satcom", "dynamics",
+    // countries and continents an asker writes from (the Earth's air and gravity are the same there)
+    "germany", "brazil", "france", "india", "china", "japan", "usa", "uk", "canada", "australia", "spain", "italy",
+    "mexico", "netherlands", "sweden", "norway", "poland", "turkey", "egypt", "nigeria", "kenya", "indonesia",
+    "philippines", "vietnam", "korea", "pakistan", "argentina", "chile", "colombia", "peru", "portugal", "greece",
+    "switzerland", "austria", "belgium", "ireland", "scotland", "england", "wales", "denmark", "finland",
+    "ukraine", "israel", "singapore", "malaysia", "thailand", "europe", "asia", "africa", "america",
     // verbs that tell how a value stands and change none ("what speed does it reach", "the
     // corresponding Mach number"); a change needs a change word or a value of its own
     "goes", "go", "going", "gone", "went", "takes", "took", "comes", "come", "came", "becomes", "become",

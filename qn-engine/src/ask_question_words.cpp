@@ -653,6 +653,12 @@ bool is_vehicle_noun(std::string_view w) {
     return lexicon::among<kVehicles>(w);
 }
 
+// "RC" before a craft: a radio-controlled one ("my RC plane", "an RC foamie"), not a rate of climb.
+bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i) {
+    return i + 1 < tokens.size() && std::string_view(tokens[i].lower) == "rc" &&
+           (is_vehicle_noun(normalize_word(tokens[i + 1].lower)) || lexicon::among<lexicon::kCraftTypes>(tokens[i + 1].lower));
+}
+
 // A Greek letter written by its name ("lambda", "nu").
 bool greek_name(std::string_view w) {
     return lexicon::among<lexicon::kGreekLetters>(w);

@@ -1022,7 +1022,7 @@ bool Reader::unknown_abbreviation() {
     for (size_t i = 0; i < tokens.size(); ++i) {
         const Token& t = tokens[i];
         if (t.kind != TokenKind::Word || !is_capital_abbreviation(t.raw, true) || used[i]) continue;
-        if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t)) continue;
+        if (input_named(t) || is_vehicle_noun(t.lower) || flight_level(t) || radio_controlled_craft(tokens, i)) continue;
         // the thing a capability is about, by its usual letters: a "CD nozzle"
         // (converging-diverging) of a nozzle's capability, "LOX/RP-1" of a propellant's
         if (names_own_thing(i)) continue;
@@ -1117,10 +1117,7 @@ void Reader::unmentioned_in_request() {
             if (is_vehicle_noun(w) || input_named(t) || flight_level(t)) continue;
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (std::string_view(t.raw) == "sat" || std::string_view(t.raw) == "sats") continue;            // a satellite, not a static air temperature
-            // (a radio-controlled craft, not a rate of climb: "my RC plane")
-            if (w == "rc" && i + 1 < tokens.size() &&
-                (is_vehicle_noun(normalize_word(tokens[i + 1].lower)) || lexicon::among<lexicon::kCraftTypes>(tokens[i + 1].lower)))
-                continue;
+            if (radio_controlled_craft(tokens, i)) continue;  // "my RC plane", not a rate of climb
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"

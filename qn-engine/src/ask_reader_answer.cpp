@@ -616,10 +616,37 @@ void conditions_heading_last(std::vector<Token>& tokens) {
     tokens.insert(tokens.end(), heading.begin(), heading.end());
 }
 
+// "i.e." as a full stop and "e.g." as the one word "eg", not a symbol e; "2nd year", "3rd
+// edition": the ordinal of a year of study or of a book, no value.
+void abbreviations_and_ordinals(std::vector<Token>& tokens) {
+    auto close = [&](size_t k) { return k < tokens.size() && !tokens[k].space_before; };
+    for (size_t i = 0; i + 3 < tokens.size(); ++i) {
+        const std::string_view a = tokens[i].lower, b = tokens[i + 2].lower;
+        if (!((a == "i" && b == "e") || (a == "e" && b == "g")) || std::string_view(tokens[i + 1].raw) != "." ||
+            std::string_view(tokens[i + 3].raw) != "." || !close(i + 1) || !close(i + 2) || !close(i + 3))
+            continue;
+        // ("i.e." says the same again, as a new sentence: "What is f·L*/D, i.e. the friction length ...")
+        if (a == "i") {
+            tokens[i] = tokens[i + 1];
+            tokens[i].space_before = false;
+        } else {
+            tokens[i].raw = tokens[i].lower = "eg";
+        }
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 1), tokens.begin() + static_cast<std::ptrdiff_t>(i + 4));
+    }
+    static constexpr std::string_view kSuffixes[] = {"st", "nd", "rd", "th"};
+    static constexpr std::string_view kOf[] = {"year", "semester", "term", "module", "grade", "edition", "ed", "class"};
+    for (size_t i = 0; i + 2 < tokens.size(); ++i)
+        if (tokens[i].kind == TokenKind::Number && close(i + 1) && lexicon::among<kSuffixes>(tokens[i + 1].lower) &&
+            lexicon::among<kOf>(tokens[i + 2].lower))
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i), tokens.begin() + static_cast<std::ptrdiff_t>(i + 2));
+}
+
 // The question's wording rewritten to the forms the reader reads, in this
 // order (the steps above): "300 m below sea level" as a negative height,
 // "weight in pounds: 2,400" as "weight 2,400 pounds", and so on.
 void rewrite_wording(std::vector<Token>& tokens) {
+    abbreviations_and_ordinals(tokens);
     conditions_heading_last(tokens);
     state_signs_in_words(tokens);
     units_before_values(tokens);
@@ -631,6 +658,7 @@ void rewrite_wording(std::vector<Token>& tokens) {
     digit_groups_joined(tokens);
     restated_values_left_out(tokens);  // ask_rewrite_values.cpp
     synonyms_in_brackets_left_out(tokens);  // ask_rewrite_values.cpp
+    drag_polar_written_out(tokens);         // ask_rewrite_values.cpp
     results_in_other_words(tokens);
     required_before_noun(tokens);
     fraction_kept_as_ratio(tokens);  // ask_rewrite_asked.cpp

@@ -189,6 +189,7 @@ size_t asked_phrase_start(const std::vector<Token>& tokens);
 bool with_written_short(const std::vector<Token>& tokens, size_t i);
 bool is_vehicle_noun(std::string_view w);
 bool greek_name(std::string_view w);
+bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i);
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e);
 std::string plain_symbol(std::string_view symbol);
 std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t);
@@ -731,6 +732,7 @@ void statements_before_the_question(std::vector<Token>& tokens);
 void percent_in_words(std::vector<Token>& tokens);
 void restated_values_left_out(std::vector<Token>& tokens);
 void synonyms_in_brackets_left_out(std::vector<Token>& tokens);
+void drag_polar_written_out(std::vector<Token>& tokens);
 // Half a step of the last digit a number is written to ("6.2832": 0.00005; "1,524": 0.5).
 double half_last_digit(std::string_view raw);
 // ask_rewrite_typos.cpp: a word typed with a letter left out or two swapped, read as meant

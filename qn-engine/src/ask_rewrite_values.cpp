@@ -75,6 +75,54 @@ void restated_values_left_out(std::vector<Token>& tokens) {
     }
 }
 
+// "CD = 0.025 + CL^2/(pi*AR*e)": the parabolic drag polar written out, its induced
+// term in the aspect ratio and the span efficiency that the question gives apart, is
+// the zero-lift drag coefficient "CD0 = 0.025". A polar written with another induced
+// term ("CD = 0.02 + 0.05 CL^2") is left as written.
+void drag_polar_written_out(std::vector<Token>& tokens) {
+    for (size_t i = 0; i + 4 < tokens.size(); ++i) {
+        if ((tokens[i].lower != "cd" && tokens[i].lower != "c_d") || std::string_view(tokens[i + 1].raw) != "=" ||
+            tokens[i + 2].kind != TokenKind::Number || std::string_view(tokens[i + 3].raw) != "+")
+            continue;
+        std::string term;
+        size_t end = i + 4;
+        int depth = 0;
+        for (; end < tokens.size() && end < i + 24; ++end) {
+            const std::string_view r = tokens[end].raw;
+            if (depth == 0 && (r == "," || r == ";" || is_sentence_end(tokens[end]) || (end > i + 4 && tokens[end].space_before &&
+                                                                                       tokens[end].kind == TokenKind::Word &&
+                                                                                       tokens[end - 1].raw != "/")))
+                break;
+            depth += r == "(" ? 1 : r == ")" ? -1 : 0;
+            term += tokens[end].lower;
+            if (depth == 0 && r == ")") {
+                ++end;
+                break;
+            }
+        }
+        std::string bare;
+        for (size_t k = 0; k < term.size(); ++k) {
+            if (term.compare(k, 2, "\u03c0") == 0) {
+                bare += "pi";
+                ++k;
+            } else if (term.compare(k, 2, "\u00b2") == 0) {
+                bare += "^2";
+                ++k;
+            } else if (term[k] != '*' && term[k] != ' ' && term.compare(k, 2, "\u00b7") != 0) {
+                bare += term[k];
+            } else if (term.compare(k, 2, "\u00b7") == 0) {
+                ++k;
+            }
+        }
+        static constexpr std::string_view kInduced[] = {"cl^2/(piare)", "cl^2/(piear)", "cl^2/(epiar)", "cl^2/(arpie)",
+                                                        "cl^2/piare",   "cl^2/piear",   "cl^2/(pi(ar)e)"};
+        if (!lexicon::among<kInduced>(bare)) continue;
+        tokens[i].raw = tokens[i].lower = tokens[i].raw.starts_with('C') ? "CD0" : "cd0";
+        tokens[i].lower = "cd0";
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 3), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    }
+}
+
 // "the total (stagnation) temperature": a word in brackets that names what the word
 // before it names is that word said again; the brackets are left out, the word before
 // them kept.
