@@ -439,7 +439,9 @@ std::optional<Doubt> WholeQuestion::negation_word(size_t i, const std::string& w
     // an effect said to be absent never changes a result ("no wind", "zero slope")
     for (size_t k = i + 1; k < tokens.size() && k <= i + 3; ++k)
         if (tokens[k].kind == TokenKind::Word && lexicon::effect_word(tokens[k].lower)) return std::nullopt;
-    // "no reversers": what is negated is an input the reading left without a value
+    // "no reversers": what is negated is an input the reading left without a value, or
+    // placed as the zero it is unless given ("no reverse thrust (0 N)")
+    if (negates_unset_default_zero(proc, reading.inputs, tokens, i)) return std::nullopt;
     for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
         for (const InputSpec& in : proc.inputs) {
             bool given = std::any_of(reading.inputs.begin(), reading.inputs.end(),

@@ -1454,7 +1454,15 @@ bool negates_unset_default_zero(const Procedure& procedure, const std::vector<Na
                                 const std::vector<Token>& tokens, size_t i) {
     for (const InputSpec& in : procedure.inputs) {
         if (in.required || text_lower(in.meaning).find("(default 0)") == std::string::npos) continue;
-        if (std::any_of(given.begin(), given.end(), [&](const NamedInput& v) { return v.name == in.symbol; })) continue;
+        // (unless placed as zero, as the negation says: "no reverse thrust (0 N)")
+        auto zero = [](const InputValue& v) {
+            if (v.is_float()) return v.as_float() == 0.0;
+            if (v.is_int()) return v.as_int() == 0;
+            return v.is_text() && std::strtod(v.as_text().c_str(), nullptr) == 0.0 && !v.as_text().empty() &&
+                   (v.as_text()[0] == '0' || v.as_text().starts_with("-0") || v.as_text().starts_with("+0"));
+        };
+        if (std::any_of(given.begin(), given.end(), [&](const NamedInput& v) { return v.name == in.symbol && !zero(v.value); }))
+            continue;
         std::shared_ptr<const WordSet> own = own_input_words(in);
         size_t named = 0, k = i + 1;
         for (; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k, ++named)
