@@ -105,6 +105,8 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
         for (size_t step = 1; step <= (fluid ? tokens.size() : 4u); ++step) {
             if (side < 0 && step > i) break;
             const size_t k = side > 0 ? i + step : i - step;
+            // (a bracket right after a value holds words said of it: "CL_max = 2.1 (full flaps)")
+            if (side < 0 && !fluid && std::string_view(tokens[k].raw) == "(" && k > 0 && placed_at(k - 1)) continue;
             if (k >= tokens.size() || (!fluid && clause_mark(tokens[k])) || (is_sentence_end(tokens[k]) && std::string_view(tokens[k].raw) != ",")) break;
             if (run_on_start(side > 0 ? k : k + 1)) break;
             const InputSpec* in = placed_at(k);
@@ -262,10 +264,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::among<lexicon::kWishedGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
         // (two words that together change nothing, "work out", "a problem set"; a size said of
         // the craft named next, "a light aircraft"; "w/" for "with")
-        for (const auto& [first, second] : lexicon::kNeutralPairs)
-            if ((w == first && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == second) ||
-                (w == second && i > 0 && std::string_view(tokens[i - 1].lower) == first))
-                return "neutral";
+        if (in_neutral_pair(tokens, i)) return "neutral";
         if (lexicon::among<lexicon::kCraftAdjectives>(w) && i + 1 < tokens.size() && is_vehicle_noun(tokens[i + 1].lower))
             return "neutral";
         if (w == "w" && i + 1 < tokens.size() && with_written_short(tokens, i + 1)) return "neutral";

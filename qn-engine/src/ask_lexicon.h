@@ -546,7 +546,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "answering", "solving", "solved", "playing", "messing", "fiddling", "tinkering", "designing",
     // greetings in other tongues, titles and typed short
     "bonjour", "guten", "tag", "obrigado", "obrigada", "gracias", "merci", "danke", "ciao", "namaste", "salut",
-    "sir", "madam", "maam", "teh", "wat", "wats", "waht", "whta",
+    "sir", "madam", "maam",
     // who asks and when
     "fo", "captain", "copilot", "co-pilot", "dispatcher", "dispatch", "crew", "builder", "designer", "planner",
     "trainee", "cadet", "mentor", "coach", "tonight", "tonights", "tmrw", "tmr", "due", "deadline", "weekend",

@@ -653,6 +653,17 @@ bool is_vehicle_noun(std::string_view w) {
     return lexicon::among<kVehicles>(w);
 }
 
+// The word at i is one of two that together change nothing ("work out", "problem set",
+// "need to load"): lexicon::kNeutralPairs.
+bool in_neutral_pair(const std::vector<Token>& tokens, size_t i) {
+    const std::string_view w = tokens[i].lower;
+    for (const auto& [first, second] : lexicon::kNeutralPairs)
+        if ((w == first && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == second) ||
+            (w == second && i > 0 && std::string_view(tokens[i - 1].lower) == first))
+            return true;
+    return false;
+}
+
 // "RC" before a craft: a radio-controlled one ("my RC plane", "an RC foamie"), not a rate of climb.
 bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i) {
     return i + 1 < tokens.size() && std::string_view(tokens[i].lower) == "rc" &&

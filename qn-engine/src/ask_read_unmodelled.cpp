@@ -1118,6 +1118,7 @@ void Reader::unmentioned_in_request() {
             if (i < asked_unit_end && i > asked_unit_start) continue;  // "in kg per square metre"
             if (std::string_view(t.raw) == "sat" || std::string_view(t.raw) == "sats") continue;            // a satellite, not a static air temperature
             if (radio_controlled_craft(tokens, i)) continue;  // "my RC plane", not a rate of climb
+            if (in_neutral_pair(tokens, i)) continue;         // "how much propellant do I need to load"
             if (asked_as_part_of(i)) continue;                          // "as a fraction of the mean chord"
             if (abbreviation && names_own_thing(i)) continue;           // "a CD nozzle", "LOX/RP-1"
             if (w == "isa" && uses_standard_atmosphere()) continue;     // "at 2000 m ISA"

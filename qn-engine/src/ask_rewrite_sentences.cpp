@@ -93,13 +93,16 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
 }  // namespace
 
 void exclamations_as_full_stops(std::vector<Token>& tokens) {
-    // ("... downstream Mach!", "... far wake velocity increment!!": the question ends as with a
-    // full stop; not "?!", which asks)
-    size_t k = tokens.size();
-    while (k > 0 && tokens[k - 1].kind == TokenKind::Symbol && std::string_view(tokens[k - 1].raw) == "!") --k;
-    if (k == tokens.size() || k == 0 || std::string_view(tokens[k - 1].raw) == "?") return;
-    tokens[k].raw = tokens[k].lower = ".";
-    tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k + 1), tokens.end());
+    // ("... downstream Mach!", "... far wake velocity increment!! Thanks!": each sentence ends
+    // as with a full stop; not "?!", which asks)
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Symbol || std::string_view(tokens[k].raw) != "!") continue;
+        if (k > 0 && (std::string_view(tokens[k - 1].raw) == "?" || std::string_view(tokens[k - 1].raw) == ".")) {
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k--));
+            continue;
+        }
+        tokens[k].raw = tokens[k].lower = ".";
+    }
 }
 
 void asides_left_out(std::vector<Token>& tokens) {

@@ -38,6 +38,12 @@ std::vector<std::string> near_spellings(const std::string& w) {
 }  // namespace
 
 void typos_mended(const QuestionIndex& index, std::vector<Token>& tokens) {
+    // (words typed as chat spells them, read as written in full: "wat is A/A*", "teh ram rise")
+    static constexpr std::pair<std::string_view, std::string_view> kChatSpellings[] = {
+        {"wat", "what"}, {"wats", "whats"}, {"whta", "what"}, {"waht", "what"}, {"teh", "the"}, {"hte", "the"}};
+    for (Token& t : tokens)
+        for (const auto& [typed, meant] : kChatSpellings)
+            if (t.kind == TokenKind::Word && t.lower == typed) t.lower = meant;
     for (Token& t : tokens) {
         if (t.kind != TokenKind::Word || t.lower.size() < 4) continue;
         // (a word in lower-case letters, or with a capital first: not a symbol, "PA", "CDo")
