@@ -180,6 +180,30 @@ bool WholeQuestion::states_the_model(size_t i) const {
     return linear && !amount;
 }
 
+// "hot", "cold" of a day or of the weather, where the reading placed an outside air
+// temperature: the day is the one the stated temperature is of ("a hot-day departure,
+// OAT +32 °C"). With no temperature placed, the word asks (the standard day is assumed).
+bool WholeQuestion::weather_of_a_stated_temperature(size_t i, std::string_view w) const {
+    static constexpr std::string_view kWeather[] = {"hot", "cold", "warm", "cool", "chilly", "freezing"};
+    static constexpr std::string_view kWhen[] = {"day", "days", "afternoon", "morning", "evening", "summer", "winter", "weather"};
+    const std::string whole = without_apostrophes(tokens[i].lower);
+    const std::vector<std::string> pieces = split_at(whole, '-');
+    const bool joined = pieces.size() == 2 && lexicon::among<kWeather>(pieces[0]) && lexicon::among<kWhen>(pieces[1]);
+    const bool weather = lexicon::among<kWeather>(w) && i + 1 < tokens.size() && lexicon::among<kWhen>(tokens[i + 1].lower);
+    const bool when = lexicon::among<kWhen>(w) && i > 0 && lexicon::among<kWeather>(tokens[i - 1].lower);
+    if (!joined && !weather && !when) return false;
+    for (const InputSpec& in : proc.inputs) {
+        if (in.kind != "temperature") continue;
+        const std::string& m = lower_meaning(in.meaning);
+        if (m.find("outside") == std::string::npos && m.find("static") == std::string::npos && m.find("ambient") == std::string::npos &&
+            m.find("air temperature") == std::string::npos)
+            continue;
+        for (const NamedInput& v : reading.inputs)
+            if (v.name == in.symbol) return true;
+    }
+    return false;
+}
+
 bool WholeQuestion::in_vocabulary(std::string_view w) const {
     if (vocabulary->contains(w) || vocabulary->contains(normalize_word(w))) return true;
     // (or one stem begins the other: the word's a vocabulary word's, "weighs" of a
@@ -231,6 +255,13 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const Token& t = tokens[i];
     if (t.kind != TokenKind::Word) return "value";
     if (i < unit_signs.size() && unit_signs[i]) return "value";
+    // ("at FL300", placed as 30,000 ft)
+    // (a level of at most six digits: a longer one is no altitude and is left unplaced)
+    if (flight_level(t) && t.raw.size() <= 8) {
+        const std::string feet = std::to_string(std::strtoll(t.raw.c_str() + 2, nullptr, 10) * 100) + " ft";
+        for (const NamedInput& v : reading.inputs)
+            if (v.value.is_text() && v.value.as_text() == feet) return "value";
+    }
     const std::string whole = without_apostrophes(t.lower);
     if (whole.empty()) return "neutral";
     // (a number written as a word, where no number written in digits has its value)
@@ -269,6 +300,11 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             return "neutral";
         if (w == "w" && i + 1 < tokens.size() && with_written_short(tokens, i + 1)) return "neutral";
         if (radio_controlled_craft(tokens, i)) return "neutral";
+        if (craft_designation(tokens[i])) return "neutral";  // ("C172 at 2,300 lb")
+        // (the order a list of stages is given in: "Isp 300 s and 450 s (bottom stage first)")
+        if (w == "first" && i > 0 && normalize_word(tokens[i - 1].lower) == "stage" && gives_lists(proc)) return "value";
+        // (a hot or cold day, of a question that states the outside air temperature: "hot-day planning ... OAT +32 °C")
+        if (weather_of_a_stated_temperature(i, w)) return "value";
         // ("a nozzle operating in vacuum": where it works, with no engine named whose state it
         // could be, nor the operating weight)
         if (w == "operating" && i + 2 < tokens.size() &&

@@ -168,7 +168,8 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
-    {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
+    {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"},
+    {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
 // no value of it.
@@ -546,7 +547,8 @@ inline constexpr std::string_view kNeutralWords[] = {
     "answering", "solving", "solved", "playing", "messing", "fiddling", "tinkering", "designing",
     // greetings in other tongues, titles and typed short
     "bonjour", "guten", "tag", "obrigado", "obrigada", "gracias", "merci", "danke", "ciao", "namaste", "salut",
-    "sir", "madam", "maam",
+    "sir", "madam", "maam", "mine", "yours", "guy", "gal", "dude", "hurry", "urgent", "tomorrows", "todays",
+    "yesterdays", "table", "tables", "filling", "fill", "plain",
     // who asks and when
     "fo", "captain", "copilot", "co-pilot", "dispatcher", "dispatch", "crew", "builder", "designer", "planner",
     "trainee", "cadet", "mentor", "coach", "tonight", "tonights", "tmrw", "tmr", "due", "deadline", "weekend",

@@ -664,6 +664,25 @@ bool in_neutral_pair(const std::vector<Token>& tokens, size_t i) {
     return false;
 }
 
+// A craft's type written as its maker's letters and model number: "C172", "PA28",
+// "A320", "B737", "DA40", "SR22".
+bool craft_designation(const Token& t) {
+    static constexpr std::string_view kPrefixes[] = {"C", "PA", "A", "B", "DA", "SR", "BE", "PC", "TB", "MD", "DC", "CRJ", "ERJ", "ATR"};
+    const std::string& r = t.raw;
+    size_t letters = 0;
+    while (letters < r.size() && r[letters] >= 'A' && r[letters] <= 'Z') ++letters;
+    const std::string_view digits = std::string_view(r).substr(letters);
+    return t.kind == TokenKind::Word && letters > 0 && lexicon::among<kPrefixes>(std::string_view(r).substr(0, letters)) &&
+           digits.size() >= 2 && digits.size() <= 4 && digits_only(digits) && (digits.size() >= 3 || letters >= 2);
+}
+
+// A capability that takes a list of values, one of each stage ("Isp [290, 420] s").
+bool gives_lists(const Procedure& p) {
+    for (const InputSpec& in : p.inputs)
+        if (is_list_type(in.type)) return true;
+    return false;
+}
+
 // "RC" before a craft: a radio-controlled one ("my RC plane", "an RC foamie"), not a rate of climb.
 bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i) {
     return i + 1 < tokens.size() && std::string_view(tokens[i].lower) == "rc" &&

@@ -223,8 +223,13 @@ Clause converted_to(const std::vector<Token>& tokens) {
 Clause words_after_question_mark(const std::vector<Token>& tokens) {
     size_t end = tokens.size(), from = end;
     while (from > 0 && tokens[from - 1].kind == TokenKind::Word) --from;
+    // (not a unit said to suit, nor words that name nothing: "... at 36,000 ft? degrees C is fine")
+    bool names = false;
+    for (size_t k = from; k < end && !names; ++k)
+        names = !is_stop_word(tokens[k].lower) && !lexicon::among<lexicon::kNeutralWords>(tokens[k].lower) &&
+                !question_unit(tokens[k].raw).quantity && !unit_alone(tokens, k, k + 1);
     if (from > 1 && from < end && end - from <= 8 && std::string_view(tokens[from - 1].raw) == "?" &&
-        tokens[from - 2].kind != TokenKind::Word)
+        tokens[from - 2].kind != TokenKind::Word && names)
         return std::pair{from, end};
     return std::nullopt;
 }
