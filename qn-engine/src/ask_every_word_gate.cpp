@@ -204,6 +204,15 @@ bool WholeQuestion::weather_of_a_stated_temperature(size_t i, std::string_view w
     return false;
 }
 
+// "bottom stage first" at i - 2 .. i, of lists the capability's own meaning gives in that order.
+bool WholeQuestion::lists_bottom_stage_first(size_t i) const {
+    static constexpr std::string_view kBottom[] = {"bottom", "lowest", "lower", "first", "booster"};
+    if (i < 2 || normalize_word(tokens[i - 1].lower) != "stage" || !lexicon::among<kBottom>(tokens[i - 2].lower)) return false;
+    for (const InputSpec& in : proc.inputs)
+        if (is_list_type(in.type) && lower_meaning(in.meaning).find("bottom stage first") != std::string::npos) return true;
+    return false;
+}
+
 bool WholeQuestion::in_vocabulary(std::string_view w) const {
     if (vocabulary->contains(w) || vocabulary->contains(normalize_word(w))) return true;
     // (or one stem begins the other: the word's a vocabulary word's, "weighs" of a
@@ -301,8 +310,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (w == "w" && i + 1 < tokens.size() && with_written_short(tokens, i + 1)) return "neutral";
         if (radio_controlled_craft(tokens, i)) return "neutral";
         if (craft_designation(tokens[i])) return "neutral";  // ("C172 at 2,300 lb")
-        // (the order a list of stages is given in: "Isp 300 s and 450 s (bottom stage first)")
-        if (w == "first" && i > 0 && normalize_word(tokens[i - 1].lower) == "stage" && gives_lists(proc)) return "value";
+        // (the order the capability's lists are given in: "Isp 300 s and 450 s (bottom stage first)";
+        // not "top stage first")
+        if (w == "first" && lists_bottom_stage_first(i)) return "value";
         // (a hot or cold day, of a question that states the outside air temperature: "hot-day planning ... OAT +32 °C")
         if (weather_of_a_stated_temperature(i, w)) return "value";
         // ("a nozzle operating in vacuum": where it works, with no engine named whose state it

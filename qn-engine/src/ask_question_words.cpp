@@ -676,13 +676,6 @@ bool craft_designation(const Token& t) {
            digits.size() >= 2 && digits.size() <= 4 && digits_only(digits) && (digits.size() >= 3 || letters >= 2);
 }
 
-// A capability that takes a list of values, one of each stage ("Isp [290, 420] s").
-bool gives_lists(const Procedure& p) {
-    for (const InputSpec& in : p.inputs)
-        if (is_list_type(in.type)) return true;
-    return false;
-}
-
 // "RC" before a craft: a radio-controlled one ("my RC plane", "an RC foamie"), not a rate of climb.
 bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i) {
     return i + 1 < tokens.size() && std::string_view(tokens[i].lower) == "rc" &&

@@ -192,7 +192,6 @@ bool greek_name(std::string_view w);
 bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i);
 bool in_neutral_pair(const std::vector<Token>& tokens, size_t i);
 bool craft_designation(const Token& t);
-bool gives_lists(const Procedure& p);
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e);
 std::string plain_symbol(std::string_view symbol);
 std::optional<std::string> output_of_subscript(const Procedure& procedure, const Token& t);

@@ -106,19 +106,24 @@ void exclamations_as_full_stops(std::vector<Token>& tokens) {
 }
 
 void asides_left_out(std::vector<Token>& tokens) {
-    // a heading of neutral words that opens the question: "quick one:", "Quick sanity check -",
-    // "Hi all,"
-    for (size_t k = 0; k < tokens.size() && k <= 5; ++k) {
-        const std::string_view r = tokens[k].raw;
-        const bool mark = r == ":" || r == "," || (r == "-" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before);
-        if (mark && k > 0 && k + 1 < tokens.size()) {
-            tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
-            tokens.front().space_before = false;
-            break;
+    // a heading of neutral words that opens a sentence: "quick one:", "Quick sanity check -",
+    // "Hi all,", "Please. quick one: ..."
+    for (size_t from = 0; from < tokens.size(); ++from) {
+        if (from > 0 && !full_stop(tokens[from - 1])) continue;
+        for (size_t k = from; k < tokens.size() && k <= from + 5; ++k) {
+            const std::string_view r = tokens[k].raw;
+            const bool mark = r == ":" || r == "," || (r == "-" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before);
+            if (mark && k > from && k + 1 < tokens.size() && !full_stop(tokens[k + 1])) {
+                const bool space = tokens[from].space_before;
+                tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+                tokens[from].space_before = space;
+                break;
+            }
+            if (tokens[k].kind != TokenKind::Word ||
+                !(lexicon::among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) || in_neutral_pair(tokens, k)) ||
+                lexicon::among<kQuestionWords>(tokens[k].lower) || is_request_verb(tokens[k].lower))
+                break;
         }
-        if (tokens[k].kind != TokenKind::Word || !lexicon::among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) ||
-            lexicon::among<kQuestionWords>(tokens[k].lower) || is_request_verb(tokens[k].lower))
-            break;
     }
     // a polite word that ends a sentence after its words: "TAS in knots please", "... pls?"
     for (size_t k = tokens.size(); k-- > 1;) {
