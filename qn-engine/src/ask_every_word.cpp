@@ -719,6 +719,7 @@ std::optional<Doubt> WholeQuestion::first_left_over() const {
     if (std::optional<Doubt> d = sea_level_unused()) return d;
     if (std::optional<Doubt> d = range_split()) return d;
     if (std::optional<Doubt> d = optional_by_kind_alone()) return d;
+    if (std::optional<Doubt> d = named_unset_default_zero()) return d;
     if (std::optional<Doubt> d = opposite_state()) return d;
     // (after the opposite states, which name the position itself: "flaps retracted")
     for (size_t i = 0; i < tokens.size(); ++i)

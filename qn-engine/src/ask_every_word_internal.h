@@ -406,6 +406,7 @@ struct WholeQuestion {
     // the question names that input: placed by its kind alone ("cleared up 3,000 ft"
     // taken as the reference length for a Reynolds number).
     std::optional<Doubt> optional_by_kind_alone() const;
+    std::optional<Doubt> named_unset_default_zero() const;
 
     // The word is of a class the word checks read (most words of a question are
     // none, and are passed over at once).

@@ -62,6 +62,38 @@ std::optional<Doubt> WholeQuestion::range_split() const {
     return std::nullopt;
 }
 
+// An optional input that is zero unless given, named by a word of its own with no value
+// and no negation near it: "we use full reverse thrust", "with the reversers" is no
+// landing roll without them. ("no reverse thrust", "reversers not used" are read by the
+// negation's checks.)
+std::optional<Doubt> WholeQuestion::named_unset_default_zero() const {
+    for (const InputSpec& in : proc.inputs) {
+        if (in.required || lower_meaning(in.meaning).find("(default 0)") == std::string::npos) continue;
+        if (std::any_of(reading.inputs.begin(), reading.inputs.end(), [&](const NamedInput& v) { return v.name == in.symbol; }))
+            continue;
+        std::shared_ptr<const WordSet> own = own_input_words(in);
+        // (its own words, not another input's nor the capability's name's: "reverse", not "thrust")
+        auto distinct = [&](const std::string& w) {
+            if (is_stop_word(w) || is_generic_input_word(w) || !owned(own, w)) return false;
+            for (const InputSpec& other : proc.inputs)
+                if (&other != &in && owned(own_input_words(other), w)) return false;
+            for (const std::string& n : content_words(proc.name))
+                if (n == normalize_word(w)) return false;
+            return true;
+        };
+        for (size_t k = 0; k < tokens.size(); ++k) {
+            if (tokens[k].kind != TokenKind::Word || !distinct(without_apostrophes(tokens[k].lower))) continue;
+            bool negated = false;
+            for (size_t b = k >= 3 ? k - 3 : 0; b < tokens.size() && b <= k + 3 && !negated; ++b)
+                negated = tokens[b].kind == TokenKind::Word && (is_negation_word(without_apostrophes(tokens[b].lower)) ||
+                                                                lexicon::among<lexicon::kLeavingOutVerbs>(tokens[b].lower) ||
+                                                                lexicon::among<lexicon::kUnavailableWords>(tokens[b].lower));
+            if (!negated) return doubt(DoubtKind::WordNotAccounted, tokens[k].raw);
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<Doubt> WholeQuestion::optional_by_kind_alone() const {
     auto joins = [&](size_t k) {
         const std::string m = text_lower(tokens[k].raw);
@@ -655,10 +687,15 @@ std::optional<Doubt> WholeQuestion::qualified_value(size_t i) const {
     // a value of the products told of a part of the propellant, in its sentence before it
     if (!found && (owned(input, "products") || owned(input, "exhaust"))) {
         auto [from, to] = sentence_of(i);
-        for (size_t b = i; b > from && !placed_at(b - 1); --b)
-            if (tokens[b - 1].kind == TokenKind::Word && among<lexicon::kPropellantParts>(tokens[b - 1].lower) &&
-                !owned(all, tokens[b - 1].lower))
+        for (size_t b = i; b > from && !placed_at(b - 1); --b) {
+            if (tokens[b - 1].kind != TokenKind::Word) continue;
+            if (among<lexicon::kPropellantParts>(tokens[b - 1].lower) && !owned(all, tokens[b - 1].lower))
                 return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
+            // (a propellant by name that the value is told of: "the molar mass of RP-1 is 170 g/mol")
+            if (among<lexicon::kPropellantNames>(without_apostrophes(tokens[b - 1].lower)) && b >= 2 &&
+                std::string_view(tokens[b - 2].lower) == "of")
+                return doubt(DoubtKind::WordNotAccounted, tokens[b - 1].raw);
+        }
     }
     // a value written as a height ("1.2 km above the pad", "500 ft up") of an input that is no height
     {

@@ -442,6 +442,12 @@ inline constexpr std::string_view kOppositeStates[][2] = {
 // The parts a propellant is burnt from: a value told of one ("the fuel is kerosene
 // with a molar mass of 170 g/mol") is no value of the products it burns to.
 inline constexpr std::string_view kPropellantParts[] = {"fuel", "fuels", "oxidizer", "oxidiser", "oxidant"};
+// Propellants by name: a value told "of" one ("the molar mass of RP-1 is 170 g/mol") is
+// the propellant's, no value of the products it burns to.
+inline constexpr std::string_view kPropellantNames[] = {"rp", "rp-1", "rp1", "kerosene", "lox", "lh2", "hydrazine",
+                                                        "mmh", "udmh", "n2o4", "nto", "ethanol", "methanol", "alcohol",
+                                                        "hydrogen", "methane", "oxygen", "peroxide", "htpb", "apcp", "nitrous",
+                                                        "propane", "jp-4", "jp-8", "jet-a"};
 // Qualifiers that make a value another quantity whatever the input's own words
 // say: a wetted area is no wing area, an altimeter setting no static pressure, a
 // gauge pressure ("psig") no absolute one.
