@@ -237,6 +237,9 @@ struct QuestionIndex {
     std::unordered_map<std::string, float, TextHash, std::equal_to<>> term_weights;
     std::unordered_set<std::string, TextHash, std::equal_to<>> input_symbols;  // lower-cased
     std::unordered_map<TextPairs, std::vector<std::string>, TextPairsHash> input_signatures;
+    // The words a typo may miss, each with an inner letter left out, to the word
+    // (words_missing_a_letter, ask_rewrite_typos.cpp).
+    std::unordered_multimap<std::string, std::string> missing_a_letter;
     // For each word, the documents that hold it, each with the greatest weight
     // of its fields that holds it, in document order.
     std::unordered_map<std::string, std::vector<std::pair<uint32_t, float>>, TextHash, std::equal_to<>> postings;
@@ -252,6 +255,7 @@ struct QuestionIndex {
 // without holding the cache's lock).
 std::shared_ptr<const QuestionIndex> question_index(const Pack& pack);
 // A new index of the pack; called by question_index.
+std::unordered_multimap<std::string, std::string> words_missing_a_letter(const QuestionIndex& index);
 QuestionIndex build_question_index(const Pack& pack);
 // The (type, kind) pairs of a procedure's inputs (all, or the required ones), sorted.
 TextPairs sorted_text_pairs(const std::vector<InputSpec>& inputs, bool required_only);

@@ -263,6 +263,7 @@ QuestionIndex build_question_index(const Pack& pack) {
         full.emplace_back("*", "all");
         ix.input_signatures[std::move(full)].push_back(p.key);
     }
+    ix.missing_a_letter = words_missing_a_letter(ix);
     return ix;
 }
 
