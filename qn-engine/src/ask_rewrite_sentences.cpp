@@ -84,7 +84,7 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
             continue;
         if (t.kind != TokenKind::Word) return false;
         const std::string w = without_apostrophes(t.lower);
-        if (lexicon::among<kQuestionWords>(w) || !lexicon::among<lexicon::kNeutralWords>(w)) return false;
+        if (lexicon::among<kQuestionWords>(w) || !(lexicon::among<lexicon::kNeutralWords>(w) || in_neutral_pair(tokens, k))) return false;
         words = true;
     }
     return words;
