@@ -6,6 +6,7 @@
 // whole question (engine_share_doubt) refuses a thrust, power or flow that
 // stands to counted engines in any other way than the reading took it.
 #include "ask_reader_internal.h"
+#include <unordered_map>
 
 namespace qn::reader {
 
@@ -602,15 +603,17 @@ bool engine_noun(std::string_view word) { return !engine_noun_of(word).empty(); 
 // The capability is about one engine, propeller or rotor: an engine noun
 // heads its name ("Ideal rocket engine performance", "Ideal hover power of a
 // rotor"), not one that describes a vehicle ("a propeller aircraft").
+// (read once per name: the gate asks it of every question)
 bool about_one_engine(const Procedure& p) {
+    thread_local std::unordered_map<std::string, bool, TextHash, std::equal_to<>> seen;
+    if (auto it = seen.find(p.name); it != seen.end()) return it->second;
     const std::vector<Token>& name = model_text_tokens(p.name);
-    for (size_t i = 0; i < name.size(); ++i) {
+    bool one = false;
+    for (size_t i = 0; i < name.size() && !one; ++i) {
         if (name[i].kind != TokenKind::Word || !engine_noun(name[i].lower)) continue;
-        if (i + 1 < name.size() && name[i + 1].kind == TokenKind::Word && is_vehicle_noun(normalize_word(name[i + 1].lower)))
-            continue;
-        return true;
+        one = !(i + 1 < name.size() && name[i + 1].kind == TokenKind::Word && is_vehicle_noun(normalize_word(name[i + 1].lower)));
     }
-    return false;
+    return seen.emplace(p.name, one).first->second;
 }
 
 // An input that several engines add up: a thrust, a power or a flow of mass.

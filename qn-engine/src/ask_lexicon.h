@@ -7,6 +7,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
@@ -43,6 +44,15 @@ struct ClassMarks {
         return firsts[b / 64] >> (b % 64) & 1;
     }
 };
+// A class's words in order, for a search by halves: the neutral words are hundreds,
+// and the gate looks each word of a question up in them.
+template <const auto& words>
+inline constexpr auto kInOrder = [] {
+    std::array<std::string_view, std::size(words)> sorted{};
+    for (size_t k = 0; k < sorted.size(); ++k) sorted[k] = std::string_view(words[k]);
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}();
 // The word is one of a class's, the class known when the reader is built (a
 // class held in a variable is read by the form above).
 template <const auto& words>
@@ -52,7 +62,11 @@ constexpr bool among(std::string_view w) {
         for (std::string_view x : words) m.add(x);
         return m;
     }();
-    return marks.may_hold(w) && among(words, w);
+    if (!marks.may_hold(w)) return false;
+    if constexpr (std::size(words) <= 8)
+        return among(words, w);
+    else
+        return std::binary_search(kInOrder<words>.begin(), kInOrder<words>.end(), w);
 }
 
 // ---------------------------------------------------------------- number words
@@ -595,6 +609,40 @@ inline constexpr std::string_view kOtherGases[] = {"helium",   "argon",  "neon",
 // States of the airframe a value may be told of ("clean", "flaps full", "gear stowed").
 inline constexpr std::string_view kAirframeStates[] = {"clean",    "flapped",  "retracted", "extended", "deployed",
                                                       "stowed",   "loaded",   "iced",      "dirty"};
+// Calls f with each word of the classes above that change a meaning, and the
+// number words from one and the ordinals ("by" and "second" only where another
+// class holds them: "by" of a height gained, "second" of a unit of time).
+template <class F>
+constexpr void each_meaning_word(F&& f) {
+    auto all = [&](const auto& words) {
+        for (std::string_view w : words) f(w);
+    };
+    all(kChangeWords), all(kLeavingOutVerbs), all(kIrrelevanceWords), all(kUnavailableWords), all(kSignWords);
+    for (std::string_view w : kGainWords)
+        if (w != "by") f(w);
+    all(kWholeWords), all(kEachWords), all(kFractionWords), all(kIceWords), all(kRunwaySurfaceWords);
+    all(kOtherQuantityQualifiers), all(kOtherBodies), all(kLiquids), all(kOtherGases), all(kDeviceWords), all(kAirframeStates);
+    for (size_t a = 0; a < std::size(kQualifierFamilies); ++a)
+        for (size_t b = 0; b < std::size(kQualifierFamilies[a]); ++b)
+            if (!kQualifierFamilies[a][b].empty()) f(kQualifierFamilies[a][b]);
+    for (size_t k = 0; k < std::size(kEngineCountWords); ++k) f(kEngineCountWords[k].first);
+    for (size_t k = 1; k < std::size(kNumberWords); ++k) f(kNumberWords[k]);
+    for (std::string_view w : kOrdinalWords)
+        if (w != "second") f(w);
+}
+// Those words in order, for one search by halves.
+inline constexpr auto kMeaningWordsInOrder = [] {
+    constexpr size_t n = [] {
+        size_t count = 0;
+        each_meaning_word([&](std::string_view) { ++count; });
+        return count;
+    }();
+    std::array<std::string_view, n> sorted{};
+    size_t k = 0;
+    each_meaning_word([&](std::string_view w) { sorted[k++] = w; });
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}();
 // A word that changes what a stated value or the asked result means: a change, a
 // leaving out, a negation's neighbour, a sign, a height gained, the state of an
 // engine or of the wing or runway, a qualifier of a value, a whole or a share of
@@ -604,20 +652,7 @@ inline constexpr std::string_view kAirframeStates[] = {"clean",    "flapped",  "
 // (The states of an engine are such words where the question names an engine:
 // the gate reads them there.)
 constexpr bool changes_a_meaning(std::string_view w) {
-    if (among<kChangeWords>(w) || among<kLeavingOutVerbs>(w) || among<kIrrelevanceWords>(w) ||
-        among<kUnavailableWords>(w) || among<kSignWords>(w) || (among<kGainWords>(w) && w != "by") ||
-        among<kWholeWords>(w) || among<kEachWords>(w) ||
-        among<kFractionWords>(w) || among<kIceWords>(w) || among<kRunwaySurfaceWords>(w) ||
-        among<kOtherQuantityQualifiers>(w) || among<kOtherBodies>(w) || among<kLiquids>(w) || among<kOtherGases>(w) ||
-        among<kDeviceWords>(w) || among<kAirframeStates>(w) ||
-        number_word(w, 1, 19).has_value() || (ordinal_word(w, 1, 12).has_value() && w != "second"))
-        return true;
-    for (const auto& family : kQualifierFamilies)
-        for (std::string_view q : family)
-            if (!q.empty() && q == w) return true;
-    for (const auto& [word, n] : kEngineCountWords)
-        if (word == w) return true;
-    return false;
+    return std::binary_search(kMeaningWordsInOrder.begin(), kMeaningWordsInOrder.end(), w);
 }
 
 // ---------------------------------------------------------------- effects of the air and the ground
