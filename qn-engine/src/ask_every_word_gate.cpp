@@ -299,9 +299,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
         if (w.empty()) return "neutral";
-        // (a greeting: "good morning", "good day", "good luck"; not "two still good")
-        if (w == "good" && i + 1 < tokens.size() && lexicon::among<lexicon::kWishedGood>(tokens[i + 1].lower)) return "neutral";
-        if (lexicon::among<lexicon::kWishedGood>(w) && i > 0 && std::string_view(tokens[i - 1].lower) == "good") return "neutral";
+        // (a greeting: "good morning", "good day", "good luck", "hi all"; not "two still good")
+        if (in_greeting(tokens, i)) return "neutral";
         // (two words that together change nothing, "work out", "a problem set"; a size said of
         // the craft named next, "a light aircraft"; "w/" for "with")
         if (in_neutral_pair(tokens, i)) return "neutral";
@@ -322,8 +321,6 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             tokens[i + 2].kind == TokenKind::Word && !lexicon::among<lexicon::kEngineStateWords>(tokens[i + 2].lower))
             return "neutral";
         if (w == "down" && states_the_model(i)) return "assumed";
-        // ("hi all", "thanks all": those greeted, not all of something)
-        if ((w == "all" || w == "everyone") && i > 0 && lexicon::among<lexicon::kGreetings>(tokens[i - 1].lower)) return "neutral";
         // ("the second burn", "after the second stage": an ordinal, not the unit of time)
         const bool ordinal_second = w == "second" && i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word &&
                                     !is_stop_word(tokens[i + 1].lower) && !(i < unit_signs.size() && unit_signs[i]);

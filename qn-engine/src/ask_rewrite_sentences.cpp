@@ -31,6 +31,13 @@ std::vector<std::pair<size_t, size_t>> sentences(const std::vector<Token>& token
     return out;
 }
 
+// The word at k changes nothing: a neutral word, one of two that together change
+// nothing ("ground school"), or of a greeting ("good morning", "hi all").
+bool neutral_at(const std::vector<Token>& tokens, size_t k) {
+    return lexicon::among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) || in_neutral_pair(tokens, k) ||
+           in_greeting(tokens, k);
+}
+
 bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
     for (size_t k = from; k < to; ++k)
         if (std::string_view(tokens[k].raw) == "?" || (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower)))
@@ -72,9 +79,12 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
 // and the last check reads its words like the rest.
 bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     // (a request of neutral words asks for the working, not a result: "Please show the steps.")
+    // ("Can you show the working?": a question of neutral words that asks for the working)
     static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help"};
+    bool working = false;
+    for (size_t k = from; k < to; ++k) working = working || lexicon::among<kWorkingRequests>(tokens[k].lower);
     for (size_t k = from; k < to; ++k)
-        if (std::string_view(tokens[k].raw) == "?" ||
+        if ((std::string_view(tokens[k].raw) == "?" && !working) ||
             (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower) && !lexicon::among<kWorkingRequests>(tokens[k].lower)))
             return false;
     bool words = false;
@@ -84,7 +94,7 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
             continue;
         if (t.kind != TokenKind::Word) return false;
         const std::string w = without_apostrophes(t.lower);
-        if (lexicon::among<kQuestionWords>(w) || !(lexicon::among<lexicon::kNeutralWords>(w) || in_neutral_pair(tokens, k))) return false;
+        if (lexicon::among<kQuestionWords>(w) || !neutral_at(tokens, k)) return false;
         words = true;
     }
     return words;
@@ -120,7 +130,7 @@ void asides_left_out(std::vector<Token>& tokens) {
                 break;
             }
             if (tokens[k].kind != TokenKind::Word ||
-                !(lexicon::among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) || in_neutral_pair(tokens, k)) ||
+                !neutral_at(tokens, k) ||
                 lexicon::among<kQuestionWords>(tokens[k].lower) || is_request_verb(tokens[k].lower))
                 break;
         }
@@ -191,6 +201,25 @@ void asides_left_out(std::vector<Token>& tokens) {
     tokens = std::move(kept);
 }
 
+namespace {
+
+// The words from i to the sentence's end say where the question was met, not a unit
+// asked in: "It came up in class.", "in my textbook", "in the exam".
+bool where_said(const std::vector<Token>& tokens, size_t i, size_t to) {
+    bool named = false;
+    for (size_t k = i; k < to; ++k) {
+        const Token& t = tokens[k];
+        if (t.kind != TokenKind::Word) return named && full_stop(t) && k + 1 == to;
+        if (lexicon::among<lexicon::kNeutralWords>(t.lower) && !is_stop_word(t.lower) && !unit_alone(tokens, k, k + 1))
+            named = true;
+        else if (!is_stop_word(t.lower))
+            return false;
+    }
+    return named;
+}
+
+}  // namespace
+
 void statements_before_the_question(std::vector<Token>& tokens) {
     // a statement in brackets, "(one engine has failed)", is a sentence of its own
     for (size_t open = 0; open < tokens.size(); ++open) {
@@ -224,12 +253,15 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         bool statement = !asks(tokens, from, to);
         for (size_t k = from; k < to && statement; ++k)
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
-                        std::string_view(tokens[k].lower) != "in" && !lexicon::among<lexicon::kWantingWords>(tokens[k].lower) &&
+                        !(std::string_view(tokens[k].lower) == "in" && !where_said(tokens, k + 1, to)) &&
+                        !lexicon::among<lexicon::kWantingWords>(tokens[k].lower) &&
                         !lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower));
         // (the units last, read only of a sentence that has no number: most sentences a
         // question ends with hold its values)
+        // ("in" of a place, not inches: "It came up in class.")
         for (size_t k = from; k < to && statement; ++k)
-            statement = !(tokens[k].kind == TokenKind::Word && unit_alone(tokens, k, k + 1));
+            statement = !(tokens[k].kind == TokenKind::Word && unit_alone(tokens, k, k + 1) &&
+                          !(std::string_view(tokens[k].lower) == "in" && where_said(tokens, k + 1, to)));
         if (!statement) break;
         --first;
     }

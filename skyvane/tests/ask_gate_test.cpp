@@ -106,7 +106,12 @@ constexpr const char* kNeutralRemarks[] = {
     "Thanks!", "Please.", "Thank you.", "Cheers.", "Hi.", "This is for my homework.", "I am a student pilot.",
     "It is from my textbook.", "Show your working please.", "This is for my exam.", "Sorry if this is basic.",
     "Please show the steps.", "Thanks in advance!", "Hello there.", "Just curious.", "Help please.",
-    "It is an exam question.", "I am studying for my exam.", "Quick question.", "Thanks a lot."};
+    "It is an exam question.", "I am studying for my exam.", "Quick question.", "Thanks a lot.", "Good morning!",
+    "Any help appreciated.", "Many thanks in advance.", "This is for my ground school class.",
+    "I'm revising for my checkride.", "Can you show the working?", "It's a textbook problem.", "Hi everyone.",
+    "Just checking my homework answer.", "Thanks so much!", "Sorry for the long question.", "I'm a first year student.",
+    "Cheers in advance.", "Appreciate it.", "Step by step please.", "This came up in class today.",
+    "My instructor set this problem.", "Hope that makes sense.", "Thanks, this helps a lot.", "Hello, hope you are well."};
 
 TEST_P(AskGateShard, ANeutralRemarkLeavesTheAnswer) {
     for (const std::string& q : cases()) {
