@@ -12,6 +12,7 @@
 // assumption the capability makes, a value of an engine-less capability; a
 // word left over makes the reader ask, naming it. A number written inside an
 // expression ("sqrt(3)", "2^0.5") is one the reader could not place.
+#include <algorithm>
 #include <unordered_map>
 
 #include "ask_every_word_internal.h"
@@ -145,9 +146,17 @@ bool WholeQuestion::engines_account() const {
 }
 
 bool WholeQuestion::run_on_start(size_t k) const {
-    if (k == 0 || k >= tokens.size() || !begins_with_capital(tokens[k]) ||
-        !among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)))
-        return false;
+    if (k == 0 || k >= tokens.size() || !begins_with_capital(tokens[k])) return false;
+    // (a neutral word, or a word written as a sentence's first that a verb of being
+    // follows: "... h = 0 m Spoilers are deployed.")
+    const std::string& raw = tokens[k].raw;
+    // (not a word of the capability's, capitalised as a name: "the entry Mach number is 2")
+    const bool sentence_word = raw.size() >= 3 && std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+                               !in_vocabulary(normalize_word(tokens[k].lower)) && !in_vocabulary(tokens[k].lower);
+    bool be_follows = false;
+    for (size_t j = k + 1; j < tokens.size() && j <= k + 2 && !be_follows && tokens[j].kind == TokenKind::Word; ++j)
+        be_follows = lexicon::finite_be(tokens[j].lower);
+    if (!among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) && !(sentence_word && be_follows)) return false;
     return tokens[k - 1].kind != TokenKind::Symbol || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
 }
 

@@ -173,7 +173,9 @@ inline constexpr std::string_view kPersonWords[] = {"i",  "im",   "ive", "id",  
 // Greetings that may greet "all" ("hi all", "thanks all"), and what "good" wishes in
 // a greeting ("good morning", "good luck").
 inline constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
-inline constexpr std::string_view kWishedGood[] = {"morning", "afternoon", "evening", "day", "luck"};
+inline constexpr std::string_view kWishedGood[] = {"morning", "afternoon", "evening", "day", "luck", "weekend"};
+// What wishes one of those ("good morning", "have a nice day").
+inline constexpr std::string_view kGoodWishes[] = {"good", "nice", "great", "lovely"};
 // Two words that together say how the question is asked or where it comes from, and
 // change no result, though either alone may ("work out", "a problem set", "ground school").
 inline constexpr std::string_view kNeutralPairs[][2] = {
@@ -182,7 +184,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
-    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"},
+    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"},
     {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
@@ -535,7 +537,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "studying", "study", "student", "students", "pilot", "pilots", "instructor", "teacher", "professor",
     "prof", "practice", "checkride", "ppl", "cpl", "atpl", "school", "curious", "wondering",
     "wonder", "stuck", "interested", "interest", "advance", "appreciated", "mate", "lol", "checking",
-    "double-checking", "rush", "revising", "preparing", "basic", "simple", "silly", "dumb", "stupid", "trivial",
+    "double-checking", "rush", "revising", "preparing", "basic", "simple", "silly", "dumb", "stupid", "trivial", "feel", "properly",
     // who asks, what for and how sure (not "design", "plan", "section" or "reference", which
     // name a state or an area: "design lift coefficient", "plan area", "section lift")
     "project", "projects", "sizing", "mission", "team", "club", "hobby", "hobbyist", "enthusiast", "enthusiasts",

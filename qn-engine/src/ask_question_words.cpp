@@ -669,10 +669,11 @@ bool in_greeting(const std::vector<Token>& tokens, size_t i) {
     const std::string_view next = i + 1 < tokens.size() ? std::string_view(tokens[i + 1].lower) : std::string_view();
     const std::string_view before = i > 0 ? std::string_view(tokens[i - 1].lower) : std::string_view();
     // (not "two still good")
-    return (w == "good" && lexicon::among<lexicon::kWishedGood>(next)) ||
-           (lexicon::among<lexicon::kWishedGood>(w) && before == "good") ||
-           // (those greeted, not all of something)
-           ((w == "all" || w == "everyone") && lexicon::among<lexicon::kGreetings>(before));
+    return (lexicon::among<lexicon::kGoodWishes>(w) && lexicon::among<lexicon::kWishedGood>(next)) ||
+           (lexicon::among<lexicon::kWishedGood>(w) && lexicon::among<lexicon::kGoodWishes>(before)) ||
+           // (those greeted, not all of something: "hi all", "morning everyone")
+           ((w == "all" || w == "everyone") &&
+            (lexicon::among<lexicon::kGreetings>(before) || lexicon::among<lexicon::kWishedGood>(before)));
 }
 
 // A craft's type written as its maker's letters and model number: "C172", "PA28",

@@ -191,7 +191,7 @@ bool is_vehicle_noun(std::string_view w);
 bool greek_name(std::string_view w);
 bool radio_controlled_craft(const std::vector<Token>& tokens, size_t i);
 bool in_neutral_pair(const std::vector<Token>& tokens, size_t i);
-// The word at i is of a greeting: "good morning", "good luck", "hi all", "thanks everyone".
+// The word at i is of a greeting: "good morning", "have a nice day", "hi all", "morning everyone".
 bool in_greeting(const std::vector<Token>& tokens, size_t i);
 bool craft_designation(const Token& t);
 std::optional<WrittenSymbol> written_symbol_at(const std::vector<Token>& tokens, size_t i, size_t e);

@@ -79,8 +79,9 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
 // and the last check reads its words like the rest.
 bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     // (a request of neutral words asks for the working, not a result: "Please show the steps.")
-    // ("Can you show the working?": a question of neutral words that asks for the working)
-    static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help"};
+    // ("Can you show the working?", "Could you walk me through it?", "Let me know.": a
+    // question or request of neutral words that asks for the working or a reply)
+    static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help", "walk", "let", "know", "write"};
     bool working = false;
     for (size_t k = from; k < to; ++k) working = working || lexicon::among<kWorkingRequests>(tokens[k].lower);
     for (size_t k = from; k < to; ++k)
