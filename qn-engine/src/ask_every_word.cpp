@@ -149,14 +149,16 @@ bool WholeQuestion::run_on_start(size_t k) const {
     if (k == 0 || k >= tokens.size() || !begins_with_capital(tokens[k])) return false;
     // (a neutral word, or a word written as a sentence's first that a verb of being
     // follows: "... h = 0 m Spoilers are deployed.")
-    const std::string& raw = tokens[k].raw;
-    // (not a word of the capability's, capitalised as a name: "the entry Mach number is 2")
-    const bool sentence_word = raw.size() >= 3 && std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
-                               !in_vocabulary(normalize_word(tokens[k].lower)) && !in_vocabulary(tokens[k].lower);
-    bool be_follows = false;
-    for (size_t j = k + 1; j < tokens.size() && j <= k + 2 && !be_follows && tokens[j].kind == TokenKind::Word; ++j)
-        be_follows = lexicon::finite_be(tokens[j].lower);
-    if (!among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) && !(sentence_word && be_follows)) return false;
+    auto sentence_word = [&] {
+        const std::string& raw = tokens[k].raw;
+        bool be_follows = false;
+        for (size_t j = k + 1; j < tokens.size() && j <= k + 2 && !be_follows && tokens[j].kind == TokenKind::Word; ++j)
+            be_follows = lexicon::finite_be(tokens[j].lower);
+        // (not a word of the capability's, capitalised as a name: "the entry Mach number is 2")
+        return be_follows && raw.size() >= 3 && std::all_of(raw.begin() + 1, raw.end(), [](char c) { return c >= 'a' && c <= 'z'; }) &&
+               !in_vocabulary(normalize_word(tokens[k].lower)) && !in_vocabulary(tokens[k].lower);
+    };
+    if (!among<lexicon::kNeutralWords>(without_apostrophes(tokens[k].lower)) && !sentence_word()) return false;
     return tokens[k - 1].kind != TokenKind::Symbol || (k - 1 < unit_signs.size() && unit_signs[k - 1]);
 }
 

@@ -186,6 +186,13 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
     {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"},
     {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
+// The words of those pairs in order: most words of a question are in none.
+inline constexpr auto kNeutralPairWordsInOrder = [] {
+    std::array<std::string_view, 2 * std::size(kNeutralPairs)> sorted{};
+    for (size_t k = 0; k < std::size(kNeutralPairs); ++k) sorted[2 * k] = kNeutralPairs[k][0], sorted[2 * k + 1] = kNeutralPairs[k][1];
+    std::sort(sorted.begin(), sorted.end());
+    return sorted;
+}();
 // Makers of aircraft, whose name before a number makes it a model ("Cessna 172"), and
 // types of light aircraft named alone ("our Warrior"): a craft's name, which states
 // no value of it.

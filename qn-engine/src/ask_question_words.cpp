@@ -657,6 +657,8 @@ bool is_vehicle_noun(std::string_view w) {
 // "need to load"): lexicon::kNeutralPairs.
 bool in_neutral_pair(const std::vector<Token>& tokens, size_t i) {
     const std::string_view w = tokens[i].lower;
+    const auto& words = lexicon::kNeutralPairWordsInOrder;
+    if (!std::binary_search(words.begin(), words.end(), w)) return false;
     for (const auto& [first, second] : lexicon::kNeutralPairs)
         if ((w == first && i + 1 < tokens.size() && std::string_view(tokens[i + 1].lower) == second) ||
             (w == second && i > 0 && std::string_view(tokens[i - 1].lower) == first))

@@ -2,8 +2,8 @@
 // ("densty", "inclinaton", "speeed", "chek") is read as the word it misses, where
 // exactly one word of the capabilities or of the neutral list is so near and no word
 // that changes a meaning is: the word is rewritten before any reading.
+#include <algorithm>
 #include <unordered_map>
-#include <unordered_set>
 
 #include "ask_reader_internal.h"
 
@@ -11,25 +11,25 @@ namespace qn {
 
 namespace {
 
-using Words = std::unordered_set<std::string_view>;
-
-const Words& neutral_words() {
-    static const Words kWords(std::begin(lexicon::kNeutralWords), std::end(lexicon::kNeutralWords));
-    return kWords;
+// The neutral word w is, as the lexicon holds it; none for another word.
+std::optional<std::string_view> neutral_word(std::string_view w) {
+    const auto& words = lexicon::kInOrder<lexicon::kNeutralWords>;
+    const auto at = std::lower_bound(words.begin(), words.end(), w);
+    return at != words.end() && *at == w ? std::optional<std::string_view>(*at) : std::nullopt;
 }
 
 // The word is one the reader knows as it stands: a word of the capabilities, a
 // neutral or meaning word, a stop word, a number, a Greek letter or a unit.
 bool known_word(const QuestionIndex& index, const std::string& w) {
     return index.term_weights.contains(w) || index.term_weights.contains(normalize_word(w)) || is_stop_word(w) ||
-           neutral_words().contains(w) || lexicon::changes_a_meaning(w) || is_negation_word(w) ||
+           lexicon::among<lexicon::kNeutralWords>(w) || lexicon::changes_a_meaning(w) || is_negation_word(w) ||
            lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w) ||
            lexicon::number_word(w, 0, 19).has_value() || greek_name(w) || question_unit(w).quantity.has_value();
 }
 
 // A word a typo may miss: one of five letters or more, of the capabilities or neutral.
 bool meant_word(const QuestionIndex& index, std::string_view w) {
-    return w.size() >= 5 && (index.term_weights.contains(w) || neutral_words().contains(w));
+    return w.size() >= 5 && (index.term_weights.contains(w) || lexicon::among<lexicon::kNeutralWords>(w));
 }
 
 // The words one letter or one swap away from w that a typo may miss: w with an inner
@@ -42,7 +42,7 @@ std::vector<std::string_view> meant_words_near(const QuestionIndex& index, const
     for (auto [a, b] = index.missing_a_letter.equal_range(w); a != b; ++a) add(a->second);
     auto known = [&](const std::string& s) -> std::optional<std::string_view> {
         if (auto t = index.term_weights.find(s); t != index.term_weights.end() && meant_word(index, t->first)) return t->first;
-        if (auto n = neutral_words().find(s); n != neutral_words().end() && meant_word(index, *n)) return *n;
+        if (std::optional<std::string_view> n = neutral_word(s); n && meant_word(index, *n)) return n;
         return std::nullopt;
     };
     for (size_t at = 1; at < w.size(); ++at)

@@ -117,7 +117,7 @@ void drag_polar_written_out(std::vector<Token>& tokens) {
         static constexpr std::string_view kInduced[] = {"cl^2/(piare)", "cl^2/(piear)", "cl^2/(epiar)", "cl^2/(arpie)",
                                                         "cl^2/piare",   "cl^2/piear",   "cl^2/(pi(ar)e)"};
         if (!lexicon::among<kInduced>(bare)) continue;
-        tokens[i].raw = tokens[i].lower = tokens[i].raw.starts_with('C') ? "CD0" : "cd0";
+        tokens[i].raw = tokens[i].raw.starts_with('C') ? "CD0" : "cd0";
         tokens[i].lower = "cd0";
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(i + 3), tokens.begin() + static_cast<std::ptrdiff_t>(end));
     }
