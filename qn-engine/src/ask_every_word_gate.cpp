@@ -213,6 +213,29 @@ bool WholeQuestion::lists_bottom_stage_first(size_t i) const {
     return false;
 }
 
+// The "per" at i asks for a share of the result: "per engine", "per kilogram of propellant";
+// not a unit's "per" after a number or a unit ("250 kg per second", "per 100 km"), a rate's
+// ("climbs per minute", "drift per day"), an angle's ("per rad") or a method's ("per
+// momentum theory").
+bool WholeQuestion::share_asked(size_t i) const {
+    if (i == 0 || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+    const Token& before = tokens[i - 1];
+    if (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1])) return false;
+    if (before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
+    // ("once per day", "two times per orbit": how often)
+    if (std::string_view(before.lower) == "once" || std::string_view(before.lower) == "twice" || std::string_view(before.lower) == "times")
+        return false;
+    if (std::optional<UnitReading> u = unit_alone(tokens, i + 1, i + 2)) {
+        Dimension time, angle;
+        time.exp[kDimS] = Rational64{1, 1};
+        angle.exp[kDimRad] = Rational64{1, 1};
+        if (u->quantity.dim == time || u->quantity.dim == angle) return false;
+    }
+    for (size_t k = i + 1; k < tokens.size() && k <= i + 4 && tokens[k].kind == TokenKind::Word; ++k)
+        if (std::string_view(tokens[k].lower) == "theory" || std::string_view(tokens[k].lower) == "method") return false;
+    return true;
+}
+
 bool WholeQuestion::in_vocabulary(std::string_view w) const {
     if (vocabulary->contains(w) || vocabulary->contains(normalize_word(w))) return true;
     // (or one stem begins the other: the word's a vocabulary word's, "weighs" of a
@@ -295,6 +318,23 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     const OutputSpec* target = target_output();
+    // (not a whole said apart from any value, of engines a value is said of each of: "Four 45 kN
+    // engines ... The figure is for all four engines combined." tells the value two ways)
+    if (lexicon::among<lexicon::kWholeWords>(whole) && !in_asked_phrase(i) && !in_asked_sentence(i)) {
+        bool each = false, number = false, engine = false, stated = false;
+        for (ValueLink link : engines.links) each = each || link == ValueLink::EachEngine;
+        // ("Each of the four engines burns 200 kg/s.")
+        for (size_t k = 0; k < tokens.size() && !each; ++k)
+            if (tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kEachWords>(tokens[k].lower))
+                for (size_t n = sentence_of(k).first; n < sentence_of(k).second; ++n) each = each || tokens[n].kind == TokenKind::Number;
+        for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
+            number = number || tokens[k].kind == TokenKind::Number;
+            engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
+            stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
+        }
+        // (a statement, not a request to add them: "Use the total for both engines.")
+        if (each && engine && stated && !number) return nullptr;
+    }
     if (engines_used && facts.counted && i < engines.counting.size() && engines.counting[i]) return "engines";
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
@@ -428,6 +468,29 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             if (w == "one" && target && in_asked_sentence(i) && (next == "orbit" || lexicon::among<kRepeatedMotions>(next)) &&
                 lower_meaning(target->meaning).find("period") != std::string::npos)
                 return "asked";
+            return nullptr;
+        }
+        // ("give it per engine", "per kilogram of propellant": a share of the result asked, which
+        // only the asked result's own words account for, "revolutions per day"; not the "per" of a
+        // unit, "250 kg per second", "in feet per minute", "per 100 km")
+        if (w == "per" && share_asked(i)) {
+            // (a result given per some other thing: "lift-off mass per kg of payload")
+            if (target && lower_meaning(target->meaning).find(" per ") != std::string::npos) return "asked";
+            const std::string each = normalize_word(without_apostrophes(tokens[i + 1].lower));
+            // (each of the one thing the capability is about: "ideal power per rotor", "dv per stage" of lists)
+            bool lists = false;
+            for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
+            if ((engine_noun(each) && facts.about_one) || (each == "stage" && (lists || vocabulary->contains("stage")))) return "vocabulary";
+            // (a value said of each engine, of engines the reading counted, where the capability reads
+            // what they give: "9 kN sea-level thrust per engine, two engines", "Thrust per engine is
+            // 27,000 lbf on this twin"; with no count, the share of one engine is no share)
+            if (engine_noun(each) && facts.engine_inputs && read_once_per_question<read_engines>(tokens)->count >= 2) {
+                size_t from = i, to = i + 1;
+                while (from > 0 && !clause_mark(tokens[from - 1])) --from;
+                while (to < tokens.size() && !clause_mark(tokens[to])) ++to;
+                for (size_t k = from; k + 1 < to; ++k)
+                    if (tokens[k].kind == TokenKind::Number && k + 1 < unit_signs.size() && unit_signs[k + 1]) return "engines";
+            }
             return nullptr;
         }
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";

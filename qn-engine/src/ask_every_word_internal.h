@@ -66,6 +66,7 @@ struct WholeQuestion {
     std::pair<size_t, size_t> asked_range{0, 0};  // the asked phrase with its complements
 
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
+    bool share_asked(size_t i) const;
 
     // The token after the unit written after the number at i (i + 1 when none is).
     size_t past_unit(size_t i) const {

@@ -173,6 +173,8 @@ inline constexpr std::string_view kPersonWords[] = {"i",  "im",   "ive", "id",  
 // Greetings that may greet "all" ("hi all", "thanks all"), and what "good" wishes in
 // a greeting ("good morning", "good luck").
 inline constexpr std::string_view kGreetings[] = {"hi", "hello", "hey", "thanks", "cheers"};
+// The words a letter is signed off with, before the asker's name ("Regards, J.", "Cheers, Tom.").
+inline constexpr std::string_view kSignOffs[] = {"regards", "cheers", "thanks", "thx", "best", "wishes", "sincerely", "yours"};
 inline constexpr std::string_view kWishedGood[] = {"morning", "afternoon", "evening", "day", "luck", "weekend"};
 // What wishes one of those ("good morning", "have a nice day").
 inline constexpr std::string_view kGoodWishes[] = {"good", "nice", "great", "lovely"};
@@ -211,6 +213,8 @@ inline constexpr std::string_view kCraftAdjectives[] = {"light",      "small",  
                                                         "regional",   "executive",    "amateur",    "homebuilt", "experimental",
                                                         "ultralight", "vintage",      "modern"};
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
+// Chat words that say nothing and may end a sentence or begin a remark ("... increment lol").
+inline constexpr std::string_view kChatWords[] = {"lol", "haha", "lmao", "hmm", "um", "uh", "btw", "fwiw", "tbh", "idk", "imo", "imho", "iirc"};
 
 // ---------------------------------------------------------------- Greek letters
 

@@ -73,6 +73,23 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
     return said;
 }
 
+// After a heading of neutral words from..mark that signs off ("Regards,"), a name of one or
+// two words in capitals or an initial and its full stop ("J.", "Tom."): the end of the name's
+// sentence, its stop included; else mark. No word that changes a meaning is a name ("Mars").
+size_t signed_name_end(const std::vector<Token>& tokens, size_t from, size_t mark) {
+    bool signs = std::string_view(tokens[mark].raw) == ",";
+    bool off = false;
+    for (size_t k = from; k < mark && signs; ++k) off = off || lexicon::among<lexicon::kSignOffs>(tokens[k].lower);
+    if (!signs || !off) return mark;
+    size_t k = mark + 1;
+    while (k < tokens.size() && k <= mark + 2 && tokens[k].kind == TokenKind::Word && begins_with_capital(tokens[k]) &&
+           !lexicon::changes_a_meaning(tokens[k].lower))
+        ++k;
+    const bool named = k > mark + 1 && k < tokens.size() && std::string_view(tokens[k].raw) == "." &&
+                       (k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Word || std::string_view(tokens[k + 1].raw) == "(");
+    return named ? k + 1 : mark;
+}
+
 // The sentence says nothing of the flight: every word of it is one of the
 // lexicon's neutral words ("Please.", "(I am studying for an exam)"), and it holds
 // no number, list or symbol but its marks. A sentence with any other word is kept,
@@ -84,6 +101,12 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help", "walk", "let", "know", "write"};
     bool working = false;
     for (size_t k = from; k < to; ++k) working = working || lexicon::among<kWorkingRequests>(tokens[k].lower);
+    // (a sign-off and the asker's name: "Regards, J.")
+    for (size_t m = from + 1; m < to; ++m)
+        if (std::string_view(tokens[m].raw) == ",") {
+            if (signed_name_end(tokens, from, m) == to) to = m;
+            break;
+        }
     for (size_t k = from; k < to; ++k)
         if ((std::string_view(tokens[k].raw) == "?" && !working) ||
             (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower) && !lexicon::among<kWorkingRequests>(tokens[k].lower)))
@@ -126,7 +149,11 @@ void asides_left_out(std::vector<Token>& tokens) {
             const bool mark = r == ":" || r == "," || (r == "-" && tokens[k].space_before && k + 1 < tokens.size() && tokens[k + 1].space_before);
             if (mark && k > from && k + 1 < tokens.size() && !full_stop(tokens[k + 1])) {
                 const bool space = tokens[from].space_before;
+                // (a sign-off with the asker's name or initial goes whole: "Regards, J.", "Cheers, Tom.")
+                const size_t end = signed_name_end(tokens, from, k);
+                if (end > k) k = end - 1;
                 tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(k + 1));
+                if (from == tokens.size()) break;
                 tokens[from].space_before = space;
                 break;
             }
@@ -139,7 +166,8 @@ void asides_left_out(std::vector<Token>& tokens) {
     // a polite word that ends a sentence after its words: "TAS in knots please", "... pls?"
     for (size_t k = tokens.size(); k-- > 1;) {
         const bool ends = k + 1 == tokens.size() || full_stop(tokens[k + 1]);
-        if (ends && tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) &&
+        if (ends && tokens[k].kind == TokenKind::Word &&
+            (lexicon::among<lexicon::kPoliteWords>(tokens[k].lower) || lexicon::among<lexicon::kChatWords>(tokens[k].lower)) &&
             tokens[k - 1].kind == TokenKind::Word && !lexicon::among<lexicon::kPoliteWords>(tokens[k - 1].lower))
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k));
     }
@@ -175,6 +203,10 @@ void asides_left_out(std::vector<Token>& tokens) {
             static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
             if (begins_with_capital(tokens[k]) && !lexicon::among<kJoins>(before) && aside(tokens, k, to)) tail = k;
         }
+        // (and the chat words in small letters that lead into it: "... increment lol I feel so dumb asking this.")
+        while (tail < to && tail > from + 1 && tokens[tail - 1].kind == TokenKind::Word &&
+               lexicon::among<lexicon::kChatWords>(tokens[tail - 1].lower))
+            --tail;
         if (tail == to) {
             kept.insert(kept.end(), tokens.begin() + static_cast<std::ptrdiff_t>(from),
                         tokens.begin() + static_cast<std::ptrdiff_t>(to));
