@@ -583,12 +583,23 @@ std::optional<Doubt> WholeQuestion::engine_state_word(size_t i, const std::strin
     return doubt(DoubtKind::WordNotAccounted, tokens[i].raw);
 }
 
+// An input of the airframe's lift or drag, which the flaps, gear or spoilers change (not
+// the span efficiency, which the lift's spread over the span sets).
+bool of_lift_or_drag(const InputSpec& in) {
+    const std::string& m = WholeQuestion::lower_meaning(in.meaning);
+    static constexpr std::string_view kOf[] = {"lift coefficient", "drag coefficient", "lift-to-drag", "drag polar"};
+    for (std::string_view o : kOf)
+        if (m.find(o) != std::string::npos) return true;
+    return false;
+}
+
 std::optional<Doubt> WholeQuestion::device_position(size_t i, const std::string& w) const {
     if (!among<lexicon::kDeviceWords>(w) || owned(all, w)) return std::nullopt;
-    // (the values stated in its sentence are for that position: "with spoilers deployed, the
-    // lift coefficient is 0.2")
+    // (the lift or drag stated in its sentence is for that position: "with spoilers deployed, the
+    // lift coefficient is 0.2"; not an altitude, "h = 0 m with the gear down")
     auto [from, to] = sentence_of(i);
-    if (places_between(from, to)) return std::nullopt;
+    for (size_t k = from; k < to; ++k)
+        if (const InputSpec* in = placed_at(k); in && of_lift_or_drag(*in)) return std::nullopt;
     // ("with the gear extended", "flaps down", "extended the speedbrakes")
     for (size_t k = i >= 2 ? i - 2 : 0; k < tokens.size() && k <= i + 2; ++k)
         if (k != i && tokens[k].kind == TokenKind::Word && among<lexicon::kDevicePositions>(tokens[k].lower))

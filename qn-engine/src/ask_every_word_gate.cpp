@@ -124,6 +124,9 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
             }
             std::shared_ptr<const WordSet> own_words = own_input_words(*in);
             if (owned(own_words, w)) return true;  // ("loses 1000 m" of a height lost)
+            // (a device said in a position, only of the lift or drag it changes: "CLmax = 2.1 with
+            // flaps down"; not "h = 0 m with the gear down", "entry angle 15 deg with the gear down")
+            if (device_in_position(i, w)) return of_lift_or_drag(*in);
             if (change) {
                 // (the value the change makes of the number written: "doubled from 10 kN", placed as 20 kN)
                 std::optional<double> x = placed_value_at(k);
@@ -213,15 +216,41 @@ bool WholeQuestion::lists_bottom_stage_first(size_t i) const {
     return false;
 }
 
+// The word at i is a device of the airframe said in a position, or that position: "gear down",
+// "the flaps extended".
+bool WholeQuestion::device_in_position(size_t i, std::string_view w) const {
+    // (a device by its word, or written apart: "speed brakes", "air brakes")
+    auto device_at = [&](size_t k) {
+        const std::string_view x = tokens[k].lower;
+        if (lexicon::among<lexicon::kDeviceWords>(x)) return true;
+        return (x == "brake" || x == "brakes") && k > 0 &&
+               (std::string_view(tokens[k - 1].lower) == "speed" || std::string_view(tokens[k - 1].lower) == "air");
+    };
+    const bool device = device_at(i);
+    if (!device && !lexicon::among<lexicon::kDevicePositions>(w)) return false;
+    for (size_t k = i >= 2 ? i - 2 : 0; k < tokens.size() && k <= i + 2; ++k)
+        if (k != i && tokens[k].kind == TokenKind::Word &&
+            (device ? lexicon::among<lexicon::kDevicePositions>(tokens[k].lower) : device_at(k)))
+            return true;
+    return false;
+}
+
 // The "per" at i asks for a share of the result: "per engine", "per kilogram of propellant";
 // not a unit's "per" after a number or a unit ("250 kg per second", "per 100 km"), a rate's
 // ("climbs per minute", "drift per day"), an angle's ("per rad") or a method's ("per
 // momentum theory").
 bool WholeQuestion::share_asked(size_t i) const {
-    if (i == 0 || i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+    if (i + 1 >= tokens.size() || tokens[i + 1].kind != TokenKind::Word) return false;
+    if (i == 0) return true;
     const Token& before = tokens[i - 1];
-    if (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1])) return false;
-    if (before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
+    // (a value's own "per": "250 kg per second", "2 hours per revolution", "miles per unit fuel";
+    // but "20 kN per engine" counts the engines)
+    const bool engine_after = engine_noun(normalize_word(tokens[i + 1].lower));
+    if (!engine_after && (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1]))) return false;
+    if (!engine_after && before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
+    // ("per the flight plan": as it says)
+    static constexpr std::string_view kWhose[] = {"the", "my", "our", "your", "their", "his", "her"};
+    if (lexicon::among<kWhose>(tokens[i + 1].lower)) return false;
     // ("once per day", "two times per orbit": how often)
     if (std::string_view(before.lower) == "once" || std::string_view(before.lower) == "twice" || std::string_view(before.lower) == "times")
         return false;
@@ -474,8 +503,16 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // only the asked result's own words account for, "revolutions per day"; not the "per" of a
         // unit, "250 kg per second", "in feet per minute", "per 100 km")
         if (w == "per" && share_asked(i)) {
-            // (a result given per some other thing: "lift-off mass per kg of payload")
-            if (target && lower_meaning(target->meaning).find(" per ") != std::string::npos) return "asked";
+            // (a result given per the thing the question names: "lift-off mass per kg of payload" of a
+            // lift-off mass per unit payload mass; not "per wing" of a mass per area)
+            if (target)
+                if (const size_t at = lower_meaning(target->meaning).find(" per "); at != std::string::npos) {
+                    const std::string_view rest = std::string_view(lower_meaning(target->meaning)).substr(at + 5);
+                    const std::vector<std::string> per = content_words(rest.substr(0, rest.find_first_of(",(")));
+                    for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
+                        if (std::find(per.begin(), per.end(), normalize_word(without_apostrophes(tokens[k].lower))) != per.end())
+                            return "asked";
+                }
             const std::string each = normalize_word(without_apostrophes(tokens[i + 1].lower));
             // (each of the one thing the capability is about: "ideal power per rotor", "dv per stage" of lists)
             bool lists = false;

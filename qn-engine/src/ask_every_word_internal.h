@@ -55,6 +55,8 @@ inline std::optional<double> leading_number(const InputValue& v) {
     return std::nullopt;
 }
 
+bool of_lift_or_drag(const InputSpec& in);
+
 struct WholeQuestion {
     const Pack& pack;
     const Procedure& proc;
@@ -67,6 +69,7 @@ struct WholeQuestion {
 
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
     bool share_asked(size_t i) const;
+    bool device_in_position(size_t i, std::string_view w) const;
 
     // The token after the unit written after the number at i (i + 1 when none is).
     size_t past_unit(size_t i) const {

@@ -673,9 +673,10 @@ bool in_greeting(const std::vector<Token>& tokens, size_t i) {
     // (not "two still good")
     return (lexicon::among<lexicon::kGoodWishes>(w) && lexicon::among<lexicon::kWishedGood>(next)) ||
            (lexicon::among<lexicon::kWishedGood>(w) && lexicon::among<lexicon::kGoodWishes>(before)) ||
-           // (those greeted, not all of something: "hi all", "morning everyone")
+           // (those greeted, not all of something: "hi all", "morning everyone", "hope you're all well")
            ((w == "all" || w == "everyone") &&
-            (lexicon::among<lexicon::kGreetings>(before) || lexicon::among<lexicon::kWishedGood>(before)));
+            (lexicon::among<lexicon::kGreetings>(before) || lexicon::among<lexicon::kWishedGood>(before) ||
+             without_apostrophes(before) == "you" || without_apostrophes(before) == "youre"));
 }
 
 // A craft's type written as its maker's letters and model number: "C172", "PA28",

@@ -697,11 +697,29 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
     while (moved < tokens.size() && tokens[moved].moved_ahead) ++moved;
     if (moved == tokens.size()) moved = 0;
     const size_t end = end_of_named_request(tokens, moved);
-    if (moved == 0 && end == tokens.size()) return read_request_in(tokens);
-    std::vector<Token> question(tokens.begin() + static_cast<std::ptrdiff_t>(moved), tokens.begin() + static_cast<std::ptrdiff_t>(end));
-    question.front().space_before = false;
-    auto [from, to] = read_request_in(question);
-    return {from + moved, to + moved};
+    auto read_up_to = [&](size_t last) -> std::pair<size_t, size_t> {
+        if (moved == 0 && last == tokens.size()) return read_request_in(tokens);
+        std::vector<Token> question(tokens.begin() + static_cast<std::ptrdiff_t>(moved), tokens.begin() + static_cast<std::ptrdiff_t>(last));
+        question.front().space_before = false;
+        auto [from, to] = read_request_in(question);
+        return {from + moved, to + moved};
+    };
+    const std::pair<size_t, size_t> clause = read_up_to(end);
+    // (a request found in a sentence after the last question mark, of a question that asks
+    // before it, is a remark's: "... Mach number upstream of the shock? I want to check my
+    // answer against the one in the back of the book.")
+    // (not a request of its own, "...? Give the fuel mass.", nor a sentence of values)
+    size_t asked = end;
+    while (asked > moved && std::string_view(tokens[asked - 1].raw) != "?") --asked;
+    if (asked <= moved + 1 || asked >= end || clause.first < asked) return clause;
+    for (size_t k = asked; k < end; ++k)
+        if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return clause;
+    size_t opens = clause.first;
+    while (opens > asked && !is_sentence_mark(tokens[opens - 1])) --opens;
+    if (opens < end && tokens[opens].kind == TokenKind::Word &&
+        (is_request_verb(tokens[opens].lower) || lexicon::among<lexicon::kPoliteWords>(tokens[opens].lower)))
+        return clause;
+    return read_up_to(asked);
 }
 
 // "right" or "just" before a word of place ("the Mach number right behind it",

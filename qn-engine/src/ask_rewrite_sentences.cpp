@@ -38,10 +38,19 @@ bool neutral_at(const std::vector<Token>& tokens, size_t k) {
            in_greeting(tokens, k);
 }
 
+bool wants_to_check(const std::vector<Token>& tokens, size_t k);
+
+// A "?" or a request verb: not a wish to check, "I want to check ...", nor a noun after its
+// determiner, "my answer".
 bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k)
-        if (std::string_view(tokens[k].raw) == "?" || (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower)))
-            return true;
+    static constexpr std::string_view kDeterminers[] = {"my", "our", "your", "the", "an", "a", "their", "his", "her"};
+    for (size_t k = from; k < to; ++k) {
+        if (std::string_view(tokens[k].raw) == "?") return true;
+        if (tokens[k].kind != TokenKind::Word || !is_request_verb(tokens[k].lower)) continue;
+        if (k >= from + 2 && lexicon::among<lexicon::kWantingWords>(tokens[k - 2].lower) && wants_to_check(tokens, k - 2)) continue;
+        if (k > from && lexicon::among<kDeterminers>(tokens[k - 1].lower)) continue;
+        return true;
+    }
     return false;
 }
 
@@ -71,6 +80,13 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
         said = said || statement_verb(w) || lexicon::among<lexicon::kPersonWords>(w) || lexicon::among<kReporting>(w);
     }
     return said;
+}
+
+// A word that opens a remark: a polite or chat word, or one of the lexicon's openers ("sorry").
+bool remark_opener(const Token& t) {
+    if (t.kind != TokenKind::Word) return false;
+    const std::string w = without_apostrophes(t.lower);
+    return lexicon::among<lexicon::kRemarkOpeners>(w) || lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
 }
 
 // After a heading of neutral words from..mark that signs off ("Regards,"), a name of one or
@@ -104,13 +120,21 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     // (a sign-off and the asker's name: "Regards, J.")
     for (size_t m = from + 1; m < to; ++m)
         if (std::string_view(tokens[m].raw) == ",") {
-            if (signed_name_end(tokens, from, m) == to) to = m;
+            if (signed_name_end(tokens, from, m) != to) break;
+            // ("Best, K.": the sign-off's words, which may be no neutral words elsewhere)
+            bool signed_off = true;
+            for (size_t k = from; k < m && signed_off; ++k)
+                signed_off = lexicon::among<lexicon::kSignOffs>(tokens[k].lower) || neutral_at(tokens, k);
+            if (signed_off) return true;
+            to = m;
             break;
         }
+    // (a request of neutral words alone asks for nothing: "Please give the answer in SI units.";
+    // a question of them is kept, "Vs?", "... am I really going?")
     for (size_t k = from; k < to; ++k)
-        if ((std::string_view(tokens[k].raw) == "?" && !working) ||
-            (tokens[k].kind == TokenKind::Word && is_request_verb(tokens[k].lower) && !lexicon::among<kWorkingRequests>(tokens[k].lower)))
-            return false;
+        if (std::string_view(tokens[k].raw) == "?" && !working) return false;
+    // (a chat remark's "for an hour" is no unit asked: "tbh I've been staring at this for an hour")
+    const bool chat = from < to && tokens[from].kind == TokenKind::Word && lexicon::among<lexicon::kChatWords>(tokens[from].lower);
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
@@ -118,10 +142,30 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
             continue;
         if (t.kind != TokenKind::Word) return false;
         const std::string w = without_apostrophes(t.lower);
-        if (lexicon::among<kQuestionWords>(w) || !neutral_at(tokens, k)) return false;
+        if (lexicon::among<kQuestionWords>(w) || (!neutral_at(tokens, k) && !(chat && unit_alone(tokens, k, k + 1)))) return false;
         words = true;
     }
     return words;
+}
+
+// A remark of neutral words set in after a comma, the question going on after it: "Oblique
+// shock, M1 = 2.5, 12 degree wedge, thx a lot density ratio".
+void remark_runs_left_out(std::vector<Token>& tokens) {
+    // (or opening a sentence, before the capital that begins its own words: "thx a lot Vacuum CF for ...")
+    for (size_t k = 0; k < tokens.size(); ++k) {
+        const bool opens = k == 0 || full_stop(tokens[k - 1]);
+        if ((!opens && std::string_view(tokens[k - 1].raw) != ",") || !remark_opener(tokens[k])) continue;
+        size_t end = k;
+        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && neutral_at(tokens, end) &&
+               !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)) && !is_request_verb(tokens[end].lower))
+            ++end;
+        if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || neutral_at(tokens, end)) continue;
+        if (opens && !begins_with_capital(tokens[end])) continue;
+        // (not the words that go with what follows: "..., sorry if this is a dumb question in minutes")
+        while (end > k + 1 && is_stop_word(without_apostrophes(tokens[end - 1].lower))) --end;
+        tokens[end].space_before = k > 0;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(end));
+    }
 }
 
 }  // namespace
@@ -135,7 +179,8 @@ void exclamations_as_full_stops(std::vector<Token>& tokens) {
             tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k--));
             continue;
         }
-        tokens[k].raw = tokens[k].lower = ".";
+        tokens[k].raw.assign(1, '.');
+        tokens[k].lower = tokens[k].raw;
     }
 }
 
@@ -201,7 +246,8 @@ void asides_left_out(std::vector<Token>& tokens) {
             const std::string_view before = tokens[k - 1].raw;
             // (not a word joined to the one before: "As/At", "p0/P", "x = A")
             static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
-            if (begins_with_capital(tokens[k]) && !lexicon::among<kJoins>(before) && aside(tokens, k, to)) tail = k;
+            if ((begins_with_capital(tokens[k]) || remark_opener(tokens[k])) && !lexicon::among<kJoins>(before) && aside(tokens, k, to))
+                tail = k;
         }
         // (and the chat words in small letters that lead into it: "... increment lol I feel so dumb asking this.")
         while (tail < to && tail > from + 1 && tokens[tail - 1].kind == TokenKind::Word &&
@@ -229,12 +275,21 @@ void asides_left_out(std::vector<Token>& tokens) {
                 break;
             }
     }
-    if (kept.empty() || kept.size() == tokens.size()) return;
-    kept.front().space_before = false;
-    tokens = std::move(kept);
+    if (!kept.empty() && kept.size() != tokens.size()) {
+        kept.front().space_before = false;
+        tokens = std::move(kept);
+    }
+    remark_runs_left_out(tokens);
 }
 
 namespace {
+
+// The wish at k is one to check or understand, no request: "I want to check my answer
+// against the one in the back of the book."
+bool wants_to_check(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kChecking[] = {"check", "verify", "confirm", "compare", "understand", "double-check", "learn"};
+    return k + 2 < tokens.size() && std::string_view(tokens[k + 1].lower) == "to" && lexicon::among<kChecking>(tokens[k + 2].lower);
+}
 
 // The words from i to the sentence's end say where the question was met, not a unit
 // asked in: "It came up in class.", "in my textbook", "in the exam".
@@ -243,7 +298,7 @@ bool where_said(const std::vector<Token>& tokens, size_t i, size_t to) {
     for (size_t k = i; k < to; ++k) {
         const Token& t = tokens[k];
         if (t.kind != TokenKind::Word) return named && full_stop(t) && k + 1 == to;
-        if (lexicon::among<lexicon::kNeutralWords>(t.lower) && !is_stop_word(t.lower) && !unit_alone(tokens, k, k + 1))
+        if (neutral_at(tokens, k) && !is_stop_word(t.lower) && !unit_alone(tokens, k, k + 1))
             named = true;
         else if (!is_stop_word(t.lower))
             return false;
@@ -287,7 +342,7 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         for (size_t k = from; k < to && statement; ++k)
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
                         !(std::string_view(tokens[k].lower) == "in" && !where_said(tokens, k + 1, to)) &&
-                        !lexicon::among<lexicon::kWantingWords>(tokens[k].lower) &&
+                        !(lexicon::among<lexicon::kWantingWords>(tokens[k].lower) && !wants_to_check(tokens, k)) &&
                         !lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower));
         // (the units last, read only of a sentence that has no number: most sentences a
         // question ends with hold its values)
