@@ -101,6 +101,8 @@ size_t signed_name_end(const std::vector<Token>& tokens, size_t from, size_t mar
     while (k < tokens.size() && k <= mark + 2 && tokens[k].kind == TokenKind::Word && begins_with_capital(tokens[k]) &&
            !lexicon::changes_a_meaning(tokens[k].lower))
         ++k;
+    // (the name ends the text, with or without its stop: "Kind regards, Tom")
+    if (k > mark + 1 && k == tokens.size()) return k;
     const bool named = k > mark + 1 && k < tokens.size() && std::string_view(tokens[k].raw) == "." &&
                        (k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Word || std::string_view(tokens[k + 1].raw) == "(");
     return named ? k + 1 : mark;
@@ -151,6 +153,18 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
 // A remark of neutral words set in after a comma, the question going on after it: "Oblique
 // shock, M1 = 2.5, 12 degree wedge, thx a lot density ratio".
 void remark_runs_left_out(std::vector<Token>& tokens) {
+    // (a remark set off by a dash at the end: "Density at 2,000 m in the ISA — just curious")
+    for (size_t k = tokens.size(); k-- > 1;) {
+        const std::string_view r = tokens[k].raw;
+        if (r != "\u2014" && r != "\u2013" && !(r == "-" && tokens[k].space_before)) continue;
+        size_t end = k + 1;
+        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && neutral_at(tokens, end) &&
+               !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)))
+            ++end;
+        while (end < tokens.size() && full_stop(tokens[end])) ++end;
+        if (end == tokens.size() && end > k + 1) tokens.resize(k);
+        break;
+    }
     // (or opening a sentence, before the capital that begins its own words: "thx a lot Vacuum CF for ...")
     for (size_t k = 0; k < tokens.size(); ++k) {
         const bool opens = k == 0 || full_stop(tokens[k - 1]);
