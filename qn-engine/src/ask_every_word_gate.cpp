@@ -235,6 +235,33 @@ bool WholeQuestion::device_in_position(size_t i, std::string_view w) const {
     return false;
 }
 
+// The word at i names another result of the capability than the asked one, right after a
+// request of its own outside the asked sentence: "give me the thrust per engine please What
+// is the optimum expansion ratio ...?" asks two things.
+bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
+    const OutputSpec* target = target_output();
+    if (!target || in_asked_phrase(i) || is_stop_word(w)) return false;
+    const auto [from, to] = find_request_clause(tokens);
+    bool requested = false;
+    for (size_t k = i; k-- > 0 && i - k <= 3;) {
+        if (tokens[k].kind != TokenKind::Word) break;
+        // (a command, not a question word nor "I know": "what mach ..., and what is nu max?")
+        static constexpr std::string_view kCommands[] = {"give", "find", "calculate", "compute", "determine", "tell", "show",
+                                                         "obtain", "estimate", "evaluate", "solve", "state", "express", "predict"};
+        if (lexicon::among<kCommands>(tokens[k].lower)) {
+            requested = k < from || k >= to;
+            break;
+        }
+        if (!is_stop_word(tokens[k].lower)) break;
+    }
+    if (!requested || owned(output_word_set(*target), w)) return false;
+    for (const InputSpec& in : proc.inputs)
+        if (owned(own_input_words(in), w)) return false;
+    for (const OutputSpec& o : proc.outputs)
+        if (&o != target && owned(output_word_set(o), w)) return true;
+    return false;
+}
+
 // The "per" at i asks for a share of the result: "per engine", "per kilogram of propellant";
 // not a unit's "per" after a number or a unit ("250 kg per second", "per 100 km"), a rate's
 // ("climbs per minute", "drift per day"), an angle's ("per rad") or a method's ("per
@@ -530,6 +557,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             }
             return nullptr;
         }
+        if (asks_another_result(i, w)) return nullptr;
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
         // (a craft's maker or type: "our Warrior", "the Cessna")
         if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";

@@ -70,6 +70,7 @@ struct WholeQuestion {
     bool in_asked_phrase(size_t i) const { return i >= asked_range.first && i <= asked_range.second; }
     bool share_asked(size_t i) const;
     bool device_in_position(size_t i, std::string_view w) const;
+    bool asks_another_result(size_t i, std::string_view w) const;
 
     // The token after the unit written after the number at i (i + 1 when none is).
     size_t past_unit(size_t i) const {

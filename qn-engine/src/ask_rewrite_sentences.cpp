@@ -174,7 +174,8 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
                !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)) && !is_request_verb(tokens[end].lower))
             ++end;
         if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || neutral_at(tokens, end)) continue;
-        if (opens && !begins_with_capital(tokens[end])) continue;
+        // (at the text's start the question may go on in small letters: "thx a lot jet max RC ...")
+        if (opens && k > 0 && !begins_with_capital(tokens[end])) continue;
         // (not the words that go with what follows: "..., sorry if this is a dumb question in minutes")
         while (end > k + 1 && is_stop_word(without_apostrophes(tokens[end - 1].lower))) --end;
         tokens[end].space_before = k > 0;
