@@ -544,7 +544,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (each of the one thing the capability is about: "ideal power per rotor", "dv per stage" of lists)
             bool lists = false;
             for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
-            if ((engine_noun(each) && facts.about_one) || (each == "stage" && (lists || vocabulary->contains("stage")))) return "vocabulary";
+            if ((engine_noun(each) && facts.about_one) || (each == "stage" && (lists || owned(own, "stage")))) return "vocabulary";
             // (a value said of each engine, of engines the reading counted, where the capability reads
             // what they give: "9 kN sea-level thrust per engine, two engines", "Thrust per engine is
             // 27,000 lbf on this twin"; with no count, the share of one engine is no share)

@@ -657,46 +657,15 @@ std::pair<size_t, size_t> read_request_in(const std::vector<Token>& tokens) {
     return last_verb_with_noun_phrase(tokens, verbs);
 }
 
-// The words from..to name nothing: each is a neutral word or a unit asked in, with no
-// number ("Answer in kN.", "What is it?"; not "s?" nor "Minutes?", which may be a
-// symbol or a result asked).
-bool names_nothing(const std::vector<Token>& tokens, size_t from, size_t to) {
-    for (size_t k = from; k < to; ++k) {
-        if (tokens[k].kind == TokenKind::Number) return false;
-        if (tokens[k].kind != TokenKind::Word) continue;
-        const std::string w = without_apostrophes(tokens[k].lower);
-        // (nor a symbol in capitals: "Vs?")
-        if (tokens[k].raw != tokens[k].lower && code_point_count(tokens[k].raw) <= 3) return false;
-        const bool unit_asked = k > from && std::string_view(tokens[k - 1].lower) == "in" && unit_alone(tokens, k, k + 1);
-        if (!is_stop_word(w) && !lexicon::among<lexicon::kNeutralWords>(w) && !unit_asked) return false;
-    }
-    return true;
-}
-
-// Where the question's own sentences end: before the sentences at its end that name
-// nothing, a request for the answer's form or a reply ("... deceleration in g at 30 km?
-// Answer in J."), where a sentence before them names something.
-size_t end_of_named_request(const std::vector<Token>& tokens, size_t from) {
-    size_t end = tokens.size();
-    for (;;) {
-        size_t last = end;
-        while (last > from && tokens[last - 1].kind == TokenKind::Symbol && is_sentence_mark(tokens[last - 1])) --last;
-        size_t start = last;
-        while (start > from && !is_sentence_mark(tokens[start - 1])) --start;
-        if (start == last || start <= from || !names_nothing(tokens, start, last) || names_nothing(tokens, from, start)) return end;
-        end = start;
-    }
-}
-
 }  // namespace
 
 std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) {
     // (a statement written after the question asks nothing: the request is sought in the
-    // question's own sentences; nor does a sentence after it that names nothing)
+    // question's own sentences)
     size_t moved = 0;
     while (moved < tokens.size() && tokens[moved].moved_ahead) ++moved;
     if (moved == tokens.size()) moved = 0;
-    const size_t end = end_of_named_request(tokens, moved);
+    const size_t end = tokens.size();
     auto read_up_to = [&](size_t last) -> std::pair<size_t, size_t> {
         if (moved == 0 && last == tokens.size()) return read_request_in(tokens);
         std::vector<Token> question(tokens.begin() + static_cast<std::ptrdiff_t>(moved), tokens.begin() + static_cast<std::ptrdiff_t>(last));

@@ -183,6 +183,30 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
     }
 }
 
+// The sentences at the end that name nothing, after one that does: "Normal shock at Mach
+// 2.2, downstream Mach? What is it?", "... in degrees. Could you give me that?". They ask
+// what the sentences before them name; a symbol in capitals ("Vs?") names something.
+void closing_sentences_naming_nothing_left_out(std::vector<Token>& tokens) {
+    auto names = [&](size_t k) {
+        const Token& t = tokens[k];
+        if (t.kind == TokenKind::Symbol) return !full_stop(t) && std::string_view(t.raw) != "," && std::string_view(t.raw) != "'";
+        if (t.kind != TokenKind::Word) return true;
+        if (t.raw != t.lower && code_point_count(t.raw) <= 3) return true;
+        const std::string w = without_apostrophes(t.lower);
+        return !lexicon::among<kQuestionWords>(w) && !neutral_at(tokens, k);
+    };
+    for (;;) {
+        std::vector<std::pair<size_t, size_t>> all = sentences(tokens);
+        if (all.size() < 2) return;
+        auto [from, to] = all.back();
+        bool nothing = true, before = false;
+        for (size_t k = from; k < to && nothing; ++k) nothing = !names(k);
+        for (size_t k = 0; k < from && !before; ++k) before = names(k);
+        if (!nothing || !before) return;
+        tokens.resize(from);
+    }
+}
+
 }  // namespace
 
 void exclamations_as_full_stops(std::vector<Token>& tokens) {
@@ -295,6 +319,7 @@ void asides_left_out(std::vector<Token>& tokens) {
         tokens = std::move(kept);
     }
     remark_runs_left_out(tokens);
+    closing_sentences_naming_nothing_left_out(tokens);
 }
 
 namespace {
