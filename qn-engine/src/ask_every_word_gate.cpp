@@ -262,6 +262,51 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
     return false;
 }
 
+// A whole said in a statement apart from any value, of engines a value is said of each of:
+// "Four 45 kN engines ... The figure is for all four engines combined." tells the value two
+// ways; not a request to add them, "Use the total for both engines.", nor the asked phrase.
+bool WholeQuestion::whole_told_apart(size_t i) const {
+    if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i) ||
+        !gate_facts().each_engine)
+        return false;
+    bool number = false, engine = false, stated = false;
+    for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
+        number = number || tokens[k].kind == TokenKind::Number;
+        engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
+        stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
+    }
+    return engine && stated && !number;
+}
+
+// The set that accounts for the share asked with the "per" at i ("give it per engine", "per
+// kilogram of propellant"), or none: only the asked result's own words, "revolutions per day".
+const char* WholeQuestion::share_accounted(size_t i) const {
+    // (a result given per the thing the question names: "lift-off mass per kg of payload" of a
+    // lift-off mass per unit payload mass; not "per wing" of a mass per area)
+    if (const OutputSpec* target = target_output())
+        if (const size_t at = lower_meaning(target->meaning).find(" per "); at != std::string::npos) {
+            const std::string_view rest = std::string_view(lower_meaning(target->meaning)).substr(at + 5);
+            const std::vector<std::string> per = content_words(rest.substr(0, rest.find_first_of(",(")));
+            for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
+                if (std::find(per.begin(), per.end(), normalize_word(without_apostrophes(tokens[k].lower))) != per.end()) return "asked";
+        }
+    const GateFacts& facts = gate_facts();
+    const std::string each = normalize_word(without_apostrophes(tokens[i + 1].lower));
+    // (each of the one thing the capability is about: "ideal power per rotor", "dv per stage" of lists)
+    if ((engine_noun(each) && facts.about_one) || (each == "stage" && (facts.lists || owned(own, "stage")))) return "vocabulary";
+    // (a value said of each engine, of engines the reading counted, where the capability reads
+    // what they give: "9 kN sea-level thrust per engine, two engines", "Thrust per engine is
+    // 27,000 lbf on this twin"; with no count, the share of one engine is no share)
+    if (engine_noun(each) && facts.engine_inputs && read_once_per_question<read_engines>(tokens)->count >= 2) {
+        size_t from = i, to = i + 1;
+        while (from > 0 && !clause_mark(tokens[from - 1])) --from;
+        while (to < tokens.size() && !clause_mark(tokens[to])) ++to;
+        for (size_t k = from; k + 1 < to; ++k)
+            if (tokens[k].kind == TokenKind::Number && k + 1 < unit_signs.size() && unit_signs[k + 1]) return "engines";
+    }
+    return nullptr;
+}
+
 // The "per" at i asks for a share of the result: "per engine", "per kilogram of propellant";
 // not a unit's "per" after a number or a unit ("250 kg per second", "per 100 km"), a rate's
 // ("climbs per minute", "drift per day"), an angle's ("per rad") or a method's ("per
@@ -282,10 +327,9 @@ bool WholeQuestion::share_asked(size_t i) const {
     if (std::string_view(before.lower) == "once" || std::string_view(before.lower) == "twice" || std::string_view(before.lower) == "times")
         return false;
     if (std::optional<UnitReading> u = unit_alone(tokens, i + 1, i + 2)) {
-        Dimension time, angle;
-        time.exp[kDimS] = Rational64{1, 1};
-        angle.exp[kDimRad] = Rational64{1, 1};
-        if (u->quantity.dim == time || u->quantity.dim == angle) return false;
+        static const Dimension kTime = Dimension::whole({0, 0, 1, 0, 0, 0, 0, 0});
+        static const Dimension kAngle = Dimension::whole({0, 0, 0, 0, 0, 0, 0, 1});
+        if (u->quantity.dim == kTime || u->quantity.dim == kAngle) return false;
     }
     for (size_t k = i + 1; k < tokens.size() && k <= i + 4 && tokens[k].kind == TokenKind::Word; ++k)
         if (std::string_view(tokens[k].lower) == "theory" || std::string_view(tokens[k].lower) == "method") return false;
@@ -334,6 +378,13 @@ const WholeQuestion::GateFacts& WholeQuestion::gate_facts() const {
         bool inline_other = false;
         for (size_t c : engines.inline_count) inline_other = inline_other || (c >= 2 && c != engines.count);
         f.counted = !engines.conflicting && !several_of_one && !inline_other;
+        for (const InputSpec& in : proc.inputs) f.lists = f.lists || is_list_type(in.type);
+        for (ValueLink link : engines.links) f.each_engine = f.each_engine || link == ValueLink::EachEngine;
+        // ("Each of the four engines burns 200 kg/s.")
+        for (size_t k = 0; k < tokens.size() && !f.each_engine; ++k)
+            if (tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kEachWords>(tokens[k].lower))
+                for (size_t n = sentence_of(k).first; n < sentence_of(k).second; ++n)
+                    f.each_engine = f.each_engine || tokens[n].kind == TokenKind::Number;
         gate_memo = f;
     }
     return *gate_memo;
@@ -374,23 +425,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     const OutputSpec* target = target_output();
-    // (not a whole said apart from any value, of engines a value is said of each of: "Four 45 kN
-    // engines ... The figure is for all four engines combined." tells the value two ways)
-    if (lexicon::among<lexicon::kWholeWords>(whole) && !in_asked_phrase(i) && !in_asked_sentence(i)) {
-        bool each = false, number = false, engine = false, stated = false;
-        for (ValueLink link : engines.links) each = each || link == ValueLink::EachEngine;
-        // ("Each of the four engines burns 200 kg/s.")
-        for (size_t k = 0; k < tokens.size() && !each; ++k)
-            if (tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kEachWords>(tokens[k].lower))
-                for (size_t n = sentence_of(k).first; n < sentence_of(k).second; ++n) each = each || tokens[n].kind == TokenKind::Number;
-        for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
-            number = number || tokens[k].kind == TokenKind::Number;
-            engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
-            stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
-        }
-        // (a statement, not a request to add them: "Use the total for both engines.")
-        if (each && engine && stated && !number) return nullptr;
-    }
+    if (whole_told_apart(i)) return nullptr;
     if (engines_used && facts.counted && i < engines.counting.size() && engines.counting[i]) return "engines";
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
@@ -504,8 +539,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
             // (a count of the stages a list gives a value each, or one of them: "two stages", "a
             // three-stage rocket", "the first stage")
             if (lexicon::number_word(w, 2, 19) || lexicon::ordinal_word(w, 1, 12)) {
-                bool lists = false;
-                for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
+                const bool lists = facts.lists;
                 const std::string next_word = i + 1 < tokens.size() ? tokens[i + 1].lower : std::string();
                 // (said of a stage's value or of the asked result, not a moment of its own: "After
                 // the second burn." of a three-stage total)
@@ -529,34 +563,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // ("give it per engine", "per kilogram of propellant": a share of the result asked, which
         // only the asked result's own words account for, "revolutions per day"; not the "per" of a
         // unit, "250 kg per second", "in feet per minute", "per 100 km")
-        if (w == "per" && share_asked(i)) {
-            // (a result given per the thing the question names: "lift-off mass per kg of payload" of a
-            // lift-off mass per unit payload mass; not "per wing" of a mass per area)
-            if (target)
-                if (const size_t at = lower_meaning(target->meaning).find(" per "); at != std::string::npos) {
-                    const std::string_view rest = std::string_view(lower_meaning(target->meaning)).substr(at + 5);
-                    const std::vector<std::string> per = content_words(rest.substr(0, rest.find_first_of(",(")));
-                    for (size_t k = i + 1; k < tokens.size() && k <= i + 3 && tokens[k].kind == TokenKind::Word; ++k)
-                        if (std::find(per.begin(), per.end(), normalize_word(without_apostrophes(tokens[k].lower))) != per.end())
-                            return "asked";
-                }
-            const std::string each = normalize_word(without_apostrophes(tokens[i + 1].lower));
-            // (each of the one thing the capability is about: "ideal power per rotor", "dv per stage" of lists)
-            bool lists = false;
-            for (const InputSpec& in : proc.inputs) lists = lists || is_list_type(in.type);
-            if ((engine_noun(each) && facts.about_one) || (each == "stage" && (lists || owned(own, "stage")))) return "vocabulary";
-            // (a value said of each engine, of engines the reading counted, where the capability reads
-            // what they give: "9 kN sea-level thrust per engine, two engines", "Thrust per engine is
-            // 27,000 lbf on this twin"; with no count, the share of one engine is no share)
-            if (engine_noun(each) && facts.engine_inputs && read_once_per_question<read_engines>(tokens)->count >= 2) {
-                size_t from = i, to = i + 1;
-                while (from > 0 && !clause_mark(tokens[from - 1])) --from;
-                while (to < tokens.size() && !clause_mark(tokens[to])) ++to;
-                for (size_t k = from; k + 1 < to; ++k)
-                    if (tokens[k].kind == TokenKind::Number && k + 1 < unit_signs.size() && unit_signs[k + 1]) return "engines";
-            }
-            return nullptr;
-        }
+        if (w == "per" && share_asked(i)) return share_accounted(i);
         if (asks_another_result(i, w)) return nullptr;
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
         // (a craft's maker or type: "our Warrior", "the Cessna")

@@ -71,6 +71,8 @@ struct WholeQuestion {
     bool share_asked(size_t i) const;
     bool device_in_position(size_t i, std::string_view w) const;
     bool asks_another_result(size_t i, std::string_view w) const;
+    const char* share_accounted(size_t i) const;
+    bool whole_told_apart(size_t i) const;
 
     // The token after the unit written after the number at i (i + 1 when none is).
     size_t past_unit(size_t i) const {
@@ -127,6 +129,8 @@ struct WholeQuestion {
     struct GateFacts {
         bool about_one = false, engine_inputs = false, engines_named = false, engines_account = false,
              counted = false;
+        bool lists = false;       // an input is a list (a value for each stage)
+        bool each_engine = false; // a value is said of each engine ("four 45 kN engines", "each burns 200 kg/s")
     };
     mutable std::optional<GateFacts> gate_memo;
     const GateFacts& gate_facts() const;

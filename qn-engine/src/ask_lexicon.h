@@ -214,8 +214,8 @@ inline constexpr std::string_view kCraftAdjectives[] = {"light",      "small",  
                                                         "ultralight", "vintage",      "modern"};
 inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "thanks", "thank", "thx"};
 // Words that open a remark written on in small letters ("... across it sorry if this is a dumb
-// question", "..., thx a lot density ratio"), beside the polite and chat words.
-inline constexpr std::string_view kRemarkOpeners[] = {"sorry", "hope", "hi", "hey", "hello", "cheers", "thanks", "thank", "thx"};
+// question", "..., thx a lot density ratio"), beside the greetings, polite and chat words.
+inline constexpr std::string_view kRemarkOpeners[] = {"sorry", "hope"};
 // Chat words that say nothing and may end a sentence or begin a remark ("... increment lol").
 inline constexpr std::string_view kChatWords[] = {"lol", "haha", "lmao", "hmm", "um", "uh", "btw", "fwiw", "tbh", "idk", "imo", "imho", "iirc"};
 

@@ -82,11 +82,12 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
     return said;
 }
 
-// A word that opens a remark: a polite or chat word, or one of the lexicon's openers ("sorry").
+// A word that opens a remark: a greeting, a polite or chat word, or one of the lexicon's openers ("sorry").
 bool remark_opener(const Token& t) {
     if (t.kind != TokenKind::Word) return false;
     const std::string w = without_apostrophes(t.lower);
-    return lexicon::among<lexicon::kRemarkOpeners>(w) || lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
+    return lexicon::among<lexicon::kRemarkOpeners>(w) || lexicon::among<lexicon::kGreetings>(w) ||
+           lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
 }
 
 // After a heading of neutral words from..mark that signs off ("Regards,"), a name of one or
