@@ -231,8 +231,9 @@ std::optional<std::string> AskedByWords::side_of_the_wave() {
 void AskedByWords::read_question_words() {
     std::vector<bool> units = unit_or_symbol_signs(tokens);
     std::vector<Token> worded;
+    // (nor a while said in a remark: "I've been staring at this for an hour")
     for (size_t i = 0; i < tokens.size(); ++i)
-        if (!units[i]) worded.push_back(tokens[i]);
+        if (!units[i] && !duration_said(tokens, i)) worded.push_back(tokens[i]);
     for (const std::string& w : token_words(worded))
         if (code_point_count(w) >= 3) question.insert(normalize_word(w));
 }

@@ -240,7 +240,7 @@ bool WholeQuestion::device_in_position(size_t i, std::string_view w) const {
 // is the optimum expansion ratio ...?" asks two things.
 bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
     const OutputSpec* target = target_output();
-    if (!target || in_asked_phrase(i) || is_stop_word(w)) return false;
+    if (!target || is_stop_word(w)) return false;
     const auto [from, to] = find_request_clause(tokens);
     bool requested = false;
     for (size_t k = i; k-- > 0 && i - k <= 3;) {
@@ -248,18 +248,35 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
         // (a command, not a question word nor "I know": "what mach ..., and what is nu max?")
         static constexpr std::string_view kCommands[] = {"give", "find", "calculate", "compute", "determine", "tell", "show",
                                                          "obtain", "estimate", "evaluate", "solve", "state", "express", "predict"};
+        // (or the asked phrase's own command naming another quantity than the result read
+        // elsewhere, "give me the thrust per engine. ...: exit Mach number?"; not one the
+        // capability's name holds)
         if (lexicon::among<kCommands>(tokens[k].lower)) {
-            requested = k < from || k >= to;
+            const std::vector<std::string> name = content_words(proc.name);
+            requested = k < from || k >= to ||
+                        (names_quantity(normalize_word(w)) && without_apostrophes(tokens[i].lower) == w &&
+                         std::find(name.begin(), name.end(), normalize_word(w)) == name.end());
             break;
         }
         if (!is_stop_word(tokens[k].lower)) break;
+    }
+    // (or a question of its own with no value, before the one read: "Specific impulse? give me
+    // the thrust per engine")
+    // (not one after it, which may say the same again: "... minimum power required, i.e. best
+    // endurance?")
+    if (!requested && !in_asked_sentence(i)) {
+        const auto [s, e] = sentence_of(i);
+        bool values = false;
+        for (size_t k = s; k < e; ++k) values = values || tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List;
+        requested = !values && e < asked_range.first && std::string_view(tokens[e].raw) == "?";
     }
     if (!requested || owned(output_word_set(*target), w)) return false;
     for (const InputSpec& in : proc.inputs)
         if (owned(own_input_words(in), w)) return false;
     for (const OutputSpec& o : proc.outputs)
         if (&o != target && owned(output_word_set(o), w)) return true;
-    return false;
+    // (or a quantity that no result of the capability is: "give me the thrust" of a choked flow)
+    return names_quantity(normalize_word(w)) && without_apostrophes(tokens[i].lower) == w && !in_asked_phrase(i);
 }
 
 // A whole said in a statement apart from any value, of engines a value is said of each of:
@@ -276,6 +293,21 @@ bool WholeQuestion::whole_told_apart(size_t i) const {
         stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
     }
     return engine && stated && !number;
+}
+
+// The unit at i is said of the values given, not asked of the result: "the temperatures
+// given are in Fahrenheit", "all values are in knots".
+bool WholeQuestion::unit_of_the_given(size_t i) const {
+    static constexpr std::string_view kGiven[] = {"given", "values", "inputs", "data", "numbers", "all"};
+    // (said "are in", "were in")
+    if (i < 2 || std::string_view(tokens[i - 1].lower) != "in" || !lexicon::finite_be(tokens[i - 2].lower)) return false;
+    for (size_t k = sentence_of(i).first; k + 2 < i; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[k].lower);
+        const std::string one = normalize_word(w);
+        if (lexicon::among<kGiven>(w) || (one != w && names_quantity(one))) return true;
+    }
+    return false;
 }
 
 // The set that accounts for the share asked with the "per" at i ("give it per engine", "per
@@ -582,8 +614,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 return "vocabulary";
         }
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
-        // (a unit asked for: "in knots", "answer in ft")
-        if (!is_stop_word(w) && unit_alone(tokens, i, i + 1)) return "neutral";
+        // (a unit asked for: "in knots", "answer in ft"; not the unit the given values are said
+        // to be in, "the temperatures given are in Fahrenheit")
+        if (!is_stop_word(w) && unit_alone(tokens, i, i + 1) && !unit_of_the_given(i)) return "neutral";
         return nullptr;
     };
     if (const char* set = one(whole)) return set;

@@ -451,6 +451,7 @@ struct WholeQuestion {
     // word: its input's own words hold it, its sign is the one the word says, or it
     // is the value the word makes of the number written.
     bool carried_by_a_value(size_t i, std::string_view w) const;
+    bool unit_of_the_given(size_t i) const;
     bool assumed_away(size_t i) const;
     bool states_the_model(size_t i) const;
     std::shared_ptr<const WordSet> vocabulary;  // gate_vocabulary of the capability

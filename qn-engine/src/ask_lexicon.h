@@ -186,7 +186,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
-    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"},
+    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"}, {"quick", "way"}, {"easy", "way"},
     {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // The words of those pairs in order: most words of a question are in none.
 inline constexpr auto kNeutralPairWordsInOrder = [] {
@@ -569,7 +569,7 @@ inline constexpr std::string_view kNeutralWords[] = {
     "astro", "aerospace", "astronautics", "aeronautics", "aeronautical", "physics", "cfi", "cfii", "note", "chat", "spreadsheet", "aero", "analysis", "model", "fine", "test",
     // chat and hedges
     "u", "ur", "ya", "yeah", "yep", "yes", "hallo", "hola", "hiya", "howdy", "haha", "lmao", "idk", "tbh", "imho",
-    "iirc", "fwiw", "asap", "much", "lot", "lots", "weird", "strange", "keep", "keeps", "kept", "possible",
+    "iirc", "fwiw", "asap", "much", "lot", "lots", "staring", "stared", "struggling", "struggled", "weird", "strange", "keep", "keeps", "kept", "possible",
     "possibly", "maybe", "perhaps", "probably", "sure", "unsure", "till", "until", "again", "honestly", "literally",
     // study, licences and documents, work
     "hw", "hwk", "prep", "prepping", "prepped", "prepare", "handout", "handouts", "tut", "lectures", "lecturer",

@@ -289,6 +289,18 @@ std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t f
     return u;
 }
 
+// The word at i is a time unit of a while said, no unit asked: "for an hour", "for hours",
+// "for a minute or two".
+bool duration_said(const std::vector<Token>& tokens, size_t i) {
+    static const Dimension kTime = Dimension::whole({0, 0, 1, 0, 0, 0, 0, 0});
+    if (i < 2 || i >= tokens.size() || tokens[i].kind != TokenKind::Word) return false;
+    const std::string_view before = tokens[i - 1].lower;
+    const bool said = before == "for" || ((before == "a" || before == "an") && std::string_view(tokens[i - 2].lower) == "for");
+    if (!said) return false;
+    const std::optional<UnitReading> u = unit_alone(tokens, i, i + 1);
+    return u && u->quantity.dim == kTime;
+}
+
 // The unit a question asks its result in: an "in" and a unit that no value
 // follows ("the range in km?", not "weight in lb: 2,400").
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {

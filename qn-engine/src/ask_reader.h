@@ -52,6 +52,8 @@ struct Candidate {
 // ================================================================ word tables and phrases
 
 bool is_request_verb(std::string_view w);
+// A word written as a symbol ("W", "CD0", "CLmax"), not as a word.
+bool looks_like_symbol(std::string_view raw);
 bool is_opener_word(std::string_view w);
 bool is_connector_word(std::string_view w);
 bool is_lead_in_word(std::string_view w);

@@ -917,6 +917,7 @@ Json answer_question(const ModelRecord& model, std::string_view question) {
     const QuestionIndex& index = *shared;
     typos_mended(index, tokens);    // ask_rewrite_typos.cpp
     exclamations_as_full_stops(tokens);  // ask_rewrite_sentences.cpp
+    run_on_sentences_ended(tokens);
     asides_left_out(tokens);        // ask_rewrite_sentences.cpp
     statements_before_the_question(tokens);
     rewrite_wording(tokens);

@@ -166,6 +166,7 @@ bool names_quantity(std::string_view w);
 bool same_quantity_words(std::string_view a, std::string_view b);
 bool in_group_of(const WordSet& set, std::string_view w);
 std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end);
+bool duration_said(const std::vector<Token>& tokens, size_t i);
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens);
 bool same_unit(const Quantity& a, const Quantity& b);
 std::optional<Quantity> number_result_unit(const OutputSpec& o);
@@ -730,6 +731,7 @@ inline bool begins_with_capital(const Token& t) {
 }
 // ask_rewrite_sentences.cpp: asides left out, statements after the question read before it
 void exclamations_as_full_stops(std::vector<Token>& tokens);
+void run_on_sentences_ended(std::vector<Token>& tokens);
 void asides_left_out(std::vector<Token>& tokens);
 void statements_before_the_question(std::vector<Token>& tokens);
 // ask_rewrite_values.cpp: values written in words, rewritten to their signs

@@ -680,9 +680,20 @@ std::pair<size_t, size_t> read_request_clause(const std::vector<Token>& tokens) 
     // (not a request of its own, "...? Give the fuel mass.", nor a sentence of values)
     size_t asked = end;
     while (asked > moved && std::string_view(tokens[asked - 1].raw) != "?") --asked;
-    if (asked <= moved + 1 || asked >= end || clause.first < asked) return clause;
+    if (asked <= moved + 1 || asked >= end) return clause;
     for (size_t k = asked; k < end; ++k)
         if (tokens[k].kind == TokenKind::Number || tokens[k].kind == TokenKind::List) return clause;
+    // (nor the remark's words taken into the first clause of the whole: "... downstream
+    // Mach? tbh I've been staring at this for an hour"; not a unit asked after the
+    // question, "TAS?? (knots pls)", "... climb? ft/min please", nor a wish, "I want p/p0")
+    if (clause.first < asked) {
+        if (tokens[asked].kind != TokenKind::Word || unit_alone(tokens, asked, asked + 1)) return clause;
+        for (size_t k = asked; k < end; ++k)
+            if (tokens[k].kind == TokenKind::Word &&
+                (is_request_verb(tokens[k].lower) || lexicon::among<lexicon::kWantingWords>(tokens[k].lower)))
+                return clause;
+        return read_up_to(asked);
+    }
     size_t opens = clause.first;
     while (opens > asked && !is_sentence_mark(tokens[opens - 1])) --opens;
     if (opens < end && tokens[opens].kind == TokenKind::Word &&

@@ -8,6 +8,9 @@ namespace qn {
 
 namespace {
 
+// The words a question of its own opens with, as written at its start.
+constexpr std::string_view kAsking[] = {"Is", "Are", "Can", "Could", "Would", "Does", "Do", "Should", "Will"};
+
 constexpr std::string_view kQuestionWords[] = {"how", "what", "whats", "which", "when", "where",
                                                "why", "who", "whose"};
 
@@ -41,7 +44,7 @@ bool neutral_at(const std::vector<Token>& tokens, size_t k) {
 bool wants_to_check(const std::vector<Token>& tokens, size_t k);
 
 // A "?" or a request verb: not a wish to check, "I want to check ...", nor a noun after its
-// determiner, "my answer".
+// determiner, "my answer", nor what is to be understood.
 bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
     static constexpr std::string_view kDeterminers[] = {"my", "our", "your", "the", "an", "a", "their", "his", "her"};
     for (size_t k = from; k < to; ++k) {
@@ -49,6 +52,9 @@ bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
         if (tokens[k].kind != TokenKind::Word || !is_request_verb(tokens[k].lower)) continue;
         if (k >= from + 2 && lexicon::among<lexicon::kWantingWords>(tokens[k - 2].lower) && wants_to_check(tokens, k - 2)) continue;
         if (k > from && lexicon::among<kDeterminers>(tokens[k - 1].lower)) continue;
+        // (nor what is to be understood: "trying to understand what's actually going on")
+        static constexpr std::string_view kUnderstanding[] = {"understand", "understanding", "learn", "learning", "see"};
+        if (k > from && lexicon::among<kUnderstanding>(tokens[k - 1].lower)) continue;
         return true;
     }
     return false;
@@ -136,8 +142,7 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     // a question of them is kept, "Vs?", "... am I really going?")
     for (size_t k = from; k < to; ++k)
         if (std::string_view(tokens[k].raw) == "?" && !working) return false;
-    // (a chat remark's "for an hour" is no unit asked: "tbh I've been staring at this for an hour")
-    const bool chat = from < to && tokens[from].kind == TokenKind::Word && lexicon::among<lexicon::kChatWords>(tokens[from].lower);
+    // (a while said is no unit asked: "tbh I've been staring at this for an hour")
     bool words = false;
     for (size_t k = from; k < to; ++k) {
         const Token& t = tokens[k];
@@ -145,7 +150,7 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
             continue;
         if (t.kind != TokenKind::Word) return false;
         const std::string w = without_apostrophes(t.lower);
-        if (lexicon::among<kQuestionWords>(w) || (!neutral_at(tokens, k) && !(chat && unit_alone(tokens, k, k + 1)))) return false;
+        if (lexicon::among<kQuestionWords>(w) || (!neutral_at(tokens, k) && !duration_said(tokens, k))) return false;
         words = true;
     }
     return words;
@@ -171,7 +176,7 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
         const bool opens = k == 0 || full_stop(tokens[k - 1]);
         if ((!opens && std::string_view(tokens[k - 1].raw) != ",") || !remark_opener(tokens[k])) continue;
         size_t end = k;
-        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && neutral_at(tokens, end) &&
+        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && (neutral_at(tokens, end) || duration_said(tokens, end)) &&
                !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)) && !is_request_verb(tokens[end].lower))
             ++end;
         if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || neutral_at(tokens, end)) continue;
@@ -192,7 +197,9 @@ void closing_sentences_naming_nothing_left_out(std::vector<Token>& tokens) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Symbol) return !full_stop(t) && std::string_view(t.raw) != "," && std::string_view(t.raw) != "'";
         if (t.kind != TokenKind::Word) return true;
-        if (t.raw != t.lower && code_point_count(t.raw) <= 3) return true;
+        // (a short word in capitals is a symbol, "Vs?"; not one that opens its sentence, "Is there ...?")
+        const bool opens = (k == 0 || full_stop(tokens[k - 1])) && lexicon::among<kAsking>(t.raw);
+        if (t.raw != t.lower && code_point_count(t.raw) <= 3 && !opens) return true;
         const std::string w = without_apostrophes(t.lower);
         return !lexicon::among<kQuestionWords>(w) && !neutral_at(tokens, k);
     };
@@ -203,8 +210,21 @@ void closing_sentences_naming_nothing_left_out(std::vector<Token>& tokens) {
         bool nothing = true, before = false;
         for (size_t k = from; k < to && nothing; ++k) nothing = !names(k);
         for (size_t k = 0; k < from && !before; ++k) before = names(k);
-        if (!nothing || !before) return;
+        if (!nothing || !before) break;
         tokens.resize(from);
+    }
+    // (and a question of the same words before them: "Is there a quick way to do this? Turn
+    // radius at 110 kt ...?")
+    for (;;) {
+        std::vector<std::pair<size_t, size_t>> all = sentences(tokens);
+        if (all.size() < 2) return;
+        auto [from, to] = all.front();
+        bool nothing = to > from && std::string_view(tokens[to - 1].raw) == "?", after = false;
+        for (size_t k = from; k < to && nothing; ++k) nothing = !names(k);
+        for (size_t k = to; k < tokens.size() && !after; ++k) after = names(k);
+        if (!nothing || !after) return;
+        tokens.erase(tokens.begin(), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        tokens.front().space_before = false;
     }
 }
 
@@ -221,6 +241,63 @@ void exclamations_as_full_stops(std::vector<Token>& tokens) {
         }
         tokens[k].raw.assign(1, '.');
         tokens[k].lower = tokens[k].raw;
+    }
+}
+
+// A sentence run on into the next with no mark ends where a "please" is followed by a word
+// with its capital ("give me the thrust per engine please Rocket engine ...": not "please
+// Mach 2", "pls CL"), or where the asker goes on of themself ("... total delta-v I want to
+// check my answer ...", "... for max RC I'm a flight sim hobbyist ..."; not "what I need is").
+void run_on_sentences_ended(std::vector<Token>& tokens) {
+    auto end_before = [&](size_t k) {
+        Token stop = tokens[k - 1];
+        stop.kind = TokenKind::Symbol;
+        stop.raw.assign(1, '.');
+        stop.lower = stop.raw;
+        stop.space_before = false;
+        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k), stop);
+    };
+    static constexpr std::string_view kOwnVerbs[] = {"want", "wanted", "need", "needed", "am", "have", "think", "was",
+                                                     "just", "really", "already", "tried", "got", "hope", "guess", "keep"};
+    static constexpr std::string_view kJoining[] = {"what", "that", "which", "so", "and", "but", "if", "when", "as", "because",
+                                                    "where", "how", "than", "since", "until", "once", "unless", "though",
+                                                    "although", "while", "whether", "or", "do", "did", "can", "could",
+                                                    "should", "would", "will", "am", "have", "shall", "may", "might"};
+    for (size_t k = 2; k + 1 < tokens.size(); ++k) {
+        const Token& t = tokens[k];
+        const Token& before = tokens[k - 1];
+        if (t.kind != TokenKind::Word || !t.space_before || before.kind == TokenKind::Symbol) continue;
+        const std::string w = without_apostrophes(t.lower);
+        const bool contracted = t.raw.size() > 1 && t.raw[0] == 'I' && (w == "im" || w == "ive");
+        const bool own = t.raw == "I" && tokens[k + 1].kind == TokenKind::Word && lexicon::among<kOwnVerbs>(tokens[k + 1].lower);
+        if (!contracted && !own) continue;
+        // (after a word of the question, not a chat word, "tbh I've been ...", nor the "how far"
+        // that asks, "how far I'll roll")
+        if (before.kind == TokenKind::Word && (lexicon::among<kJoining>(without_apostrophes(before.lower)) || is_stop_word(before.lower) ||
+                                               neutral_at(tokens, k - 1) || std::string_view(tokens[k - 2].lower) == "how"))
+            continue;
+        end_before(k);
+        ++k;
+    }
+    // (or where a question of its own begins with its capital: "... density ratio Is there a quick
+    // way to do this?")
+    for (size_t k = 2; k < tokens.size(); ++k)
+        if (const std::string_view before = tokens[k - 1].raw;
+            tokens[k].kind == TokenKind::Word && tokens[k].space_before && lexicon::among<kAsking>(tokens[k].raw) &&
+            !full_stop(tokens[k - 1]) && before != "," && before != ":" && before != ";" && before != "(" && before != "\"") {
+            end_before(k);
+            ++k;
+        }
+    for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+        const Token& next = tokens[k + 1];
+        if (std::string_view(tokens[k].lower) != "please" && std::string_view(tokens[k].lower) != "pls") continue;
+        const bool article = (next.raw == "A" || next.raw == "An") && k + 2 < tokens.size() && tokens[k + 2].kind == TokenKind::Word &&
+                             !looks_like_symbol(tokens[k + 2].raw);
+        if (tokens[k].kind != TokenKind::Word || next.kind != TokenKind::Word || !next.space_before ||
+            !std::isupper(static_cast<unsigned char>(next.raw[0])) || (looks_like_symbol(next.raw) && !article) ||
+            std::string_view(next.lower) == "mach" || full_stop(tokens[k - 1]))
+            continue;
+        end_before(k + 1);
     }
 }
 
@@ -384,7 +461,9 @@ void statements_before_the_question(std::vector<Token>& tokens) {
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
                         !(std::string_view(tokens[k].lower) == "in" && !where_said(tokens, k + 1, to)) &&
                         !(lexicon::among<lexicon::kWantingWords>(tokens[k].lower) && !wants_to_check(tokens, k)) &&
-                        !lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower));
+                        !(lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower)) && k == from);
+        // (a question word asks where it opens the sentence, not within it: "I'm a hobbyist
+        // trying to understand what's actually going on.")
         // (the units last, read only of a sentence that has no number: most sentences a
         // question ends with hold its values)
         // ("in" of a place, not inches: "It came up in class.")
