@@ -296,12 +296,16 @@ bool WholeQuestion::whole_told_apart(size_t i) const {
 }
 
 // The unit at i is said of the values given, not asked of the result: "the temperatures
-// given are in Fahrenheit", "all values are in knots".
+// given are in Fahrenheit", "all values are in knots", "the values given are all in imperial
+// units".
 bool WholeQuestion::unit_of_the_given(size_t i) const {
     static constexpr std::string_view kGiven[] = {"given", "values", "inputs", "data", "numbers", "all"};
-    // (said "are in", "were in")
-    if (i < 2 || std::string_view(tokens[i - 1].lower) != "in" || !lexicon::finite_be(tokens[i - 2].lower)) return false;
-    for (size_t k = sentence_of(i).first; k + 2 < i; ++k) {
+    // (said "are in", "are all in", "were in")
+    if (i < 2 || std::string_view(tokens[i - 1].lower) != "in") return false;
+    size_t be = i - 2;
+    if (be > 0 && std::string_view(tokens[be].lower) == "all") --be;
+    if (!lexicon::finite_be(tokens[be].lower)) return false;
+    for (size_t k = sentence_of(i).first; k < be; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = without_apostrophes(tokens[k].lower);
         const std::string one = normalize_word(w);
@@ -349,7 +353,9 @@ bool WholeQuestion::share_asked(size_t i) const {
     const Token& before = tokens[i - 1];
     // (a value's own "per": "250 kg per second", "2 hours per revolution", "miles per unit fuel";
     // but "20 kN per engine" counts the engines)
-    const bool engine_after = engine_noun(normalize_word(tokens[i + 1].lower));
+    // ("30 deg per passenger": a share asked after a value, of what no unit measures)
+    const bool engine_after = engine_noun(normalize_word(tokens[i + 1].lower)) ||
+                              lexicon::among<lexicon::kSharers>(normalize_word(tokens[i + 1].lower));
     if (!engine_after && (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1]))) return false;
     if (!engine_after && before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
     // ("per the flight plan": as it says)
@@ -597,6 +603,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // unit, "250 kg per second", "in feet per minute", "per 100 km")
         if (w == "per" && share_asked(i)) return share_accounted(i);
         if (asks_another_result(i, w)) return nullptr;
+        // (a system of units the given values are said to be in: "the values given are all in imperial units")
+        if (lexicon::among<lexicon::kUnitSystems>(w) && unit_of_the_given(i)) return nullptr;
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
         // (a craft's maker or type: "our Warrior", "the Cessna")
         if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";

@@ -500,6 +500,10 @@ inline constexpr std::string_view kStatesOfFlight[] = {"approach", "touchdown", 
 // speed is true, an altitude geometric.
 inline constexpr std::string_view kDefaultQualifiers[] = {"static", "ambient", "freestream", "free-stream",
                                                          "outside", "oat", "true", "geometric"};
+// Systems of units a question's values may be said to be in ("all in imperial units").
+inline constexpr std::string_view kUnitSystems[] = {"imperial", "metric", "si", "english", "customary"};
+// Who or what a result may be asked a share of, beside the engines ("per passenger", "per wing").
+inline constexpr std::string_view kSharers[] = {"passenger", "person", "seat", "wing", "side", "blade", "rotor", "crew"};
 // Words that tell a value of each of several parts ("each wing panel 13.5 m²",
 // "4 kg apiece").
 inline constexpr std::string_view kEachWords[] = {"each", "apiece"};

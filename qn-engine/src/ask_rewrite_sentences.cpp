@@ -96,6 +96,39 @@ bool remark_opener(const Token& t) {
            lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
 }
 
+// The neutral words [k, to) read as a remark of the asker's in small letters: four words or
+// more, or fewer with the asker or a polite or chat word in them ("this is from my ppl ground
+// school homework", "asking for a friend lol"); not the neutral words that end an asked
+// phrase or lead into a value ("across it", "and the").
+bool remark_words(const std::vector<Token>& tokens, size_t k, size_t to) {
+    size_t words = 0;
+    bool asker = false;
+    for (size_t n = k; n < to; ++n) {
+        if (tokens[n].kind != TokenKind::Word) continue;
+        const std::string w = without_apostrophes(tokens[n].lower);
+        // (a wish asks: "..., I'd like the ideal induced power")
+        if (lexicon::among<lexicon::kWantingWords>(w) && !wants_to_check(tokens, n)) return false;
+        ++words;
+        // (not the "i" of an "i.e.")
+        const bool abbreviation = n + 1 < tokens.size() && full_stop(tokens[n + 1]);
+        asker = asker || remark_opener(tokens[n]) || in_neutral_pair(tokens, n) ||
+                (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its" && !abbreviation);
+    }
+    return words >= 4 || (words >= 1 && asker);
+}
+
+// ... run on at the end after the question's own last word or bracket: "... density ratio
+// this is from my ppl ground school homework", "... (thin airfoil theory) quick one"; not
+// words that go on from it, "... chapter 3 of my book", "... but drop it for this calculation".
+constexpr std::string_view kRunOnPrepositions[] = {"of", "on", "in", "at", "for", "to", "from", "with", "by", "about", "it", "them"};
+
+bool asker_remark(const std::vector<Token>& tokens, size_t k, size_t to) {
+    if (k == 0 || tokens[k].kind != TokenKind::Word || lexicon::among<kRunOnPrepositions>(tokens[k].lower)) return false;
+    const Token& before = tokens[k - 1];
+    const bool question_word = before.kind == TokenKind::Word ? !neutral_at(tokens, k - 1) : before.raw == ")" || before.raw == "*";
+    return question_word && remark_words(tokens, k, to);
+}
+
 // After a heading of neutral words from..mark that signs off ("Regards,"), a name of one or
 // two words in capitals or an initial and its full stop ("J.", "Tom."): the end of the name's
 // sentence, its stop included; else mark. No word that changes a meaning is a name ("Mars").
@@ -171,15 +204,20 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
         if (end == tokens.size() && end > k + 1) tokens.resize(k);
         break;
     }
-    // (or opening a sentence, before the capital that begins its own words: "thx a lot Vacuum CF for ...")
+    // (or opening a sentence or set in after a comma, before the word that begins the question's
+    // own words: "thx a lot Vacuum CF for ...")
     for (size_t k = 0; k < tokens.size(); ++k) {
         const bool opens = k == 0 || full_stop(tokens[k - 1]);
-        if ((!opens && std::string_view(tokens[k - 1].raw) != ",") || !remark_opener(tokens[k])) continue;
+        if ((!opens && std::string_view(tokens[k - 1].raw) != ",") || tokens[k].kind != TokenKind::Word) continue;
         size_t end = k;
         while (end < tokens.size() && tokens[end].kind == TokenKind::Word && (neutral_at(tokens, end) || duration_said(tokens, end)) &&
                !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)) && !is_request_verb(tokens[end].lower))
             ++end;
         if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || neutral_at(tokens, end)) continue;
+        // (begun with a remark's word, or after a comma a remark of the asker's: "..., this is
+        // from my ppl ground school homework density ratio")
+        if (!remark_opener(tokens[k]) && (opens || !remark_words(tokens, k, end) || lexicon::number_word(tokens[end].lower, 0, 19)))
+            continue;
         // (at the text's start the question may go on in small letters: "thx a lot jet max RC ...")
         if (opens && k > 0 && !begins_with_capital(tokens[end])) continue;
         // (not the words that go with what follows: "..., sorry if this is a dumb question in minutes")
@@ -363,7 +401,8 @@ void asides_left_out(std::vector<Token>& tokens) {
             const std::string_view before = tokens[k - 1].raw;
             // (not a word joined to the one before: "As/At", "p0/P", "x = A")
             static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
-            if ((begins_with_capital(tokens[k]) || remark_opener(tokens[k])) && !lexicon::among<kJoins>(before) && aside(tokens, k, to))
+            if ((begins_with_capital(tokens[k]) || remark_opener(tokens[k]) || asker_remark(tokens, k, to)) &&
+                !lexicon::among<kJoins>(before) && aside(tokens, k, to))
                 tail = k;
         }
         // (and the chat words in small letters that lead into it: "... increment lol I feel so dumb asking this.")
