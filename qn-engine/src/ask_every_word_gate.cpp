@@ -283,9 +283,20 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
 // "Four 45 kN engines ... The figure is for all four engines combined." tells the value two
 // ways; not a request to add them, "Use the total for both engines.", nor the asked phrase.
 bool WholeQuestion::whole_told_apart(size_t i) const {
-    if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i) ||
-        !gate_facts().each_engine)
+    if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i))
         return false;
+    // (or a whole asked apart, "I need the total for both engines together", of engines whose
+    // placed value is said of neither each nor all of them: "mdot = 250 kg/s")
+    const GateFacts& facts = gate_facts();
+    if (!facts.each_engine) {
+        if (!facts.engine_inputs || facts.whole_value || !places_engine_value()) return false;
+        bool number = false, engine = false;
+        for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
+            number = number || tokens[k].kind == TokenKind::Number;
+            engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
+        }
+        return engine && !number;
+    }
     bool number = false, engine = false, stated = false;
     for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
         number = number || tokens[k].kind == TokenKind::Number;
@@ -300,12 +311,14 @@ bool WholeQuestion::whole_told_apart(size_t i) const {
 // units".
 bool WholeQuestion::unit_of_the_given(size_t i) const {
     static constexpr std::string_view kGiven[] = {"given", "values", "inputs", "data", "numbers", "all"};
-    // (said "are in", "are all in", "were in")
+    // (said "are in", "are all in", "are given in", "given in")
+    static constexpr std::string_view kStated[] = {"all", "given", "stated", "written", "quoted", "listed"};
     if (i < 2 || std::string_view(tokens[i - 1].lower) != "in") return false;
     size_t be = i - 2;
-    if (be > 0 && std::string_view(tokens[be].lower) == "all") --be;
-    if (!lexicon::finite_be(tokens[be].lower)) return false;
-    for (size_t k = sentence_of(i).first; k < be; ++k) {
+    const bool stated = lexicon::among<kStated>(tokens[be].lower);
+    while (be > 0 && lexicon::among<kStated>(tokens[be].lower)) --be;
+    if (!lexicon::finite_be(tokens[be].lower) && !stated) return false;
+    for (size_t k = sentence_of(i).first; k + 1 < i; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         const std::string w = without_apostrophes(tokens[k].lower);
         const std::string one = normalize_word(w);
@@ -417,7 +430,10 @@ const WholeQuestion::GateFacts& WholeQuestion::gate_facts() const {
         for (size_t c : engines.inline_count) inline_other = inline_other || (c >= 2 && c != engines.count);
         f.counted = !engines.conflicting && !several_of_one && !inline_other;
         for (const InputSpec& in : proc.inputs) f.lists = f.lists || is_list_type(in.type);
-        for (ValueLink link : engines.links) f.each_engine = f.each_engine || link == ValueLink::EachEngine;
+        for (ValueLink link : engines.links) {
+            f.each_engine = f.each_engine || link == ValueLink::EachEngine;
+            f.whole_value = f.whole_value || link == ValueLink::Whole;
+        }
         // ("Each of the four engines burns 200 kg/s.")
         for (size_t k = 0; k < tokens.size() && !f.each_engine; ++k)
             if (tokens[k].kind == TokenKind::Word && lexicon::among<lexicon::kEachWords>(tokens[k].lower))
@@ -608,6 +624,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
         // (a craft's maker or type: "our Warrior", "the Cessna")
         if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";
+        // (a unit the given values are said to be in, whatever the capability's words: "speeds are in km/h")
+        if (unit_alone(tokens, i, i + 1) && unit_of_the_given(i)) return nullptr;
         if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (std::optional<std::string> zero = zero_typed_as_o(tokens[i].raw); zero && vocabulary->contains(*zero)) return "vocabulary";

@@ -131,6 +131,7 @@ struct WholeQuestion {
              counted = false;
         bool lists = false;       // an input is a list (a value for each stage)
         bool each_engine = false; // a value is said of each engine ("four 45 kN engines", "each burns 200 kg/s")
+        bool whole_value = false; // a value is said of all the engines ("total thrust 30 kN")
     };
     mutable std::optional<GateFacts> gate_memo;
     const GateFacts& gate_facts() const;

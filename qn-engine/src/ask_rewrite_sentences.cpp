@@ -41,6 +41,17 @@ bool neutral_at(const std::vector<Token>& tokens, size_t k) {
            in_greeting(tokens, k);
 }
 
+// The token at k is of a year of study written with digits: "2nd year", "3rd yr".
+bool year_of_study(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kSuffixes[] = {"st", "nd", "rd", "th"};
+    static constexpr std::string_view kYears[] = {"year", "years", "yr"};
+    for (size_t s = k >= 2 ? k - 2 : 0; s <= k; ++s)
+        if (s + 2 < tokens.size() && tokens[s].kind == TokenKind::Number && !tokens[s + 1].space_before &&
+            lexicon::among<kSuffixes>(tokens[s + 1].lower) && lexicon::among<kYears>(tokens[s + 2].lower))
+            return true;
+    return false;
+}
+
 bool wants_to_check(const std::vector<Token>& tokens, size_t k);
 
 // A "?" or a request verb: not a wish to check, "I want to check ...", nor a noun after its
@@ -181,6 +192,7 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
         const Token& t = tokens[k];
         if (t.kind == TokenKind::Symbol && (full_stop(t) || std::string_view(t.raw) == "," || std::string_view(t.raw) == "'"))
             continue;
+        if (year_of_study(tokens, k)) continue;  // ("(engineering undergrad, 2nd year)")
         if (t.kind != TokenKind::Word) return false;
         const std::string w = without_apostrophes(t.lower);
         if (lexicon::among<kQuestionWords>(w) || (!neutral_at(tokens, k) && !duration_said(tokens, k))) return false;
