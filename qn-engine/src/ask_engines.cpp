@@ -285,14 +285,24 @@ struct Reading {
         asked_of_one();
     }
 
+    static constexpr std::string_view kStates[] = {"failed", "fails",  "inoperative", "inop", "inoperable",
+                                                   "shut",   "dead",   "oei",         "feathered", "stopped",
+                                                   "flameout", "quit", "shutdown",    "out", "lost",
+                                                   "loses",    "failing"};
+
+    // All the engines are said to have failed: "both engines flamed out", "all engines shut down".
+    bool all_said_failed() const {
+        for (size_t k = 0; k < tokens.size(); ++k)
+            if (std::string_view(tokens[k].lower) == "both" || std::string_view(tokens[k].lower) == "all")
+                for (size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j)
+                    if (tokens[j].kind == TokenKind::Word && lexicon::among<kStates>(tokens[j].lower)) return true;
+        return false;
+    }
+
     // Where an engine has failed or is shut down, the engines the question says
     // still run: "the other three", "the remaining two", "three working engines",
     // "two engines still running".
     void running() {
-        static constexpr std::string_view kStates[] = {"failed", "fails",  "inoperative", "inop", "inoperable",
-                                                       "shut",   "dead",   "oei",         "feathered", "stopped",
-                                                       "flameout", "quit", "shutdown",    "out", "lost",
-                                                       "loses",    "failing"};
         auto running_state = [](std::string_view w) { return lexicon::among<lexicon::kRunningStates>(w); };
         // (and the words of those left running: "the other three", "the remaining two", "still")
         auto said_running = [&](std::string_view w) {
@@ -595,6 +605,9 @@ EngineReading read_engines(const std::vector<Token>& tokens) {
     r.count();
     r.links();
     r.running();
+    // (some said to run and all said to have failed: "the left one failed ... both engines
+    // flamed out", counted two ways)
+    if (r.out.running > 0 && r.all_said_failed()) r.out.conflicting = true;
     return std::move(r.out);
 }
 
