@@ -242,6 +242,8 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
     const OutputSpec* target = target_output();
     if (!target || is_stop_word(w)) return false;
     const auto [from, to] = find_request_clause(tokens);
+    // (the whole word, not a piece of "downstream-to-upstream")
+    const bool names_a_quantity = names_quantity(normalize_word(w)) && without_apostrophes(tokens[i].lower) == w;
     bool requested = false;
     for (size_t k = i; k-- > 0 && i - k <= 3;) {
         if (tokens[k].kind != TokenKind::Word) break;
@@ -254,8 +256,7 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
         if (lexicon::among<kCommands>(tokens[k].lower)) {
             const std::vector<std::string> name = content_words(proc.name);
             requested = k < from || k >= to ||
-                        (names_quantity(normalize_word(w)) && without_apostrophes(tokens[i].lower) == w &&
-                         std::find(name.begin(), name.end(), normalize_word(w)) == name.end());
+                        (names_a_quantity && std::find(name.begin(), name.end(), normalize_word(w)) == name.end());
             break;
         }
         if (!is_stop_word(tokens[k].lower)) break;
@@ -276,7 +277,7 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
     for (const OutputSpec& o : proc.outputs)
         if (&o != target && owned(output_word_set(o), w)) return true;
     // (or a quantity that no result of the capability is: "give me the thrust" of a choked flow)
-    return names_quantity(normalize_word(w)) && without_apostrophes(tokens[i].lower) == w && !in_asked_phrase(i);
+    return names_a_quantity && !in_asked_phrase(i);
 }
 
 // A whole said in a statement apart from any value, of engines a value is said of each of:
@@ -285,25 +286,18 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
 bool WholeQuestion::whole_told_apart(size_t i) const {
     if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i))
         return false;
-    // (or a whole asked apart, "I need the total for both engines together", of engines whose
-    // placed value is said of neither each nor all of them: "mdot = 250 kg/s")
-    const GateFacts& facts = gate_facts();
-    if (!facts.each_engine) {
-        if (!facts.engine_inputs || facts.whole_value || !places_engine_value()) return false;
-        bool number = false, engine = false;
-        for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
-            number = number || tokens[k].kind == TokenKind::Number;
-            engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
-        }
-        return engine && !number;
-    }
     bool number = false, engine = false, stated = false;
     for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
         number = number || tokens[k].kind == TokenKind::Number;
         engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
         stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
     }
-    return engine && stated && !number;
+    if (!engine || number) return false;
+    // (or a whole asked apart, "I need the total for both engines together", of engines whose
+    // placed value is said of neither each nor all of them: "mdot = 250 kg/s")
+    const GateFacts& facts = gate_facts();
+    if (!facts.each_engine) return facts.engine_inputs && !facts.whole_value && places_engine_value();
+    return stated;
 }
 
 // The unit at i is said of the values given, not asked of the result: "the temperatures
@@ -367,10 +361,10 @@ bool WholeQuestion::share_asked(size_t i) const {
     // (a value's own "per": "250 kg per second", "2 hours per revolution", "miles per unit fuel";
     // but "20 kN per engine" counts the engines)
     // ("30 deg per passenger": a share asked after a value, of what no unit measures)
-    const bool engine_after = engine_noun(normalize_word(tokens[i + 1].lower)) ||
-                              lexicon::among<lexicon::kSharers>(normalize_word(tokens[i + 1].lower));
-    if (!engine_after && (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1]))) return false;
-    if (!engine_after && before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
+    const bool share_after = engine_noun(normalize_word(tokens[i + 1].lower)) ||
+                             lexicon::among<lexicon::kSharers>(normalize_word(tokens[i + 1].lower));
+    if (!share_after && (before.kind == TokenKind::Number || (i - 1 < unit_signs.size() && unit_signs[i - 1]))) return false;
+    if (!share_after && before.kind == TokenKind::Word && unit_alone(tokens, i - 1, i)) return false;
     // ("per the flight plan": as it says)
     static constexpr std::string_view kWhose[] = {"the", "my", "our", "your", "their", "his", "her"};
     if (lexicon::among<kWhose>(tokens[i + 1].lower)) return false;
@@ -619,13 +613,12 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         // unit, "250 kg per second", "in feet per minute", "per 100 km")
         if (w == "per" && share_asked(i)) return share_accounted(i);
         if (asks_another_result(i, w)) return nullptr;
-        // (a system of units the given values are said to be in: "the values given are all in imperial units")
-        if (lexicon::among<lexicon::kUnitSystems>(w) && unit_of_the_given(i)) return nullptr;
+        // (a unit or a system of units the given values are said to be in, whatever the neutral list
+        // or the capability's words hold: "speeds are in km/h", "the values given are all in imperial units")
+        if (unit_of_the_given(i) && (lexicon::among<lexicon::kUnitSystems>(w) || unit_alone(tokens, i, i + 1))) return nullptr;
         if (lexicon::among<lexicon::kNeutralWords>(w)) return "neutral";
         // (a craft's maker or type: "our Warrior", "the Cessna")
         if (lexicon::among<lexicon::kMakers>(w) || lexicon::among<lexicon::kCraftTypes>(w)) return "neutral";
-        // (a unit the given values are said to be in, whatever the capability's words: "speeds are in km/h")
-        if (unit_alone(tokens, i, i + 1) && unit_of_the_given(i)) return nullptr;
         if (in_vocabulary(w)) return "vocabulary";
         if (greek_name(w) && vocabulary->contains(greek_letter_name(w))) return "vocabulary";
         if (std::optional<std::string> zero = zero_typed_as_o(tokens[i].raw); zero && vocabulary->contains(*zero)) return "vocabulary";
@@ -640,9 +633,8 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                 return "vocabulary";
         }
         if (target && in_asked_phrase(i) && owned(output_word_set(*target), w)) return "asked";
-        // (a unit asked for: "in knots", "answer in ft"; not the unit the given values are said
-        // to be in, "the temperatures given are in Fahrenheit")
-        if (!is_stop_word(w) && unit_alone(tokens, i, i + 1) && !unit_of_the_given(i)) return "neutral";
+        // (a unit asked for: "in knots", "answer in ft")
+        if (!is_stop_word(w) && unit_alone(tokens, i, i + 1)) return "neutral";
         return nullptr;
     };
     if (const char* set = one(whole)) return set;

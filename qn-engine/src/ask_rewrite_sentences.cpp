@@ -8,6 +8,16 @@ namespace qn {
 
 namespace {
 
+// A full stop set after the token at: a sentence's end the question did not write.
+Token full_stop_after(const Token& at) {
+    Token stop = at;
+    stop.kind = TokenKind::Symbol;
+    stop.raw.assign(1, '.');
+    stop.lower = stop.raw;
+    stop.space_before = false;
+    return stop;
+}
+
 // The words a question of its own opens with, as written at its start.
 constexpr std::string_view kAsking[] = {"Is", "Are", "Can", "Could", "Would", "Does", "Do", "Should", "Will"};
 
@@ -299,14 +309,7 @@ void exclamations_as_full_stops(std::vector<Token>& tokens) {
 // Mach 2", "pls CL"), or where the asker goes on of themself ("... total delta-v I want to
 // check my answer ...", "... for max RC I'm a flight sim hobbyist ..."; not "what I need is").
 void run_on_sentences_ended(std::vector<Token>& tokens) {
-    auto end_before = [&](size_t k) {
-        Token stop = tokens[k - 1];
-        stop.kind = TokenKind::Symbol;
-        stop.raw.assign(1, '.');
-        stop.lower = stop.raw;
-        stop.space_before = false;
-        tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k), stop);
-    };
+    auto end_before = [&](size_t k) { tokens.insert(tokens.begin() + static_cast<std::ptrdiff_t>(k), full_stop_after(tokens[k - 1])); };
     static constexpr std::string_view kOwnVerbs[] = {"want", "wanted", "need", "needed", "am", "have", "think", "was",
                                                      "just", "really", "already", "tried", "got", "hope", "guess", "keep"};
     static constexpr std::string_view kJoining[] = {"what", "that", "which", "so", "and", "but", "if", "when", "as", "because",
@@ -413,8 +416,8 @@ void asides_left_out(std::vector<Token>& tokens) {
             const std::string_view before = tokens[k - 1].raw;
             // (not a word joined to the one before: "As/At", "p0/P", "x = A")
             static constexpr std::string_view kJoins[] = {"(", "=", ":", "/", "-", "^"};
-            if ((begins_with_capital(tokens[k]) || remark_opener(tokens[k]) || asker_remark(tokens, k, to)) &&
-                !lexicon::among<kJoins>(before) && aside(tokens, k, to))
+            if (!lexicon::among<kJoins>(before) &&
+                (begins_with_capital(tokens[k]) || remark_opener(tokens[k]) || asker_remark(tokens, k, to)) && aside(tokens, k, to))
                 tail = k;
         }
         // (and the chat words in small letters that lead into it: "... increment lol I feel so dumb asking this.")
@@ -533,14 +536,7 @@ void statements_before_the_question(std::vector<Token>& tokens) {
     size_t cut = all[first].first;
     std::vector<Token> after(tokens.begin() + static_cast<std::ptrdiff_t>(cut), tokens.end());
     tokens.resize(cut);
-    if (!full_stop(after.back())) {
-        Token stop = after.back();
-        stop.kind = TokenKind::Symbol;
-        stop.raw.assign(1, '.');
-        stop.lower = stop.raw;
-        stop.space_before = false;
-        after.push_back(stop);
-    }
+    if (!full_stop(after.back())) after.push_back(full_stop_after(after.back()));
     // (the question keeps its own closing mark, or none)
     tokens.front().space_before = true;
     after.front().space_before = false;
