@@ -186,7 +186,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
-    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"}, {"quick", "way"}, {"easy", "way"},
+    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"}, {"quick", "way"}, {"easy", "way"}, {"come", "up"}, {"answer", "short"}, {"answer", "brief"}, {"new", "student"}, {"new", "ppl"}, {"office", "hours"}, {"me", "out"}, {"us", "out"}, {"flight", "sim"}, {"final", "answer"},
     {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // The words of those pairs in order: most words of a question are in none.
 inline constexpr auto kNeutralPairWordsInOrder = [] {
@@ -217,7 +217,7 @@ inline constexpr std::string_view kPoliteWords[] = {"please", "pls", "plz", "tha
 // question", "..., thx a lot density ratio"), beside the greetings, polite and chat words.
 inline constexpr std::string_view kRemarkOpeners[] = {"sorry", "hope"};
 // Chat words that say nothing and may end a sentence or begin a remark ("... increment lol").
-inline constexpr std::string_view kChatWords[] = {"lol", "haha", "lmao", "hmm", "um", "uh", "btw", "fwiw", "tbh", "idk", "imo", "imho", "iirc"};
+inline constexpr std::string_view kChatWords[] = {"ok", "okay", "lol", "haha", "lmao", "hmm", "um", "uh", "btw", "fwiw", "tbh", "idk", "imo", "imho", "iirc"};
 
 // ---------------------------------------------------------------- Greek letters
 

@@ -301,6 +301,27 @@ bool duration_said(const std::vector<Token>& tokens, size_t i) {
     return u && u->quantity.dim == kTime;
 }
 
+// The number at i is the age the asker asks to be answered for, no value: "explain like
+// I'm five", "like im 5".
+bool age_said(const std::vector<Token>& tokens, size_t i) {
+    if (i < 2 || i >= tokens.size()) return false;
+    const bool number = tokens[i].kind == TokenKind::Number || lexicon::number_word(tokens[i].lower, 1, 19);
+    return number && std::string_view(tokens[i - 2].lower) == "like" && without_apostrophes(tokens[i - 1].lower) == "im";
+}
+
+// The number at i, or a word after it, says how the result is to be rounded, no value: "to 3
+// significant figures", "2 decimal places", "3 sig figs", "2 dp".
+bool precision_said(const std::vector<Token>& tokens, size_t i) {
+    static constexpr std::string_view kPrecisions[] = {"significant", "sig", "decimal", "sf", "dp"};
+    static constexpr std::string_view kPlaces[] = {"figures", "figure", "figs", "places", "place", "digits"};
+    auto said_after = [&](size_t n) {
+        return n + 1 < tokens.size() && (tokens[n].kind == TokenKind::Number || lexicon::number_word(tokens[n].lower, 1, 19)) &&
+               lexicon::among<kPrecisions>(tokens[n + 1].lower);
+    };
+    if (i >= tokens.size()) return false;
+    return said_after(i) || (i >= 1 && said_after(i - 1)) || (i >= 2 && said_after(i - 2) && lexicon::among<kPlaces>(tokens[i].lower));
+}
+
 // The unit a question asks its result in: an "in" and a unit that no value
 // follows ("the range in km?", not "weight in lb: 2,400").
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens) {

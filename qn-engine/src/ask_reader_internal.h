@@ -167,6 +167,8 @@ bool same_quantity_words(std::string_view a, std::string_view b);
 bool in_group_of(const WordSet& set, std::string_view w);
 std::optional<UnitReading> unit_alone(const std::vector<Token>& tokens, size_t from, size_t end);
 bool duration_said(const std::vector<Token>& tokens, size_t i);
+bool age_said(const std::vector<Token>& tokens, size_t i);
+bool precision_said(const std::vector<Token>& tokens, size_t i);
 std::optional<UnitReading> unit_asked_for_result(const std::vector<Token>& tokens);
 bool same_unit(const Quantity& a, const Quantity& b);
 std::optional<Quantity> number_result_unit(const OutputSpec& o);

@@ -64,6 +64,65 @@ bool year_of_study(const std::vector<Token>& tokens, size_t k) {
 
 bool wants_to_check(const std::vector<Token>& tokens, size_t k);
 
+// The wanting word at k asks for something, "I'd like the ...", "I want the ..."; not a wish
+// to check, nor a likeness, "something like this could come up".
+bool wish_at(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kWishers[] = {"i", "id", "we", "wed", "would", "youd", "theyd"};
+    const std::string w = without_apostrophes(tokens[k].lower);
+    if (!lexicon::among<lexicon::kWantingWords>(w) || wants_to_check(tokens, k)) return false;
+    return w != "like" || (k > 0 && lexicon::among<kWishers>(without_apostrophes(tokens[k - 1].lower)));
+}
+
+// The word at k is of what the asker compares their answer with, no question nor a word of
+// the flight: "want to compare with what my textbook got", "check my answer against the one
+// in the back of the book".
+bool compared_with(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kComparing[] = {"compare", "check", "checking", "comparing", "match", "matches"};
+    static constexpr std::string_view kAgainst[] = {"with", "against", "to"};
+    auto compared_before = [&](size_t n, size_t within) {
+        for (size_t m = n; m-- > 0 && m + within >= n;)
+            if (lexicon::among<kComparing>(tokens[m].lower)) return true;
+        return false;
+    };
+    const std::string w = without_apostrophes(tokens[k].lower);
+    if (lexicon::among<kAgainst>(w)) return compared_before(k, 3);
+    if (k < 2) return false;
+    if (lexicon::among<kQuestionWords>(w)) return lexicon::among<kAgainst>(tokens[k - 1].lower) && compared_before(k - 1, 3);
+    return w == "one" && std::string_view(tokens[k - 1].lower) == "the" && lexicon::among<kAgainst>(tokens[k - 2].lower) &&
+           compared_before(k - 2, 3);
+}
+
+// The word at k is one of a remark's words that change nothing: a neutral word, a while, an
+// age or a rounding said ("for an hour", "like I'm five", "to 3 significant figures"), or a
+// wish to compare and what is compared ("want to compare with what my book got").
+bool remark_word_at(const std::vector<Token>& tokens, size_t k) {
+    return neutral_at(tokens, k) || duration_said(tokens, k) || age_said(tokens, k) || precision_said(tokens, k) ||
+           compared_with(tokens, k) || (k >= 2 && wants_to_check(tokens, k - 2));
+}
+
+// The number at k is of an age or a rounding said, no value: "like I'm 5", "to 3 sig figs".
+bool said_number(const std::vector<Token>& tokens, size_t k) {
+    return tokens[k].kind == TokenKind::Number && (age_said(tokens, k) || precision_said(tokens, k));
+}
+
+// The word at k asks for the working, not a result: "show steps pls", "explain the method".
+bool working_asked(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kWorking[] = {"steps", "step", "working", "workings", "work", "method", "solution"};
+    if (std::string_view(tokens[k].lower) != "show" && std::string_view(tokens[k].lower) != "explain") return false;
+    for (size_t n = k + 1; n < tokens.size() && n <= k + 3; ++n)
+        if (lexicon::among<kWorking>(tokens[n].lower)) return true;
+    return false;
+}
+
+// The question word or request verb at k asks: not what is compared or to be understood ("trying
+// to understand what's going on"), nor a request for the working ("show steps pls").
+bool asking_word(const std::vector<Token>& tokens, size_t k) {
+    static constexpr std::string_view kUnderstanding[] = {"understand", "understanding", "learn", "learning", "see"};
+    const std::string w = without_apostrophes(tokens[k].lower);
+    if (!lexicon::among<kQuestionWords>(w) && !is_request_verb(tokens[k].lower)) return false;
+    return !compared_with(tokens, k) && !(k > 0 && lexicon::among<kUnderstanding>(tokens[k - 1].lower)) && !working_asked(tokens, k);
+}
+
 // A "?" or a request verb: not a wish to check, "I want to check ...", nor a noun after its
 // determiner, "my answer", nor what is to be understood.
 bool asks(const std::vector<Token>& tokens, size_t from, size_t to) {
@@ -109,6 +168,16 @@ bool remark_beside_the_question(const std::vector<Token>& tokens, size_t from, s
     return said;
 }
 
+// The words [from, to) ask for something: "can you", "would u", "work out", "figure out".
+bool request_among(const std::vector<Token>& tokens, size_t from, size_t to) {
+    for (size_t k = from; k < to; ++k) {
+        const std::string_view w = tokens[k].lower;
+        if (w == "out" || ((w == "you" || w == "u") && k > from && lexicon::among<lexicon::kAuxiliaryVerbs>(tokens[k - 1].lower)))
+            return true;
+    }
+    return false;
+}
+
 // A word that opens a remark: a greeting, a polite or chat word, or one of the lexicon's openers ("sorry").
 bool remark_opener(const Token& t) {
     if (t.kind != TokenKind::Word) return false;
@@ -128,26 +197,27 @@ bool remark_words(const std::vector<Token>& tokens, size_t k, size_t to) {
         if (tokens[n].kind != TokenKind::Word) continue;
         const std::string w = without_apostrophes(tokens[n].lower);
         // (a wish asks: "..., I'd like the ideal induced power")
-        if (lexicon::among<lexicon::kWantingWords>(w) && !wants_to_check(tokens, n)) return false;
+        if (wish_at(tokens, n)) return false;
         ++words;
         // (not the "i" of an "i.e.")
         const bool abbreviation = n + 1 < tokens.size() && full_stop(tokens[n + 1]);
-        asker = asker || remark_opener(tokens[n]) || in_neutral_pair(tokens, n) ||
+        asker = asker || remark_opener(tokens[n]) || in_neutral_pair(tokens, n) || working_asked(tokens, n) ||
                 (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its" && !abbreviation);
     }
     return words >= 4 || (words >= 1 && asker);
 }
 
-// ... run on at the end after the question's own last word or bracket: "... density ratio
-// this is from my ppl ground school homework", "... (thin airfoil theory) quick one"; not
+// ... run on at the end after the question's own last word, bracket or comma: "... density ratio
+// this is from my ppl ground school homework", "... (thin airfoil theory) quick one", "..., 12
+// deg, answer in SI units if u can."; not
 // words that go on from it, "... chapter 3 of my book", "... but drop it for this calculation".
 constexpr std::string_view kRunOnPrepositions[] = {"of", "on", "in", "at", "for", "to", "from", "with", "by", "about", "it", "them"};
 
 bool asker_remark(const std::vector<Token>& tokens, size_t k, size_t to) {
     if (k == 0 || tokens[k].kind != TokenKind::Word || lexicon::among<kRunOnPrepositions>(tokens[k].lower)) return false;
     const Token& before = tokens[k - 1];
-    const bool question_word = before.kind == TokenKind::Word ? !neutral_at(tokens, k - 1) : before.raw == ")" || before.raw == "*";
-    return question_word && remark_words(tokens, k, to);
+    const bool after_question = before.kind == TokenKind::Word ? !neutral_at(tokens, k - 1) : before.raw == ")" || before.raw == "*" || before.raw == ",";
+    return after_question && remark_words(tokens, k, to);
 }
 
 // After a heading of neutral words from..mark that signs off ("Regards,"), a name of one or
@@ -177,7 +247,8 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
     // (a request of neutral words asks for the working, not a result: "Please show the steps.")
     // ("Can you show the working?", "Could you walk me through it?", "Let me know.": a
     // question or request of neutral words that asks for the working or a reply)
-    static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help", "walk", "let", "know", "write"};
+    // ("Is there a quick way to do this?": a way of working asked)
+    static constexpr std::string_view kWorkingRequests[] = {"show", "explain", "help", "walk", "let", "know", "write", "way"};
     bool working = false;
     for (size_t k = from; k < to; ++k) working = working || lexicon::among<kWorkingRequests>(tokens[k].lower);
     // (a sign-off and the asker's name: "Regards, J.")
@@ -203,9 +274,9 @@ bool aside(const std::vector<Token>& tokens, size_t from, size_t to) {
         if (t.kind == TokenKind::Symbol && (full_stop(t) || std::string_view(t.raw) == "," || std::string_view(t.raw) == "'"))
             continue;
         if (year_of_study(tokens, k)) continue;  // ("(engineering undergrad, 2nd year)")
-        if (t.kind != TokenKind::Word) return false;
+        if (t.kind != TokenKind::Word && !said_number(tokens, k)) return false;
         const std::string w = without_apostrophes(t.lower);
-        if (lexicon::among<kQuestionWords>(w) || (!neutral_at(tokens, k) && !duration_said(tokens, k))) return false;
+        if ((lexicon::among<kQuestionWords>(w) && asking_word(tokens, k)) || !remark_word_at(tokens, k)) return false;
         words = true;
     }
     return words;
@@ -227,23 +298,41 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
         break;
     }
     // (or opening a sentence or set in after a comma, before the word that begins the question's
-    // own words: "thx a lot Vacuum CF for ...")
+    // own words: "thx a lot Vacuum CF for ...", "exam is tomorrow so any help appreciated Turn
+    // radius ...", "hey hope ur having a good day How long does ...")
     for (size_t k = 0; k < tokens.size(); ++k) {
         const bool opens = k == 0 || full_stop(tokens[k - 1]);
         if ((!opens && std::string_view(tokens[k - 1].raw) != ",") || tokens[k].kind != TokenKind::Word) continue;
+        // (a word with its capital after the first begins the question: not "I")
+        auto begins_question = [&](size_t n) {
+            return n > k && begins_with_capital(tokens[n]) && !lexicon::among<lexicon::kPersonWords>(without_apostrophes(tokens[n].lower));
+        };
         size_t end = k;
-        while (end < tokens.size() && tokens[end].kind == TokenKind::Word && (neutral_at(tokens, end) || duration_said(tokens, end)) &&
-               !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)) && !is_request_verb(tokens[end].lower))
+        while (end < tokens.size() && (tokens[end].kind == TokenKind::Word || said_number(tokens, end)) && remark_word_at(tokens, end) &&
+               !begins_question(end) &&
+               !asking_word(tokens, end))
             ++end;
-        if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || neutral_at(tokens, end)) continue;
-        // (begun with a remark's word, or after a comma a remark of the asker's: "..., this is
-        // from my ppl ground school homework density ratio")
-        if (!remark_opener(tokens[k]) && (opens || !remark_words(tokens, k, end) || lexicon::number_word(tokens[end].lower, 0, 19)))
+        if (end == k || end >= tokens.size() || tokens[end].kind != TokenKind::Word || (neutral_at(tokens, end) && !begins_question(end)))
+            continue;
+        // (begun with a remark's word, or a remark of the asker's: "..., this is from my ppl
+        // ground school homework density ratio"; not a count that goes on into the question,
+        // "..., one of the two engines")
+        if (!remark_opener(tokens[k]) && (!remark_words(tokens, k, end) || lexicon::number_word(tokens[end].lower, 0, 19)))
+            continue;
+        // (opening a sentence, the question's words begin with a capital, "exam is tomorrow so any
+        // help appreciated Turn radius ..."; at the text's start they may not after a remark of
+        // four words or more, or one closed with a polite word, that asks nothing, "this is from
+        // my ppl ground school homework vacuum CF ...", "show steps pls prop aircraft ...", not
+        // "Can you work out my pressure altitude ...")
+        if (opens && !remark_opener(tokens[k]) && !begins_question(end) &&
+            (k > 0 || (end < k + 4 && !remark_opener(tokens[end - 1])) || request_among(tokens, k, end)))
             continue;
         // (at the text's start the question may go on in small letters: "thx a lot jet max RC ...")
         if (opens && k > 0 && !begins_with_capital(tokens[end])) continue;
         // (not the words that go with what follows: "..., sorry if this is a dumb question in minutes")
-        while (end > k + 1 && is_stop_word(without_apostrophes(tokens[end - 1].lower))) --end;
+        // ("ok so" is no word of what follows: "..., ok so psf?")
+        while (end > k + 1 && is_stop_word(without_apostrophes(tokens[end - 1].lower)) && std::string_view(tokens[end - 1].lower) != "so")
+            --end;
         tokens[end].space_before = k > 0;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(end));
     }
@@ -334,13 +423,21 @@ void run_on_sentences_ended(std::vector<Token>& tokens) {
     }
     // (or where a question of its own begins with its capital: "... density ratio Is there a quick
     // way to do this?")
-    for (size_t k = 2; k < tokens.size(); ++k)
+    for (size_t k = 1; k < tokens.size(); ++k)
         if (const std::string_view before = tokens[k - 1].raw;
             tokens[k].kind == TokenKind::Word && tokens[k].space_before && lexicon::among<kAsking>(tokens[k].raw) &&
             !full_stop(tokens[k - 1]) && before != "," && before != ":" && before != ";" && before != "(" && before != "\"") {
             end_before(k);
             ++k;
         }
+    // (or after a request's "if you can", "if possible": "..., answer in SI units if u can
+    // deceleration in g at 30 km?")
+    for (size_t k = 1; k + 1 < tokens.size(); ++k) {
+        const std::string_view w = tokens[k].lower, before = tokens[k - 1].lower;
+        const bool can = w == "can" && k >= 2 && (before == "you" || before == "u") && std::string_view(tokens[k - 2].lower) == "if";
+        const bool possible = w == "possible" && before == "if";
+        if ((can || possible) && tokens[k + 1].kind == TokenKind::Word && tokens[k + 1].space_before) end_before(k + 1);
+    }
     for (size_t k = 1; k + 1 < tokens.size(); ++k) {
         const Token& next = tokens[k + 1];
         if (std::string_view(tokens[k].lower) != "please" && std::string_view(tokens[k].lower) != "pls") continue;
@@ -396,6 +493,10 @@ void asides_left_out(std::vector<Token>& tokens) {
         bool space = tokens[open].space_before;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open),
                      tokens.begin() + static_cast<std::ptrdiff_t>(close + 1));
+        // (and the stop set after it where it opened the text or followed a comma: "(sorry if this
+        // is a dumb question) Is there ...", "For best jet range, (sorry ...) Can you ...?")
+        while (open < tokens.size() && full_stop(tokens[open]) && (open == 0 || std::string_view(tokens[open - 1].raw) == ","))
+            tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(open));
         if (open < tokens.size()) tokens[open].space_before = tokens[open].space_before && (space || open == 0);
         --open;
     }
@@ -514,7 +615,7 @@ void statements_before_the_question(std::vector<Token>& tokens) {
         for (size_t k = from; k < to && statement; ++k)
             statement = tokens[k].kind != TokenKind::Number && tokens[k].kind != TokenKind::List &&
                         !(std::string_view(tokens[k].lower) == "in" && !where_said(tokens, k + 1, to)) &&
-                        !(lexicon::among<lexicon::kWantingWords>(tokens[k].lower) && !wants_to_check(tokens, k)) &&
+                        !wish_at(tokens, k) &&
                         !(lexicon::among<kQuestionWords>(without_apostrophes(tokens[k].lower)) && k == from);
         // (a question word asks where it opens the sentence, not within it: "I'm a hobbyist
         // trying to understand what's actually going on.")
