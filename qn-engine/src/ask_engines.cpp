@@ -290,12 +290,17 @@ struct Reading {
                                                    "flameout", "quit", "shutdown",    "out", "lost",
                                                    "loses",    "failing"};
 
-    // All the engines are said to have failed: "both engines flamed out", "all engines shut down".
+    // All the engines are said to have failed or to give no thrust: "both engines flamed out", "all
+    // engines shut down", "the engines are at idle the whole time".
     bool all_said_failed() const {
-        for (size_t k = 0; k < tokens.size(); ++k)
-            if (std::string_view(tokens[k].lower) == "both" || std::string_view(tokens[k].lower) == "all")
-                for (size_t j = k + 1; j < tokens.size() && j <= k + 4; ++j)
-                    if (tokens[j].kind == TokenKind::Word && lexicon::among<kStates>(tokens[j].lower)) return true;
+        auto no_thrust = [](std::string_view w) { return lexicon::among<kStates>(w) || w == "idle" || w == "idling" || w == "windmilling"; };
+        for (size_t k = 0; k + 1 < tokens.size(); ++k) {
+            const std::string_view w = tokens[k].lower, next = tokens[k + 1].lower;
+            // ("the engines": every engine, where no count follows the article)
+            const bool every = w == "both" || w == "all" || (w == "the" && next.size() > 1 && next.back() == 's' && engine_noun(next));
+            for (size_t j = k + 1; every && j < tokens.size() && j <= k + 4; ++j)
+                if (tokens[j].kind == TokenKind::Word && no_thrust(tokens[j].lower)) return true;
+        }
         return false;
     }
 

@@ -207,6 +207,40 @@ bool WholeQuestion::weather_of_a_stated_temperature(size_t i, std::string_view w
     return false;
 }
 
+// The word at i is the ground a stated temperature is said at ("-20 °C at the field", "35 °C on
+// the ground") where the reading places that temperature at an altitude above it that no word
+// makes the field's: the air there is colder than the ground's.
+bool WholeQuestion::ground_temperature_aloft(size_t i, std::string_view w) const {
+    static constexpr std::string_view kGround[] = {"ground", "field", "airfield", "airport", "aerodrome", "runway", "surface", "strip"};
+    static constexpr std::string_view kFieldWords[] = {"field", "airfield", "airport", "aerodrome", "runway", "elevation", "strip"};
+    if (!lexicon::among<kGround>(w) || i < 2 || std::string_view(tokens[i - 1].lower) != "the") return false;
+    const std::string_view at = tokens[i - 2].lower;
+    if (at != "at" && at != "on") return false;
+    // (a temperature written just before: "-20 °C at the field")
+    bool temperature = false;
+    static const Dimension kTemperature = Dimension::whole({0, 0, 0, 0, 1, 0, 0, 0});
+    for (size_t k = i - 2; k-- > 0 && k + 6 >= i && !temperature;)
+        for (size_t end = k + 1; end <= k + 2 && end <= i - 2 && !temperature; ++end) {
+            const std::optional<UnitReading> u = tokens[k].kind == TokenKind::Number ? std::nullopt : unit_alone(tokens, k, end);
+            temperature = u && u->quantity.dim == kTemperature;
+        }
+    if (!temperature) return false;
+    // (an altitude placed above sea level, said of no field elsewhere)
+    bool aloft = false;
+    for (const InputSpec& in : proc.inputs) {
+        if (in.kind != "length" || lower_meaning(in.meaning).find("altitude") == std::string::npos) continue;
+        for (const NamedInput& v : reading.inputs)
+            if (v.name == in.symbol && v.value.is_text()) aloft = aloft || std::strtod(v.value.as_text().c_str(), nullptr) > 0.0;
+    }
+    // (nor a pressure altitude, the field's as the pilot reads it off the altimeter set to 29.92)
+    for (size_t k = 0; k < tokens.size() && aloft; ++k)
+        if (k != i && tokens[k].kind == TokenKind::Word &&
+            (lexicon::among<kFieldWords>(tokens[k].lower) ||
+             (std::string_view(tokens[k].lower) == "pressure" && k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "altitude")))
+            aloft = false;
+    return aloft;
+}
+
 // "bottom stage first" at i - 2 .. i, of lists the capability's own meaning gives in that order.
 bool WholeQuestion::lists_bottom_stage_first(size_t i) const {
     static constexpr std::string_view kBottom[] = {"bottom", "lowest", "lower", "first", "booster"};
@@ -493,6 +527,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
         if (w == "first" && lists_bottom_stage_first(i)) return "value";
         // (a hot or cold day, of a question that states the outside air temperature: "hot-day planning ... OAT +32 °C")
         if (weather_of_a_stated_temperature(i, w)) return "value";
+        if (ground_temperature_aloft(i, w)) return nullptr;
         // ("a nozzle operating in vacuum": where it works, with no engine named whose state it
         // could be, nor the operating weight)
         if (w == "operating" && i + 2 < tokens.size() &&
