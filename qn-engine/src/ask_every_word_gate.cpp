@@ -117,10 +117,21 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
                 // (not a centre of gravity: "h_cg=0.3, It is the Moon.")
                 const bool of_gravity = m.find("gravit") != std::string::npos && m.find("centre of gravity") == std::string::npos &&
                                         m.find("center of gravity") == std::string::npos;
-                if (m.find("specific heat") != std::string::npos || m.find("gas constant") != std::string::npos ||
-                    m.find("molar") != std::string::npos || of_gravity)
-                    return true;
-                continue;
+                auto of_the_gas = [](const std::string& meaning) {
+                    return meaning.find("specific heat") != std::string::npos || meaning.find("gas constant") != std::string::npos ||
+                           meaning.find("molar") != std::string::npos;
+                };
+                if (of_gravity) return true;
+                if (!of_the_gas(m)) continue;
+                // (every property of the gas the capability reads, not one left at the air's: "It's
+                // helium, R = 2077 J/(kg K)" with no gamma is no choked flow of helium)
+                for (const InputSpec& other : proc.inputs) {
+                    if (!of_the_gas(lower_meaning(other.meaning))) continue;
+                    bool placed = false;
+                    for (const NamedInput& v : reading.inputs) placed = placed || v.name == other.symbol;
+                    if (!placed) return false;
+                }
+                return true;
             }
             std::shared_ptr<const WordSet> own_words = own_input_words(*in);
             if (owned(own_words, w)) return true;  // ("loses 1000 m" of a height lost)

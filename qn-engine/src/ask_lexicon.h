@@ -186,7 +186,7 @@ inline constexpr std::string_view kNeutralPairs[][2] = {
     {"note", "down"}, {"jot", "down"}, {"writing", "down"}, {"this", "time"}, {"working", "fluid"},
     {"test", "stand"}, {"test", "point"}, {"thought", "experiment"}, {"aero", "club"}, {"writing", "up"},
     {"write", "up"}, {"wrote", "up"}, {"more", "or"}, {"or", "less"}, {"to", "load"},
-    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"}, {"quick", "way"}, {"easy", "way"}, {"come", "up"}, {"answer", "short"}, {"answer", "brief"}, {"new", "student"}, {"new", "ppl"}, {"office", "hours"}, {"me", "out"}, {"us", "out"}, {"flight", "sim"}, {"final", "answer"},
+    {"quick", "one"}, {"many", "thanks"}, {"came", "up"}, {"comes", "up"}, {"new", "to"}, {"new", "here"}, {"walk", "me"}, {"write", "out"}, {"your", "time"}, {"good", "one"}, {"last", "year"}, {"last", "years"}, {"last", "year's"}, {"last", "week"}, {"last", "term"}, {"last", "semester"}, {"long", "question"}, {"instructor", "set"}, {"teacher", "set"}, {"lecturer", "set"}, {"professor", "set"}, {"tutor", "set"}, {"putting", "together"}, {"put", "together"}, {"worked", "example"}, {"worked", "examples"}, {"space", "fan"}, {"quick", "q"}, {"back", "of"}, {"quick", "way"}, {"easy", "way"}, {"come", "up"}, {"answer", "short"}, {"answer", "brief"}, {"new", "student"}, {"new", "ppl"}, {"office", "hours"}, {"me", "out"}, {"us", "out"}, {"flight", "sim"}, {"final", "answer"}, {"old", "problem"}, {"killing", "me"}, {"this", "one"}, {"orbital", "mechanics"}, {"science", "fair"}, {"long", "list"}, {"i'm", "lost"}, {"im", "lost"},
     {"aviation", "fan"}, {"rocket", "fan"}, {"first", "year"}, {"second", "year"}, {"third", "year"}, {"final", "year"}, {"last", "year"}};
 // The words of those pairs in order: most words of a question are in none.
 inline constexpr auto kNeutralPairWordsInOrder = [] {
@@ -593,7 +593,8 @@ inline constexpr std::string_view kNeutralWords[] = {
     "fo", "captain", "copilot", "co-pilot", "dispatcher", "dispatch", "crew", "builder", "designer", "planner",
     "trainee", "cadet", "mentor", "coach", "tonight", "tonights", "tmrw", "tmr", "due", "deadline", "weekend",
     "soon", "later", "year", "years", "freshman", "sophomore", "brief", "briefing", "debrief", "hand", "asked",
-    "ask", "asks", "gave", "showed", "satcom", "dynamics",
+    "ask", "asks", "gave", "showed", "satcom", "dynamics", "lecturers", "example", "examples", "library",
+    "weirdly", "basically", "matlab", "python", "excel", "code", "script", "interview", "teaching", "gentle", "ugh",
     // countries and continents an asker writes from (the Earth's air and gravity are the same there)
     "germany", "brazil", "france", "india", "china", "japan", "usa", "uk", "canada", "australia", "spain", "italy",
     "mexico", "netherlands", "sweden", "norway", "poland", "turkey", "egypt", "nigeria", "kenya", "indonesia",

@@ -301,18 +301,20 @@ bool duration_said(const std::vector<Token>& tokens, size_t i) {
     return u && u->quantity.dim == kTime;
 }
 
-// The number at i is the age the asker asks to be answered for, no value: "explain like
-// I'm five", "like im 5".
+// The number at i is the asker's age, or the age they ask to be answered for, no value: "I'm
+// 14 and this is for a science fair", "explain like I'm five"; not "I'm 14 km out".
 bool age_said(const std::vector<Token>& tokens, size_t i) {
-    if (i < 2 || i >= tokens.size()) return false;
+    if (i < 1 || i >= tokens.size() || without_apostrophes(tokens[i - 1].lower) != "im") return false;
     const bool number = tokens[i].kind == TokenKind::Number || lexicon::number_word(tokens[i].lower, 1, 19);
-    return number && std::string_view(tokens[i - 2].lower) == "like" && without_apostrophes(tokens[i - 1].lower) == "im";
+    // (not an article, "like im five A two-stage rocket")
+    return number && !(i + 1 < tokens.size() && tokens[i + 1].kind == TokenKind::Word && tokens[i + 1].lower != "a" &&
+                       unit_alone(tokens, i + 1, i + 2));
 }
 
 // The number at i, or a word after it, says how the result is to be rounded, no value: "to 3
 // significant figures", "2 decimal places", "3 sig figs", "2 dp".
 bool precision_said(const std::vector<Token>& tokens, size_t i) {
-    static constexpr std::string_view kPrecisions[] = {"significant", "sig", "decimal", "sf", "dp"};
+    static constexpr std::string_view kPrecisions[] = {"significant", "sig", "decimal", "decimals", "sf", "dp"};
     static constexpr std::string_view kPlaces[] = {"figures", "figure", "figs", "places", "place", "digits"};
     auto said_after = [&](size_t n) {
         return n + 1 < tokens.size() && (tokens[n].kind == TokenKind::Number || lexicon::number_word(tokens[n].lower, 1, 19)) &&

@@ -186,6 +186,23 @@ bool remark_opener(const Token& t) {
            lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
 }
 
+// The words [from, to) hold the asker, a polite or chat word or two neutral words together:
+// "this is from my ppl ground school homework", "Quick one for the", not "The figure is for".
+bool asker_among(const std::vector<Token>& tokens, size_t from, size_t to) {
+    // (or a word of study or thanks: "the chapter asks for", "using metric units would be great")
+    static constexpr std::string_view kStudy[] = {"chapter", "homework", "exam", "quiz", "textbook", "book", "class", "lecture",
+                                                  "assignment", "course", "student", "midterm", "tutorial", "worksheet",
+                                                  "great", "appreciated", "awesome", "helpful"};
+    for (size_t k = from; k < to; ++k) {
+        const std::string w = without_apostrophes(tokens[k].lower);
+        if (remark_opener(tokens[k]) || in_neutral_pair(tokens, k) || lexicon::among<kStudy>(w) ||
+            (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its"))
+            return true;
+    }
+    return false;
+}
+
+
 // The neutral words [k, to) read as a remark of the asker's in small letters: four words or
 // more, or fewer with the asker or a polite or chat word in them ("this is from my ppl ground
 // school homework", "asking for a friend lol"); not the neutral words that end an asked
@@ -234,8 +251,9 @@ size_t signed_name_end(const std::vector<Token>& tokens, size_t from, size_t mar
         ++k;
     // (the name ends the text, with or without its stop: "Kind regards, Tom")
     if (k > mark + 1 && k == tokens.size()) return k;
+    static constexpr std::string_view kFollowing[] = {"(", "-", "\u2014", "\u2013"};
     const bool named = k > mark + 1 && k < tokens.size() && std::string_view(tokens[k].raw) == "." &&
-                       (k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Word || std::string_view(tokens[k + 1].raw) == "(");
+                       (k + 1 == tokens.size() || tokens[k + 1].kind == TokenKind::Word || lexicon::among<kFollowing>(tokens[k + 1].raw));
     return named ? k + 1 : mark;
 }
 
@@ -293,6 +311,11 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
         while (end < tokens.size() && tokens[end].kind == TokenKind::Word && neutral_at(tokens, end) &&
                !lexicon::among<kQuestionWords>(without_apostrophes(tokens[end].lower)))
             ++end;
+        // (or the asker's name alone: "... ambient 100 kPa. - Marco")
+        if (end == k + 1 && end < tokens.size() && full_stop(tokens[k - 1]))
+            while (end < tokens.size() && end <= k + 2 && tokens[end].kind == TokenKind::Word && begins_with_capital(tokens[end]) &&
+                   !looks_like_symbol(tokens[end].raw) && !lexicon::changes_a_meaning(tokens[end].lower))
+                ++end;
         while (end < tokens.size() && full_stop(tokens[end])) ++end;
         if (end == tokens.size() && end > k + 1) tokens.resize(k);
         break;
@@ -321,17 +344,22 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
             continue;
         // (opening a sentence, the question's words begin with a capital, "exam is tomorrow so any
         // help appreciated Turn radius ..."; at the text's start they may not after a remark of
-        // four words or more, or one closed with a polite word, that asks nothing, "this is from
-        // my ppl ground school homework vacuum CF ...", "show steps pls prop aircraft ...", not
-        // "Can you work out my pressure altitude ...")
+        // four words or more with the asker in it, or one closed with a polite word, that asks
+        // nothing, "this is from my ppl ground school homework vacuum CF ...", "show steps pls prop
+        // aircraft ...", not "Can you work out my pressure altitude ...", "The figure is for ...")
         if (opens && !remark_opener(tokens[k]) && !begins_question(end) &&
-            (k > 0 || (end < k + 4 && !remark_opener(tokens[end - 1])) || request_among(tokens, k, end)))
+            (k > 0 || (end < k + 4 && !remark_opener(tokens[end - 1])) || request_among(tokens, k, end) || !asker_among(tokens, k, end)))
             continue;
         // (at the text's start the question may go on in small letters: "thx a lot jet max RC ...")
         if (opens && k > 0 && !begins_with_capital(tokens[end])) continue;
         // (not the words that go with what follows: "..., sorry if this is a dumb question in minutes")
-        // ("ok so" is no word of what follows: "..., ok so psf?")
-        while (end > k + 1 && is_stop_word(without_apostrophes(tokens[end - 1].lower)) && std::string_view(tokens[end - 1].lower) != "so")
+        // (a preposition or an article only: "... for the combustor inlet", not "ok so psf?", "...
+        // killing me psf?")
+        static constexpr std::string_view kArticles[] = {"the", "a", "an"};
+        while (end > k + 1 &&
+               ((lexicon::among<kRunOnPrepositions>(tokens[end - 1].lower) && std::string_view(tokens[end - 1].lower) != "it" &&
+                 std::string_view(tokens[end - 1].lower) != "them") ||
+                lexicon::among<kArticles>(tokens[end - 1].lower)))
             --end;
         tokens[end].space_before = k > 0;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(end));
@@ -452,6 +480,27 @@ void run_on_sentences_ended(std::vector<Token>& tokens) {
 }
 
 void asides_left_out(std::vector<Token>& tokens) {
+    // a rounding asked changes no result: "... - to 3 sig figs please", "rounded to 3 decimals"
+    for (size_t k = 1; k < tokens.size(); ++k) {
+        if (tokens[k].kind != TokenKind::Number || !precision_said(tokens, k)) continue;
+        static constexpr std::string_view kRounding[] = {"round", "rounded", "rounding", "correct"};
+        size_t from = k, to = k + 1;
+        if (std::string_view(tokens[from - 1].lower) == "to") --from;
+        if (from > 0 && lexicon::among<kRounding>(tokens[from - 1].lower)) --from;
+        // (and the request it closes, where that opens its clause: "..., please give the final
+        // answer to 3 significant figures L/D = 16 ...")
+        size_t opens = from;
+        while (opens > 0 && tokens[opens - 1].kind == TokenKind::Word && neutral_at(tokens, opens - 1)) --opens;
+        if (opens == 0 || tokens[opens - 1].kind == TokenKind::Symbol) from = opens;
+        while (to < tokens.size() && tokens[to].kind == TokenKind::Word && precision_said(tokens, to)) ++to;
+        // (and its sentence's stop, where the request was the whole sentence)
+        if (to < tokens.size() && full_stop(tokens[to]) && (from == 0 || full_stop(tokens[from - 1]) || std::string_view(tokens[from - 1].raw) == ","))
+            ++to;
+        const bool space = tokens[from].space_before;
+        tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(from), tokens.begin() + static_cast<std::ptrdiff_t>(to));
+        if (from < tokens.size()) tokens[from].space_before = space;
+        k = from;
+    }
     // a heading of neutral words that opens a sentence: "quick one:", "Quick sanity check -",
     // "Hi all,", "Please. quick one: ..."
     for (size_t from = 0; from < tokens.size(); ++from) {
