@@ -252,6 +252,28 @@ bool WholeQuestion::ground_temperature_aloft(size_t i, std::string_view w) const
     return aloft;
 }
 
+// The word at i says some of the engines run or have failed ("only one engine is running", "one
+// engine inoperative"), the question counts the engines nowhere, and the reading places what they
+// give. ("out", "off" and "lost" say other things too: "work out", "power off".)
+bool WholeQuestion::state_of_uncounted_engines(size_t i, std::string_view w, const EngineReading& engines) const {
+    static constexpr std::string_view kOtherSenses[] = {"out", "off", "lost", "lose", "loses", "losing"};
+    if (!lexicon::among<lexicon::kRunningStates>(w) && (!lexicon::among<lexicon::kEngineStateWords>(w) || lexicon::among<kOtherSenses>(w)))
+        return false;
+    if (engines.count >= 2 || engines.conflicting || engines.noun.empty()) return false;
+    for (size_t n : engines.inline_count)
+        if (n >= 2) return false;
+    // (said of some engines in its sentence, "only one engine is running", of a capability about
+    // no one engine; not "an engine running at 1 bar ambient", "the running takeoff")
+    if (gate_facts().about_one) return false;
+    bool of_an_engine = false, some = false;
+    for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
+        if (tokens[k].kind != TokenKind::Word) continue;
+        of_an_engine = of_an_engine || engine_noun(normalize_word(tokens[k].lower));
+        some = some || lexicon::number_word(tokens[k].lower, 1, 19) || std::string_view(tokens[k].lower) == "only";
+    }
+    return of_an_engine && some && places_engine_value();
+}
+
 // "bottom stage first" at i - 2 .. i, of lists the capability's own meaning gives in that order.
 bool WholeQuestion::lists_bottom_stage_first(size_t i) const {
     static constexpr std::string_view kBottom[] = {"bottom", "lowest", "lower", "first", "booster"};
@@ -519,6 +541,9 @@ const char* WholeQuestion::accounted_by(size_t i) const {
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     const OutputSpec* target = target_output();
     if (whole_told_apart(i)) return nullptr;
+    // (some engines said to run or to have failed where no count of them is said, beside a thrust
+    // or a power placed: "only one engine is running ... T 50 kN", whose engines are not known)
+    if (state_of_uncounted_engines(i, whole, engines)) return nullptr;
     if (engines_used && facts.counted && i < engines.counting.size() && engines.counting[i]) return "engines";
     const bool engines_named = facts.engines_named;
     auto one = [&](std::string_view w) -> const char* {
