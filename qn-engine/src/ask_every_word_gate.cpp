@@ -367,6 +367,21 @@ bool WholeQuestion::whole_told_apart(size_t i) const {
     return stated;
 }
 
+// The word at i says a value is each engine's in a statement apart from every value ("thrust
+// figures are for each engine, the plane has three"), where the reading places what the engines
+// give and no value is said of each of them ("the engines produce a constant 14 kN").
+bool WholeQuestion::each_told_apart(size_t i) const {
+    if (!lexicon::among<lexicon::kEachWords>(tokens[i].lower) || in_asked_phrase(i) || in_asked_sentence(i)) return false;
+    bool number = false, engine = false, stated = false;
+    for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
+        number = number || tokens[k].kind == TokenKind::Number;
+        engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
+        stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
+    }
+    const GateFacts& facts = gate_facts();
+    return engine && stated && !number && !facts.about_one && !facts.each_engine && facts.engine_inputs && places_engine_value();
+}
+
 // The unit at i is said of the values given, not asked of the result: "the temperatures
 // given are in Fahrenheit", "all values are in knots", "the values given are all in imperial
 // units".
@@ -540,7 +555,7 @@ const char* WholeQuestion::accounted_by(size_t i) const {
     const bool engines_used = !facts.engine_inputs || facts.engines_account || just_one ||
                               (!counts_in_words && (places_engine_value() || places_rocket_propulsion()));
     const OutputSpec* target = target_output();
-    if (whole_told_apart(i)) return nullptr;
+    if (whole_told_apart(i) || each_told_apart(i)) return nullptr;
     // (some engines said to run or to have failed where no count of them is said, beside a thrust
     // or a power placed: "only one engine is running ... T 50 kN", whose engines are not known)
     if (state_of_uncounted_engines(i, whole, engines)) return nullptr;
