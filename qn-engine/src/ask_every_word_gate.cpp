@@ -254,10 +254,14 @@ bool WholeQuestion::ground_temperature_aloft(size_t i, std::string_view w) const
 
 // The word at i says some of the engines run or have failed ("only one engine is running", "one
 // engine inoperative"), the question counts the engines nowhere, and the reading places what they
-// give. ("out", "off" and "lost" say other things too: "work out", "power off".)
+// give. ("out" and "off" only said of an engine, "the left engine is out"; they and "lost" say
+// other things too: "work out", "power off".)
 bool WholeQuestion::state_of_uncounted_engines(size_t i, std::string_view w, const EngineReading& engines) const {
     static constexpr std::string_view kOtherSenses[] = {"out", "off", "lost", "lose", "loses", "losing"};
-    if (!lexicon::among<lexicon::kRunningStates>(w) && (!lexicon::among<lexicon::kEngineStateWords>(w) || lexicon::among<kOtherSenses>(w)))
+    // ("out" and "off" said of an engine: "the left engine is out", "engine out")
+    const bool said_of_engine = i > 0 && (lexicon::finite_be(tokens[i - 1].lower) || engine_noun(normalize_word(tokens[i - 1].lower)));
+    if (!lexicon::among<lexicon::kRunningStates>(w) && (!lexicon::among<lexicon::kEngineStateWords>(w) || lexicon::among<kOtherSenses>(w)) &&
+        !((w == "out" || w == "off") && said_of_engine))
         return false;
     if (engines.count >= 2 || engines.conflicting || engines.noun.empty()) return false;
     for (size_t n : engines.inline_count)
@@ -269,7 +273,8 @@ bool WholeQuestion::state_of_uncounted_engines(size_t i, std::string_view w, con
     for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
         if (tokens[k].kind != TokenKind::Word) continue;
         of_an_engine = of_an_engine || engine_noun(normalize_word(tokens[k].lower));
-        some = some || lexicon::number_word(tokens[k].lower, 1, 19) || std::string_view(tokens[k].lower) == "only";
+        some = some || lexicon::number_word(tokens[k].lower, 1, 19) || std::string_view(tokens[k].lower) == "only" ||
+               lexicon::among<lexicon::kEnginePositionWords>(tokens[k].lower);
     }
     return of_an_engine && some && places_engine_value();
 }
