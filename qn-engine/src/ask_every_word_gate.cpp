@@ -117,21 +117,13 @@ bool WholeQuestion::carried_by_a_value(size_t i, std::string_view w) const {
                 // (not a centre of gravity: "h_cg=0.3, It is the Moon.")
                 const bool of_gravity = m.find("gravit") != std::string::npos && m.find("centre of gravity") == std::string::npos &&
                                         m.find("center of gravity") == std::string::npos;
-                auto of_the_gas = [](const std::string& meaning) {
-                    return meaning.find("specific heat") != std::string::npos || meaning.find("gas constant") != std::string::npos ||
-                           meaning.find("molar") != std::string::npos;
-                };
                 if (of_gravity) return true;
-                if (!of_the_gas(m)) continue;
+                if (m.find("specific heat") == std::string::npos && m.find("gas constant") == std::string::npos &&
+                    m.find("molar") == std::string::npos)
+                    continue;
                 // (every property of the gas the capability reads, not one left at the air's: "It's
                 // helium, R = 2077 J/(kg K)" with no gamma is no choked flow of helium)
-                for (const InputSpec& other : proc.inputs) {
-                    if (!of_the_gas(lower_meaning(other.meaning))) continue;
-                    bool placed = false;
-                    for (const NamedInput& v : reading.inputs) placed = placed || v.name == other.symbol;
-                    if (!placed) return false;
-                }
-                return true;
+                return own_gas(pack, reading);
             }
             std::shared_ptr<const WordSet> own_words = own_input_words(*in);
             if (owned(own_words, w)) return true;  // ("loses 1000 m" of a height lost)
@@ -222,9 +214,9 @@ bool WholeQuestion::weather_of_a_stated_temperature(size_t i, std::string_view w
 // the ground") where the reading places that temperature at an altitude above it that no word
 // makes the field's: the air there is colder than the ground's.
 bool WholeQuestion::ground_temperature_aloft(size_t i, std::string_view w) const {
-    static constexpr std::string_view kGround[] = {"ground", "field", "airfield", "airport", "aerodrome", "runway", "surface", "strip"};
-    static constexpr std::string_view kFieldWords[] = {"field", "airfield", "airport", "aerodrome", "runway", "elevation", "strip"};
-    if (!lexicon::among<kGround>(w) || i < 2 || std::string_view(tokens[i - 1].lower) != "the") return false;
+    static constexpr std::string_view kField[] = {"field", "airfield", "airport", "aerodrome", "runway", "strip"};
+    const bool ground = lexicon::among<kField>(w) || w == "ground" || w == "surface";
+    if (!ground || i < 2 || std::string_view(tokens[i - 1].lower) != "the") return false;
     const std::string_view at = tokens[i - 2].lower;
     if (at != "at" && at != "on") return false;
     // (a temperature written just before: "-20 °C at the field")
@@ -246,7 +238,7 @@ bool WholeQuestion::ground_temperature_aloft(size_t i, std::string_view w) const
     // (nor a pressure altitude, the field's as the pilot reads it off the altimeter set to 29.92)
     for (size_t k = 0; k < tokens.size() && aloft; ++k)
         if (k != i && tokens[k].kind == TokenKind::Word &&
-            (lexicon::among<kFieldWords>(tokens[k].lower) ||
+            (lexicon::among<kField>(tokens[k].lower) || std::string_view(tokens[k].lower) == "elevation" ||
              (std::string_view(tokens[k].lower) == "pressure" && k + 1 < tokens.size() && std::string_view(tokens[k + 1].lower) == "altitude")))
             aloft = false;
     return aloft;
@@ -355,16 +347,24 @@ bool WholeQuestion::asks_another_result(size_t i, std::string_view w) const {
 // A whole said in a statement apart from any value, of engines a value is said of each of:
 // "Four 45 kN engines ... The figure is for all four engines combined." tells the value two
 // ways; not a request to add them, "Use the total for both engines.", nor the asked phrase.
-bool WholeQuestion::whole_told_apart(size_t i) const {
-    if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i))
-        return false;
-    bool number = false, engine = false, stated = false;
+// The sentence of the word at i says something of the engines with no number in it, and
+// states it with a verb of being when stated is set: "The figure is for all four engines".
+bool WholeQuestion::engines_told_apart(size_t i, bool* stated) const {
+    bool number = false, engine = false;
+    *stated = false;
     for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
         number = number || tokens[k].kind == TokenKind::Number;
         engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
-        stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
+        *stated = *stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
     }
-    if (!engine || number) return false;
+    return engine && !number;
+}
+
+bool WholeQuestion::whole_told_apart(size_t i) const {
+    if (!lexicon::among<lexicon::kWholeWords>(without_apostrophes(tokens[i].lower)) || in_asked_phrase(i) || in_asked_sentence(i))
+        return false;
+    bool stated = false;
+    if (!engines_told_apart(i, &stated)) return false;
     // (or a whole asked apart, "I need the total for both engines together", of engines whose
     // placed value is said of neither each nor all of them: "mdot = 250 kg/s")
     const GateFacts& facts = gate_facts();
@@ -377,14 +377,10 @@ bool WholeQuestion::whole_told_apart(size_t i) const {
 // give and no value is said of each of them ("the engines produce a constant 14 kN").
 bool WholeQuestion::each_told_apart(size_t i) const {
     if (!lexicon::among<lexicon::kEachWords>(tokens[i].lower) || in_asked_phrase(i) || in_asked_sentence(i)) return false;
-    bool number = false, engine = false, stated = false;
-    for (size_t k = sentence_of(i).first; k < sentence_of(i).second; ++k) {
-        number = number || tokens[k].kind == TokenKind::Number;
-        engine = engine || (tokens[k].kind == TokenKind::Word && engine_noun(tokens[k].lower));
-        stated = stated || (tokens[k].kind == TokenKind::Word && lexicon::finite_be(tokens[k].lower));
-    }
+    bool stated = false;
+    if (!engines_told_apart(i, &stated) || !stated) return false;
     const GateFacts& facts = gate_facts();
-    return engine && stated && !number && !facts.about_one && !facts.each_engine && facts.engine_inputs && places_engine_value();
+    return !facts.about_one && !facts.each_engine && facts.engine_inputs && places_engine_value();
 }
 
 // The unit at i is said of the values given, not asked of the result: "the temperatures

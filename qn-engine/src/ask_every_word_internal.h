@@ -450,6 +450,7 @@ struct WholeQuestion {
     bool ground_temperature_aloft(size_t i, std::string_view w) const;
     bool state_of_uncounted_engines(size_t i, std::string_view w, const EngineReading& engines) const;
     bool each_told_apart(size_t i) const;
+    bool engines_told_apart(size_t i, bool* stated) const;
     bool lists_bottom_stage_first(size_t i) const;
     // A placed value in the word's clause, at most four tokens from it, carries the
     // word: its input's own words hold it, its sign is the one the word says, or it

@@ -180,27 +180,6 @@ bool own_gravity(const Candidate& r) {
     return g;
 }
 
-// The reading states every property of the gas that its capability takes: the
-// ratio of specific heats, and the gas constant or the molar mass where it has
-// them ("helium, gamma 1.667, R = 2077 J/(kg*K)"), so its answer holds for a
-// gas other than air. A capability with no such input is air's alone.
-bool own_gas(const Pack& pack, const Candidate& r) {
-    const Procedure* p = find_procedure(pack.procedures, r.key);
-    if (!p) return false;
-    size_t properties = 0;
-    for (const InputSpec& in : p->inputs) {
-        std::string m = text_lower(in.meaning);
-        if (m.find("specific heats") == std::string::npos && m.find("gas constant") == std::string::npos &&
-            in.kind != "molar_mass")
-            continue;
-        ++properties;
-        bool given = false;
-        for (const NamedInput& x : r.inputs) given = given || x.name == in.symbol;
-        if (!given) return false;
-    }
-    return properties > 0;
-}
-
 // The fluid a doubt names is a gas, not a liquid or the sea.
 bool names_gas(const Doubt& why) {
     return !why.args.empty() && lexicon::among<lexicon::kOtherGases>(why.args[0]);
@@ -320,6 +299,27 @@ std::optional<Doubt> outside_model(const Pack& pack, const QuestionIndex& index,
 }
 
 }  // namespace
+
+// The reading states every property of the gas that its capability takes: the
+// ratio of specific heats, and the gas constant or the molar mass where it has
+// them ("helium, gamma 1.667, R = 2077 J/(kg*K)"), so its answer holds for a
+// gas other than air. A capability with no such input is air's alone.
+bool reader::own_gas(const Pack& pack, const Candidate& r) {
+    const Procedure* p = find_procedure(pack.procedures, r.key);
+    if (!p) return false;
+    size_t properties = 0;
+    for (const InputSpec& in : p->inputs) {
+        std::string m = text_lower(in.meaning);
+        if (m.find("specific heats") == std::string::npos && m.find("gas constant") == std::string::npos &&
+            in.kind != "molar_mass")
+            continue;
+        ++properties;
+        bool given = false;
+        for (const NamedInput& x : r.inputs) given = given || x.name == in.symbol;
+        if (!given) return false;
+    }
+    return properties > 0;
+}
 
 // ---------------------------------------------------------------- the choice
 

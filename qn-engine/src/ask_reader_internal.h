@@ -312,6 +312,8 @@ struct EngineReading {
 };
 EngineReading read_engines(const std::vector<Token>& tokens);
 bool engine_noun(std::string_view word);
+// ask_reader_choose.cpp: the reading states every property of the gas its capability takes.
+bool own_gas(const Pack& pack, const Candidate& r);
 bool about_one_engine(const Procedure& p);
 bool adds_over_engines(const InputSpec& in);
 // A quantity of that kind and meaning, as a result: several engines give the sum.

@@ -186,19 +186,24 @@ bool remark_opener(const Token& t) {
            lexicon::among<lexicon::kPoliteWords>(w) || lexicon::among<lexicon::kChatWords>(w);
 }
 
-// The words [from, to) hold the asker, a polite or chat word or two neutral words together:
-// "this is from my ppl ground school homework", "Quick one for the", not "The figure is for".
+// The word at k is of the asker's remark: the asker ("my", "I'm"; not the "i" of an "i.e."), a
+// polite or chat word, or one of two neutral words together ("ground school", "quick one").
+bool asker_word(const std::vector<Token>& tokens, size_t k) {
+    const std::string w = without_apostrophes(tokens[k].lower);
+    const bool abbreviation = k + 1 < tokens.size() && full_stop(tokens[k + 1]);
+    return remark_opener(tokens[k]) || in_neutral_pair(tokens, k) ||
+           (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its" && !abbreviation);
+}
+
+// The words [from, to) hold an asker's word, or a word of study or thanks: "this is from my ppl
+// ground school homework", "Quick one for the", "the chapter asks for", "using metric units
+// would be great"; not "The figure is for".
 bool asker_among(const std::vector<Token>& tokens, size_t from, size_t to) {
-    // (or a word of study or thanks: "the chapter asks for", "using metric units would be great")
     static constexpr std::string_view kStudy[] = {"chapter", "homework", "exam", "quiz", "textbook", "book", "class", "lecture",
                                                   "assignment", "course", "student", "midterm", "tutorial", "worksheet",
                                                   "great", "appreciated", "awesome", "helpful"};
-    for (size_t k = from; k < to; ++k) {
-        const std::string w = without_apostrophes(tokens[k].lower);
-        if (remark_opener(tokens[k]) || in_neutral_pair(tokens, k) || lexicon::among<kStudy>(w) ||
-            (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its"))
-            return true;
-    }
+    for (size_t k = from; k < to; ++k)
+        if (asker_word(tokens, k) || lexicon::among<kStudy>(without_apostrophes(tokens[k].lower))) return true;
     return false;
 }
 
@@ -212,14 +217,10 @@ bool remark_words(const std::vector<Token>& tokens, size_t k, size_t to) {
     bool asker = false;
     for (size_t n = k; n < to; ++n) {
         if (tokens[n].kind != TokenKind::Word) continue;
-        const std::string w = without_apostrophes(tokens[n].lower);
         // (a wish asks: "..., I'd like the ideal induced power")
         if (wish_at(tokens, n)) return false;
         ++words;
-        // (not the "i" of an "i.e.")
-        const bool abbreviation = n + 1 < tokens.size() && full_stop(tokens[n + 1]);
-        asker = asker || remark_opener(tokens[n]) || in_neutral_pair(tokens, n) || working_asked(tokens, n) ||
-                (lexicon::among<lexicon::kPersonWords>(w) && w != "it" && w != "its" && !abbreviation);
+        asker = asker || asker_word(tokens, n) || working_asked(tokens, n);
     }
     return words >= 4 || (words >= 1 && asker);
 }
@@ -228,10 +229,12 @@ bool remark_words(const std::vector<Token>& tokens, size_t k, size_t to) {
 // this is from my ppl ground school homework", "... (thin airfoil theory) quick one", "..., 12
 // deg, answer in SI units if u can."; not
 // words that go on from it, "... chapter 3 of my book", "... but drop it for this calculation".
-constexpr std::string_view kRunOnPrepositions[] = {"of", "on", "in", "at", "for", "to", "from", "with", "by", "about", "it", "them"};
+constexpr std::string_view kPrepositions[] = {"of", "on", "in", "at", "for", "to", "from", "with", "by", "about"};
 
 bool asker_remark(const std::vector<Token>& tokens, size_t k, size_t to) {
-    if (k == 0 || tokens[k].kind != TokenKind::Word || lexicon::among<kRunOnPrepositions>(tokens[k].lower)) return false;
+    const std::string_view first = tokens[k].lower;
+    if (k == 0 || tokens[k].kind != TokenKind::Word || lexicon::among<kPrepositions>(first) || first == "it" || first == "them")
+        return false;
     const Token& before = tokens[k - 1];
     const bool after_question = before.kind == TokenKind::Word ? !neutral_at(tokens, k - 1) : before.raw == ")" || before.raw == "*" || before.raw == ",";
     return after_question && remark_words(tokens, k, to);
@@ -356,10 +359,7 @@ void remark_runs_left_out(std::vector<Token>& tokens) {
         // (a preposition or an article only: "... for the combustor inlet", not "ok so psf?", "...
         // killing me psf?")
         static constexpr std::string_view kArticles[] = {"the", "a", "an"};
-        while (end > k + 1 &&
-               ((lexicon::among<kRunOnPrepositions>(tokens[end - 1].lower) && std::string_view(tokens[end - 1].lower) != "it" &&
-                 std::string_view(tokens[end - 1].lower) != "them") ||
-                lexicon::among<kArticles>(tokens[end - 1].lower)))
+        while (end > k + 1 && (lexicon::among<kPrepositions>(tokens[end - 1].lower) || lexicon::among<kArticles>(tokens[end - 1].lower)))
             --end;
         tokens[end].space_before = k > 0;
         tokens.erase(tokens.begin() + static_cast<std::ptrdiff_t>(k), tokens.begin() + static_cast<std::ptrdiff_t>(end));
